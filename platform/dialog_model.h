@@ -1,0 +1,73 @@
+// A modal dialog as a plain model: its controls' state, one handler per user action, and
+// ok() deciding whether the dialog closes. The Qt dialogs only bind widgets to a model, and
+// the replay driver answers dialogs by control id through the same handlers.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zuv {
+
+class Host;
+
+enum class ControlKind { Edit, MultiLineEdit, Static, PushButton, CheckBox, RadioButton, ComboBox };
+
+struct DialogControl {
+  int id = 0;
+  ControlKind kind = ControlKind::Static;
+  std::string label;    // caption of a button or static text; the label beside an edit box
+  std::string text;     // edit box contents (single-byte text as stored in the diagram)
+  size_t limit = 0;     // edit box character limit (0: none)
+  bool checked = false;
+  bool readOnly = false;
+  bool enabled = true;
+  int radioGroup = 0;   // radio buttons of one group exclude each other
+  std::string section;  // group box the control sits in ("" for none)
+  std::vector<std::string> items;  // drop-down list entries
+  int selected = -1;               // drop-down list selection
+};
+
+enum class DialogOutcome { Close, StayOpen };
+
+class DialogModel {
+ public:
+  explicit DialogModel(Host& host) : host_(host) {}
+  virtual ~DialogModel() = default;
+
+  virtual std::string caption() const = 0;
+  // Copies record or header fields into the controls; called once before the dialog shows.
+  virtual void open() {}
+  // OK pressed: validates and stores, showing messages through the host.
+  virtual DialogOutcome ok() = 0;
+  virtual void cancel() {}
+
+  // User actions, by control id. Edits are cut at their limit as typing would.
+  void setText(int id, std::string_view text);
+  // One click: toggles a check box, selects a radio button (clearing its group), or
+  // presses a push button; then the dialog's own rule for that control runs.
+  void click(int id);
+  // Puts a check box or radio button into the given state, clicking only if needed.
+  void setChecked(int id, bool checked);
+  void select(int id, int index);
+
+  std::vector<DialogControl>& controls() { return controls_; }
+  const std::vector<DialogControl>& controls() const { return controls_; }
+  DialogControl* control(int id);
+  const DialogControl* control(int id) const;
+  std::string_view text(int id) const;
+  bool checked(int id) const;
+
+ protected:
+  DialogControl& add(DialogControl c);
+  // Runs after a click on a control; the dialog's interactive rules go here.
+  virtual void onClicked(int /*id*/) {}
+  virtual void onTextChanged(int /*id*/) {}
+  Host& host() { return host_; }
+
+ private:
+  Host& host_;
+  std::vector<DialogControl> controls_;
+};
+
+}  // namespace zuv

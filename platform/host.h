@@ -1,0 +1,108 @@
+// What the core asks of the windowing system and the OS: message boxes, file dialogs,
+// modal dialogs, invalidation, private messages, the timer, the cursor, processes, beep,
+// clock, clipboard and printer. Implemented on Qt by app/, by fakes in tests, and by the
+// replay driver for zuv.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zuv {
+
+class DialogModel;
+
+enum class MessageIcon { None, Warning, Question, Information };
+enum class MessageButtons { Ok, YesNo };
+enum class MessageResult { Ok, Yes, No, Cancel };
+
+// Captions used by the system's messages. An empty caption is a box with no caption
+// (the system default).
+inline constexpr std::string_view kCaptionProgramError = "PROGRAM OR USER ERROR";
+inline constexpr std::string_view kCaptionTalvex = "TALVEX";
+inline constexpr std::string_view kCaptionUserWarning = "USER WARNING";
+
+// A file dialog's answer: the chosen path (at most 255 bytes) and where its extension
+// starts (the index of the first character after the dot, 0 when there is none).
+struct FileChoice {
+  std::string path;
+  size_t extensionOffset = 0;
+};
+
+enum class CursorShape { Arrow, CrossHair };
+
+// Private messages the editor posts to itself.
+enum PrivateMessage : uint32_t {
+  WM_FOLLOW_POINTER = 1280,
+  WM_DRAG_STEP = 1281,
+  WM_PLACEMENT_STEP = 1282,
+  WM_FULL_REPAINT = 1284,
+};
+
+// A rectangle in client (device) coordinates, right and bottom exclusive.
+struct ClientRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Resolution and printable size of the default printer; all zero when there is none.
+struct PrinterInfo {
+  int dotsPerInchX = 0, dotsPerInchY = 0;
+  int pageWidthPixels = 0, pageHeightPixels = 0;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Modal message box; answers Ok for an OK-only box.
+  virtual MessageResult messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
+                                   MessageButtons buttons = MessageButtons::Ok) = 0;
+
+  // Open and save file dialogs with the "TALVEX Data Files " / "*.zuv" filter and default
+  // extension "zuv"; nullopt when the user cancels.
+  virtual std::optional<FileChoice> openFileDialog() { return std::nullopt; }
+  virtual std::optional<FileChoice> saveFileDialog() { return std::nullopt; }
+
+  // Runs a modal dialog on its model until the user presses OK (and ok() closes it) or
+  // Cancel. Returns true for OK.
+  virtual bool runDialog(DialogModel& /*dialog*/) { return false; }
+  // A dialog without owner that stays open ("Text find"); the default runs it modally.
+  virtual bool runModelessDialog(DialogModel& dialog) { return runDialog(dialog); }
+
+  // Window invalidation and painting.
+  virtual void invalidate(bool /*erase*/) {}
+  virtual void invalidateRect(const ClientRect& /*rect*/, bool erase) { invalidate(erase); }
+  virtual void paintNow() {}
+  virtual void postMessage(uint32_t /*message*/, uintptr_t /*wparam*/ = 0, intptr_t /*lparam*/ = 0) {}
+
+  // The 250 ms view timer.
+  virtual void startTimer(int /*milliseconds*/) {}
+  virtual void stopTimer() {}
+
+  // Pointer.
+  virtual void setCursorShape(CursorShape /*shape*/) {}
+  virtual void confineCursor(const ClientRect& /*rect*/) {}
+  virtual void releaseCursor() {}
+  virtual void moveCursor(int /*clientX*/, int /*clientY*/) {}
+  virtual bool shiftDown() const { return false; }
+  virtual bool ctrlDown() const { return false; }
+
+  // Processes: a command line started detached, or run until it ends. False when it
+  // could not be started.
+  virtual bool startCommand(std::string_view /*commandLine*/) { return false; }
+  virtual bool runCommandAndWait(std::string_view /*commandLine*/) { return false; }
+
+  virtual void beep() {}
+  virtual uint32_t tickCount() const { return 0; }
+
+  // Clipboard: hands over the canvas picture; false on failure.
+  virtual bool copyCanvasToClipboard() { return false; }
+
+  virtual PrinterInfo defaultPrinter() const { return {}; }
+
+  // Ends the application (the main window is destroyed).
+  virtual void destroyWindow() {}
+};
+
+}  // namespace zuv

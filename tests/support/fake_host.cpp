@@ -1,0 +1,56 @@
+// The recording, scripted Host of the tests.
+#include "support/fake_host.h"
+
+namespace zuv::test {
+
+MessageResult FakeHost::messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
+                                   MessageButtons buttons) {
+  messages.push_back({std::string(text), std::string(caption), icon, buttons});
+  if (buttons == MessageButtons::Ok) return MessageResult::Ok;
+  if (answers.empty()) return MessageResult::No;
+  MessageResult r = answers.front();
+  answers.pop_front();
+  return r;
+}
+
+bool FakeHost::runDialog(DialogModel& dialog) {
+  dialog.open();
+  if (dialogs.empty()) {
+    dialog.cancel();
+    return false;
+  }
+  auto answer = std::move(dialogs.front());
+  dialogs.pop_front();
+  return answer(dialog);
+}
+
+bool FakeHost::startCommand(std::string_view commandLine) {
+  commandsStarted.emplace_back(commandLine);
+  return commandsSucceed;
+}
+
+bool FakeHost::runCommandAndWait(std::string_view commandLine) { return startCommand(commandLine); }
+
+const std::string& FakeHost::lastText() const {
+  static const std::string none;
+  return messages.empty() ? none : messages.back().text;
+}
+
+std::vector<std::string> FakeHost::texts() const {
+  std::vector<std::string> out;
+  for (const auto& m : messages) out.push_back(m.text);
+  return out;
+}
+
+std::optional<FileChoice> FakeHost::nextFile() {
+  if (files.empty()) return std::nullopt;
+  auto f = files.front();
+  files.pop_front();
+  if (!f) return std::nullopt;
+  size_t dot = f->rfind('.');
+  size_t slash = f->rfind('/');
+  size_t ext = (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ? dot + 1 : 0;
+  return FileChoice{*f, ext};
+}
+
+}  // namespace zuv::test

@@ -1,0 +1,65 @@
+// A Host for tests: records every message box and answers questions, file dialogs and
+// modal dialogs from queues set up by the test.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/dialog_model.h"
+#include "platform/host.h"
+
+namespace zuv::test {
+
+struct ShownMessage {
+  std::string text;
+  std::string caption;
+  MessageIcon icon;
+  MessageButtons buttons;
+};
+
+class FakeHost : public Host {
+ public:
+  MessageResult messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
+                           MessageButtons buttons) override;
+  std::optional<FileChoice> openFileDialog() override { return nextFile(); }
+  std::optional<FileChoice> saveFileDialog() override { return nextFile(); }
+  bool runDialog(DialogModel& dialog) override;
+  void invalidate(bool erase) override { invalidations.push_back(erase); }
+  void postMessage(uint32_t message, uintptr_t, intptr_t) override { posted.push_back(message); }
+  void beep() override { ++beeps; }
+  uint32_t tickCount() const override { return ticks; }
+  bool startCommand(std::string_view commandLine) override;
+  bool runCommandAndWait(std::string_view commandLine) override;
+  void destroyWindow() override { destroyed = true; }
+  bool shiftDown() const override { return shift; }
+  bool ctrlDown() const override { return ctrl; }
+  PrinterInfo defaultPrinter() const override { return printer; }
+
+  // Test controls.
+  std::deque<MessageResult> answers;            // next message-box answers (default: Ok / No)
+  std::deque<std::optional<std::string>> files;  // next file-dialog answers (nullopt: cancel)
+  // Answers the next modal dialogs; without one a dialog is cancelled.
+  std::deque<std::function<bool(DialogModel&)>> dialogs;
+  std::vector<std::string> commandsStarted;
+  bool commandsSucceed = true;
+
+  std::vector<ShownMessage> messages;
+  std::vector<bool> invalidations;
+  std::vector<uint32_t> posted;
+  int beeps = 0;
+  uint32_t ticks = 0;
+  bool destroyed = false;
+  bool shift = false, ctrl = false;
+  PrinterInfo printer;
+
+  const std::string& lastText() const;
+  std::vector<std::string> texts() const;
+  void clear() { messages.clear(); }
+
+ private:
+  std::optional<FileChoice> nextFile();
+};
+
+}  // namespace zuv::test
