@@ -1,0 +1,61 @@
+// The mouse editor's state and the highlight list: editor memory, never saved.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "database/diagram_database.h"
+
+namespace zuv {
+
+enum EditMode : int {
+  EM_IDLE = 0,
+  EM_PRESSED = 1,
+  EM_SELECTED = 2,
+  EM_NEW_FOLLOWING = 4,
+  EM_NEW_PLACING = 5,
+  EM_DRAGGING = 8,
+  EM_RECT_ARMED = 20,
+  EM_RECT_ANCHORED = 21,
+  EM_RECT_DRAGGING = 22,
+};
+
+enum WirePart : int { WP_NONE = 0, WP_MIDDLE = 1, WP_BEND1 = 2, WP_BEND3 = 3, WP_START = 4, WP_END = 5 };
+
+// Element references are record handles (links), so they survive a moving block; the
+// editor still clears them wherever the block may move, as the rules of the editor say.
+struct EditorState {
+  int editMode = EM_IDLE;
+  Record pendingElement;
+  Record pressedElement;
+  Record selectedElement;
+  Record lastPlacedElement;
+  Record dialogElement;
+  int wirePartHit = WP_NONE;
+  int32_t grabOffsetX = 0, grabOffsetY = 0;
+  int32_t pointerX = 0, pointerY = 0;
+  int32_t lastPointerX = 0, lastPointerY = 0;
+  int32_t pointerDeltaX = 0, pointerDeltaY = 0;
+  bool cursorClipped = false;
+  // Set by the element commands before a record is requested; kept between commands.
+  uint8_t newDataKind = DK_SIMPLE;
+  uint16_t newWireType = ET_SYNC_WIRE;
+};
+
+// Highlighted elements in highlighting order, at most 128.
+struct HighlightList {
+  static constexpr size_t kMaxEntries = 128;
+  std::vector<Record> entries;
+  bool clearHighlightsOnPaint = false;
+
+  size_t count() const { return entries.size(); }
+  // Appends the element unless the list is full; false when it was dropped.
+  bool add(Record r) {
+    if (entries.size() >= kMaxEntries) return false;
+    entries.push_back(r);
+    return true;
+  }
+  void clear() { entries.clear(); }
+};
+
+}  // namespace zuv

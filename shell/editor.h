@@ -1,0 +1,50 @@
+// The editor session: the diagram database and every piece of editor state, owned in one
+// place and handed to the subsystems' operations. One per main window (or replay run).
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "database/diagram_database.h"
+#include "editing/editor_state.h"
+#include "platform/host.h"
+#include "view/view_state.h"
+
+namespace zuv {
+
+struct Editor {
+  explicit Editor(Host& h) : host(h) {
+    db.setRelocationListener([this] { resetEditorReferences(); });
+  }
+  Editor(const Editor&) = delete;
+  Editor& operator=(const Editor&) = delete;
+
+  Host& host;
+  DiagramDatabase db;
+  EditorState edit;
+  HighlightList highlights;
+  ViewState view;
+  RedrawProtocol redraw;
+
+  // The open diagram file.
+  std::string currentFileName;
+  bool fileOpen = false;
+  bool diagramChanged = false;
+
+  // Forgets every element reference the editor holds and returns to idle; called
+  // whenever the block may move.
+  void resetEditorReferences() {
+    edit.editMode = EM_IDLE;
+    edit.pendingElement = {};
+    edit.lastPlacedElement = {};
+    edit.pressedElement = {};
+    edit.selectedElement = {};
+    view.focusElement = {};
+    redraw.eraseList.clear();
+    redraw.drawList.clear();
+    highlights.clear();
+  }
+};
+
+}  // namespace zuv
