@@ -1,0 +1,20 @@
+// Sub-commands of zuv register themselves here, one source file each.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zuv::cli {
+
+// Adds a sub-command to the app; its callback stores the process exit code in *exitCode.
+using CommandSetup = std::function<void(CLI::App& app, int* exitCode)>;
+
+struct CommandRegistration {
+  CommandRegistration(std::string name, CommandSetup setup);
+};
+
+std::vector<std::pair<std::string, CommandSetup>>& registeredCommands();
+
+}  // namespace zuv::cli

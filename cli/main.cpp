@@ -1,0 +1,29 @@
+// zuv: inspect, check, generate, render and replay ZUV diagrams from the command line.
+#include <algorithm>
+
+#include "cli/command_registry.h"
+
+namespace zuv::cli {
+
+std::vector<std::pair<std::string, CommandSetup>>& registeredCommands() {
+  static std::vector<std::pair<std::string, CommandSetup>> commands;
+  return commands;
+}
+
+CommandRegistration::CommandRegistration(std::string name, CommandSetup setup) {
+  registeredCommands().emplace_back(std::move(name), std::move(setup));
+}
+
+}  // namespace zuv::cli
+
+int main(int argc, char** argv) {
+  CLI::App app{"zuv: work with ZUV diagram files (.zuv) without the editor"};
+  app.set_version_flag("--version", "zuv 0.1.0");
+  app.require_subcommand(1);
+  int exitCode = 0;
+  auto& commands = zuv::cli::registeredCommands();
+  std::sort(commands.begin(), commands.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  for (auto& [name, setup] : commands) setup(app, &exitCode);
+  CLI11_PARSE(app, argc, argv);
+  return exitCode;
+}
