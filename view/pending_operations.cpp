@@ -25,3 +25,21 @@ int snapRound(Editor&, Record, int32_t&, int32_t&) { return 0; }
 int snapWire(Editor&, Record, int32_t&, int32_t&) { return 0; }
 
 }  // namespace zuv
+
+#include "view/paint_driver.h"
+#include "view/view_ops.h"
+
+namespace zuv {
+
+void onViewSize(Editor&, int, int) {}
+void onViewKeyDown(Editor&, int) {}
+void onViewKeyUp(Editor&, int) {}
+void onScrollTick(Editor&) {}
+void zoomIn(Editor&) {}
+void zoomOut(Editor&) {}
+void zoomNormal(Editor&) {}
+void goToOrigin(Editor&) {}
+void computePrinterGeometry(Editor&, const PrinterInfo&) {}
+void paintDiagram(Editor&, Surface&) {}
+
+}  // namespace zuv
