@@ -56,9 +56,9 @@ DialogOutcome SourceFileDialog::ok() {
   if (checked(kTab)) {
     db.setIndentSpaces(0);
   } else {
-    // One character after a "0": an empty edit also reads as 0, which means a tab.
+    // The edit's one character after a "0": an empty edit also reads as 0, a tab.
     std::string digits = "0";
-    digits += entered(kSpaceCount).substr(0, 1);
+    digits += entered(kSpaceCount);
     db.setIndentSpaces(static_cast<uint8_t>(parseNumber(digits)));
   }
   options = withBits(options, kPrototypesToHeaderBit, checked(kPrototypesInHeader));
