@@ -114,5 +114,20 @@ void BM_DeleteNodeWithDependents(benchmark::State& state) {
 }
 BENCHMARK(BM_DeleteNodeWithDependents)->Arg(15000)->Arg(30000)->Arg(60000)->Unit(benchmark::kMillisecond)->Complexity();
 
+// One drag step's erase scheduling in the same diagram: of a node with 60000 dependents
+// (range 0) and of a node nothing depends on (range 1).
+void BM_ScheduleEraseOwned(benchmark::State& state) {
+  const std::vector<uint8_t> diagram = diagramWithDependents(60000);
+  QuietHost host;
+  Editor editor(host);
+  editor.db.replaceBlock(diagram);
+  Record element = editor.db.recordAt(state.range(0) == 0 ? 0 : kMaxRecords - 1);
+  for (auto _ : state) {
+    editor.redraw.eraseList.clear();
+    scheduleEraseOwned(editor, element);
+  }
+}
+BENCHMARK(BM_ScheduleEraseOwned)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace zuv
