@@ -11,15 +11,24 @@ namespace {
 // and a five-digit value loses its leading digit.
 std::string lastFourOfField(uint32_t value) { return formatDecimalField(value).substr(6); }
 
+DialogControl makeControl(int id, ControlKind kind, std::string label, size_t limit = 0, bool readOnly = false) {
+  DialogControl c;
+  c.id = id;
+  c.kind = kind;
+  c.label = std::move(label);
+  c.limit = limit;
+  c.readOnly = readOnly;
+  return c;
+}
+
 }  // namespace
 
 ProjectDialog::ProjectDialog(Editor& editor) : DialogModel(editor.host), editor_(editor) {
-  add({.id = kProjectNumber, .kind = ControlKind::Edit, .label = "Project number:", .limit = 4});
-  add({.id = kSubProjectNumber, .kind = ControlKind::Edit, .label = "Sub-project number:", .limit = 4});
-  add({.id = kDatabaseVersion, .kind = ControlKind::Edit, .label = "Database version (read only):", .limit = 4,
-       .readOnly = true});
-  add({.id = kOk, .kind = ControlKind::PushButton, .label = "OK"});
-  add({.id = kCancel, .kind = ControlKind::PushButton, .label = "Cancel"});
+  add(makeControl(kProjectNumber, ControlKind::Edit, "Project number:", 4));
+  add(makeControl(kSubProjectNumber, ControlKind::Edit, "Sub-project number:", 4));
+  add(makeControl(kDatabaseVersion, ControlKind::Edit, "Database version (read only):", 4, true));
+  add(makeControl(kOk, ControlKind::PushButton, "OK"));
+  add(makeControl(kCancel, ControlKind::PushButton, "Cancel"));
 }
 
 void ProjectDialog::open() {
