@@ -250,12 +250,4 @@ void onPrivateMessage(Editor& e, uint32_t message, uintptr_t, intptr_t) {
   }
 }
 
-void onDialogMoved(Editor& e) {
-  const int32_t x = e.edit.pointerX, y = e.edit.pointerY;
-  fullRepaint(e, false);
-  e.host.paintNow();
-  e.edit.pointerX = x;
-  e.edit.pointerY = y;
-}
-
 }  // namespace zuv

@@ -52,8 +52,4 @@ void onRightButtonDown(Editor& editor, int x, int y, unsigned flags);
 // The private messages 1280, 1281, 1282 and 1284, delivered when the message loop reaches them.
 void onPrivateMessage(Editor& editor, uint32_t message, uintptr_t wparam, intptr_t lparam);
 
-// A modal dialog over the diagram was moved: repaint the diagram behind it at once, keeping
-// the pointer position.
-void onDialogMoved(Editor& editor);
-
 }  // namespace zuv

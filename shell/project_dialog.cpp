@@ -11,38 +11,28 @@ namespace {
 // and a five-digit value loses its leading digit.
 std::string lastFourOfField(uint32_t value) { return formatDecimalField(value).substr(6); }
 
-DialogControl makeControl(int id, ControlKind kind, std::string label, size_t limit = 0, bool readOnly = false) {
-  DialogControl c;
-  c.id = id;
-  c.kind = kind;
-  c.label = std::move(label);
-  c.limit = limit;
-  c.readOnly = readOnly;
-  return c;
-}
-
 }  // namespace
 
-ProjectDialog::ProjectDialog(Editor& editor) : DialogModel(editor.host), editor_(editor) {
-  add(makeControl(kProjectNumber, ControlKind::Edit, "Project number:", 4));
-  add(makeControl(kSubProjectNumber, ControlKind::Edit, "Sub-project number:", 4));
-  add(makeControl(kDatabaseVersion, ControlKind::Edit, "Database version (read only):", 4, true));
-  add(makeControl(kOk, ControlKind::PushButton, "OK"));
-  add(makeControl(kCancel, ControlKind::PushButton, "Cancel"));
+ProjectDialog::ProjectDialog(Editor& editor) : EditorDialog(editor) {
+  addEdit(kProjectNumber, "Project number:", 4).width = 6;
+  addEdit(kSubProjectNumber, "Sub-project number:", 4).width = 6;
+  DialogControl& version = addEdit(kDatabaseVersion, "Database version (read only):", 4);
+  version.readOnly = true;
+  version.width = 6;
 }
 
 void ProjectDialog::open() {
-  const DiagramDatabase& db = editor_.db;
-  control(kProjectNumber)->text = lastFourOfField(db.projectNumber());
-  control(kSubProjectNumber)->text = lastFourOfField(db.subProjectNumber());
-  control(kDatabaseVersion)->text = lastFourOfField(db.version());
+  const DiagramDatabase& db = editor().db;
+  show(kProjectNumber, lastFourOfField(db.projectNumber()));
+  show(kSubProjectNumber, lastFourOfField(db.subProjectNumber()));
+  show(kDatabaseVersion, lastFourOfField(db.version()));
 }
 
 DialogOutcome ProjectDialog::ok() {
-  editor_.diagramChanged = true;
+  editor().diagramChanged = true;
   // Empty or non-numeric text parses as 0; only the low 16 bits are kept.
-  editor_.db.setProjectNumber(static_cast<uint16_t>(parseNumber(text(kProjectNumber))));
-  editor_.db.setSubProjectNumber(static_cast<uint16_t>(parseNumber(text(kSubProjectNumber))));
+  editor().db.setProjectNumber(static_cast<uint16_t>(parseNumber(entered(kProjectNumber))));
+  editor().db.setSubProjectNumber(static_cast<uint16_t>(parseNumber(entered(kSubProjectNumber))));
   return DialogOutcome::Close;
 }
 
