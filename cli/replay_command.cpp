@@ -1,0 +1,41 @@
+// zuv replay DIAGRAM SCRIPT [-o OUT.zuv]: runs a script of user events on the editor
+// without a display and prints every message shown.
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "cli/command_registry.h"
+#include "shell/replay_driver.h"
+
+namespace {
+
+struct ReplayOptions {
+  std::string diagram;
+  std::string script;
+  std::string output;
+};
+
+zuv::cli::CommandRegistration reg{"replay", [](CLI::App& app, int* exitCode) {
+  auto options = std::make_shared<ReplayOptions>();
+  CLI::App* cmd = app.add_subcommand(
+      "replay", "Replay a script of user events on a diagram (DIAGRAM may be - for the start-up diagram)");
+  cmd->add_option("DIAGRAM", options->diagram, "the .zuv file to open first, or - for the start-up diagram")
+      ->required();
+  cmd->add_option("SCRIPT", options->script, "the script: one event per line, # starts a comment")->required();
+  cmd->add_option("-o,--output", options->output, "write the diagram as it stands after the last event");
+  cmd->callback([options, exitCode] {
+    std::ifstream in(options->script, std::ios::binary);
+    if (!in) {
+      std::cerr << "zuv replay: cannot read the script " << options->script << '\n';
+      *exitCode = 2;
+      return;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::optional<std::string> output;
+    if (!options->output.empty()) output = options->output;
+    *exitCode = zuv::runReplay(options->diagram, text.str(), output, std::cout, std::cerr);
+  });
+}};
+
+}  // namespace
