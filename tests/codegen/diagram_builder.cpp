@@ -127,6 +127,12 @@ Record DiagramBuilder::wire(uint16_t type, Record from, int fromRing, Record to,
   return r;
 }
 
+Record DiagramBuilder::returnWire(Record from, int fromRing, Record to, int toRing, std::string_view passed) {
+  Record r = wire(ET_SYNC_WIRE, from, fromRing, to, toRing, passed);
+  r.setMarkFlags(0x04);
+  return r;
+}
+
 Record DiagramBuilder::signalWire(uint16_t type, Record from, int fromRing, Record to, int toRing) {
   Record r = wire(type, from, fromRing, to, toRing);
   r.setSignalNumber(nextSignal_);

@@ -32,6 +32,9 @@ class DiagramBuilder {
   // reference point.
   Record wire(uint16_t type, Record from, int fromRing, Record to, int toRing, std::string_view passed = {},
               std::string_view returned = {});
+  // The 1-way wire that brings a path back to its node: it closes a call cycle, so the
+  // wire renderer marks it and it is no ring-1 input of its destination.
+  Record returnWire(Record from, int fromRing, Record to, int toRing, std::string_view passed = {});
   // Signal wire (13 or 14) with the next free even signal number.
   Record signalWire(uint16_t type, Record from, int fromRing, Record to, int toRing);
   // Data wire (15) from a data element to the node that uses it, ending at the node's
