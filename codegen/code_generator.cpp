@@ -44,7 +44,8 @@ std::string headerFileName(const std::string& source) {
 }
 
 // Refuses entries of the highlight list that cannot head a thread; accepted ones are
-// filled yellow.
+// filled yellow. Each becomes public when its own prototype is written; doing it now means
+// a highlighted node that lies in an earlier one's thread is not first declared static.
 int checkHighlightedNodes(GeneratorContext& ctx) {
   for (Record entry : ctx.editor.highlights.entries) {
     if (!isNode(entry)) return ctx.fail(msg::kHighlightFirstNode, entry);
@@ -52,6 +53,7 @@ int checkHighlightedNodes(GeneratorContext& ctx) {
     if (entry.functionKind() == FK_INLINE) return ctx.fail(msg::kInlineNode, entry);
     entry.setStyleFlags(entry.styleFlags() | 0x04);
     entry.setColor(kYellow);
+    if (entry.nodeVisibility() != VIS_EXTERNAL) entry.setKindFlags(uint8_t((entry.kindFlags() & ~0x06) | VIS_PUBLIC));
   }
   return 0;
 }
