@@ -3,11 +3,15 @@
 #pragma once
 
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "database/diagram_database.h"
 #include "database/element_handlers.h"
+#include "files/zuv_format.h"
+#include "platform/surface.h"
 
 namespace zuv::test {
 
@@ -126,5 +130,45 @@ class DiagramBuilder {
 
   DiagramDatabase& db_;
 };
+
+// Writes the block as a diagram file with a fresh checksum; false when it cannot.
+inline bool writeDiagramFile(DiagramDatabase& db, const std::string& path) {
+  db.setChecksum(computeChecksum(db));
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(db.data()), std::streamsize(db.databaseSize()));
+  return bool(out);
+}
+
+// A diagram with every node layout: concentric, grow-up and grow-down nodes, in-line
+// code, a command node, colour fills, clones near and far with wires on their master's
+// ring 1, a highlighted node, tags and labels.
+inline void buildShowcase(DiagramDatabase& db) {
+  DiagramBuilder b(db);
+  Record main = b.node(60, 60, 3, Layout::Concentric, "main");
+  main.setFunctionKind(1);
+  main.setKindFlags(0x04);
+  Record isr = b.node(260, 200, 4, Layout::GrowUp, "timer_isr");
+  isr.setFunctionKind(2);
+  Record worker = b.node(440, 60, 3, Layout::GrowDown, "worker");
+  worker.setFunctionKind(3);
+  worker.setKindFlags(0x06);
+  worker.setStyleFlags(0x04);
+  worker.setColor(rgb(255, 128, 0));
+  b.node(60, 250, 2, Layout::Concentric, "inline");
+  Record command = b.node(140, 300, 1, Layout::Concentric, "command");
+  command.setStyleFlags(0x10);
+  command.setFunctionKind(1);
+  command.setStyleFlags(0x14);
+  command.setColor(rgb(0, 160, 255));
+  Record marked = b.node(540, 300, 2, Layout::Concentric, "marked");
+  marked.setFunctionKind(1);
+  marked.setMarkFlags(0x80);
+  b.wire(ET_SYNC_WIRE, main, 1, 92, 76, worker, 1, 440, 76);
+  b.wire(ET_SYNC_WIRE, isr, 1, 276, 200, main, 1, 76, 92);
+  b.clone(main, 200, 60, "main");
+  b.clone(main, 400, 330, "far clone");
+  Record poleClone = b.clone(isr, 360, 200, "isr clone");
+  poleClone.setKindFlags(0);
+}
 
 }  // namespace zuv::test
