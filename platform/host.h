@@ -80,6 +80,9 @@ class Host {
   virtual void invalidateRect(const ClientRect& /*rect*/, bool erase) { invalidate(erase); }
   virtual void paintNow() {}
   virtual void postMessage(uint32_t /*message*/, uintptr_t /*wparam*/ = 0, intptr_t /*lparam*/ = 0) {}
+  // Redraws the pointer read-out in the window frame for a world position (the window
+  // calls drawPointerReadout of view/paint_driver.h on its frame surface).
+  virtual void showPointerReadout(int32_t /*worldX*/, int32_t /*worldY*/) {}
 
   // The 250 ms view timer.
   virtual void startTimer(int /*milliseconds*/) {}
