@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "app/gui_test_support.h"
 #include "app/model_dialog.h"
 #include "config/fixture_records.h"
+#include "shell/command_ids.h"
 #include "shell/editor.h"
 #include "shell/element_find_dialog.h"
 #include "shell/language_editor_dialog.h"
@@ -127,6 +129,40 @@ TEST_F(DialogsGui, EnterIsOkAndEscapeIsCancel) {
       }
     }
   }
+}
+
+// "Text find" from the menu: a window of its own, and the main window is not blocked while
+// the user keeps pressing "Find".
+TEST(TextFindWindow, HasNoOwnerAndStaysOpenOnFind) {
+  guiApplication();
+  EditorWindow window;
+  std::vector<std::string> messages;
+  window.host().messageBoxStandIn = [&](const QtHost::MessageBoxRequest& r) {
+    messages.push_back(r.text.toStdString());
+    return MessageResult::Ok;
+  };
+  window.show();
+  QApplication::processEvents();
+  bool checked = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<ModelDialog*>(QApplication::activeWindow());
+    if (!dialog)
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<ModelDialog*>(w); d && d->isVisible()) dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Text find");
+    EXPECT_EQ(dialog->parentWidget(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    QTest::keyClicks(dialog->widgetFor(TextFindDialog::kText), "x");
+    QTest::keyClick(dialog->widgetFor(TextFindDialog::kText), Qt::Key_Return);
+    QTest::keyClick(dialog->widgetFor(TextFindDialog::kText), Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+    checked = true;
+    dialog->reject();
+  });
+  window.command(IDM_TEXT_FIND);
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(messages.size(), 2u);  // nothing to find in the start-up diagram, twice
 }
 
 }  // namespace
