@@ -165,6 +165,20 @@ TEST(ReplayScripts, ADialogWithoutTheNamedControlFailsTheReplay) {
   EXPECT_NE(replay.out.str().find("the dialog \"Project management\" has no control 999"), std::string::npos);
 }
 
+TEST(ReplayScripts, PaintRequestsAreServedBetweenEventsWithTheirErase) {
+  ReplayRun replay;
+  std::vector<bool> paints;
+  auto painter = [&](Editor& e, bool erase) {
+    paints.push_back(erase);
+    e.redraw.redrawState = REDRAW_NONE;
+  };
+  std::ostringstream out, err;
+  // Start-up asks for a full repaint with erase; "Project management" closed with OK does
+  // not invalidate; "Zoom in" repaints with erase again.
+  ASSERT_EQ(runReplay("-", "dialog ok\ncommand 161\ncommand 115\n", std::nullopt, out, err, painter), 0);
+  EXPECT_EQ(paints, (std::vector<bool>{true, true}));
+}
+
 TEST(ReplayScripts, TheStartDiagramOpensAsOpenWould) {
   ReplayRun replay;
   EXPECT_EQ(replay.run("missing.zuv", ""), 0);
