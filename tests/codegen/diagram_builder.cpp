@@ -124,6 +124,8 @@ Record DiagramBuilder::wire(uint16_t type, Record from, int fromRing, Record to,
   r.setHeight(to.centerY());
   r.setWirePassedParams(passed);
   r.setWireReturnParam(returned);
+  // The wire renderer marks a 1-way jump between rings of one node as closing a cycle.
+  if (type == ET_SYNC_WIRE && from == to) r.setMarkFlags(0x04);
   return r;
 }
 
