@@ -2,6 +2,7 @@
 #include "diagram_builder.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace zuv::test {
 
@@ -17,6 +18,7 @@ DiagramBuilder& DiagramBuilder::skipTo(uint32_t index) {
 
 Record DiagramBuilder::newRecord(uint16_t type, uint32_t handlerRow) {
   const uint32_t index = next_++;
+  if (index >= kMaxRecords) throw std::length_error("a diagram holds at most 65535 records");
   if (index >= db_.recordCount()) {
     const uint32_t oldCount = db_.recordCount();
     const uint32_t needed = kHeaderSize + (index + 1) * kRecordSize;
