@@ -22,6 +22,11 @@ enum EditMode : int {
 
 enum WirePart : int { WP_NONE = 0, WP_MIDDLE = 1, WP_BEND1 = 2, WP_BEND3 = 3, WP_START = 4, WP_END = 5 };
 
+// The two corners of the selection rectangle in world coordinates, all 0 when none.
+struct SelectionRect {
+  int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
 // Element references are record handles (links), so they survive a moving block; the
 // editor still clears them wherever the block may move, as the rules of the editor say.
 struct EditorState {
@@ -37,6 +42,7 @@ struct EditorState {
   int32_t lastPointerX = 0, lastPointerY = 0;
   int32_t pointerDeltaX = 0, pointerDeltaY = 0;
   bool cursorClipped = false;
+  SelectionRect selectionRect;
   // Set by the element commands before a record is requested; kept between commands.
   uint8_t newDataKind = DK_SIMPLE;
   uint16_t newWireType = ET_SYNC_WIRE;

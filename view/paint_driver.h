@@ -1,12 +1,37 @@
 // The paint driver: serves a paint request on the canvas surface according to the redraw
-// protocol (erase pass, draw pass or full repaint).
+// protocol (erase pass, draw pass or full repaint), and the partial-redraw lists.
 #pragma once
+
+#include <cstdint>
+
+#include "database/diagram_database.h"
 
 namespace zuv {
 
 struct Editor;
+struct PaintContext;
 class Surface;
 
+// The window's paint message. The surface is the persistent canvas picture (and its frame
+// strip); a full repaint requested with erase expects the canvas cleared to white first.
+// While paintSuppressed is set nothing is drawn and the redraw state is kept.
 void paintDiagram(Editor& editor, Surface& surface);
+
+// Adds an element to the erase list (and invalidates without erase) or to the draw list;
+// none, an element already listed and a 97th element are not added.
+void scheduleErase(Editor& editor, Record element);
+void scheduleDraw(Editor& editor, Record element);
+
+// The visibility test: the element's position, a wire's end, or a totem pole's last ring
+// lies inside the view grown by half its size on every side.
+bool isElementNearView(const Editor& editor, Record element);
+
+// The per-element step of every pass and of printing: skips free records and the free
+// marker type, selects the element's font and calls its draw operation.
+void drawElement(PaintContext& ctx, Record element);
+
+// The pointer co-ordinate read-out in the window frame: "X=" and "Y=" with the world
+// position, a negative value in red.
+void drawPointerReadout(Surface& frame, int32_t x, int32_t y);
 
 }  // namespace zuv

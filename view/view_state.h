@@ -8,6 +8,22 @@
 
 namespace zuv {
 
+// Zoom range: 2^zoomLevel world units per pixel. Zoomed out as far as 1:64; zoomed in as
+// far as 16:1, where a default 32-unit node is 512 pixels wide and the drawn world
+// (30000 units) still fits the 32-bit device coordinates many times over.
+inline constexpr int kMaxZoomLevel = 6;
+inline constexpr int kMinZoomLevel = -4;
+
+// Side results of the hit-tests and snaps, read by their callers.
+struct SnapState {
+  // Direction from the element's (ring's) centre to the snapped point, times 100.
+  int32_t snapDirX = 0, snapDirY = 0;
+  // The ring the next node or circle snap must use; 0 = choose by position. One-shot.
+  int snapRingHint = 0;
+  // Ring of the last node hit-test (1 = first), 0 after a miss.
+  int hitRingNumber = 0;
+};
+
 struct ViewState {
   // Scroll origin and visible rectangle in view units (world / 2^zoomLevel).
   int32_t viewLeft = 4, viewTop = 4, viewRight = 4, viewBottom = 4;
@@ -18,6 +34,7 @@ struct ViewState {
   int printerDpiX = 0, printerDpiY = 0, printerPageWidth = 0, printerPageHeight = 0;
   int printerScaleX = 0, printerScaleY = 0;
   Record focusElement;
+  SnapState snap;
 };
 
 enum RedrawState : int { REDRAW_NONE = 0, REDRAW_ERASE = 1, REDRAW_DRAW = 2, REDRAW_FULL = 3 };

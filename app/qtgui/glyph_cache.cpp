@@ -1,0 +1,93 @@
+// Glyph cache of the drawing surface.
+#include "app/qtgui/glyph_cache.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <map>
+
+#include "app/qtgui/windows1252.h"
+
+namespace zuv {
+
+QFont qtFontFor(FontFace face, int pixelSize) {
+  QFont font;
+  switch (face) {
+    case FontFace::CourierNew:
+      font.setFamily(QStringLiteral("Courier New"));
+      font.setFixedPitch(true);
+      font.setStyleHint(QFont::TypeWriter);
+      break;
+    case FontFace::Arial:
+    case FontFace::ArialBold:
+      font.setFamily(QStringLiteral("Arial"));
+      font.setStyleHint(QFont::SansSerif);
+      break;
+    case FontFace::TimesNewRoman:
+      font.setFamily(QStringLiteral("Times New Roman"));
+      font.setStyleHint(QFont::Serif);
+      break;
+  }
+  font.setWeight(face == FontFace::ArialBold ? QFont::Bold : QFont::Normal);
+  font.setPixelSize(std::max(1, pixelSize));
+  font.setKerning(false);
+  font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferOutline));
+  return font;
+}
+
+FontGlyphs::FontGlyphs(FontFace face, int pixelSize) : font_(qtFontFor(face, pixelSize)) {
+  const QFontMetrics metrics(font_);
+  ascent_ = metrics.ascent();
+  descent_ = metrics.descent();
+}
+
+const Glyph& FontGlyphs::glyph(unsigned char byte) {
+  std::unique_ptr<Glyph>& slot = glyphs_[byte];
+  if (slot) return *slot;
+  slot = std::make_unique<Glyph>();
+  const QChar ch(unicodeFromWindows1252(byte));
+  const QFontMetrics metrics(font_);
+  slot->advance = metrics.horizontalAdvance(ch);
+  if (byte < 0x20 || byte == ' ') return *slot;
+
+  // Render into a scratch image with room for overhangs on every side.
+  const int margin = font_.pixelSize() + 2;
+  const int w = slot->advance + 2 * margin, h = ascent_ + descent_ + 2 * margin;
+  QImage scratch(w, h, QImage::Format_RGB32);
+  scratch.fill(Qt::black);
+  {
+    QPainter p(&scratch);
+    p.setFont(font_);
+    p.setPen(Qt::white);
+    p.drawText(QPointF(margin, margin + ascent_), QString(ch));
+  }
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+    for (int x = 0; x < w;) {
+      if (qRed(row[x]) < 128) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < w && qRed(row[x]) >= 128) ++x;
+      slot->spans.push_back({y - margin - ascent_, start - margin, x - 1 - margin});
+    }
+  }
+  return *slot;
+}
+
+int64_t FontGlyphs::advance(std::string_view text) {
+  int64_t total = 0;
+  for (char c : text) total += glyph(static_cast<unsigned char>(c)).advance;
+  return total;
+}
+
+FontGlyphs& glyphsFor(FontFace face, int pixelSize) {
+  static std::map<std::pair<int, int>, std::unique_ptr<FontGlyphs>> cache;
+  auto& slot = cache[{int(face), pixelSize}];
+  if (!slot) slot = std::make_unique<FontGlyphs>(face, pixelSize);
+  return *slot;
+}
+
+}  // namespace zuv

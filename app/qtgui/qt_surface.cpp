@@ -1,0 +1,239 @@
+// The drawing surface on a QImage.
+#include "app/qtgui/qt_surface.h"
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "app/qtgui/glyph_cache.h"
+
+namespace zuv {
+
+namespace {
+
+PixelRaster rasterOf(QImage& image) {
+  if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32 &&
+      image.format() != QImage::Format_ARGB32_Premultiplied)
+    image = image.convertToFormat(QImage::Format_RGB32);
+  return PixelRaster(reinterpret_cast<uint32_t*>(image.bits()), image.width(), image.height(),
+                     int(image.bytesPerLine() / 4));
+}
+
+bool isPowerOfTwo(int64_t v) { return v > 0 && (v & (v - 1)) == 0; }
+
+int64_t floorDiv(__int128 a, int64_t b) {
+  __int128 q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  if (q > INT64_MAX / 4) return INT64_MAX / 4;
+  if (q < INT64_MIN / 4) return INT64_MIN / 4;
+  return int64_t(q);
+}
+
+// Split a text into its lines at LF, dropping the CR of CR LF.
+template <typename F>
+void forEachLine(std::string_view text, F&& f) {
+  size_t start = 0;
+  for (;;) {
+    const size_t nl = text.find('\n', start);
+    std::string_view line = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    f(line);
+    if (nl == std::string_view::npos) return;
+    start = nl + 1;
+  }
+}
+
+}  // namespace
+
+QtSurface::QtSurface(QImage& canvas, QImage* frameStrip, QPoint frameOrigin)
+    : raster_(rasterOf(canvas)), frame_(nullptr, 0, 0, 0), frameOrigin_(frameOrigin) {
+  if (frameStrip && !frameStrip->isNull()) {
+    frame_ = rasterOf(*frameStrip);
+    hasFrame_ = true;
+  }
+}
+
+Pen QtSurface::selectPen(const Pen& pen) { return std::exchange(pen_, pen); }
+Brush QtSurface::selectBrush(const Brush& brush) { return std::exchange(brush_, brush); }
+Font QtSurface::selectFont(const Font& font) { return std::exchange(font_, font); }
+Color QtSurface::setTextColor(Color color) { return std::exchange(textColor_, color); }
+TextBackground QtSurface::setTextBackground(TextBackground mode) { return std::exchange(background_, mode); }
+Color QtSurface::setBackgroundColor(Color color) { return std::exchange(backgroundColor_, color); }
+
+void QtSurface::setMapping(const SurfaceMapping& mapping) {
+  mapping_ = mapping;
+  if (mapping_.numerator <= 0 || mapping_.denominator <= 0) mapping_.numerator = mapping_.denominator = 1;
+  pow2_ = isPowerOfTwo(mapping_.numerator) && isPowerOfTwo(mapping_.denominator);
+  if (pow2_) shift_ = std::countr_zero(uint64_t(mapping_.numerator)) - std::countr_zero(uint64_t(mapping_.denominator));
+  if (pow2_ && (shift_ > 20 || shift_ < -40)) pow2_ = false;
+}
+
+int64_t QtSurface::mapX(int64_t x) const {
+  if (pow2_) return (shift_ >= 0 ? x * (int64_t(1) << shift_) : x >> -shift_) - mapping_.originX;
+  return floorDiv(__int128(x) * mapping_.numerator, mapping_.denominator) - mapping_.originX;
+}
+
+int64_t QtSurface::mapY(int64_t y) const {
+  if (pow2_) return (shift_ >= 0 ? y * (int64_t(1) << shift_) : y >> -shift_) - mapping_.originY;
+  return floorDiv(__int128(y) * mapping_.numerator, mapping_.denominator) - mapping_.originY;
+}
+
+int64_t QtSurface::mapLength(int64_t length) const {
+  const __int128 scaled = __int128(length) * mapping_.numerator;
+  return int64_t((scaled + mapping_.denominator / 2) / mapping_.denominator);
+}
+
+DeviceBox QtSurface::mapBox(int32_t left, int32_t top, int32_t right, int32_t bottom) const {
+  return {mapX(left), mapY(top), mapX(right), mapY(bottom)};
+}
+
+int QtSurface::devicePenWidth() const {
+  return int(std::clamp<int64_t>(mapLength(pen_.width), 1, 4096));
+}
+
+void QtSurface::ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  const DeviceBox box = mapBox(left, top, right, bottom);
+  if (brush_.style == BrushStyle::Solid) raster_.fillEllipse(box, pixelOf(brush_.color));
+  raster_.strokeEllipse(box, devicePenWidth(), pixelOf(pen_.color));
+}
+
+void QtSurface::rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  const DeviceBox box = mapBox(left, top, right, bottom);
+  if (brush_.style == BrushStyle::Solid) raster_.fillRectangle(box, pixelOf(brush_.color));
+  raster_.strokeRectangle(box, devicePenWidth(), pixelOf(pen_.color));
+}
+
+void QtSurface::moveTo(int32_t x, int32_t y) { current_ = {x, y}; }
+
+void QtSurface::deviceLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  raster_.line(x0, y0, x1, y1, devicePenWidth(), pixelOf(pen_.color));
+}
+
+void QtSurface::lineTo(int32_t x, int32_t y) {
+  deviceLine(mapX(current_.x), mapY(current_.y), mapX(x), mapY(y));
+  current_ = {x, y};
+}
+
+void QtSurface::bezier(const std::array<Point, 7>& points) {
+  // Each cubic is flattened into segments of about three pixels.
+  std::array<double, 14> d;
+  for (size_t i = 0; i < 7; ++i) {
+    d[2 * i] = double(mapX(points[i].x));
+    d[2 * i + 1] = double(mapY(points[i].y));
+  }
+  for (int seg = 0; seg < 2; ++seg) {
+    const double* p = &d[size_t(seg) * 6];
+    double length = 0;
+    for (int i = 0; i < 3; ++i) length += std::hypot(p[2 * i + 2] - p[2 * i], p[2 * i + 3] - p[2 * i + 1]);
+    const int steps = int(std::clamp(length / 3, 1.0, 512.0));
+    int64_t px = std::llround(p[0]), py = std::llround(p[1]);
+    for (int s = 1; s <= steps; ++s) {
+      const double t = double(s) / steps, u = 1 - t;
+      const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
+      const int64_t qx = std::llround(b0 * p[0] + b1 * p[2] + b2 * p[4] + b3 * p[6]);
+      const int64_t qy = std::llround(b0 * p[1] + b1 * p[3] + b2 * p[5] + b3 * p[7]);
+      deviceLine(px, py, qx, qy);
+      px = qx;
+      py = qy;
+    }
+  }
+  raster_.dot(std::llround(d[12]), std::llround(d[13]), devicePenWidth(), pixelOf(pen_.color));
+}
+
+FontGlyphs* QtSurface::currentGlyphs() const {
+  const int64_t px = mapLength(font_.height);
+  if (px < 1) return nullptr;
+  return &glyphsFor(font_.face, int(std::min<int64_t>(px, 2048)));
+}
+
+void QtSurface::drawGlyphs(PixelRaster& raster, FontGlyphs& glyphs, int64_t x, int64_t y, std::string_view text,
+                           uint32_t pixel, bool opaque, uint32_t backgroundPixel) {
+  if (opaque) {
+    const int64_t width = glyphs.advance(text);
+    raster.fillRectangle({x, y, x + width, y + glyphs.cellHeight()}, backgroundPixel);
+  }
+  const int64_t baseline = y + glyphs.ascent();
+  for (char c : text) {
+    if (x > raster.width() + 4096) break;
+    const Glyph& g = glyphs.glyph(static_cast<unsigned char>(c));
+    for (const GlyphSpan& s : g.spans) raster.fillSpan(baseline + s.dy, x + s.x0, x + s.x1, pixel);
+    x += g.advance;
+  }
+}
+
+void QtSurface::text(int32_t x, int32_t y, std::string_view text) {
+  FontGlyphs* glyphs = currentGlyphs();
+  if (!glyphs || text.empty()) return;
+  drawGlyphs(raster_, *glyphs, mapX(x), mapY(y), text, pixelOf(textColor_), background_ == TextBackground::Opaque,
+             pixelOf(backgroundColor_));
+}
+
+void QtSurface::multiLineText(int32_t x, int32_t y, std::string_view text, TextAlign align) {
+  FontGlyphs* glyphs = currentGlyphs();
+  if (!glyphs) return;
+  const int64_t dx = mapX(x);
+  int64_t dy = mapY(y);
+  forEachLine(text, [&](std::string_view line) {
+    const int64_t lineX = align == TextAlign::Right ? dx - glyphs->advance(line) : dx;
+    if (!line.empty())
+      drawGlyphs(raster_, *glyphs, lineX, dy, line, pixelOf(textColor_), background_ == TextBackground::Opaque,
+                 pixelOf(backgroundColor_));
+    dy += glyphs->cellHeight();
+  });
+}
+
+Size QtSurface::measureMultiLineText(std::string_view text) {
+  FontGlyphs* glyphs = currentGlyphs();
+  if (!glyphs) return {};
+  int64_t width = 0, height = 0;
+  forEachLine(text, [&](std::string_view line) {
+    width = std::max(width, glyphs->advance(line));
+    height += glyphs->cellHeight();
+  });
+  // Back to world units.
+  auto toWorld = [&](int64_t v) {
+    return int32_t(std::clamp<int64_t>(v * mapping_.denominator / mapping_.numerator, 0, INT32_MAX));
+  };
+  return {toWorld(width), toWorld(height)};
+}
+
+void QtSurface::invertEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  raster_.invertEllipse(mapBox(left, top, right, bottom));
+}
+
+void QtSurface::invertRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  raster_.invertRectangle(mapBox(left, top, right, bottom));
+}
+
+void QtSurface::frameText(int32_t x, int32_t y, std::string_view text, const FrameTextStyle& style) {
+  if (!hasFrame_ || text.empty()) return;
+  drawGlyphs(frame_, glyphsFor(FontFace::TimesNewRoman, 12), int64_t(x) - frameOrigin_.x(),
+             int64_t(y) - frameOrigin_.y(), text, pixelOf(style.color),
+             style.background == TextBackground::Opaque, pixelOf(style.backgroundColor));
+}
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// Headless runs usually have no runtime directory; Qt's note about it is noise there.
+void quietStartupHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+  if (previousHandler) previousHandler(type, context, message);
+}
+
+}  // namespace
+
+void ensureGuiApplication() {
+  if (QGuiApplication::instance()) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "zuv";
+  static char* argv[] = {name, nullptr};
+  previousHandler = qInstallMessageHandler(quietStartupHandler);
+  static QGuiApplication* app = new QGuiApplication(argc, argv);
+  (void)app;
+}
+
+}  // namespace zuv

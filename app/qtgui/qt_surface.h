@@ -1,0 +1,88 @@
+// The drawing surface on a QImage: the canvas picture of the editor and of "zuv render",
+// and optionally the window-frame strip that shows the file name and pointer read-out.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+
+#include "app/qtgui/pixel_raster.h"
+#include "platform/surface.h"
+
+namespace zuv {
+
+class FontGlyphs;
+
+// Shapes are drawn by an integer span rasterizer straight into the image (GDI-like boxes:
+// right and bottom edges excluded), texts from cached unantialiased glyphs, so erasing in
+// white and inverting twice restore pixels exactly. The image must outlive the surface and
+// must not be copied or resized while the surface exists.
+class QtSurface : public Surface {
+ public:
+  // frameStrip, when given, receives the frame texts; frameOrigin is the position of its
+  // top-left pixel in window-frame coordinates.
+  explicit QtSurface(QImage& canvas, QImage* frameStrip = nullptr, QPoint frameOrigin = {});
+
+  Pen selectPen(const Pen& pen) override;
+  Brush selectBrush(const Brush& brush) override;
+  Font selectFont(const Font& font) override;
+  Color setTextColor(Color color) override;
+  TextBackground setTextBackground(TextBackground mode) override;
+  Color setBackgroundColor(Color color) override;
+  Pen pen() const override { return pen_; }
+  Brush brush() const override { return brush_; }
+  Font font() const override { return font_; }
+  Color textColor() const override { return textColor_; }
+  void setMapping(const SurfaceMapping& mapping) override;
+  SurfaceMapping mapping() const override { return mapping_; }
+
+  void ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+  void rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+  void moveTo(int32_t x, int32_t y) override;
+  void lineTo(int32_t x, int32_t y) override;
+  void bezier(const std::array<Point, 7>& points) override;
+  void text(int32_t x, int32_t y, std::string_view text) override;
+  void multiLineText(int32_t x, int32_t y, std::string_view text, TextAlign align) override;
+  Size measureMultiLineText(std::string_view text) override;
+  void invertEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+  void invertRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+  void frameText(int32_t x, int32_t y, std::string_view text, const FrameTextStyle& style) override;
+
+  // The image pixel of a colour value.
+  static uint32_t pixelOf(Color color) { return 0xFF000000u | ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF); }
+
+ private:
+  int64_t mapX(int64_t x) const;
+  int64_t mapY(int64_t y) const;
+  int64_t mapLength(int64_t length) const;
+  DeviceBox mapBox(int32_t left, int32_t top, int32_t right, int32_t bottom) const;
+  int devicePenWidth() const;
+  // The glyphs of the current font at its mapped size; nullptr when it maps below a pixel.
+  FontGlyphs* currentGlyphs() const;
+  void drawGlyphs(PixelRaster& raster, FontGlyphs& glyphs, int64_t x, int64_t y, std::string_view text,
+                  uint32_t pixel, bool opaque, uint32_t backgroundPixel);
+  void deviceLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
+
+  PixelRaster raster_;
+  PixelRaster frame_;
+  bool hasFrame_ = false;
+  QPoint frameOrigin_;
+
+  Pen pen_;
+  Brush brush_ = Brush::white();
+  Font font_{FontFace::Arial, 16, false};
+  Color textColor_ = kBlack;
+  Color backgroundColor_ = kWhite;
+  TextBackground background_ = TextBackground::Opaque;
+  SurfaceMapping mapping_;
+  // When the factor is a power of two, device = world shifted left by shift_ (right
+  // when negative), the exact form of the view's zoom levels.
+  bool pow2_ = true;
+  int shift_ = 0;
+  Point current_;
+};
+
+// Makes sure a QGuiApplication exists (fonts need one), on the offscreen platform when
+// no platform is chosen; for zuv, tests and benchmarks.
+void ensureGuiApplication();
+
+}  // namespace zuv

@@ -1,0 +1,207 @@
+// The 2-D drawing surface the renderers draw on: pens, brushes, fonts, the view mapping,
+// shapes, texts, region inversion and the window-frame strip. Implemented on Qt by
+// app/qtgui (QtSurface) and by a recording fake in tests.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace zuv {
+
+// A colour as stored in element records: red in the low byte, then green, then blue.
+// The top byte is ignored by every surface.
+using Color = uint32_t;
+
+constexpr Color rgb(uint8_t red, uint8_t green, uint8_t blue) {
+  return Color(red) | (Color(green) << 8) | (Color(blue) << 16);
+}
+inline constexpr Color kBlack = rgb(0, 0, 0);
+inline constexpr Color kWhite = rgb(255, 255, 255);
+inline constexpr Color kRed = rgb(255, 0, 0);
+inline constexpr Color kLightGrey = rgb(192, 192, 192);
+
+// A solid pen; the width is in world units (scaled by the mapping, never below one pixel).
+struct Pen {
+  int32_t width = 1;
+  Color color = kBlack;
+  bool operator==(const Pen&) const = default;
+};
+
+enum class BrushStyle : uint8_t { Solid, Hollow };
+
+// Shapes are filled with the brush: a solid colour, or nothing (hollow).
+struct Brush {
+  BrushStyle style = BrushStyle::Solid;
+  Color color = kWhite;
+  static constexpr Brush solid(Color c) { return {BrushStyle::Solid, c}; }
+  static constexpr Brush white() { return {BrushStyle::Solid, kWhite}; }
+  static constexpr Brush hollow() { return {BrushStyle::Hollow, kBlack}; }
+  bool operator==(const Brush&) const = default;
+};
+
+// The four faces the diagrams use. "Arial Bold" is the bold weight of Arial.
+enum class FontFace : uint8_t { CourierNew, Arial, ArialBold, TimesNewRoman };
+
+// A font by face and character height (world units, scaled by the mapping).
+struct Font {
+  FontFace face = FontFace::Arial;
+  int32_t height = 16;
+  bool fixedPitch = false;
+  bool operator==(const Font&) const = default;
+};
+
+// Whether text cells are filled with the background colour first.
+enum class TextBackground : uint8_t { Transparent, Opaque };
+
+enum class TextAlign : uint8_t { Left, Right };
+
+struct Point {
+  int32_t x = 0, y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+struct Size {
+  int32_t width = 0, height = 0;
+  bool operator==(const Size&) const = default;
+};
+
+// World to device: device = floor(world * numerator / denominator) - origin, the same
+// factor on both axes (isotropic). The view uses 2^-zoomLevel as the factor and the
+// scroll origin (viewLeft, viewTop) as the origin; printing installs its own factor.
+struct SurfaceMapping {
+  int64_t numerator = 1, denominator = 1;
+  int64_t originX = 0, originY = 0;
+  bool operator==(const SurfaceMapping&) const = default;
+};
+
+// Style of a text drawn in the window frame (menu-bar row): always "Times New Roman" of
+// height 12 pixels, at unmapped frame positions measured from the window's outer corner.
+struct FrameTextStyle {
+  Color color = kBlack;
+  TextBackground background = TextBackground::Transparent;
+  Color backgroundColor = kWhite;
+};
+
+// The drawing surface. Coordinates of shapes and texts are world coordinates, mapped by
+// the current mapping; boxes are (left, top, right, bottom) with right and bottom just
+// outside the shape. Every select returns the previous value so it can be restored; the
+// guards below do that automatically.
+class Surface {
+ public:
+  virtual ~Surface() = default;
+
+  // Drawing state.
+  virtual Pen selectPen(const Pen& pen) = 0;
+  virtual Brush selectBrush(const Brush& brush) = 0;
+  virtual Font selectFont(const Font& font) = 0;
+  virtual Color setTextColor(Color color) = 0;
+  virtual TextBackground setTextBackground(TextBackground mode) = 0;
+  // Colour of opaque text cells.
+  virtual Color setBackgroundColor(Color color) = 0;
+  virtual Pen pen() const = 0;
+  virtual Brush brush() const = 0;
+  virtual Font font() const = 0;
+  virtual Color textColor() const = 0;
+
+  virtual void setMapping(const SurfaceMapping& mapping) = 0;
+  virtual SurfaceMapping mapping() const = 0;
+
+  // Shapes: outlined with the pen, filled with the brush.
+  virtual void ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
+  virtual void rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
+  // Lines with the pen from the current position, which lineTo moves to its end.
+  virtual void moveTo(int32_t x, int32_t y) = 0;
+  virtual void lineTo(int32_t x, int32_t y) = 0;
+  // Two cubic segments (p0..p3) and (p3..p6) with the pen.
+  virtual void bezier(const std::array<Point, 7>& points) = 0;
+
+  // Texts are Windows-1252 bytes. (x, y) is the top-left of the first text cell.
+  virtual void text(int32_t x, int32_t y, std::string_view text) = 0;
+  // Lines broken only at line breaks (CR LF or LF), no wrapping, "&" shown as it is. For
+  // TextAlign::Right, x is the right edge each line ends at.
+  virtual void multiLineText(int32_t x, int32_t y, std::string_view text, TextAlign align) = 0;
+  // Extent of a multi-line text in the current font, in world units.
+  virtual Size measureMultiLineText(std::string_view text) = 0;
+
+  // Replace every pixel of the region by its colour complement; twice restores it.
+  virtual void invertEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
+  virtual void invertRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
+
+  // The window-frame strip (file name, pointer read-out): unmapped positions from the
+  // window's outer top-left corner. A surface without a strip ignores these.
+  virtual void frameText(int32_t x, int32_t y, std::string_view text, const FrameTextStyle& style) = 0;
+};
+
+// Selects a pen, brush or font for a scope and restores the previous one at its end.
+class PenGuard {
+ public:
+  PenGuard(Surface& s, const Pen& pen) : s_(s), old_(s.selectPen(pen)) {}
+  ~PenGuard() { s_.selectPen(old_); }
+  PenGuard(const PenGuard&) = delete;
+  PenGuard& operator=(const PenGuard&) = delete;
+  const Pen& previous() const { return old_; }
+
+ private:
+  Surface& s_;
+  Pen old_;
+};
+
+class BrushGuard {
+ public:
+  BrushGuard(Surface& s, const Brush& brush) : s_(s), old_(s.selectBrush(brush)) {}
+  ~BrushGuard() { s_.selectBrush(old_); }
+  BrushGuard(const BrushGuard&) = delete;
+  BrushGuard& operator=(const BrushGuard&) = delete;
+
+ private:
+  Surface& s_;
+  Brush old_;
+};
+
+class FontGuard {
+ public:
+  FontGuard(Surface& s, const Font& font) : s_(s), old_(s.selectFont(font)) {}
+  ~FontGuard() { s_.selectFont(old_); }
+  FontGuard(const FontGuard&) = delete;
+  FontGuard& operator=(const FontGuard&) = delete;
+
+ private:
+  Surface& s_;
+  Font old_;
+};
+
+// Remembers the current pen and restores it at the end of the scope (for code that
+// selects several pens in turn).
+class PenRestorer {
+ public:
+  explicit PenRestorer(Surface& s) : s_(s), old_(s.pen()) {}
+  ~PenRestorer() { s_.selectPen(old_); }
+  PenRestorer(const PenRestorer&) = delete;
+  PenRestorer& operator=(const PenRestorer&) = delete;
+  const Pen& saved() const { return old_; }
+
+ private:
+  Surface& s_;
+  Pen old_;
+};
+
+// Text colour and background mode for a scope.
+class TextStyleGuard {
+ public:
+  TextStyleGuard(Surface& s, Color color, TextBackground mode)
+      : s_(s), oldColor_(s.setTextColor(color)), oldMode_(s.setTextBackground(mode)) {}
+  ~TextStyleGuard() {
+    s_.setTextColor(oldColor_);
+    s_.setTextBackground(oldMode_);
+  }
+  TextStyleGuard(const TextStyleGuard&) = delete;
+  TextStyleGuard& operator=(const TextStyleGuard&) = delete;
+
+ private:
+  Surface& s_;
+  Color oldColor_;
+  TextBackground oldMode_;
+};
+
+}  // namespace zuv

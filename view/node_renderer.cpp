@@ -1,0 +1,166 @@
+// The node's draw operation: rings (nested or stacked, optionally colour-coded), the fill
+// that marks a function, the command cross, label, totem-pole numbers and connectors, the
+// owner line, tags and the clone markers.
+#include <string>
+
+#include "database/element_handlers.h"
+#include "database/number_format.h"
+#include "shell/editor.h"
+#include "view/clone_wire_index.h"
+#include "view/integer_math.h"
+#include "view/node_geometry.h"
+#include "view/paint_context.h"
+
+namespace zuv {
+
+namespace {
+
+constexpr Color kFunctionGrey = rgb(192, 192, 192);
+
+void drawRings(PaintContext& ctx, Record node) {
+  for (int k = node.ringCount(); k >= 1; --k) {
+    const RingBox b = ringBox(node, k);
+    ctx.surface.ellipse(b.left, b.top, b.right, b.bottom);
+  }
+}
+
+void drawColorCodedRings(PaintContext& ctx, Record node) {
+  for (int k = node.ringCount(); k >= 1; --k) {
+    ctx.surface.selectPen(ctx.res.ringPen(unsigned(node.flowLevel() + k - 1) & 0xFF));
+    const RingBox b = ringBox(node, k);
+    ctx.surface.ellipse(b.left, b.top, b.right, b.bottom);
+  }
+}
+
+// The inner ellipse of ring 1: filled with the node's colour, or doubled for in-line
+// code; a function without fill gets the light grey fill stored in its record.
+void applyFillRule(PaintContext& ctx, Record node) {
+  Surface& s = ctx.surface;
+  const int32_t l = narrow(int64_t(node.x()) + 1), t = narrow(int64_t(node.y()) + 1);
+  const int32_t r = narrow(int64_t(node.x()) + node.width() - 1), b = narrow(int64_t(node.y()) + node.height() - 1);
+  if (!(node.styleFlags() & 0x04)) {
+    if (node.functionKind() == 0) {
+      s.ellipse(l, t, r, b);
+      return;
+    }
+    node.setColor(kFunctionGrey);
+    node.setStyleFlags(node.styleFlags() | 0x04);
+  }
+  BrushGuard fill(s, Brush::solid(node.color()));
+  s.ellipse(l, t, r, b);
+}
+
+void drawCommandCross(PaintContext& ctx, Record node) {
+  Surface& s = ctx.surface;
+  const int64_t x = node.x(), y = node.y(), r = x + node.width(), b = y + node.height();
+  auto diagonals = [&](int64_t inset) {
+    s.moveTo(narrow(x + inset), narrow(y + inset));
+    s.lineTo(narrow(r - inset), narrow(b - inset));
+    s.moveTo(narrow(x + inset), narrow(b - inset));
+    s.lineTo(narrow(r - inset), narrow(y + inset));
+  };
+  {
+    PenGuard white(s, ctx.res.penWideWhite);
+    diagonals(0);
+  }
+  diagonals(6);
+}
+
+void drawLabel(PaintContext& ctx, Record node) {
+  const uint8_t shown = node.status() & 0x60;
+  if (shown != 0x20 && shown != 0x40) return;
+  int64_t lx = int64_t(node.x()) + 34 + node.labelOffsetX();
+  if (!node.isTotemPole()) lx += 8 * (int64_t(node.ringCount()) - 1);
+  const int64_t ly = int64_t(node.y()) + (node.height() >> 1) - 8 + node.labelOffsetY();
+  if (shown == 0x20)
+    drawTextLimited(ctx.surface, narrow(lx), narrow(ly), node.label(), 62);
+  else
+    drawTextLimited(ctx.surface, narrow(lx), narrow(ly), node.filespec(), 125);
+}
+
+void drawTotemNumbers(PaintContext& ctx, Record node) {
+  Surface& s = ctx.surface;
+  BrushGuard brush(s, ctx.erasePass() ? s.brush() : Brush::solid(kBlack));
+  const int64_t h2 = halfOf(node.height()), stepY = node.ringStepY(), height = node.height();
+  for (int k = node.ringCount(); k >= 2; --k) {
+    const RingCentre c = ringCentre(node, k);
+    const std::string field = formatDecimalField(uint32_t(k));
+    s.text(narrow(c.x - 11), narrow(c.y - 6), std::string_view(field).substr(field.size() - 2));
+    if (stepY < 0)
+      s.rectangle(narrow(c.x - 4), narrow(c.y + h2), narrow(c.x + 4), narrow(c.y + h2 - stepY - height));
+    else
+      s.rectangle(narrow(c.x - 4), narrow(c.y - stepY + h2), narrow(c.x + 4), narrow(c.y - h2));
+  }
+}
+
+void drawOwnerLineOfNode(PaintContext& ctx, Record node) {
+  Record owner = ctx.db().resolveLink(node.ownerLink());
+  if (!owner) return;
+  const int hint = owner.elementType() == ET_NODE && owner.isTotemPole() ? 1 : 0;
+  drawOwnerLine(ctx, snapOwnerLine(ctx, node, owner, hint), true);
+}
+
+void drawTags(PaintContext& ctx, Record node) {
+  Surface& s = ctx.surface;
+  FontGuard tag(s, ctx.res.fontTag);
+  const int64_t cx = node.centerX(), cy = node.centerY();
+  const uint8_t kind = node.functionKind();
+  if (kind == 2 || kind == 3) s.text(narrow(cx - 10), narrow(cy - 1), kind == 2 ? "ISR" : "API");
+  const uint8_t visibility = node.nodeVisibility();
+  if (visibility == 4 || visibility == 6) s.text(narrow(cx - 14), narrow(cy - 11), visibility == 4 ? "public" : "extern");
+}
+
+void drawMarker(Surface& s, int64_t px, int64_t py) {
+  s.ellipse(narrow(px - 1), narrow(py - 1), narrow(px + 1), narrow(py + 1));
+  s.ellipse(narrow(px - 2), narrow(py - 2), narrow(px + 2), narrow(py + 2));
+}
+
+// Where wires meet ring 1 of the master node, shown on the clone at the same offset.
+void drawCloneMarkers(PaintContext& ctx, Record node) {
+  if (node.ownerLink() == 0 || (node.kindFlags() & 0x08)) return;
+  Record master = ctx.db().resolveLink(node.rootLink());
+  if (!master) return;
+  const int64_t dx = int64_t(node.centerX()) - master.centerX(), dy = int64_t(node.centerY()) - master.centerY();
+  for (uint32_t link : ctx.wireIndex().wiresAt(master.link())) {
+    Record w = ctx.db().resolveLink(link);
+    if (!w || w == node || w == master || !w.isInUse()) continue;
+    if (w.ownerLink() == master.link()) {
+      if (w.isWire() && w.ringNumber() == 1) drawMarker(ctx.surface, w.x() + dx, w.y() + dy);
+    } else if (w.targetLink() == master.link()) {
+      if (w.isWire() && w.endRingNumber() == 1) drawMarker(ctx.surface, w.width() + dx, w.height() + dy);
+    }
+  }
+}
+
+}  // namespace
+
+void drawNode(PaintContext& ctx, Record node) {
+  Surface& s = ctx.surface;
+  const bool erase = ctx.erasePass();
+  const bool moving = ctx.inMotion(node);
+  const bool totem = node.isTotemPole();
+
+  if (!totem && node.ringRadiusStep() == 0) node.setRingRadiusStep(8);
+  if (ctx.colorCodedRings() && !erase) {
+    PenRestorer restore(s);
+    drawColorCodedRings(ctx, node);
+    applyFillRule(ctx, node);
+  } else {
+    drawRings(ctx, node);
+    if (!erase) applyFillRule(ctx, node);
+  }
+
+  if (!totem && (node.styleFlags() & 0x18) == 0x10) drawCommandCross(ctx, node);
+
+  const int64_t x = node.x(), y = node.y();
+  applyHighlightRule(ctx, node,
+                     HighlightRegion::ellipse(node.x(), node.y(), narrow(x + node.width()), narrow(y + node.height())));
+  drawLabel(ctx, node);
+  if (totem) drawTotemNumbers(ctx, node);
+  drawOwnerLineOfNode(ctx, node);
+  if (moving) return;
+  drawTags(ctx, node);
+  drawCloneMarkers(ctx, node);
+}
+
+}  // namespace zuv

@@ -1,0 +1,170 @@
+// The paint driver and its three passes.
+#include "view/paint_driver.h"
+
+#include <algorithm>
+#include <string>
+
+#include "database/element_handlers.h"
+#include "database/number_format.h"
+#include "shell/editor.h"
+#include "view/paint_context.h"
+#include "view/view_transform.h"
+
+namespace zuv {
+
+namespace {
+
+constexpr int32_t kWorldEdge = 15000;
+
+// The selection rectangle with its corners ordered.
+void drawSelectionRectangle(Editor& editor, Surface& s) {
+  const SelectionRect& r = editor.edit.selectionRect;
+  s.rectangle(std::min(r.x1, r.x2), std::min(r.y1, r.y2), std::max(r.x1, r.x2), std::max(r.y1, r.y2));
+}
+
+// Records named by a redraw list are looked up again: a list entry survives only while
+// it is still the start of a record.
+void drawListed(PaintContext& ctx, Record entry) {
+  if (!entry) return;
+  if (Record r = ctx.db().resolveLink(entry.link())) drawElement(ctx, r);
+}
+
+void erasePass(PaintContext& ctx) {
+  Surface& s = ctx.surface;
+  BrushGuard brush(s, Brush::white());
+  TextStyleGuard text(s, kWhite, TextBackground::Transparent);
+  PenGuard pen(s, Pen{3, kWhite});
+  if (ctx.editor.edit.editMode == EM_RECT_DRAGGING) drawSelectionRectangle(ctx.editor, s);
+  // Copy first: a draw operation may schedule further elements.
+  const std::vector<Record> list = ctx.editor.redraw.eraseList.entries;
+  ctx.editor.redraw.eraseList.clear();
+  for (auto it = list.rbegin(); it != list.rend(); ++it) drawListed(ctx, *it);
+}
+
+void drawPass(PaintContext& ctx) {
+  Surface& s = ctx.surface;
+  BrushGuard brush(s, Brush::hollow());
+  TextStyleGuard text(s, s.textColor(), TextBackground::Transparent);
+  const std::vector<Record> list = ctx.editor.redraw.drawList.entries;
+  ctx.editor.redraw.drawList.clear();
+  for (const Record& r : list) drawListed(ctx, r);
+}
+
+void drawFrameDecorations(PaintContext& ctx) {
+  Surface& s = ctx.surface;
+  const std::string& name = ctx.editor.currentFileName;
+  if (!name.empty() && name.front() != '*') {
+    s.frameText(180, 24, std::string_view(name).substr(0, 254), FrameTextStyle{kBlack, TextBackground::Transparent});
+  }
+  PenGuard grid(s, ctx.res.penGrid);
+  s.moveTo(-kWorldEdge, 0);
+  s.lineTo(kWorldEdge, 0);
+  s.moveTo(0, -kWorldEdge);
+  s.lineTo(0, kWorldEdge);
+  s.moveTo(0, kWorldEdge);
+  s.lineTo(kWorldEdge, kWorldEdge);
+  s.lineTo(kWorldEdge, -kWorldEdge);
+  s.lineTo(-kWorldEdge, -kWorldEdge);
+  s.lineTo(-kWorldEdge, kWorldEdge);
+  s.lineTo(0, kWorldEdge);
+}
+
+void fullPass(PaintContext& ctx) {
+  Editor& editor = ctx.editor;
+  Surface& s = ctx.surface;
+  BrushGuard brush(s, Brush::hollow());
+  TextStyleGuard text(s, s.textColor(), TextBackground::Transparent);
+  if (editor.edit.editMode == EM_RECT_DRAGGING) drawSelectionRectangle(editor, s);
+  editor.redraw.eraseList.clear();
+  editor.redraw.drawList.clear();
+  DiagramDatabase& db = editor.db;
+  if (db.hasValidLayout()) {
+    const bool everything = db.scrollPrefs() & 0x08;
+    const uint32_t n = db.recordCount();
+    for (uint32_t i = 0; i < n; ++i) {
+      Record r = db.recordAt(i);
+      if (everything || isElementNearView(editor, r)) drawElement(ctx, r);
+    }
+  }
+  drawFrameDecorations(ctx);
+}
+
+}  // namespace
+
+void drawElement(PaintContext& ctx, Record element) {
+  if (!element.isInUse() || element.elementType() == ET_INVALID) return;
+  FontGuard font(ctx.surface, ctx.res.elementFont(element.status()));
+  handlerRowOf(element).drawElement(ctx, element);
+}
+
+void paintDiagram(Editor& editor, Surface& surface) {
+  RedrawProtocol& redraw = editor.redraw;
+  redraw.nextRedrawState = REDRAW_NONE;
+  if (redraw.paintSuppressed) return;
+
+  // A fresh paint starts from the surface defaults: black pen of width 1, white brush,
+  // black text on an opaque white background.
+  surface.selectPen(Pen{});
+  surface.selectBrush(Brush::white());
+  surface.setTextColor(kBlack);
+  surface.setBackgroundColor(kWhite);
+  surface.setTextBackground(TextBackground::Opaque);
+  applyViewMapping(editor, surface);
+  {
+    PaintContext ctx(editor, surface, redraw.redrawState);
+    switch (redraw.redrawState) {
+      case REDRAW_ERASE: erasePass(ctx); break;
+      case REDRAW_DRAW: drawPass(ctx); break;
+      case REDRAW_FULL: fullPass(ctx); break;
+      default: break;
+    }
+  }
+  if (redraw.nextRedrawState != REDRAW_NONE) {
+    redraw.redrawState = redraw.nextRedrawState;
+    editor.host.invalidate(false);
+  } else {
+    redraw.redrawState = REDRAW_NONE;
+  }
+}
+
+void scheduleErase(Editor& editor, Record element) {
+  if (!element) return;
+  editor.redraw.eraseList.add(element);
+  editor.host.invalidate(false);
+}
+
+void scheduleDraw(Editor& editor, Record element) {
+  if (!element) return;
+  editor.redraw.drawList.add(element);
+}
+
+bool isElementNearView(const Editor& editor, Record e) {
+  const ViewState& v = editor.view;
+  const int z = viewZoom(editor.db);
+  const int64_t hw = (int64_t(v.viewRight) - v.viewLeft) >> 1, hh = (int64_t(v.viewBottom) - v.viewTop) >> 1;
+  auto near = [&](int64_t x, int64_t y) {
+    const int64_t px = worldToView(x, z), py = worldToView(y, z);
+    return v.viewLeft - hw < px && px < v.viewRight + hw && v.viewTop - hh < py && py < v.viewBottom + hh;
+  };
+  if (near(e.x(), e.y())) return true;
+  if (e.isWire() && near(e.width(), e.height())) return true;
+  if (e.elementType() == ET_NODE && e.isTotemPole() && near(e.centerX(), e.centerY() + (int64_t(e.ringCount()) - 1) * e.ringStepY())) return true;
+  return false;
+}
+
+void drawPointerReadout(Surface& frame, int32_t x, int32_t y) {
+  auto readout = [&](int32_t value, const char* prefix, int32_t at) {
+    const int16_t v16 = static_cast<int16_t>(value);
+    const bool negative = v16 < 0;
+    const uint32_t shown = negative ? uint32_t(-int32_t(v16)) : uint32_t(value);
+    const std::string field = formatDecimalField(shown);
+    const std::string text = std::string(prefix) + field.substr(field.size() - 7);
+    const FrameTextStyle style{negative ? kRed : kBlack, TextBackground::Opaque, kWhite};
+    frame.frameText(at, 24, std::string(18, ' '), FrameTextStyle{kBlack, TextBackground::Opaque, kWhite});
+    frame.frameText(at, 24, text, style);
+  };
+  readout(x, "X=", 508);
+  readout(y, "Y=", 565);
+}
+
+}  // namespace zuv

@@ -1,0 +1,178 @@
+// The view's handlers: size, keys, the scroll timer, zoom, "Go to origin" and the
+// printer geometry.
+#include "view/view_ops.h"
+
+#include <algorithm>
+
+#include "database/element_deletion.h"
+#include "shell/editor.h"
+#include "view/view_transform.h"
+
+namespace zuv {
+
+namespace {
+
+void scrollX(ViewState& v, int64_t by) {
+  v.viewLeft = wrapToInt32(int64_t(v.viewLeft) + by);
+  v.viewRight = wrapToInt32(int64_t(v.viewRight) + by);
+}
+
+void scrollY(ViewState& v, int64_t by) {
+  v.viewTop = wrapToInt32(int64_t(v.viewTop) + by);
+  v.viewBottom = wrapToInt32(int64_t(v.viewBottom) + by);
+}
+
+// Moves the view by a page or a window along the arrow's axis and repaints.
+bool stepView(Editor& editor, int key, int64_t stepX, int64_t stepY) {
+  ViewState& v = editor.view;
+  switch (key) {
+    case VK_RIGHT: scrollX(v, stepX); break;
+    case VK_LEFT: scrollX(v, -stepX); break;
+    case VK_DOWN: scrollY(v, stepY); break;
+    case VK_UP: scrollY(v, -stepY); break;
+    default: return false;
+  }
+  requestFullRepaint(editor, true);
+  return true;
+}
+
+void deleteAndIdle(Editor& editor, Record element) {
+  if (element) deleteElement(editor, element);
+}
+
+// One acceleration step: v + v/2 (rounding towards minus infinity), at most 200 each way.
+int accelerate(int velocity) { return std::clamp(velocity + (velocity >> 1), -200, 200); }
+
+}  // namespace
+
+void onViewSize(Editor& editor, int width, int height) {
+  requestFullRepaint(editor, true);
+  ViewState& v = editor.view;
+  v.clientWidth = static_cast<int16_t>(width);
+  v.clientHeight = static_cast<int16_t>(height);
+  v.viewRight = wrapToInt32(int64_t(v.viewLeft) + v.clientWidth);
+  v.viewBottom = wrapToInt32(int64_t(v.viewTop) + v.clientHeight);
+}
+
+void onViewKeyDown(Editor& editor, int virtualKey) {
+  EditorState& ed = editor.edit;
+  if (ed.editMode == EM_SELECTED && virtualKey == VK_DELETE) {
+    Record selected = ed.selectedElement;
+    ed.selectedElement = {};
+    ed.editMode = EM_IDLE;
+    if (selected) {
+      deleteAndIdle(editor, selected);
+      requestFullRepaint(editor, true);
+    }
+    return;
+  }
+  if (ed.editMode != EM_IDLE) return;
+
+  ViewState& v = editor.view;
+  if (editor.host.ctrlDown()) {
+    if (virtualKey == VK_DELETE) {
+      Record last = ed.lastPlacedElement;
+      if (!last) return;
+      deleteAndIdle(editor, last);
+      ed.lastPlacedElement = {};
+      ed.selectedElement = {};
+      ed.pendingElement = {};
+      ed.editMode = EM_IDLE;
+      requestFullRepaint(editor, true);
+      return;
+    }
+    stepView(editor, virtualKey, v.pageStepX, v.pageStepY);
+    return;
+  }
+
+  const bool jumpWindow = editor.db.scrollPrefs() & 0x02;
+  if (jumpWindow) {
+    stepView(editor, virtualKey, v.clientWidth, v.clientHeight);
+    return;
+  }
+  switch (virtualKey) {
+    case VK_RIGHT: if (v.scrollVelocityX == 0) v.scrollVelocityX = 2; break;
+    case VK_LEFT: if (v.scrollVelocityX == 0) v.scrollVelocityX = -2; break;
+    case VK_DOWN: if (v.scrollVelocityY == 0) v.scrollVelocityY = 2; break;
+    case VK_UP: if (v.scrollVelocityY == 0) v.scrollVelocityY = -2; break;
+    default: break;
+  }
+}
+
+void onViewKeyUp(Editor& editor, int) {
+  editor.view.scrollVelocityX = 0;
+  editor.view.scrollVelocityY = 0;
+}
+
+void onScrollTick(Editor& editor) {
+  if (editor.edit.editMode > 3) editor.diagramChanged = true;
+  ViewState& v = editor.view;
+  EditorState& ed = editor.edit;
+  const int z = viewZoom(editor.db);
+  if (v.scrollVelocityX != 0) {
+    v.scrollVelocityX = accelerate(v.scrollVelocityX);
+    scrollX(v, v.scrollVelocityX);
+    ed.pointerX = wrapToInt32(int64_t(ed.pointerX) + viewToWorld(v.scrollVelocityX, z));
+  } else if (v.scrollVelocityY != 0) {
+    v.scrollVelocityY = accelerate(v.scrollVelocityY);
+    scrollY(v, v.scrollVelocityY);
+    ed.pointerY = wrapToInt32(int64_t(ed.pointerY) + viewToWorld(v.scrollVelocityY, z));
+  } else {
+    return;
+  }
+  requestFullRepaint(editor, true);
+  const int32_t px = ed.pointerX, py = ed.pointerY;
+  editor.host.paintNow();
+  ed.pointerX = px;
+  ed.pointerY = py;
+  editor.host.showPointerReadout(px, py);
+}
+
+void zoomIn(Editor& editor) {
+  if (editor.db.zoomLevel() <= kMinZoomLevel) return;
+  editor.db.setZoomLevel(int8_t(editor.db.zoomLevel() - 1));
+  requestFullRepaint(editor, true);
+}
+
+void zoomOut(Editor& editor) {
+  if (editor.db.zoomLevel() >= kMaxZoomLevel) return;
+  editor.db.setZoomLevel(int8_t(editor.db.zoomLevel() + 1));
+  requestFullRepaint(editor, true);
+}
+
+void zoomNormal(Editor& editor) {
+  editor.db.setZoomLevel(0);
+  requestFullRepaint(editor, true);
+}
+
+void goToOrigin(Editor& editor) {
+  ViewState& v = editor.view;
+  scrollX(v, 4 - int64_t(v.viewLeft));
+  scrollY(v, 4 - int64_t(v.viewTop));
+  requestFullRepaint(editor, true);
+}
+
+void computePrinterGeometry(Editor& editor, const PrinterInfo& printer) {
+  ViewState& v = editor.view;
+  v.printerDpiX = printer.dotsPerInchX;
+  v.printerDpiY = printer.dotsPerInchY;
+  v.printerPageWidth = printer.pageWidthPixels;
+  v.printerPageHeight = printer.pageHeightPixels;
+  // Unsigned arithmetic throughout; a missing screen resolution gives ratio 0 like a
+  // missing printer.
+  auto ratio = [](int printerDpi, int screenDpi) -> uint32_t {
+    return screenDpi == 0 ? 0 : uint32_t(printerDpi) * 4u / uint32_t(screenDpi);
+  };
+  const uint32_t sx = ratio(v.printerDpiX, v.screenDpiX), sy = ratio(v.printerDpiY, v.screenDpiY);
+  v.printerScaleX = int(sx);
+  v.printerScaleY = int(sy);
+  int64_t pageWidth = v.printerPageWidth, pageHeight = v.printerPageHeight;
+  if (sx > 1) {
+    pageWidth = uint32_t(v.printerPageWidth) * 4u / sx;
+    pageHeight = sy == 0 ? 0 : uint32_t(v.printerPageHeight) * 4u / sy;
+  }
+  v.pageStepX = int(pageWidth - 10);
+  v.pageStepY = int(pageHeight - 10);
+}
+
+}  // namespace zuv
