@@ -64,7 +64,7 @@ TEST_F(GenerateCommand, RefusesNumbersThatAreNotElements) {
   for (const char* number : {"8", "10", "99", "x", "-1"}) {
     const CommandResult run = generate(scratch.path(""), std::string("pump.zuv 3 ") + number);
     EXPECT_EQ(run.exitCode, 1) << number;
-    EXPECT_EQ(run.errors, "[] Invalid or out-of-range element number.\n") << number;
+    EXPECT_EQ(run.errors, "Invalid or out-of-range element number.\n") << number;
     EXPECT_FALSE(scratch.exists("S0E3.C")) << number;
   }
 }
@@ -72,7 +72,7 @@ TEST_F(GenerateCommand, RefusesNumbersThatAreNotElements) {
 TEST_F(GenerateCommand, AStoppedRunReportsItsMessageAndFocus) {
   const CommandResult run = generate(scratch.path(""), "pump.zuv 3 0");
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.errors, "[] You must highlight first node in 1-thread sub-diagram\nfocus: element 0\n");
+  EXPECT_EQ(run.errors, "You must highlight first node in 1-thread sub-diagram\nfocus: element 0\n");
   EXPECT_EQ(readFile(scratch.path("pump.zuv")), original);
 }
 
@@ -108,7 +108,7 @@ TEST_F(GenerateCommand, RefusesFilesItCannotUse) {
     const char* file;
     const char* errorStart;
   } cases[] = {{"missing.zuv", "[PROGRAM OR USER ERROR] E001:"},
-               {"short.zuv", "[PROGRAM OR USER ERROR] The file you have tried to open is not a valid .ZUV diagram"},
+               {"short.zuv", "[PROGRAM OR USER ERROR] E005: The file you have tried to open is damaged"},
                {"newer.zuv", "[PROGRAM OR USER ERROR] E004:"}};
   for (const Case& c : cases) {
     const CommandResult run = generate(scratch.path(""), std::string(c.file) + " 3");
