@@ -22,7 +22,13 @@ class PixelRaster {
   int height() const { return height_; }
 
   // Columns x0..x1 (inclusive) of row y, clipped.
-  void fillSpan(int64_t y, int64_t x0, int64_t x1, uint32_t pixel);
+  void fillSpan(int64_t y, int64_t x0, int64_t x1, uint32_t pixel) {
+    if (uint64_t(y) >= uint64_t(height_)) return;
+    if (x0 < 0) x0 = 0;
+    if (x1 >= width_) x1 = width_ - 1;
+    uint32_t* p = bits_ + y * int64_t(stride_) + x0;
+    for (int64_t n = x1 - x0; n >= 0; --n) *p++ = pixel;
+  }
   void invertSpan(int64_t y, int64_t x0, int64_t x1);
 
   void fillEllipse(const DeviceBox& box, uint32_t pixel);
@@ -39,6 +45,7 @@ class PixelRaster {
   void dot(int64_t x, int64_t y, int penWidth, uint32_t pixel);
 
  private:
+  void thinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel);
   template <typename SpanFn>
   void ellipseRows(const DeviceBox& box, SpanFn&& span) const;
   template <typename SpanFn>
