@@ -3,9 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstdlib>
 #include <memory>
-#include <unordered_map>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -85,33 +86,43 @@ constexpr size_t kCachedShapes = 512;
 struct CachedEllipse {
   EllipseRows rows;
   int stride = -1;
-  std::vector<int64_t> outline;
+  std::vector<int32_t> outline;
 
-  const std::vector<int64_t>& outlineFor(int bufferStride) {
+  const std::vector<int32_t>& outlineFor(int bufferStride) {
     if (stride == bufferStride) return outline;
     stride = bufferStride;
     outline.clear();
     const int64_t h = rows.height();
     for (int64_t i = 0; i < h; ++i)
       outlineOfRow(rows, i, [&](int64_t l, int64_t r) {
-        for (int64_t x = l; x <= r; ++x) outline.push_back(i * stride + x);
+        for (int64_t x = l; x <= r; ++x) outline.push_back(int32_t(i * stride + x));
       });
     return outline;
   }
 };
 
-// The cached ellipse of a box size; nullptr for sizes that are not cached. Entries stay
-// valid until the next call (the cache is emptied when full).
+// The cached ellipse of a box size; nullptr for sizes that are not cached. An entry stays
+// valid across the next call too.
 CachedEllipse* cachedEllipse(int64_t w, int64_t h) {
   if (w <= 0 || h <= 0 || w > kCachedSize || h > kCachedSize) return nullptr;
-  static std::unordered_map<uint64_t, std::unique_ptr<CachedEllipse>> cache;
-  const uint64_t key = (uint64_t(w) << 32) | uint64_t(h);
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second.get();
-  if (cache.size() >= kCachedShapes) cache.clear();
-  auto entry = std::make_unique<CachedEllipse>();
-  entry->rows = EllipseRows(w, h, 0, h);
-  return cache.emplace(key, std::move(entry)).first->second.get();
+  // Direct-mapped: a slot holds the last size that hashed to it.
+  struct Slot {
+    int64_t w = 0, h = 0;
+    std::unique_ptr<CachedEllipse> shape;
+  };
+  static std::array<Slot, kCachedShapes> slots;
+  const uint64_t hash = (uint64_t(w) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(h) * 0xC2B2AE3D27D4EB4Full);
+  Slot& slot = slots[size_t(hash >> 40) % kCachedShapes];
+  if (!slot.shape || slot.w != w || slot.h != h) {
+    // The shape pushed out lives on until the next eviction: callers hold two at a time.
+    static std::unique_ptr<CachedEllipse> evicted;
+    evicted = std::move(slot.shape);
+    slot.w = w;
+    slot.h = h;
+    slot.shape = std::make_unique<CachedEllipse>();
+    slot.shape->rows = EllipseRows(w, h, 0, h);
+  }
+  return slot.shape.get();
 }
 
 // The rows of a box's ellipse that can be visible in an image of the given height.
@@ -211,9 +222,10 @@ void PixelRaster::strokeEllipse(const DeviceBox& box, int penWidth, uint32_t pix
   if (penWidth <= 1) {
     const int64_t w = b.right - b.left, h = b.bottom - b.top;
     CachedEllipse* cached = cachedEllipse(w, h);
-    if (cached && b.left >= 0 && b.top >= 0 && b.right <= width_ && b.bottom <= height_) {
+    if (cached && b.left >= 0 && b.top >= 0 && b.right <= width_ && b.bottom <= height_ &&
+        h * int64_t(stride_) < INT32_MAX) {
       uint32_t* base = bits_ + b.top * int64_t(stride_) + b.left;
-      for (int64_t offset : cached->outlineFor(stride_)) base[offset] = pixel;
+      for (int32_t offset : cached->outlineFor(stride_)) base[offset] = pixel;
       return;
     }
     ellipseOutline(b, fill);
@@ -311,14 +323,12 @@ void PixelRaster::thinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint3
   const int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
   const int64_t majorStep = xMajor ? stepX : stepY, minorStep = xMajor ? stepY : stepX;
   int64_t err = 2 * minor - major;
+  const int64_t up = 2 * minor, down = 2 * minor - 2 * major;
   for (int64_t i = 0; i < major; ++i) {
     *p = pixel;
-    if (err > 0) {
-      p += minorStep;
-      err -= 2 * major;
-    }
-    err += 2 * minor;
-    p += majorStep;
+    const bool step = err > 0;
+    p += majorStep + (step ? minorStep : 0);
+    err += step ? down : up;
   }
   if (endClipped) *p = pixel;
 }

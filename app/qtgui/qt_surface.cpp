@@ -150,8 +150,12 @@ void QtSurface::drawGlyphs(PixelRaster& raster, FontGlyphs& glyphs, int64_t x, i
   const int64_t baseline = y + glyphs.ascent();
   for (char c : text) {
     if (x > raster.width() + 4096) break;
-    const Glyph& g = glyphs.glyph(static_cast<unsigned char>(c));
-    for (const GlyphSpan& s : g.spans) raster.fillSpan(baseline + s.dy, x + s.x0, x + s.x1, pixel);
+    Glyph& g = glyphs.glyph(static_cast<unsigned char>(c));
+    if (raster.inside(x + g.minX, baseline + g.minDy, x + g.maxX, baseline + g.maxDy)) {
+      raster.plotUnchecked(x, baseline, g.offsetsFor(raster.stride()), pixel);
+    } else {
+      for (const GlyphSpan& s : g.spans) raster.fillSpan(baseline + s.dy, x + s.x0, x + s.x1, pixel);
+    }
     x += g.advance;
   }
 }
