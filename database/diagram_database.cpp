@@ -113,15 +113,18 @@ void DiagramDatabase::resetToTemplate() { replaceBlock(templateImage()); }
 
 void DiagramDatabase::replaceBlock(std::vector<uint8_t> bytes) {
   block_ = std::move(bytes);
+  lost_ = false;
   notifyRelocated();
 }
 
 bool DiagramDatabase::resize(uint32_t newSize) {
+  if (sizeLimit_ && newSize > *sizeLimit_) return false;
   try {
     block_.resize(newSize, 0);
   } catch (const std::bad_alloc&) {
     return false;
   }
+  lost_ = false;
   notifyRelocated();
   return true;
 }

@@ -86,7 +86,7 @@ inline std::string_view text(const uint8_t* p, size_t size) {
 // Stores at most size - 1 characters and a NUL; the bytes after the NUL stay as they were.
 inline void setText(uint8_t* p, size_t size, std::string_view s) {
   size_t n = s.size() < size - 1 ? s.size() : size - 1;
-  std::memmove(p, s.data(), n);
+  if (n) std::memmove(p, s.data(), n);
   p[n] = 0;
 }
 }  // namespace bytes
@@ -242,8 +242,9 @@ class DiagramDatabase {
   // The default prelude text (488 characters, CR LF line ends).
   static std::string_view defaultPrelude();
 
-  // Block management.
-  uint32_t databaseSize() const { return static_cast<uint32_t>(block_.size()); }
+  // Block management. databaseSize is 0 only after a failed resize that lost the block
+  // (the editor then refuses to save); the bytes stay readable so nothing reads freed memory.
+  uint32_t databaseSize() const { return lost_ ? 0 : static_cast<uint32_t>(block_.size()); }
   uint8_t* data() { return block_.data(); }
   const uint8_t* data() const { return block_.data(); }
   const std::vector<uint8_t>& block() const { return block_; }
@@ -251,6 +252,11 @@ class DiagramDatabase {
   void replaceBlock(std::vector<uint8_t> bytes);
   // Resizes the block to newSize bytes (new bytes are zero); false and unchanged on failure.
   bool resize(uint32_t newSize);
+  // The largest block the allocator will grant (none: no limit beyond the machine's), so the
+  // out-of-memory paths can be exercised.
+  void setSizeLimit(std::optional<uint32_t> limit) { sizeLimit_ = limit; }
+  // Records that the block was lost (databaseSize 0) after a fatal resize failure.
+  void markBlockLost() { lost_ = true; }
   void resetToStartup();
   void resetToTemplate();
 
@@ -267,7 +273,7 @@ class DiagramDatabase {
   // True when the header's counts describe a record area that lies inside the block with
   // the standard stride; every walk relies on this (loaded files are checked before adoption).
   bool hasValidLayout() const {
-    return block_.size() >= kHeaderSize && recordStride() == kRecordSize && recordAreaEnd() <= block_.size();
+    return !lost_ && block_.size() >= kHeaderSize && recordStride() == kRecordSize && recordAreaEnd() <= block_.size();
   }
   Record recordAt(uint32_t index) { return Record(this, kHeaderSize + index * uint32_t(recordStride())); }
   // None for 0 and for anything that is not the start of a record inside the record area.
@@ -280,6 +286,7 @@ class DiagramDatabase {
   // Walks every record in use in index order; the callback returns false to stop early.
   template <typename F>
   void forEachInUse(F&& f) {
+    if (!hasValidLayout()) return;
     const uint32_t n = recordCount();
     for (uint32_t i = 0; i < n; ++i) {
       Record r = recordAt(i);
@@ -336,6 +343,8 @@ class DiagramDatabase {
 
   std::vector<uint8_t> block_;
   std::function<void()> onRelocated_;
+  std::optional<uint32_t> sizeLimit_;
+  bool lost_ = false;
 };
 
 inline uint8_t* Record::data() const { return db_->data() + link_; }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "database/diagram_database.h"
 
@@ -17,16 +18,39 @@ enum class NewElement {
 
 inline constexpr uint16_t kInterTaskWireMarker = 999;
 
+inline constexpr std::string_view kCannotAddElementMessage =
+    "E012: TALVEX cannot add another element to database, as RAM block cannot be resized.";
+
 // A record filled from the empty record (not yet in use), or none while a mouse operation is
-// in progress or when the block cannot grow (E012 shown).
+// in progress or when the block cannot grow (E012 shown). Appending clears the editor's
+// element references, whether or not the block could grow; a diagram that already holds
+// 65535 records cannot grow.
 Record addElement(Editor& editor, bool appendAlways);
+
+// True for the commands that always append a record; the others reuse the first free one.
+bool appendsAlways(NewElement kind);
 
 // The menu command's whole creation: addElement with the kind's reuse rule, the kind's
 // defaults, then pendingElement = the record and editMode = EM_NEW_FOLLOWING. None if
-// nothing was created.
+// nothing was created. MutexWire creates nothing: no element kind is defined for it.
 Record createNewElement(Editor& editor, NewElement kind);
 
-// The smallest even signal number not used by another signal wire.
+// The defaults of each kind, applied to a record fresh from addElement. Each sets status
+// 0x21 (in use, name displayed), the type, the handler row and the size.
+void applyNodeDefaults(Record r);  // ring layout from the diagram's displayPrefs
+void applyDataDefaults(Record r, uint8_t dataKind);
+void applyHardwareDefaults(Record r);
+void applyCommentDefaults(Record r);
+void applyConditionDefaults(Record r);
+void applyActionDefaults(Record r);
+void applyExecIconDefaults(Record r);
+void applyTextFileIconDefaults(Record r);
+void applyMakeIconDefaults(Record r);
+// wireType: 10, 11, 13, 14, 15 or kInterTaskWireMarker; signal wires get a free number.
+void applyWireDefaults(Record r, uint16_t wireType);
+
+// The smallest even signal number not used by another signal wire (type 13 or 14); 0 when
+// every even number is taken.
 uint16_t nextFreeSignalNumber(DiagramDatabase& db, Record wire);
 
 }  // namespace zuv

@@ -1,20 +1,168 @@
 // Checksum and validity rules of the .ZUV file image.
 #include "files/zuv_format.h"
 
+#include <array>
+
+#include "platform/host.h"
+#include "view/view_state.h"
+
 namespace zuv {
+
+namespace {
+
+constexpr uint32_t kChecksumPolynomial = 0x41081048u;
+
+// One checksum step. The conditional XOR is written without a branch: bit 31 of the
+// running value is data-dependent and would defeat branch prediction.
+inline uint32_t checksumStep(uint32_t crc, uint32_t word) {
+  crc ^= kChecksumPolynomial & (0u - (crc >> 31));
+  return (crc ^ word) << 1;
+}
+
+// The step is linear over GF(2): crc' = F(crc) ^ (word << 1). A chunk's contribution can
+// therefore be computed from 0 on its own and folded in afterwards with F^length, which
+// lets independent chunks run side by side.
+struct LinearMap {
+  std::array<uint32_t, 32> column{};  // image of each single bit
+
+  uint32_t apply(uint32_t v) const {
+    uint32_t out = 0;
+    for (int j = 0; v != 0; ++j, v >>= 1)
+      if (v & 1) out ^= column[j];
+    return out;
+  }
+  LinearMap after(const LinearMap& first) const {  // this ∘ first
+    LinearMap m;
+    for (int j = 0; j < 32; ++j) m.column[j] = apply(first.column[j]);
+    return m;
+  }
+  static LinearMap identity() {
+    LinearMap m;
+    for (int j = 0; j < 32; ++j) m.column[j] = 1u << j;
+    return m;
+  }
+  static LinearMap step() {  // F: the step with a zero word
+    LinearMap m;
+    for (int j = 0; j < 32; ++j) m.column[j] = checksumStep(1u << j, 0);
+    return m;
+  }
+  static LinearMap stepPower(uint64_t n) {
+    LinearMap result = identity(), base = step();
+    for (; n != 0; n >>= 1) {
+      if (n & 1) result = result.after(base);
+      base = base.after(base);
+    }
+    return result;
+  }
+};
+
+inline uint32_t wordAt(const uint8_t* block, uint64_t index) { return bytes::get<uint32_t>(block + 4 + 4 * index); }
+
+uint32_t serialChecksum(const uint8_t* block, uint64_t first, uint64_t count, uint32_t crc) {
+  for (uint64_t i = first; i < first + count; ++i) crc = checksumStep(crc, wordAt(block, i));
+  return crc;
+}
+
+// Number of words the checksum takes: the word at 4 always, then each word at o while
+// o < end - 4; never a word that runs past the block.
+uint64_t checksumWordCount(const uint8_t* block, size_t size) {
+  const uint64_t end = kHeaderSize + uint64_t(bytes::get<uint16_t>(block + 10)) * bytes::get<uint16_t>(block + 8);
+  uint64_t words = end > 8 ? (end - 8 + 3) / 4 : 0;  // offsets 4, 8, ... below end - 4
+  if (words == 0) words = 1;
+  const uint64_t available = (size - 4) / 4;
+  return words < available ? words : available;
+}
+
+constexpr uint64_t kLanes = 4;
+constexpr uint64_t kMinWordsForLanes = 1024;
+
+}  // namespace
 
 uint32_t computeChecksum(const uint8_t* block, size_t size) {
   if (size < 12) return 0;
-  const uint64_t end = kHeaderSize + uint64_t(bytes::get<uint16_t>(block + 10)) * bytes::get<uint16_t>(block + 8);
-  uint32_t crc = 0;
-  // Words at 4, 8, ... while the next word starts before end - 4; never past the block.
-  for (uint64_t o = 4; o + 4 <= size; o += 4) {
-    if (crc & 0x80000000u) crc ^= 0x41081048u;
-    crc ^= bytes::get<uint32_t>(block + o);
-    crc <<= 1;
-    if (!(o + 4 + 4 < end)) break;
+  const uint64_t n = checksumWordCount(block, size);
+  if (n < kMinWordsForLanes) return serialChecksum(block, 0, n, 0);
+
+  // Four lanes over four consecutive chunks; the last chunk also takes the remainder.
+  const uint64_t q = n / kLanes;
+  uint32_t c0 = 0, c1 = 0, c2 = 0, c3 = 0;
+  for (uint64_t i = 0; i < q; ++i) {
+    c0 = checksumStep(c0, wordAt(block, i));
+    c1 = checksumStep(c1, wordAt(block, q + i));
+    c2 = checksumStep(c2, wordAt(block, 2 * q + i));
+    c3 = checksumStep(c3, wordAt(block, 3 * q + i));
   }
-  return crc;
+  const uint64_t rest = n - kLanes * q;
+  c3 = serialChecksum(block, kLanes * q, rest, c3);
+  const LinearMap chunk = LinearMap::stepPower(q);
+  const LinearMap last = LinearMap::stepPower(rest).after(chunk);
+  uint32_t crc = chunk.apply(c0) ^ c1;
+  crc = chunk.apply(crc) ^ c2;
+  return last.apply(crc) ^ c3;
+}
+
+std::string damagedFileMessage(std::string_view detail) {
+  std::string m = "E005: The file you have tried to open is damaged or is not a TALVEX diagram: ";
+  m += detail;
+  m += '.';
+  return m;
+}
+
+ImageCheck checkImageVersion(const uint8_t* data, size_t size) {
+  if (size < 8)
+    return {ImageFault::TooShortForVersion,
+            damagedFileMessage("it is " + std::to_string(size) + " bytes long, too short to hold a version number")};
+  const uint32_t version = bytes::get<uint32_t>(data + 4);
+  if (version < kDatabaseVersion) return {ImageFault::OlderVersion, std::string(kOlderVersionMessage)};
+  if (version > kDatabaseVersion) return {ImageFault::NewerVersion, std::string(kNewerVersionMessage)};
+  return {};
+}
+
+ImageCheck checkImage(const uint8_t* data, size_t size) {
+  ImageCheck version = checkImageVersion(data, size);
+  if (!version.ok()) return version;
+  if (size < kHeaderSize)
+    return {ImageFault::TooShortForHeader,
+            damagedFileMessage("it is " + std::to_string(size) + " bytes long, shorter than the " +
+                               std::to_string(kHeaderSize) + "-byte header")};
+  const uint16_t stride = bytes::get<uint16_t>(data + 8);
+  if (stride != kRecordSize)
+    return {ImageFault::BadRecordStride,
+            damagedFileMessage("its record size is " + std::to_string(stride) + " bytes instead of " +
+                               std::to_string(kRecordSize))};
+  const uint16_t count = bytes::get<uint16_t>(data + 10);
+  const uint64_t needed = kHeaderSize + uint64_t(count) * stride;
+  if (size < needed)
+    return {ImageFault::TooShortForRecords,
+            damagedFileMessage("it is " + std::to_string(size) + " bytes long, but its " + std::to_string(count) +
+                               " records need " + std::to_string(needed) + " bytes")};
+  return {};
+}
+
+bool checksumMatches(const DiagramDatabase& db) {
+  return db.databaseSize() >= 4 && db.checksum() == computeChecksum(db);
+}
+
+bool verifyLoadedChecksum(const DiagramDatabase& db, Host& host) {
+  if (checksumMatches(db)) return true;
+  host.messageBox(kChecksumWarning, "", MessageIcon::Warning);
+  return false;
+}
+
+void prepareForSave(DiagramDatabase& db, int32_t viewLeft, int32_t viewTop) {
+  db.setViewOriginX(viewLeft);
+  db.setViewOriginY(viewTop);
+  db.setChecksum(computeChecksum(db));
+}
+
+void adoptLoadedBlock(const DiagramDatabase& db, ViewState& view) {
+  // Wrapping arithmetic: a stored origin from outside may lie anywhere in the i32 range.
+  const uint32_t width = uint32_t(view.viewRight) - uint32_t(view.viewLeft);
+  const uint32_t height = uint32_t(view.viewBottom) - uint32_t(view.viewTop);
+  view.viewLeft = db.viewOriginX();
+  view.viewTop = db.viewOriginY();
+  view.viewRight = int32_t(uint32_t(view.viewLeft) + width);
+  view.viewBottom = int32_t(uint32_t(view.viewTop) + height);
 }
 
 }  // namespace zuv

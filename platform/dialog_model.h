@@ -26,6 +26,17 @@ struct DialogControl {
   std::string section;  // group box the control sits in ("" for none)
   std::vector<std::string> items;  // drop-down list entries
   int selected = -1;               // drop-down list selection
+
+  // Layout hints for the Qt binder; the dialogs' rules never read them. Controls are laid
+  // out, and reached with Tab, in the order they were added; consecutive controls of one
+  // section share its group box. Sections stack in bands from top to bottom: a section of
+  // column 0 starts a new band, one of column k > 0 sits right of the previous section.
+  // Within a section each control starts a row unless sameRow; an edit's label takes the
+  // cell before it, so rows with the same shape line up.
+  int column = 0;
+  bool sameRow = false;  // continues the previous control's row
+  int width = 0;         // edit: visible characters (0: the binder's choice)
+  int lines = 0;         // multi-line edit: visible lines (0: the binder's choice)
 };
 
 enum class DialogOutcome { Close, StayOpen };
@@ -41,6 +52,11 @@ class DialogModel {
   // OK pressed: validates and stores, showing messages through the host.
   virtual DialogOutcome ok() = 0;
   virtual void cancel() {}
+  // The user moved the dialog; dialogs that keep the window behind them current repaint it.
+  virtual void moved() {}
+  // Captions of the buttons that run ok() (the default button) and cancel().
+  virtual std::string okLabel() const { return "OK"; }
+  virtual std::string cancelLabel() const { return "Cancel"; }
 
   // User actions, by control id. Edits are cut at their limit as typing would.
   void setText(int id, std::string_view text);

@@ -45,6 +45,11 @@ struct ClientRect {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// Pixels per inch of the screen the window is on.
+struct ScreenResolution {
+  int dotsPerInchX = 96, dotsPerInchY = 96;
+};
+
 // Resolution and printable size of the default printer; all zero when there is none.
 struct PrinterInfo {
   int dotsPerInchX = 0, dotsPerInchY = 0;
@@ -103,9 +108,12 @@ class Host {
   virtual bool copyCanvasToClipboard() { return false; }
 
   virtual PrinterInfo defaultPrinter() const { return {}; }
+  virtual ScreenResolution screenResolution() const { return {}; }
 
   // Ends the application (the main window is destroyed).
   virtual void destroyWindow() {}
+  // Ends the message loop with the exit code once the current message has been handled.
+  virtual void quit(int /*exitCode*/) {}
 };
 
 }  // namespace zuv

@@ -8,6 +8,7 @@
 
 #include "database/diagram_database.h"
 #include "editing/editor_state.h"
+#include "files/file_io.h"
 #include "platform/host.h"
 #include "view/view_state.h"
 
@@ -27,10 +28,13 @@ struct Editor {
   ViewState view;
   RedrawProtocol redraw;
 
-  // The open diagram file.
+  // The open diagram file: while fileOpen is set, Save rewrites currentFileName. While no
+  // file has been chosen the name is "*.zuv" or empty.
   std::string currentFileName;
   bool fileOpen = false;
   bool diagramChanged = false;
+  // The file layer the file commands go through (tests inject failures here).
+  FileSystem* fileSystem = &systemFileSystem();
 
   // Forgets every element reference the editor holds and returns to idle; called
   // whenever the block may move.

@@ -1,0 +1,60 @@
+// zuv replay DIAGRAM SCRIPT [-o OUT.zuv]: runs a script of user events on the editor
+// without a display and prints every message shown.
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <QImage>
+
+#include "app/qtgui/qt_surface.h"
+#include "cli/command_registry.h"
+#include "shell/main_window.h"
+#include "shell/replay_driver.h"
+
+namespace {
+
+struct ReplayOptions {
+  std::string diagram;
+  std::string script;
+  std::string output;
+};
+
+zuv::cli::CommandRegistration reg{"replay", [](CLI::App& app, int* exitCode) {
+  auto options = std::make_shared<ReplayOptions>();
+  CLI::App* cmd = app.add_subcommand(
+      "replay", "Replay a script of user events on a diagram (DIAGRAM may be - for the start-up diagram)");
+  cmd->add_option("DIAGRAM", options->diagram, "the .zuv file to open first, or - for the start-up diagram")
+      ->required();
+  cmd->add_option("SCRIPT", options->script, "the script: one event per line, # starts a comment")->required();
+  cmd->add_option("-o,--output", options->output, "write the diagram as it stands after the last event");
+  cmd->callback([options, exitCode] {
+    std::ifstream in(options->script, std::ios::binary);
+    if (!in) {
+      std::cerr << "zuv replay: cannot read the script " << options->script << '\n';
+      *exitCode = 2;
+      return;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::optional<std::string> output;
+    if (!options->output.empty()) output = options->output;
+    // The paint requests are served on a picture of the client area, as in the window, so
+    // the redraw protocol runs exactly as it does there.
+    zuv::ensureGuiApplication();
+    QImage canvas;
+    auto paint = [&canvas](zuv::Editor& editor, bool erase) {
+      const QSize client(std::max(1, editor.view.clientWidth), std::max(1, editor.view.clientHeight));
+      if (canvas.size() != client) {
+        canvas = QImage(client, QImage::Format_RGB32);
+        erase = true;
+      }
+      if (erase) canvas.fill(Qt::white);
+      zuv::QtSurface surface(canvas);
+      zuv::onPaint(editor, surface);
+    };
+    *exitCode = zuv::runReplay(options->diagram, text.str(), output, std::cout, std::cerr, paint);
+  });
+}};
+
+}  // namespace

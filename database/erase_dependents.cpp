@@ -1,0 +1,45 @@
+// Slot 4 of every handler row: schedules the erasing of everything that hangs on an element
+// while it is dragged, so its dependents are redrawn where they follow it.
+#include "database/element_handlers.h"
+
+#include "database/dependent_index.h"
+#include "shell/editor.h"
+
+namespace zuv {
+
+void scheduleEraseOwned(Editor& editor, Record element) {
+  DiagramDatabase& db = editor.db;
+  element = db.resolveLink(element.link());
+  if (!element) return;
+  const DependentIndex index(db);
+  // Depth first in index order. Each record is visited once: in a diagram without cycles a
+  // second visit would only repeat entries the list already holds, and a cycle from a
+  // damaged file would never end.
+  std::vector<bool> visited(db.recordCount(), false);
+  visited[element.index()] = true;
+  struct Frame {
+    uint32_t record;
+    uint32_t next;
+  };
+  std::vector<Frame> stack{{element.index(), 0}};
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    std::span<const uint32_t> dependents = index.dependentsOf(top.record);
+    if (top.next == dependents.size()) {
+      stack.pop_back();
+      continue;
+    }
+    const uint32_t dependent = dependents[top.next++];
+    if (visited[dependent]) continue;
+    Record r = db.recordAt(dependent);
+    if (r.elementType() == ET_INVALID) continue;
+    visited[dependent] = true;
+    editor.redraw.eraseList.add(r);
+    editor.host.invalidate(false);
+    // Once the list is full, scheduling more would only invalidate again.
+    if (editor.redraw.eraseList.entries.size() >= RedrawList::kMaxEntries) return;
+    stack.push_back({dependent, 0});
+  }
+}
+
+}  // namespace zuv

@@ -1,0 +1,185 @@
+// "Import template..." and "Import diagram...".
+#include "files/import.h"
+
+#include <cstring>
+#include <string>
+
+#include "files/open_save.h"
+#include "shell/editor.h"
+
+namespace zuv {
+namespace {
+
+constexpr std::string_view kTemplateQuestion =
+    "\"Import template...\" gives you the opportunity to open any .ZUV file and apply all of its settings to the "
+    "current file (Note: the settings are those you choose under the \"Control/Configuration...\" menu). Do you "
+    "want to continue?";
+constexpr std::string_view kMergeQuestion =
+    "You have chosen to merge another .ZUV diagram with the current one. The other diagram .ZUV file will still "
+    "exist, and if you only want to view the merged diagrams and not permanently have the elements of the other "
+    "diagram in the current one, simply remember NOT  to File/Save.\r\n"
+    "Both files must have the same \"Project\" number (see menu \"Control/Configuration.../Project "
+    "management...\").\r\n"
+    "The elements of the imported diagram will be highlighted, and you may go to the menu \"Control\" to "
+    "move/duplicate/delete the highlighted (selected) elements.\r\n"
+    "Do you want to continue?";
+constexpr std::string_view kAllocateFailed = "E009: Oh dear. TALVEX failed to allocate a RAM block. Aborting operation.";
+constexpr std::string_view kDifferentProject =
+    "The .ZUV file that you have chosen to merge with the current one has a different Project number. The "
+    "operation is not allowed. See menu \"Control/Project management...\".";
+constexpr std::string_view kTooManyElements =
+    "The diagram that you are trying to import has too many elements: together with the current diagram it would "
+    "have more than 65535. The import operation is not allowed.";
+constexpr std::string_view kTooBigToHighlight =
+    "Oops! The diagram that you are trying to import is too big to move. Please look at the User Manual for the "
+    "limit on number of elements that can be highlighted (selected) -- note that the limit is an arbitrary "
+    "restriction designed into TALVEX and can be increased if there is a demand by users to import larger "
+    "diagrams. \r\nThe import operation will go ahead, however not all of the imported diagram will be "
+    "highlighted, meaning that you will not be able to move/duplicate/delete all of it. Right-click to cancel "
+    "highlighting.";
+
+bool askYes(Editor& e, std::string_view question) {
+  return e.host.messageBox(question, kCaptionTalvex, MessageIcon::Question, MessageButtons::YesNo) ==
+         MessageResult::Yes;
+}
+
+void warnNoCaption(Editor& e, std::string_view text) { e.host.messageBox(text, "", MessageIcon::Warning); }
+
+void clearReferences(Editor& e) {
+  e.edit.editMode = EM_IDLE;
+  e.edit.pendingElement = {};
+  e.edit.pressedElement = {};
+  e.edit.selectedElement = {};
+  e.view.focusElement = {};
+}
+
+// Dialog, open, extension and version steps of both imports. Returns the chosen file, or
+// nothing after showing the message of the step that failed (or when cancelled).
+std::optional<FileChoice> chooseImportFile(Editor& e, std::string_view openFailedCaption) {
+  std::optional<FileChoice> choice = e.host.openFileDialog();
+  if (!choice) return std::nullopt;
+  FileSystem& fs = *e.fileSystem;
+  std::string fault;
+  if (!reading::canOpen(choice->path, fs)) {
+    clearReferences(e);
+    e.host.messageBox(kOpenFailedMessage, openFailedCaption, MessageIcon::Warning);
+    return std::nullopt;
+  }
+  if (!reading::hasZuvExtension(*choice))
+    fault = kWrongExtensionMessage;
+  else
+    fault = reading::checkVersion(choice->path, fs);
+  if (!fault.empty()) {
+    clearReferences(e);
+    warnNoCaption(e, fault);
+    return std::nullopt;
+  }
+  return choice;
+}
+
+// The whole file for an import, or nothing after its message.
+std::optional<std::vector<uint8_t>> readImportFile(Editor& e, const std::string& path,
+                                                   std::string_view tooLargeMessage) {
+  reading::WholeFile file = reading::readDiagramFile(path, *e.fileSystem);
+  switch (file.failure) {
+    case reading::WholeFile::Failure::None:
+      return std::move(file.bytes);
+    case reading::WholeFile::Failure::TooLarge:
+      warnNoCaption(e, tooLargeMessage);
+      break;
+    case reading::WholeFile::Failure::ReadFailed:
+      warnNoCaption(e, kCannotReadMessage);
+      break;
+    case reading::WholeFile::Failure::Damaged:
+      warnNoCaption(e, file.message);
+      break;
+  }
+  return std::nullopt;
+}
+
+// Appends the other diagram's records behind the current ones, relocates their links by
+// the size of the current record area and highlights them. False when the window had to
+// close because the block could not grow.
+bool mergeRecords(Editor& e, const std::vector<uint8_t>& other) {
+  DiagramDatabase& db = e.db;
+  const uint32_t currentCount = db.recordCount();
+  const uint32_t recordBytes = currentCount * uint32_t(db.recordStride());
+  const uint32_t added = bytes::get<uint16_t>(other.data() + 10);
+  if (added == 0) return true;
+  if (currentCount + added > kMaxRecords) {
+    warnNoCaption(e, kTooManyElements);
+    return true;
+  }
+  if (!db.resize(kHeaderSize + recordBytes + added * kRecordSize)) {
+    db.replaceBlock({});
+    e.host.destroyWindow();
+    e.host.messageBox(kResizeFailedMessage, kCaptionProgramError, MessageIcon::Warning);
+    return false;
+  }
+  if (added > HighlightList::kMaxEntries) warnNoCaption(e, kTooBigToHighlight);
+
+  e.highlights.clear();
+  e.edit.editMode = EM_IDLE;
+  e.highlights.clearHighlightsOnPaint = false;
+  e.edit.selectedElement = {};
+  db.setRecordCount(static_cast<uint16_t>(currentCount + added));
+  for (uint32_t i = 0; i < added; ++i) {
+    Record r = db.recordAt(currentCount + i);
+    std::memcpy(r.data(), other.data() + kHeaderSize + size_t(i) * kRecordSize, kRecordSize);
+    e.highlights.add(r);
+    r.setMarkFlags(r.markFlags() | 0x80);
+    auto relocate = [&](uint32_t link) { return link ? link + recordBytes : 0u; };
+    r.setSpareLink(relocate(r.spareLink()));
+    r.setRootLink(relocate(r.rootLink()));
+    r.setOwnerLink(relocate(r.ownerLink()));
+    r.setTargetLink(relocate(r.targetLink()));
+  }
+  return true;
+}
+
+}  // namespace
+
+void importTemplate(Editor& e) {
+  if (!askYes(e, kTemplateQuestion)) return;
+  std::optional<FileChoice> choice = chooseImportFile(e, kCaptionTalvex);
+  if (!choice) {
+    clearReferences(e);
+    return;
+  }
+  std::optional<std::vector<uint8_t>> other = readImportFile(e, choice->path, kCannotReadMessage);
+  if (!other) {
+    clearReferences(e);
+    return;
+  }
+  // Only the settings area: the diagram state at the start of the header and the records stay.
+  std::memcpy(e.db.data() + DiagramDatabase::kSettingsOffset, other->data() + DiagramDatabase::kSettingsOffset,
+              DiagramDatabase::kSettingsSize);
+  clearReferences(e);
+  e.host.invalidate(true);
+  e.redraw.redrawState = REDRAW_FULL;
+}
+
+void importDiagram(Editor& e) {
+  if (askYes(e, kMergeQuestion)) {
+    if (std::optional<FileChoice> choice = chooseImportFile(e, "")) {
+      if (std::optional<std::vector<uint8_t>> other = readImportFile(e, choice->path, kAllocateFailed)) {
+        if (bytes::get<uint16_t>(other->data() + 35) != e.db.projectNumber())
+          warnNoCaption(e, kDifferentProject);
+        else if (!mergeRecords(e, *other))
+          return;
+      }
+    }
+    e.edit.editMode = EM_IDLE;
+    e.edit.pendingElement = {};
+    e.edit.pressedElement = {};
+    e.edit.selectedElement = {};
+    e.view.focusElement = {};
+    e.edit.lastPlacedElement = {};
+    e.redraw.eraseList.clear();
+    e.redraw.drawList.clear();
+  }
+  e.host.invalidate(false);
+  e.redraw.redrawState = REDRAW_FULL;
+}
+
+}  // namespace zuv

@@ -1,0 +1,203 @@
+// "Open...", "Save" and "Save as...".
+#include "files/open_save.h"
+
+#include <fcntl.h>
+
+#include <new>
+
+#include "files/zuv_format.h"
+#include "shell/editor.h"
+#include "shell/project_dialog.h"
+
+namespace zuv {
+
+namespace reading {
+
+bool canOpen(const std::string& path, FileSystem& fs) {
+  const int fd = fs.open(path, O_RDONLY);
+  if (fd < 0) return false;
+  fs.close(fd);
+  return true;
+}
+
+bool hasZuvExtension(const FileChoice& choice) {
+  if (choice.extensionOffset == 0 || choice.extensionOffset > choice.path.size()) return false;
+  std::string_view ext = std::string_view(choice.path).substr(choice.extensionOffset);
+  if (ext.size() != 3) return false;
+  constexpr std::string_view zuv = "zuv";
+  for (size_t i = 0; i < 3; ++i)
+    if ((ext[i] | 0x20) != zuv[i]) return false;
+  return true;
+}
+
+std::string checkVersion(const std::string& path, FileSystem& fs) {
+  FileResult<std::vector<uint8_t>> head = readFileHead(path, 8, fs);
+  if (!head) return std::string(kCannotReadMessage);
+  return checkImageVersion(head.value().data(), head.value().size()).message;
+}
+
+WholeFile readDiagramFile(const std::string& path, FileSystem& fs) {
+  WholeFile file;
+  FileResult<std::vector<uint8_t>> read = readWholeFile(path, fs);
+  if (!read) {
+    file.failure = read.error().kind == FileErrorKind::TooLarge ? WholeFile::Failure::TooLarge
+                                                                 : WholeFile::Failure::ReadFailed;
+    return file;
+  }
+  ImageCheck check = checkImage(read.value().data(), read.value().size());
+  if (!check.ok()) {
+    file.failure = WholeFile::Failure::Damaged;
+    file.message = std::move(check.message);
+    return file;
+  }
+  file.bytes = std::move(read.value());
+  return file;
+}
+
+}  // namespace reading
+
+namespace {
+
+constexpr std::string_view kNoFileOpened = "WARNING. You haven't opened a file. Keeping previously-opened file.";
+constexpr std::string_view kNotSavedAs = "WARNING. You haven't saved-as the file. Keeping previously-opened file.";
+constexpr std::string_view kNoProjectNumber =
+    "Excuse me, but you did not allocate non-zero Project and Sub-project numbers to this diagram. Aborting save "
+    "operation.";
+constexpr std::string_view kUnableToSave = "TALVEX was unable to save the diagram.";
+constexpr std::string_view kFilePattern = "*.zuv";
+
+void warn(Editor& e, std::string_view text, std::string_view caption) {
+  e.host.messageBox(text, caption, MessageIcon::Warning);
+}
+
+void repaintAll(Editor& e, bool erase) {
+  e.host.invalidate(erase);
+  e.redraw.redrawState = REDRAW_FULL;
+}
+
+// A save that stops with a message: the picture behind the box is repainted in full.
+int saveFails(Editor& e, std::string_view text, std::string_view caption) {
+  warn(e, text, caption);
+  repaintAll(e, false);
+  return SAVE_FAILED;
+}
+
+void forgetPointerWork(Editor& e) {
+  e.edit.editMode = EM_IDLE;
+  e.edit.pendingElement = {};
+  e.edit.pressedElement = {};
+}
+
+// The failure path of Open after the diagram has been reset: no file is open.
+bool openFails(Editor& e, std::string_view text) {
+  forgetPointerWork(e);
+  warn(e, text, kCaptionProgramError);
+  e.fileOpen = false;
+  return true;
+}
+
+// Steps shared by Save and Save as: the view origin, then the project-number prompt.
+// Returns -1 to go on, else the result to return.
+int storeOriginAndAskProject(Editor& e) {
+  e.db.setViewOriginX(e.view.viewLeft);
+  e.db.setViewOriginY(e.view.viewTop);
+  if (e.db.projectNumber() != 0) return -1;
+  if (showProjectManagement(e) == 2) return SAVE_CANCELLED;
+  if (e.db.projectNumber() == 0) return saveFails(e, kNoProjectNumber, kCaptionTalvex);
+  return -1;
+}
+
+// A block without a whole header has nothing a save could write.
+bool nothingToSave(const Editor& e) { return e.db.databaseSize() < kHeaderSize; }
+
+}  // namespace
+
+bool openDiagram(Editor& e) {
+  const std::string previousName = e.currentFileName;
+  e.currentFileName = kFilePattern;
+  std::optional<FileChoice> choice = e.host.openFileDialog();
+  if (!choice) {
+    e.currentFileName = previousName;
+    forgetPointerWork(e);
+    if (e.fileOpen) warn(e, kNoFileOpened, kCaptionUserWarning);
+    return false;
+  }
+  e.currentFileName = choice->path;
+  e.fileOpen = false;
+
+  // From here on the previous diagram is gone, whatever happens.
+  try {
+    e.db.resetToTemplate();
+  } catch (const std::bad_alloc&) {
+    e.db.replaceBlock({});
+    warn(e, kResizeFailedMessage, kCaptionProgramError);
+    e.host.destroyWindow();
+    return true;
+  }
+  e.resetEditorReferences();
+  repaintAll(e, true);
+
+  FileSystem& fs = *e.fileSystem;
+  const std::string& path = choice->path;
+  if (!reading::canOpen(path, fs)) return openFails(e, kOpenFailedMessage);
+  if (!reading::hasZuvExtension(*choice)) return openFails(e, kWrongExtensionMessage);
+  if (std::string fault = reading::checkVersion(path, fs); !fault.empty()) return openFails(e, fault);
+  reading::WholeFile file = reading::readDiagramFile(path, fs);
+  switch (file.failure) {
+    case reading::WholeFile::Failure::None:
+      break;
+    case reading::WholeFile::Failure::TooLarge:
+      return openFails(e, kCannotHoldMessage);
+    case reading::WholeFile::Failure::ReadFailed:
+      return openFails(e, kCannotReadMessage);
+    case reading::WholeFile::Failure::Damaged:
+      return openFails(e, file.message);
+  }
+  e.db.replaceBlock(std::move(file.bytes));
+  e.resetEditorReferences();
+  verifyLoadedChecksum(e.db, e.host);
+  adoptLoadedBlock(e.db, e.view);
+  e.resetEditorReferences();
+  repaintAll(e, true);
+  e.fileOpen = true;
+  return true;
+}
+
+int saveDiagram(Editor& e) {
+  if (nothingToSave(e)) return saveFails(e, kNothingToSaveMessage, kCaptionProgramError);
+  if (int result = storeOriginAndAskProject(e); result >= 0) return result;
+  if (!e.fileOpen) return saveDiagramAs(e);
+  prepareForSave(e.db, e.view.viewLeft, e.view.viewTop);
+  if (!saveDiagramImage(e.currentFileName, e.db.block(), *e.fileSystem))
+    return saveFails(e, kCannotSaveMessage, kCaptionProgramError);
+  return SAVE_DONE;
+}
+
+int saveDiagramAs(Editor& e) {
+  forgetPointerWork(e);
+  if (nothingToSave(e)) return saveFails(e, kNothingToSaveMessage, kCaptionProgramError);
+  if (int result = storeOriginAndAskProject(e); result >= 0) return result;
+
+  const std::string previousName = e.currentFileName;
+  e.currentFileName = kFilePattern;
+  std::optional<FileChoice> choice = e.host.saveFileDialog();
+  if (!choice) {
+    e.currentFileName = previousName;
+    if (e.fileOpen) warn(e, kNotSavedAs, kCaptionTalvex);
+    repaintAll(e, false);
+    return SAVE_CANCELLED;
+  }
+  e.fileOpen = false;
+  e.currentFileName = choice->path;
+  prepareForSave(e.db, e.view.viewLeft, e.view.viewTop);
+  // Created exclusively: Save as never replaces an existing file.
+  if (!createDiagramFile(e.currentFileName, e.db.block(), *e.fileSystem)) {
+    e.currentFileName.clear();
+    return saveFails(e, kUnableToSave, kCaptionProgramError);
+  }
+  e.fileOpen = true;
+  repaintAll(e, false);
+  return SAVE_DONE;
+}
+
+}  // namespace zuv

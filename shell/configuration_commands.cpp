@@ -1,0 +1,54 @@
+// The configuration and find commands: each runs its dialog over the editor session.
+#include "shell/configuration_commands.h"
+
+#include "shell/editor.h"
+#include "shell/element_find_dialog.h"
+#include "shell/language_editor_dialog.h"
+#include "shell/operating_system_dialog.h"
+#include "shell/preferences_dialog.h"
+#include "shell/source_file_dialog.h"
+#include "shell/text_find_dialog.h"
+
+namespace zuv {
+
+namespace {
+
+template <typename Dialog>
+void runConfigurationDialog(Editor& editor) {
+  Dialog dialog(editor);
+  editor.host.runDialog(dialog);
+}
+
+// After a find: the highlights go, nothing stays selected, and the whole diagram is
+// repainted (bringing a found element into view).
+void endFind(Editor& editor) {
+  editor.highlights.clear();
+  editor.highlights.clearHighlightsOnPaint = true;
+  editor.edit.selectedElement = {};
+  editor.edit.editMode = EM_IDLE;
+  editor.host.invalidate(true);
+  editor.redraw.redrawState = REDRAW_FULL;
+}
+
+}  // namespace
+
+void showLanguageEditorConfiguration(Editor& editor) { runConfigurationDialog<LanguageEditorDialog>(editor); }
+void showOperatingSystemConfiguration(Editor& editor) { runConfigurationDialog<OperatingSystemDialog>(editor); }
+void showGeneratedSourceFileConfiguration(Editor& editor) { runConfigurationDialog<SourceFileDialog>(editor); }
+void showPreferences(Editor& editor) { runConfigurationDialog<PreferencesDialog>(editor); }
+
+void showElementFind(Editor& editor) {
+  ElementFindDialog dialog(editor);
+  editor.host.runDialog(dialog);
+  if (!dialog.foundElement()) return;
+  editor.view.focusElement = dialog.foundElement();
+  endFind(editor);
+}
+
+void showTextFind(Editor& editor) {
+  TextFindDialog dialog(editor);
+  editor.host.runModelessDialog(dialog);
+  endFind(editor);
+}
+
+}  // namespace zuv

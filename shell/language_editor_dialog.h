@@ -1,0 +1,31 @@
+// "Language & Editor configuration": source extension, comment delimiters (shown only),
+// editor command, and the memory-type, primitive-type, structure-type and function
+// pre/postfix tables of the settings area.
+#pragma once
+
+#include "shell/editor_dialog.h"
+
+namespace zuv {
+
+class LanguageEditorDialog : public EditorDialog {
+ public:
+  // Control identifiers.
+  static constexpr int kExtension = 204, kCommentPrefix = 205, kCommentPostfix = 296, kEditor = 206;
+  static constexpr int kFirstMemoryType = 350;     // entries 0 to 14: 350 to 364
+  static constexpr int kFirstPrimitiveType = 311;  // entries 0 to 14: 311 to 325
+  static constexpr int kFirstStructureType = 338;  // entries 0 to 11: 338 to 349
+  static constexpr int kLastStructureType = 295;   // entry 12
+  static constexpr int kFirstFunctionAffix = 170;  // entries 0 to 7: 170 to 177
+  static constexpr int kMemoryTypeCount = 15, kPrimitiveTypeCount = 15, kStructureTypeCount = 13;
+  static constexpr int kFunctionAffixCount = 8;
+
+  explicit LanguageEditorDialog(Editor& editor);
+
+  std::string caption() const override { return "Language & Editor configuration"; }
+  void open() override;
+  DialogOutcome ok() override;
+
+  static int structureTypeId(int entry) { return entry < 12 ? kFirstStructureType + entry : kLastStructureType; }
+};
+
+}  // namespace zuv

@@ -1,0 +1,253 @@
+// The main window's message handlers and the command table.
+#include "shell/main_window.h"
+
+#include <array>
+#include <new>
+#include <string_view>
+
+#include "codegen/code_generator.h"
+#include "database/element_creation.h"
+#include "database/element_deletion.h"
+#include "database/integrity_check.h"
+#include "files/import.h"
+#include "files/open_save.h"
+#include "shell/command_ids.h"
+#include "shell/configuration_commands.h"
+#include "shell/deferred_commands.h"
+#include "shell/editor.h"
+#include "shell/project_dialog.h"
+#include "view/paint_driver.h"
+#include "view/view_ops.h"
+
+namespace zuv {
+namespace {
+
+constexpr std::string_view kAllocationFailed = "Oh dear. TALVEX cannot allocate a RAM block. Exiting from TALVEX.";
+constexpr std::string_view kSaveQuestion = "The current diagram has changed. Do you want to save it?";
+constexpr std::string_view kOpenAfterFailedSave =
+    "Save of the current diagram was aborted. Do you want to continue with opening a new .ZUV file?";
+constexpr std::string_view kHighlightFirst =
+    "You have got to highlight some elements before you can duplicate or move them. You highlight elements from "
+    "the menu \"Control/Selection rectangle\" or manually by holding down the <shift> key and left-clicking on "
+    "elements.";
+constexpr std::string_view kSelectActionFirst =
+    "An Action element must be selected (highlighted) before you toggle it's double-action (exit) feature.";
+constexpr std::string_view kAboutCaption = "About TALVEX";
+constexpr std::string_view kAboutText =
+    "TALVEX: the ZUV diagram editor and C code generator, version 0.1.0.\r\n"
+    "Diagrams, settings and generated code: see https://talvex.example.org";
+
+void fullRepaint(Editor& e, bool erase) {
+  e.host.invalidate(erase);
+  e.redraw.redrawState = REDRAW_FULL;
+}
+
+// "Save" and "Save as" as menu commands: a successful save clears diagramChanged.
+int saveCommand(Editor& e) {
+  int result = saveDiagram(e);
+  if (result == 0) e.diagramChanged = false;
+  return result;
+}
+
+void saveAsCommand(Editor& e) {
+  if (saveDiagramAs(e) == 0) e.diagramChanged = false;
+}
+
+void openCommand(Editor& e) {
+  if (e.diagramChanged) {
+    int saved = confirmSaveIfChanged(e);
+    if ((saved == 1 || saved == 2) &&
+        e.host.messageBox(kOpenAfterFailedSave, kCaptionTalvex, MessageIcon::Question, MessageButtons::YesNo) !=
+            MessageResult::Yes)
+      return;
+  }
+  // A cancelled Open keeps the diagram, and with it the record of its unsaved changes.
+  if (openDiagram(e)) e.diagramChanged = false;
+}
+
+void newElement(Editor& e, NewElement kind) { createNewElement(e, kind); }
+void newWire(Editor& e, uint16_t wireType) {
+  e.edit.newWireType = wireType;
+  createNewElement(e, NewElement::Wire);
+}
+void newData(Editor& e, uint8_t dataKind) {
+  e.edit.newDataKind = dataKind;
+  createNewElement(e, NewElement::Data);
+}
+
+void groupCommand(Editor& e, void (*operation)(Editor&)) {
+  if (e.highlights.count() == 0) {
+    e.host.messageBox(kHighlightFirst, "", MessageIcon::Warning);
+    return;
+  }
+  operation(e);
+}
+
+void toggleActionExit(Editor& e) {
+  Record element = e.edit.selectedElement;
+  if (!element) {
+    e.host.messageBox(kSelectActionFirst, "", MessageIcon::Warning);
+    return;
+  }
+  e.edit.selectedElement = {};
+  e.edit.editMode = EM_IDLE;
+  e.redraw.drawList.add(element);
+  e.host.invalidate(false);
+  e.redraw.redrawState = REDRAW_DRAW;
+  if (element.elementType() == ET_ACTION)
+    element.setStyleFlags(element.styleFlags() ^ 0x20);
+  else
+    e.host.messageBox(kSelectActionFirst, "", MessageIcon::Warning);
+}
+
+void selectionRectangle(Editor& e) {
+  e.edit.editMode = EM_RECT_ARMED;
+  e.host.setCursorShape(CursorShape::CrossHair);
+}
+
+void projectManagement(Editor& e) { showProjectManagement(e); }
+void about(Editor& e) { e.host.messageBox(kAboutText, kAboutCaption, MessageIcon::Information); }
+void nothing(Editor&) {}
+
+struct CommandEntry {
+  uint16_t id;
+  void (*run)(Editor&);
+};
+
+// Every menu command, including those without a menu item (495, 497, 499) and the grayed
+// ones; identifiers not listed do nothing.
+constexpr std::array kCommands = {
+    CommandEntry{IDM_EXIT, [](Editor& e) { e.host.destroyWindow(); }},
+    CommandEntry{IDM_ABOUT, about},
+    CommandEntry{IDM_NODE, [](Editor& e) { newElement(e, NewElement::Node); }},
+    CommandEntry{IDM_EXEC_FLOW_1WAY, [](Editor& e) { newWire(e, ET_SYNC_WIRE); }},
+    CommandEntry{IDM_EXEC_FLOW_2WAY, [](Editor& e) { newWire(e, ET_SYNC_WIRE_2WAY); }},
+    CommandEntry{IDM_OPEN, openCommand},
+    CommandEntry{IDM_SAVE, [](Editor& e) { saveCommand(e); }},
+    CommandEntry{IDM_SAVE_AS, saveAsCommand},
+    CommandEntry{IDM_SIMPLE_VARIABLE, [](Editor& e) { newData(e, DK_SIMPLE); }},
+    CommandEntry{IDM_ZOOM_OUT, zoomOut},
+    CommandEntry{IDM_ZOOM_IN, zoomIn},
+    CommandEntry{IDM_NORMAL_SIZE, zoomNormal},
+    CommandEntry{IDM_MUTUAL_EXCLUSION_WIRE, [](Editor& e) { newElement(e, NewElement::MutexWire); }},
+    CommandEntry{IDM_GENERIC_DATA, [](Editor& e) { newData(e, DK_GENERIC); }},
+    CommandEntry{IDM_ARRAY, [](Editor& e) { newData(e, DK_ARRAY); }},
+    CommandEntry{IDM_STRUCTURE, [](Editor& e) { newData(e, DK_STRUCTURE); }},
+    CommandEntry{IDM_DATA_HARDWARE_WIRE, [](Editor& e) { newElement(e, NewElement::DataWire); }},
+    CommandEntry{IDM_HARDWARE_INTERFACE, [](Editor& e) { newElement(e, NewElement::Hardware); }},
+    CommandEntry{IDM_PRINT, printCommand},
+    CommandEntry{IDM_LANGUAGE_AND_EDITOR, showLanguageEditorConfiguration},
+    CommandEntry{IDM_PROJECT_MANAGEMENT, projectManagement},
+    CommandEntry{IDM_GO_TO_ORIGIN, goToOrigin},
+    CommandEntry{IDM_COPY_TO_CLIPBOARD, copyViewToClipboard},
+    CommandEntry{IDM_COMMENT, [](Editor& e) { newElement(e, NewElement::Comment); }},
+    CommandEntry{IDM_GENERATED_SOURCE_FILE, showGeneratedSourceFileConfiguration},
+    CommandEntry{IDM_OPERATING_SYSTEM, showOperatingSystemConfiguration},
+    CommandEntry{IDM_PREFERENCES, showPreferences},
+    CommandEntry{IDM_CONDITION, [](Editor& e) { newElement(e, NewElement::Condition); }},
+    CommandEntry{IDM_ACTION, [](Editor& e) { newElement(e, NewElement::Action); }},
+    CommandEntry{IDM_GENERATE_CODE, [](Editor& e) { generateCode(e); }},
+    CommandEntry{IDM_PRINTER_SETUP, nothing},
+    CommandEntry{IDM_TEXT_FIND, showTextFind},
+    CommandEntry{IDM_ELEMENT_FIND, showElementFind},
+    CommandEntry{IDM_INTEGRITY_CHECK, [](Editor& e) { checkIntegrity(e.db, e.host); }},
+    CommandEntry{IDM_DELETE_ENTIRE_DIAGRAM, deleteEntireDiagram},
+    CommandEntry{IDM_INTER_TASK_WIRE, [](Editor& e) { newWire(e, kInterTaskWireMarker); }},
+    CommandEntry{IDM_SIGNAL_WIRE_2WAY_TIMEOUT, nothing},
+    CommandEntry{IDM_SIGNAL_WIRE_2WAY, [](Editor& e) { newWire(e, ET_SIGNAL_WIRE_2WAY); }},
+    CommandEntry{IDM_ASYNC_SIGNAL_WIRE, [](Editor& e) { newWire(e, ET_SIGNAL_WIRE); }},
+    CommandEntry{IDM_TOGGLE_ACTION_EXIT, toggleActionExit},
+    CommandEntry{IDM_IMPORT_TEMPLATE, importTemplate},
+    CommandEntry{IDM_IMPORT_DIAGRAM, importDiagram},
+    CommandEntry{IDM_DUPLICATE_SELECTED, [](Editor& e) { groupCommand(e, duplicateSelectedElements); }},
+    CommandEntry{IDM_POINTER, [](Editor& e) { newData(e, DK_POINTER); }},
+    CommandEntry{IDM_EXECUTION_ICON, [](Editor& e) { newElement(e, NewElement::ExecIcon); }},
+    CommandEntry{IDM_TEXT_FILE_ICON, [](Editor& e) { newElement(e, NewElement::TextFileIcon); }},
+    CommandEntry{IDM_MAKE_ICON, [](Editor& e) { newElement(e, NewElement::MakeIcon); }},
+    CommandEntry{IDM_SELECTION_RECTANGLE, selectionRectangle},
+    CommandEntry{IDM_MOVE_SELECTED, [](Editor& e) { groupCommand(e, moveSelectedElements); }},
+    CommandEntry{IDM_DELETE_SELECTED, nothing},
+    CommandEntry{IDM_SELECTED_ELEMENTS_SAVE_AS, nothing},
+};
+
+}  // namespace
+
+bool onCreate(Editor& e, int clientWidth, int clientHeight) {
+  try {
+    e.db.resetToStartup();
+  } catch (const std::bad_alloc&) {
+    e.host.messageBox(kAllocationFailed, kCaptionProgramError, MessageIcon::Warning);
+    e.host.destroyWindow();
+    return false;
+  }
+  ViewState& v = e.view;
+  v.clientWidth = clientWidth;
+  v.clientHeight = clientHeight;
+  v.viewLeft = 4;
+  v.viewTop = 4;
+  v.viewRight = v.viewLeft + clientWidth;
+  v.viewBottom = v.viewTop + clientHeight;
+  e.host.startTimer(kViewTimerMilliseconds);
+  ScreenResolution screen = e.host.screenResolution();
+  v.screenDpiX = screen.dotsPerInchX;
+  v.screenDpiY = screen.dotsPerInchY;
+  computePrinterGeometry(e, e.host.defaultPrinter());
+  e.edit.editMode = EM_IDLE;
+  e.edit.pendingElement = {};
+  e.edit.pressedElement = {};
+  fullRepaint(e, true);
+  return true;
+}
+
+void onDestroy(Editor& e) {
+  // The answer does not matter: the program ends either way.
+  if (e.diagramChanged) confirmSaveIfChanged(e);
+  e.host.stopTimer();
+  e.host.quit(0);
+}
+
+int confirmSaveIfChanged(Editor& e) {
+  if (!e.diagramChanged) return 0;
+  if (e.host.messageBox(kSaveQuestion, kCaptionTalvex, MessageIcon::Question, MessageButtons::YesNo) !=
+      MessageResult::Yes)
+    return 0;
+  return saveCommand(e);
+}
+
+void onCommand(Editor& e, uintptr_t wparam, intptr_t lparam) {
+  if (lparam & 0xFFFF) return;
+  const uint16_t id = static_cast<uint16_t>(wparam & 0xFFFF);
+  for (const CommandEntry& c : kCommands)
+    if (c.id == id) return c.run(e);
+}
+
+void onSize(Editor& e, int clientWidth, int clientHeight) { onViewSize(e, clientWidth, clientHeight); }
+void onSetFocus(Editor& e) { fullRepaint(e, false); }
+void onPaint(Editor& e, Surface& surface) { paintDiagram(e, surface); }
+void onKeyDown(Editor& e, int virtualKey) { onViewKeyDown(e, virtualKey); }
+void onKeyUp(Editor& e, int virtualKey) { onViewKeyUp(e, virtualKey); }
+void onTimer(Editor& e) { onScrollTick(e); }
+
+// Hook points of the mouse editor and the double-click actions, built by the editing issue.
+void onMouseMove(Editor&, int, int, unsigned) {}
+void onLeftButtonDown(Editor&, int, int, unsigned) {}
+void onLeftButtonUp(Editor&, int, int, unsigned) {}
+void onLeftButtonDoubleClick(Editor&, int, int, unsigned) {}
+void onRightButtonDown(Editor&, int, int, unsigned) {}
+
+void onPrivateMessage(Editor& e, uint32_t message, uintptr_t, intptr_t) {
+  switch (message) {
+    case WM_FULL_REPAINT:
+      fullRepaint(e, false);
+      break;
+    case WM_FOLLOW_POINTER:
+    case WM_DRAG_STEP:
+    case WM_PLACEMENT_STEP:
+      // The mouse editor's steps; it handles them when it is built.
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace zuv

@@ -1,0 +1,136 @@
+// The replay driver.
+#include "shell/replay_driver.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "files/zuv_format.h"
+#include "shell/command_ids.h"
+#include "shell/main_window.h"
+#include "shell/replay_events.h"
+
+namespace zuv {
+namespace {
+
+// Posted messages handled after one event at most; a handler that keeps posting is cut off.
+constexpr int kMaxMessagesPerEvent = 100000;
+
+}  // namespace
+
+ReplayDriver::ReplayDriver(std::ostream& out) : out_(out), host_(out), editor_(host_) {}
+
+void ReplayDriver::start(const std::string& diagram) {
+  if (!onCreate(editor_, kDefaultClientWidth, kDefaultClientHeight)) return closeWindowIfAsked();
+  onSize(editor_, kDefaultClientWidth, kDefaultClientHeight);
+  idle();
+  if (diagram != "-") {
+    host_.answerNextFileDialog(diagram);
+    onCommand(editor_, IDM_OPEN, 0);
+    idle();
+  }
+  closeWindowIfAsked();
+}
+
+bool ReplayDriver::run(const ReplayScript& script) {
+  for (const ReplayEvent& event : script.events) {
+    if (failure_) break;
+    const ReplayEventKind* kind = findReplayEvent(event.name);
+    if (!kind) continue;
+    ++eventsRun_;
+    if (!kind->run) {
+      out_ << "line " << event.line << ": " << event.name << ": not available yet\n";
+      continue;
+    }
+    if (kind->windowEvent && windowClosed_) {
+      out_ << "line " << event.line << ": " << event.name << ": the window is closed\n";
+      continue;
+    }
+    host_.shift = host_.ctrl = false;
+    kind->run(*this, event);
+    for (std::string& error : host_.errors) fail(std::move(error));
+    host_.errors.clear();
+    if (kind->windowEvent) {
+      idle();
+      closeWindowIfAsked();
+    }
+  }
+  return !failure_;
+}
+
+void ReplayDriver::idle() {
+  for (int n = 0; n < kMaxMessagesPerEvent && !host_.posted.empty() && !windowClosed_; ++n) {
+    ReplayHost::Posted m = host_.posted.front();
+    host_.posted.pop_front();
+    onPrivateMessage(editor_, m.message, m.wparam, m.lparam);
+  }
+  if (host_.paintPending) host_.paintNow();
+}
+
+void ReplayDriver::closeWindowIfAsked() {
+  if (!host_.windowDestroyed || windowClosed_) return;
+  windowClosed_ = true;
+  out_ << "window closed\n";
+  onDestroy(editor_);
+  host_.posted.clear();
+}
+
+ClientPoint ReplayDriver::worldToClient(int64_t x, int64_t y) const {
+  const int zoom = editor_.db.databaseSize() > 30 ? editor_.db.zoomLevel() : 0;
+  auto toView = [zoom](int64_t w) { return zoom >= 0 ? (w >> std::min(zoom, 62)) : w * (int64_t(1) << std::min(-zoom, 30)); };
+  return {static_cast<int>(toView(x) - editor_.view.viewLeft), static_cast<int>(toView(y) - editor_.view.viewTop)};
+}
+
+void ReplayDriver::fail(std::string reason) {
+  out_ << "failed: " << reason << '\n';
+  if (!failure_) failure_ = std::move(reason);
+}
+
+bool ReplayDriver::writeDiagram(const std::string& path) {
+  DiagramDatabase& db = editor_.db;
+  if (db.databaseSize() < kHeaderSize) {
+    out_ << "cannot write " << path << ": the diagram is empty\n";
+    return false;
+  }
+  prepareForSave(db, editor_.view.viewLeft, editor_.view.viewTop);
+  // A whole new file under a temporary name, then renamed over the target: the output is
+  // exactly the diagram, and an existing file is replaced only when the new one is complete.
+  FileSystem& fs = *editor_.fileSystem;
+  const std::string temporary = path + ".replay-" + std::to_string(::getpid());
+  fs.unlink(temporary);
+  FileStatus created = createDiagramFile(temporary, db.block(), fs);
+  if (created && fs.rename(temporary, path) == 0) {
+    out_ << "wrote " << path << '\n';
+    return true;
+  }
+  fs.unlink(temporary);
+  out_ << "cannot write " << path << (created ? "" : ": " + created.error->description) << '\n';
+  return false;
+}
+
+void ReplayDriver::printOutcome() {
+  out_ << "outcome " << (failure_ ? "failed" : "ok") << ": " << eventsRun_ << " events, ";
+  const DiagramDatabase& db = editor_.db;
+  if (db.databaseSize() >= kHeaderSize) out_ << db.recordCount() << " records, ";
+  out_ << db.databaseSize() << " bytes, file "
+       << (editor_.fileOpen ? editor_.currentFileName : std::string("none")) << ", "
+       << (editor_.diagramChanged ? "changed" : "unchanged") << (windowClosed_ ? ", window closed" : "") << '\n';
+}
+
+int runReplay(const std::string& diagram, std::string_view scriptText, const std::optional<std::string>& output,
+              std::ostream& out, std::ostream& err, const ReplayPainter& painter) {
+  ReplayScript script = parseReplayScript(scriptText);
+  if (!script.errors.empty()) {
+    for (const std::string& e : script.errors) err << "zuv replay: " << e << '\n';
+    return 2;
+  }
+  ReplayDriver driver(out);
+  if (painter) driver.host().painter = [&driver, &painter](bool erase) { painter(driver.editor(), erase); };
+  driver.start(diagram);
+  bool ok = driver.run(script);
+  if (ok && output) ok = driver.writeDiagram(*output);
+  driver.printOutcome();
+  return ok ? 0 : 1;
+}
+
+}  // namespace zuv

@@ -1,0 +1,65 @@
+// The replay driver: runs the editor without a display, feeding a script of user events
+// through the same handlers the window uses, and printing every message shown.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "shell/editor.h"
+#include "shell/replay_host.h"
+#include "shell/replay_script.h"
+
+namespace zuv {
+
+struct ClientPoint {
+  int x = 0, y = 0;
+};
+
+class ReplayDriver {
+ public:
+  explicit ReplayDriver(std::ostream& out);
+
+  // Creates the window's state as start-up does, with the default client size; then, unless
+  // diagram is "-", opens that file as "Open..." would.
+  void start(const std::string& diagram);
+  // Runs the events in order; false when an expectation failed or the replay could not go on.
+  bool run(const ReplayScript& script);
+  // Writes the diagram as Save would (view origin, checksum), replacing the file whole.
+  // False after printing why it could not.
+  bool writeDiagram(const std::string& path);
+  // The last line: how the replay ended and the state of the diagram.
+  void printOutcome();
+
+  Editor& editor() { return editor_; }
+  ReplayHost& host() { return host_; }
+  std::ostream& out() { return out_; }
+  // Client coordinates of a world point under the current view and zoom level.
+  ClientPoint worldToClient(int64_t x, int64_t y) const;
+  // Marks the replay as failed; it stops after the current event.
+  void fail(std::string reason);
+
+ private:
+  // What the message loop does between events: posted messages in order, then a pending paint.
+  void idle();
+  void closeWindowIfAsked();
+
+  std::ostream& out_;
+  ReplayHost host_;
+  Editor editor_;
+  int eventsRun_ = 0;
+  bool windowClosed_ = false;
+  std::optional<std::string> failure_;
+};
+
+// Paints the editor's picture for a replay (erase: clear it to white first).
+using ReplayPainter = std::function<void(Editor& editor, bool erase)>;
+
+// `zuv replay`: runs the script text on the diagram and writes OUT if asked. Returns the
+// exit code: 0 done, 1 an expectation failed or OUT could not be written, 2 the script has errors.
+int runReplay(const std::string& diagram, std::string_view scriptText, const std::optional<std::string>& output,
+              std::ostream& out, std::ostream& err, const ReplayPainter& painter = {});
+
+}  // namespace zuv

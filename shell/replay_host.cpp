@@ -1,0 +1,148 @@
+// The scripted, printing Host of the replay driver.
+#include "shell/replay_host.h"
+
+namespace zuv {
+namespace {
+
+std::string_view answerName(MessageResult r) {
+  switch (r) {
+    case MessageResult::Ok: return "ok";
+    case MessageResult::Yes: return "yes";
+    case MessageResult::No: return "no";
+    case MessageResult::Cancel: return "cancel";
+  }
+  return "";
+}
+
+bool fits(MessageResult answer, MessageButtons buttons) {
+  if (buttons == MessageButtons::Ok) return answer == MessageResult::Ok;
+  return answer != MessageResult::Ok;
+}
+
+// Where the extension of a path starts (after its last dot), 0 when its last component has none.
+size_t extensionOffset(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return 0;
+  return dot + 1;
+}
+
+}  // namespace
+
+std::string oneLine(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '\r': out += "\\r"; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      default: out += c; break;
+    }
+  }
+  return out;
+}
+
+MessageResult ReplayHost::messageBox(std::string_view text, std::string_view caption, MessageIcon,
+                                     MessageButtons buttons) {
+  out_ << "message [" << caption << "] " << oneLine(text) << '\n';
+  lastMessage_ = std::string(text);
+  // A queued answer that does not fit this box waits for the next box it fits.
+  if (!answers_.empty() && fits(answers_.front(), buttons)) {
+    MessageResult r = answers_.front();
+    answers_.pop_front();
+    return r;
+  }
+  const MessageResult fallback = buttons == MessageButtons::Ok ? MessageResult::Ok : MessageResult::No;
+  out_ << "default answer " << answerName(fallback) << '\n';
+  return fallback;
+}
+
+std::optional<FileChoice> ReplayHost::fileDialog(std::string_view which) {
+  if (files_.empty()) {
+    out_ << which << " dialog cancel (no file queued)\n";
+    return std::nullopt;
+  }
+  std::optional<std::string> path = std::move(files_.front());
+  files_.pop_front();
+  if (!path) {
+    out_ << which << " dialog cancel\n";
+    return std::nullopt;
+  }
+  FileChoice choice{*path, extensionOffset(*path)};
+  // The save dialog adds the default extension to a name typed without one.
+  if (which == "save" && choice.extensionOffset == 0) {
+    choice.path += ".zuv";
+    choice.extensionOffset = choice.path.size() - 3;
+  }
+  out_ << which << " dialog " << choice.path << '\n';
+  return choice;
+}
+
+bool ReplayHost::applyDialogAction(DialogModel& dialog, const DialogAction& a, bool& closed, bool& accepted) {
+  if (a.kind == DialogAction::Ok) {
+    if (dialog.ok() == DialogOutcome::Close) closed = accepted = true;
+    return true;
+  }
+  if (a.kind == DialogAction::Cancel) {
+    dialog.cancel();
+    closed = true;
+    return true;
+  }
+  if (!dialog.control(a.id)) {
+    errors.push_back("line " + std::to_string(a.line) + ": the dialog \"" + oneLine(dialog.caption()) +
+                     "\" has no control " + std::to_string(a.id));
+    return false;
+  }
+  switch (a.kind) {
+    case DialogAction::Set: dialog.setText(a.id, a.text); break;
+    case DialogAction::Check: dialog.setChecked(a.id, true); break;
+    case DialogAction::Uncheck: dialog.setChecked(a.id, false); break;
+    case DialogAction::Click: dialog.click(a.id); break;
+    default: break;
+  }
+  return true;
+}
+
+bool ReplayHost::runDialog(DialogModel& dialog) {
+  dialog.open();
+  const std::string caption = oneLine(dialog.caption());
+  while (!dialogActions_.empty()) {
+    DialogAction action = std::move(dialogActions_.front());
+    dialogActions_.pop_front();
+    bool closed = false, accepted = false;
+    if (!applyDialogAction(dialog, action, closed, accepted)) {
+      dialog.cancel();
+      out_ << "dialog [" << caption << "] cancel\n";
+      return false;
+    }
+    if (closed) {
+      out_ << "dialog [" << caption << "] " << (accepted ? "ok" : "cancel") << '\n';
+      return accepted;
+    }
+  }
+  dialog.cancel();
+  out_ << "dialog [" << caption << "] cancel (no dialog actions left)\n";
+  return false;
+}
+
+void ReplayHost::paintNow() {
+  // Like the window's synchronous update: nothing to do unless something was invalidated.
+  if (!paintPending) return;
+  const bool erase = erasePending;
+  paintPending = erasePending = false;
+  if (painter) painter(erase);
+}
+
+void ReplayHost::postMessage(uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  posted.push_back({message, wparam, lparam});
+}
+
+bool ReplayHost::startCommand(std::string_view commandLine) {
+  out_ << "command line (not run) " << oneLine(commandLine) << '\n';
+  return true;
+}
+
+bool ReplayHost::runCommandAndWait(std::string_view commandLine) { return startCommand(commandLine); }
+
+}  // namespace zuv

@@ -1,0 +1,100 @@
+// The Host of a replay: answers message boxes, file dialogs and modal dialogs from what the
+// script queued, prints every message shown, and stands in for the window's services.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/dialog_model.h"
+#include "platform/host.h"
+
+namespace zuv {
+
+// One queued user action on the next modal dialog.
+struct DialogAction {
+  enum Kind { Set, Check, Uncheck, Click, Ok, Cancel };
+  Kind kind = Ok;
+  int id = 0;
+  std::string text;
+  int line = 0;  // script line, for messages
+};
+
+class ReplayHost : public Host {
+ public:
+  explicit ReplayHost(std::ostream& out) : out_(out) {}
+
+  MessageResult messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
+                           MessageButtons buttons) override;
+  std::optional<FileChoice> openFileDialog() override { return fileDialog("open"); }
+  std::optional<FileChoice> saveFileDialog() override { return fileDialog("save"); }
+  bool runDialog(DialogModel& dialog) override;
+  void invalidate(bool erase) override {
+    paintPending = true;
+    erasePending = erasePending || erase;
+  }
+  void paintNow() override;
+  void postMessage(uint32_t message, uintptr_t wparam, intptr_t lparam) override;
+  void startTimer(int milliseconds) override { timerPeriod = milliseconds; }
+  void stopTimer() override { timerPeriod = 0; }
+  void setCursorShape(CursorShape shape) override { cursor = shape; }
+  bool shiftDown() const override { return shift; }
+  bool ctrlDown() const override { return ctrl; }
+  // Command lines are reported, never run: a replay must not start programs.
+  bool startCommand(std::string_view commandLine) override;
+  bool runCommandAndWait(std::string_view commandLine) override;
+  // A clock that moves on by one millisecond at every reading, so waits on it end.
+  uint32_t tickCount() const override { return ++clock_; }
+  bool copyCanvasToClipboard() override { return true; }
+  void destroyWindow() override { windowDestroyed = true; }
+  void quit(int exitCode) override { quitCode = exitCode; }
+
+  // What the script queued.
+  void queueAnswer(MessageResult answer) { answers_.push_back(answer); }
+  void queueFile(std::optional<std::string> path) { files_.push_back(std::move(path)); }
+  void queueDialogAction(DialogAction action) { dialogActions_.push_back(std::move(action)); }
+  // A one-off answer for the next file dialog, ahead of what the script queued.
+  void answerNextFileDialog(std::string path) { files_.push_front(std::move(path)); }
+
+  // The text of the last message box, if one was shown.
+  const std::optional<std::string>& lastMessage() const { return lastMessage_; }
+  // Problems the replay cannot carry on after (a dialog without the control the script names).
+  std::vector<std::string> errors;
+
+  // Window state the driver reads.
+  struct Posted {
+    uint32_t message;
+    uintptr_t wparam;
+    intptr_t lparam;
+  };
+  std::deque<Posted> posted;
+  bool paintPending = false;
+  bool erasePending = false;
+  int timerPeriod = 0;
+  CursorShape cursor = CursorShape::Arrow;
+  bool shift = false, ctrl = false;
+  bool windowDestroyed = false;
+  std::optional<int> quitCode;
+  // Serves a paint request on a picture, cleared first when erase is set; without one,
+  // paint requests are only acknowledged.
+  std::function<void(bool erase)> painter;
+
+ private:
+  std::optional<FileChoice> fileDialog(std::string_view which);
+  bool applyDialogAction(DialogModel& dialog, const DialogAction& action, bool& closed, bool& accepted);
+
+  std::ostream& out_;
+  std::deque<MessageResult> answers_;
+  std::deque<std::optional<std::string>> files_;
+  std::deque<DialogAction> dialogActions_;
+  std::optional<std::string> lastMessage_;
+  mutable uint32_t clock_ = 0;
+};
+
+// A message or dialog text on one output line: CR, LF and tab written as \r, \n and \t.
+std::string oneLine(std::string_view text);
+
+}  // namespace zuv

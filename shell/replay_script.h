@@ -1,0 +1,52 @@
+// The replay script: one user event per line, "#" starting a comment line. This reads the
+// lines into events with their arguments; the event kinds themselves are in replay_events.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zuv {
+
+// An event's arguments as its kind parsed them.
+struct ReplayArgs {
+  std::vector<int64_t> numbers;
+  std::string word;                // a keyword argument: a key name, an answer, a dialog action
+  bool shift = false, ctrl = false;
+  std::string text;                // a trailing text: a path, a dialog text, an expected message
+};
+
+struct ReplayEvent {
+  int line = 0;
+  std::string name;
+  ReplayArgs args;
+};
+
+struct ReplayScript {
+  std::vector<ReplayEvent> events;
+  std::vector<std::string> errors;  // "line N: ..." for every line that could not be read
+};
+
+ReplayScript parseReplayScript(std::string_view source);
+
+// Tokens of one line, for the event kinds' parsers.
+class ReplayLine {
+ public:
+  explicit ReplayLine(std::string_view rest) : rest_(rest) {}
+  // The next blank-separated word; nothing at the end of the line or at a "#" comment.
+  std::optional<std::string_view> word();
+  // True when only blanks or a comment remain.
+  bool atEnd();
+  // The rest of the line as a text: a double-quoted string with C escapes (\" \\ \r \n \t),
+  // after which a comment may follow, or else the rest verbatim with trailing blanks cut.
+  // Nothing when a quoted text is not closed.
+  std::optional<std::string> text();
+
+ private:
+  void skipBlanks();
+  std::string_view rest_;
+};
+
+}  // namespace zuv

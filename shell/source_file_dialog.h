@@ -1,0 +1,25 @@
+// "Generated source file": the prelude text and where it goes, the fASYNC flag
+// declaration, the indentation and where public prototypes go.
+#pragma once
+
+#include "shell/editor_dialog.h"
+
+namespace zuv {
+
+class SourceFileDialog : public EditorDialog {
+ public:
+  // Control identifiers.
+  static constexpr int kPrelude = 101, kPreludeInSource = 225, kPreludeInHeader = 226;
+  static constexpr int kAsyncFlag = 112, kTab = 214, kSpaces = 215, kSpaceCount = 220;
+  static constexpr int kPrototypesInSource = 223, kPrototypesInHeader = 224;
+  // sourceFileOptions bits.
+  static constexpr uint8_t kPrototypesToHeaderBit = 0x01, kPreludeToHeaderBit = 0x02;
+
+  explicit SourceFileDialog(Editor& editor);
+
+  std::string caption() const override { return "Generated source file"; }
+  void open() override;
+  DialogOutcome ok() override;
+};
+
+}  // namespace zuv

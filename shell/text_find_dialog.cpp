@@ -1,0 +1,82 @@
+// The text find dialog and its record walk.
+#include "shell/text_find_dialog.h"
+
+#include <array>
+#include <cstring>
+
+#include "shell/editor.h"
+#include "shell/element_find_dialog.h"
+
+namespace zuv {
+
+namespace {
+
+// Characters that end a whole word. Letters, digits, quotes, '?', '@', brackets, '_' and
+// '`' belong to words.
+constexpr char kDelimiterSet[] = "\0\t\n\r !#$%&()*+,-./:;<=>\\^{|}~";
+constexpr std::array<bool, 256> makeDelimiters() {
+  std::array<bool, 256> d{};
+  for (char c : std::string_view(kDelimiterSet, sizeof kDelimiterSet - 1)) d[static_cast<unsigned char>(c)] = true;
+  return d;
+}
+constexpr std::array<bool, 256> kDelimiters = makeDelimiters();
+constexpr uint32_t kTextFieldsOffset = 132;
+
+}  // namespace
+
+TextFindDialog::TextFindDialog(Editor& editor) : EditorDialog(editor) {
+  addEdit(kText, "Text:", kMaxText).width = 40;
+  addStatic("Case sensitive.");
+  addStatic(
+      "Whole word only -- recognises { } ( ) ~ ^ | ! = > < % / \\ # ; , : + - * && . $ cr lf tab as delimiters.");
+  addStatic("Note: these delimiters may also be characters within the text string.");
+}
+
+void TextFindDialog::open() {
+  match_ = {};
+  lastFindText_.clear();
+}
+
+bool TextFindDialog::recordHoldsWord(const uint8_t* record, std::string_view word) {
+  const size_t length = word.size();
+  for (size_t p = kTextFieldsOffset; p + length + 1 < kRecordSize; ++p) {
+    if (kDelimiters[record[p - 1]] && std::memcmp(record + p, word.data(), length) == 0 &&
+        kDelimiters[record[p + length]])
+      return true;
+  }
+  return false;
+}
+
+DialogOutcome TextFindDialog::ok() {
+  const std::string text(entered(kText));
+  if (lastFindText_.empty()) {
+    lastFindText_ = text;
+  } else if (lastFindText_ != text) {
+    match_ = {};
+    lastFindText_ = text;
+  }
+
+  DiagramDatabase& db = editor().db;
+  // Each record yields at most one match per "Find": go on after the last match.
+  for (uint32_t i = match_ ? match_.index() + 1 : 0; i < db.recordCount(); ++i) {
+    if (!isFindableElement(db, i)) continue;
+    Record r = db.recordAt(i);
+    if (!recordHoldsWord(r.data(), text)) continue;
+    match_ = r;
+    db.setZoomLevel(0);
+    editor().view.focusElement = match_;
+    repaintMainWindowNow(editor(), true);
+    return DialogOutcome::StayOpen;
+  }
+  match_ = {};
+  host().messageBox("Search complete. Enter a new text string and press \"Find\" button to perform another search.",
+                    "", MessageIcon::None);
+  return DialogOutcome::StayOpen;
+}
+
+void TextFindDialog::moved() {
+  editor().view.focusElement = match_;
+  repaintMainWindowNow(editor(), false);
+}
+
+}  // namespace zuv
