@@ -157,6 +157,28 @@ TEST_F(QtSurfaceTest, TextCellStartsAtItsTopLeftAndFrameTextGoesToTheStrip) {
   EXPECT_TRUE(red);
 }
 
+TEST_F(QtSurfaceTest, ShapesCutByTheImageEdgeKeepTheirPixels) {
+  // Whole shapes take a cached fast path; shapes crossing the edge are drawn row by row.
+  QImage whole(300, 300, QImage::Format_RGB32), cut(300, 300, QImage::Format_RGB32);
+  whole.fill(Qt::white);
+  cut.fill(Qt::white);
+  const int shift = 150;
+  for (int pass = 0; pass < 2; ++pass) {
+    QtSurface s(pass == 0 ? whole : cut);
+    const int dx = pass == 0 ? 0 : -shift;
+    for (int size : {5, 32, 48, 64, 97}) {
+      s.selectBrush(Brush::solid(rgb(0, 200, 0)));
+      s.selectPen(Pen{1, kBlack});
+      s.ellipse(160 + dx, 10 + 2 * size, 160 + size + dx, 10 + 3 * size);
+      s.selectPen(Pen{3, kRed});
+      s.ellipse(200 + dx, size, 200 + size + dx, 2 * size);
+      s.selectFont(Font{FontFace::Arial, 16, false});
+      s.text(140 + dx, 250 + size / 4, "Wg");
+    }
+  }
+  EXPECT_EQ(whole.copy(shift, 0, 150, 300), cut.copy(0, 0, 150, 300));
+}
+
 TEST(Windows1252, ConvertsAtTheEdge) {
   EXPECT_EQ(fromWindows1252("\x95 \x80\xe9"), QString::fromUtf8("\u2022 \u20ac\u00e9"));
   EXPECT_EQ(toWindows1252(QString::fromUtf8("\u2022\u00e9\u4e00")), "\x95\xe9?");
