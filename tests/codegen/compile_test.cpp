@@ -134,6 +134,7 @@ std::vector<Record> buildRichDiagram(DiagramBuilder& b) {
   b.wire(ET_SYNC_WIRE_2WAY, f, 4, copy, 1, "1", "x");
 
   Record blink = b.node("blink", 0, 2);
+  b.condition(blink, 2, "x > 1");  // an if nested in control's while
   b.action(blink, 2, "i = 3");
   b.action(blink, 1, "x = i");
   b.textFileIcon(blink, 0x40, {}, "/* blink */");
@@ -189,7 +190,7 @@ TEST_P(CompiledOutput, IsAcceptedByTheCompiler) {
   // Every construct made it into the file.
   const std::string text = h.read(source);
   for (const char* piece : {"do { ", "while(!(running));", "while(*ptr_count < n) {", "fASYNC=issig(", "postsig(",
-                            "/* blink */", "continue;", "break;", "extern void  ext_log(int v) ;",
+                            "/* blink */", "if(x > 1) {", "continue;", "break;", "extern void  ext_log(int v) ;",
                             "/* Refer to TALVEX diagram child.zuv */", "count200", "x=n000"})
     EXPECT_NE(text.find(piece), std::string::npos) << piece;
   EXPECT_EQ(text.find('\t') != std::string::npos, GetParam().indentSpaces == 0);
