@@ -88,14 +88,18 @@ int QtSurface::devicePenWidth() const {
 
 void QtSurface::ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   const DeviceBox box = mapBox(left, top, right, bottom);
-  if (brush_.style == BrushStyle::Solid) raster_.fillEllipse(box, pixelOf(brush_.color));
-  raster_.strokeEllipse(box, devicePenWidth(), pixelOf(pen_.color));
+  if (brush_.style == BrushStyle::Solid)
+    raster_.fillAndStrokeEllipse(box, pixelOf(brush_.color), devicePenWidth(), pixelOf(pen_.color));
+  else
+    raster_.strokeEllipse(box, devicePenWidth(), pixelOf(pen_.color));
 }
 
 void QtSurface::rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   const DeviceBox box = mapBox(left, top, right, bottom);
-  if (brush_.style == BrushStyle::Solid) raster_.fillRectangle(box, pixelOf(brush_.color));
-  raster_.strokeRectangle(box, devicePenWidth(), pixelOf(pen_.color));
+  if (brush_.style == BrushStyle::Solid)
+    raster_.fillAndStrokeRectangle(box, pixelOf(brush_.color), devicePenWidth(), pixelOf(pen_.color));
+  else
+    raster_.strokeRectangle(box, devicePenWidth(), pixelOf(pen_.color));
 }
 
 void QtSurface::moveTo(int32_t x, int32_t y) { current_ = {x, y}; }
@@ -157,8 +161,10 @@ void QtSurface::drawGlyphs(PixelRaster& raster, FontGlyphs& glyphs, int64_t x, i
   for (char c : text) {
     if (x > raster.width() + 4096) break;
     Glyph& g = glyphs.glyph(static_cast<unsigned char>(c));
-    if (raster.inside(x + g.minX, baseline + g.minDy, x + g.maxX, baseline + g.maxDy)) {
-      raster.plotUnchecked(x, baseline, g.offsetsFor(raster.stride()), pixel);
+    const std::vector<int32_t>* offsets;
+    if (raster.inside(x + g.minX, baseline + g.minDy, x + g.maxX, baseline + g.maxDy) &&
+        (offsets = g.offsetsFor(raster.stride()))) {
+      raster.plotUnchecked(x, baseline, offsets->data(), offsets->size(), pixel);
     } else {
       for (const GlyphSpan& s : g.spans) raster.fillSpan(baseline + s.dy, x + s.x0, x + s.x1, pixel);
     }
