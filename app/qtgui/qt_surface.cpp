@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "app/qtgui/glyph_cache.h"
 
@@ -76,8 +77,11 @@ Pen QtSurface::selectPen(const Pen& pen) {
 }
 Brush QtSurface::selectBrush(const Brush& brush) { return std::exchange(brush_, brush); }
 Font QtSurface::selectFont(const Font& font) {
-  const Font old = std::exchange(font_, font);
-  if (font_.height != old.height) fontPixels_ = mapLength(font_.height);
+  // Copied whole: member by member, the returned value is assembled through memory.
+  Font old;
+  std::memcpy(&old, &font_, sizeof(Font));
+  std::memcpy(&font_, &font, sizeof(Font));
+  if (font.height != old.height) fontPixels_ = mapLength(font.height);
   return old;
 }
 Color QtSurface::setTextColor(Color color) { return std::exchange(textColor_, color); }
