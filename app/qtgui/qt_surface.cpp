@@ -2,9 +2,12 @@
 #include "app/qtgui/qt_surface.h"
 
 #include <QGuiApplication>
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "app/qtgui/glyph_cache.h"
@@ -13,11 +16,39 @@ namespace zuv {
 
 namespace {
 
+// A canvas is written all over at every paint: on small pages most of its pixel rows sit
+// on pages the processor holds no address translation for. Its whole 2 MB pages are asked
+// to be backed by huge pages, once per buffer (the editor keeps its canvas), and those
+// already in use are merged at once where the system can (Linux 6.1 and later) unless
+// the picture is too large to be worth the copy.
+void preferHugePages(uchar* bits, qsizetype bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+  constexpr uintptr_t kMergeLimit = uintptr_t(64) << 20;
+  constexpr int kMadvCollapse = 25;  // MADV_COLLAPSE, not in every libc's headers yet
+  static uintptr_t lastStart = 0, lastEnd = 0;
+  const uintptr_t from = reinterpret_cast<uintptr_t>(bits);
+  const uintptr_t start = (from + kHugePage - 1) & ~(kHugePage - 1);
+  const uintptr_t end = (from + uintptr_t(bytes)) & ~(kHugePage - 1);
+  if (end <= start || (start == lastStart && end == lastEnd)) return;
+  lastStart = start;
+  lastEnd = end;
+  void* at = reinterpret_cast<void*>(start);
+  if (madvise(at, end - start, MADV_HUGEPAGE) == 0 && end - start <= kMergeLimit)
+    madvise(at, end - start, kMadvCollapse);
+#else
+  (void)bits;
+  (void)bytes;
+#endif
+}
+
 PixelRaster rasterOf(QImage& image) {
   if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32 &&
       image.format() != QImage::Format_ARGB32_Premultiplied)
     image = image.convertToFormat(QImage::Format_RGB32);
-  return PixelRaster(reinterpret_cast<uint32_t*>(image.bits()), image.width(), image.height(),
+  uchar* bits = image.bits();
+  preferHugePages(bits, image.sizeInBytes());
+  return PixelRaster(reinterpret_cast<uint32_t*>(bits), image.width(), image.height(),
                      int(image.bytesPerLine() / 4));
 }
 
