@@ -26,12 +26,19 @@ CloneWireIndex::CloneWireIndex(DiagramDatabase& db) {
     else
       strays.emplace_back(end, wire);
   };
-  db.forEachInUse([&](Record r) {
-    if (!r.isWire()) return;
+  for (uint32_t i = 0; i < records_; ++i) {
+    // The first 36 bytes of each record are read: ask for those a few records on early.
+    if (i + 8 < records_) {
+      const uint8_t* ahead = db.recordAt(i + 8).data();
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 35);
+    }
+    Record r = db.recordAt(i);
+    if (!r.isInUse() || !r.isWire()) continue;
     const uint32_t owner = r.ownerLink(), target = r.targetLink();
     if (owner != 0) add(owner, r.link());
     if (target != 0 && target != owner) add(target, r.link());
-  });
+  }
   starts_.assign(size_t(records_) + 1, 0);
   for (const auto& p : pairs) ++starts_[p.first + 1];
   for (size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];

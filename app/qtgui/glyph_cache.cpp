@@ -85,18 +85,15 @@ Glyph& FontGlyphs::makeGlyph(unsigned char byte) {
   return *slot;
 }
 
-const std::vector<int32_t>* Glyph::offsetsFor(int bufferStride) {
-  if (stride != bufferStride) {
-    stride = bufferStride;
-    offsets.clear();
-    const int64_t reach = (int64_t(std::max(-minDy, maxDy)) + 1) * std::abs(int64_t(stride)) +
-                          std::max(std::abs(int64_t(minX)), std::abs(int64_t(maxX)));
-    offsetsFit = reach < INT32_MAX;
-    if (offsetsFit)
-      for (const GlyphSpan& s : spans)
-        for (int32_t x = s.x0; x <= s.x1; ++x) offsets.push_back(int32_t(int64_t(s.dy) * stride + x));
-  }
-  return offsetsFit ? &offsets : nullptr;
+void Glyph::makeOffsets(int bufferStride) {
+  stride = bufferStride;
+  offsets.clear();
+  const int64_t reach = (int64_t(std::max(-minDy, maxDy)) + 1) * std::abs(int64_t(stride)) +
+                        std::max(std::abs(int64_t(minX)), std::abs(int64_t(maxX)));
+  offsetsFit = reach < INT32_MAX;
+  if (offsetsFit)
+    for (const GlyphSpan& s : spans)
+      for (int32_t x = s.x0; x <= s.x1; ++x) offsets.push_back(int32_t(int64_t(s.dy) * stride + x));
 }
 
 int64_t FontGlyphs::advance(std::string_view text) {

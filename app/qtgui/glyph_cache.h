@@ -29,7 +29,11 @@ struct Glyph {
   int stride = -1;
   bool offsetsFit = false;
   std::vector<int32_t> offsets;
-  const std::vector<int32_t>* offsetsFor(int bufferStride);
+  const std::vector<int32_t>* offsetsFor(int bufferStride) {
+    if (stride != bufferStride) makeOffsets(bufferStride);
+    return offsetsFit ? &offsets : nullptr;
+  }
+  void makeOffsets(int bufferStride);
 };
 
 // One face at one pixel size; glyphs of Windows-1252 bytes are made on first use.

@@ -107,7 +107,11 @@ struct CachedEllipse {
   }
 
   const std::vector<int32_t>& outlineFor(int bufferStride) {
-    if (stride == bufferStride) return outline;
+    if (stride != bufferStride) makeOutline(bufferStride);
+    return outline;
+  }
+
+  void makeOutline(int bufferStride) {
     stride = bufferStride;
     outline.clear();
     auto add = [&](int64_t i, int64_t l, int64_t r) {
@@ -124,31 +128,35 @@ struct CachedEllipse {
         add(i, o.l, o.r);
       }
     }
-    return outline;
   }
 };
 
+// Direct-mapped: a slot holds the last size that hashed to it (sizes start at 1, so an
+// unused slot matches none).
+struct EllipseSlot {
+  int64_t w = 0, h = 0;
+  std::unique_ptr<CachedEllipse> shape;
+};
+std::array<EllipseSlot, kCachedShapes> ellipseSlots;
+// The shape pushed out lives on until the next eviction: callers hold two at a time.
+std::unique_ptr<CachedEllipse> evictedEllipse;
+
+[[gnu::noinline]] CachedEllipse* makeCachedEllipse(EllipseSlot& slot, int64_t w, int64_t h) {
+  evictedEllipse = std::move(slot.shape);
+  slot.w = w;
+  slot.h = h;
+  slot.shape = std::make_unique<CachedEllipse>(w, h);
+  return slot.shape.get();
+}
+
 // The cached ellipse of a box size; nullptr for sizes that are not cached. An entry stays
 // valid across the next call too.
-CachedEllipse* cachedEllipse(int64_t w, int64_t h) {
+inline CachedEllipse* cachedEllipse(int64_t w, int64_t h) {
   if (w <= 0 || h <= 0 || w > kCachedSize || h > kCachedSize) return nullptr;
-  // Direct-mapped: a slot holds the last size that hashed to it.
-  struct Slot {
-    int64_t w = 0, h = 0;
-    std::unique_ptr<CachedEllipse> shape;
-  };
-  static std::array<Slot, kCachedShapes> slots;
   const uint64_t hash = (uint64_t(w) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(h) * 0xC2B2AE3D27D4EB4Full);
-  Slot& slot = slots[size_t(hash >> 40) % kCachedShapes];
-  if (!slot.shape || slot.w != w || slot.h != h) {
-    // The shape pushed out lives on until the next eviction: callers hold two at a time.
-    static std::unique_ptr<CachedEllipse> evicted;
-    evicted = std::move(slot.shape);
-    slot.w = w;
-    slot.h = h;
-    slot.shape = std::make_unique<CachedEllipse>(w, h);
-  }
-  return slot.shape.get();
+  EllipseSlot& slot = ellipseSlots[size_t(hash >> 40) % kCachedShapes];
+  if (slot.w == w && slot.h == h) return slot.shape.get();
+  return makeCachedEllipse(slot, w, h);
 }
 
 // The rows of a box's ellipse that can be visible in an image of the given height.
