@@ -213,12 +213,25 @@ void QtSurface::frameText(int32_t x, int32_t y, std::string_view text, const Fra
              style.background == TextBackground::Opaque, pixelOf(style.backgroundColor));
 }
 
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// Headless runs usually have no runtime directory; Qt's note about it is noise there.
+void quietStartupHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+  if (previousHandler) previousHandler(type, context, message);
+}
+
+}  // namespace
+
 void ensureGuiApplication() {
   if (QGuiApplication::instance()) return;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
   static char name[] = "zuv";
   static char* argv[] = {name, nullptr};
+  previousHandler = qInstallMessageHandler(quietStartupHandler);
   static QGuiApplication* app = new QGuiApplication(argc, argv);
   (void)app;
 }

@@ -1,0 +1,192 @@
+// zuv render: a full repaint of a diagram, as the editor's client area shows it, into a
+// PNG file, through the editor's own paint driver and without a display.
+#include <QImage>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/qtgui/qt_surface.h"
+#include "cli/command_registry.h"
+#include "files/zuv_format.h"
+#include "shell/editor.h"
+#include "view/node_geometry.h"
+#include "view/paint_driver.h"
+#include "view/view_ops.h"
+#include "view/view_transform.h"
+
+namespace zuv::cli {
+
+namespace {
+
+// The client area of the main window (625 by 440 screen pixels with a sizing border of 4,
+// a caption and a menu bar of 19 each).
+constexpr int kClientWidth = 617;
+constexpr int kClientHeight = 394;
+constexpr int kMaxSide = 16384;
+// --fit: largest picture chosen before zooming out, and the blank border around it.
+constexpr int kFitWidth = 2400, kFitHeight = 1800, kFitMargin = 24;
+
+class RenderHost : public Host {
+ public:
+  MessageResult messageBox(std::string_view text, std::string_view, MessageIcon, MessageButtons) override {
+    std::fprintf(stderr, "zuv render: %.*s\n", int(text.size()), text.data());
+    return MessageResult::Ok;
+  }
+};
+
+struct Options {
+  std::string file, output;
+  std::optional<int> zoom;
+  std::vector<int> origin, size;
+  bool fit = false;
+};
+
+// Reads a diagram file and checks that the record walks stay inside it.
+std::optional<std::vector<uint8_t>> readDiagram(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open " + path;
+    return std::nullopt;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() < kHeaderSize) {
+    error = path + " is not a diagram file (shorter than its header)";
+    return std::nullopt;
+  }
+  const uint32_t version = bytes::get<uint32_t>(bytes.data() + 4);
+  if (version != kDatabaseVersion) {
+    error = path + " has database version " + std::to_string(version) + ", not " + std::to_string(kDatabaseVersion);
+    return std::nullopt;
+  }
+  const uint16_t stride = bytes::get<uint16_t>(bytes.data() + 8), count = bytes::get<uint16_t>(bytes.data() + 10);
+  if (stride != kRecordSize || kHeaderSize + uint64_t(count) * stride > bytes.size()) {
+    error = path + " is damaged: its records do not fit in the file";
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+struct WorldBox {
+  int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
+  bool empty() const { return left > right; }
+  void add(int64_t x, int64_t y) {
+    left = std::min(left, x);
+    top = std::min(top, y);
+    right = std::max(right, x);
+    bottom = std::max(bottom, y);
+  }
+};
+
+// Everything drawn by the elements, with room for their labels.
+WorldBox diagramBounds(DiagramDatabase& db) {
+  WorldBox box;
+  db.forEachInUse([&](Record r) {
+    if (r.elementType() == ET_INVALID) return;
+    if (r.isWire()) {
+      for (auto [x, y] : {std::pair{r.x(), r.y()}, {r.width(), r.height()}, {r.centerX(), r.centerY()},
+                          {r.wirePoint1X(), r.wirePoint1Y()}, {r.wirePoint3X(), r.wirePoint3Y()}})
+        box.add(x, y);
+      return;
+    }
+    if (r.elementType() == ET_NODE) {
+      for (int k = 1; k <= std::max<int>(1, r.ringCount()); ++k) {
+        const RingBox b = ringBox(r, k);
+        box.add(b.left, b.top);
+        box.add(b.right, b.bottom);
+      }
+    } else {
+      box.add(r.x(), r.y());
+      box.add(int64_t(r.x()) + r.width(), int64_t(r.y()) + r.height());
+    }
+    // Labels and texts start right of the element; allow for a line of them.
+    const int64_t textWidth = int64_t(std::min<size_t>(r.label().size(), 62)) * 10 + 40;
+    box.add(int64_t(r.x()) + r.width() + textWidth + r.labelOffsetX(), int64_t(r.y()) + r.labelOffsetY());
+  });
+  return box;
+}
+
+void applyFit(Editor& editor, Options& o) {
+  const WorldBox box = diagramBounds(editor.db);
+  if (box.empty()) return;
+  const int64_t w = box.right - box.left, h = box.bottom - box.top;
+  const int64_t maxW = o.size.empty() ? kFitWidth : std::max(1, o.size[0] - 2 * kFitMargin);
+  const int64_t maxH = o.size.empty() ? kFitHeight : std::max(1, o.size[1] - 2 * kFitMargin);
+  int z = 0;
+  if (o.zoom) {
+    z = *o.zoom;
+  } else {
+    while (z < kMaxZoomLevel && ((w >> z) > maxW || (h >> z) > maxH)) ++z;
+  }
+  editor.db.setZoomLevel(int8_t(z));
+  if (o.size.empty())
+    o.size = {int(std::min<int64_t>(kMaxSide, worldToView(w, z) + 2 * kFitMargin)),
+              int(std::min<int64_t>(kMaxSide, worldToView(h, z) + 2 * kFitMargin))};
+  if (o.origin.empty()) {
+    const int64_t cx = worldToView(box.left + w / 2, z), cy = worldToView(box.top + h / 2, z);
+    o.origin = {int(wrapToInt32(cx - o.size[0] / 2)), int(wrapToInt32(cy - o.size[1] / 2))};
+  }
+}
+
+int runRender(Options o) {
+  std::string error;
+  std::optional<std::vector<uint8_t>> bytes = readDiagram(o.file, error);
+  if (!bytes) {
+    std::fprintf(stderr, "zuv render: %s\n", error.c_str());
+    return 1;
+  }
+  ensureGuiApplication();
+  RenderHost host;
+  auto editor = std::make_unique<Editor>(host);
+  editor->db.replaceBlock(std::move(*bytes));
+  if (editor->db.checksum() != computeChecksum(editor->db))
+    std::fprintf(stderr, "zuv render: warning: %s fails its checksum; drawing it anyway\n", o.file.c_str());
+  if (o.zoom) editor->db.setZoomLevel(int8_t(*o.zoom));
+  if (o.fit) applyFit(*editor, o);
+
+  ViewState& v = editor->view;
+  v.viewLeft = o.origin.empty() ? editor->db.viewOriginX() : o.origin[0];
+  v.viewTop = o.origin.empty() ? editor->db.viewOriginY() : o.origin[1];
+  const int width = o.size.empty() ? kClientWidth : o.size[0], height = o.size.empty() ? kClientHeight : o.size[1];
+  onViewSize(*editor, width, height);
+
+  QImage canvas(width, height, QImage::Format_RGB32);
+  canvas.fill(Qt::white);
+  {
+    QtSurface surface(canvas);
+    // Follow-up passes asked for by the renderers are served like the window would,
+    // a bounded number of times.
+    editor->redraw.redrawState = REDRAW_FULL;
+    for (int pass = 0; pass < 16 && editor->redraw.redrawState != REDRAW_NONE; ++pass)
+      paintDiagram(*editor, surface);
+  }
+  if (!canvas.save(QString::fromStdString(o.output), "PNG")) {
+    std::fprintf(stderr, "zuv render: cannot write %s\n", o.output.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+const CommandRegistration registration{"render", [](CLI::App& app, int* exitCode) {
+  auto options = std::make_shared<Options>();
+  CLI::App* cmd = app.add_subcommand("render", "Draw a diagram as the editor window shows it, into a PNG file");
+  cmd->add_option("FILE", options->file, "Diagram file (.zuv); it is not changed")->required();
+  cmd->add_option("-o,--output", options->output, "PNG file to write")->required();
+  cmd->add_option("--zoom", options->zoom, "Zoom level: 2^Z world units per pixel (default: the diagram's)")
+      ->check(CLI::Range(kMinZoomLevel, kMaxZoomLevel));
+  cmd->add_option("--origin", options->origin, "Scroll origin X Y in view units (default: the diagram's)")
+      ->expected(2);
+  cmd->add_option("--size", options->size, "Client size W H in pixels (default: 617 394)")
+      ->expected(2)
+      ->check(CLI::Range(1, kMaxSide));
+  cmd->add_flag("--fit", options->fit, "Choose origin, zoom and size that show every element");
+  cmd->callback([options, exitCode] { *exitCode = runRender(*options); });
+}};
+
+}  // namespace
+
+}  // namespace zuv::cli

@@ -1,0 +1,166 @@
+// Whole pictures through the Qt surface: pixel-exact shapes, inversion and erasing, zoom
+// scaling, texts and the frame strip.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "app/qtgui/qt_surface.h"
+#include "app/qtgui/windows1252.h"
+#include "diagram_builder.h"
+#include "shell/editor.h"
+#include "support/fake_host.h"
+#include "view/paint_driver.h"
+#include "view/view_ops.h"
+
+namespace zuv {
+namespace {
+
+constexpr QRgb kWhitePixel = 0xFFFFFFFF, kBlackPixel = 0xFF000000;
+
+// The bounding rectangle of the pixels that are not white.
+QRect inkBounds(const QImage& image) {
+  QRect r;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != kWhitePixel) r |= QRect(x, y, 1, 1);
+  return r;
+}
+
+class QtSurfaceTest : public ::testing::Test {
+ protected:
+  QtSurfaceTest() : image(200, 150, QImage::Format_RGB32) {
+    ensureGuiApplication();
+    image.fill(Qt::white);
+  }
+  QImage image;
+};
+
+TEST_F(QtSurfaceTest, ShapesCoverTheirBoxWithoutTheRightAndBottomEdges) {
+  QtSurface s(image);
+  s.selectBrush(Brush::solid(rgb(0, 128, 255)));
+  s.ellipse(20, 20, 52, 52);
+  EXPECT_EQ(inkBounds(image), QRect(20, 20, 32, 32));
+  EXPECT_EQ(image.pixel(36, 36), 0xFF0080FF);  // red in the low byte of the colour value
+  EXPECT_EQ(image.pixel(20, 36), kBlackPixel);
+  EXPECT_EQ(image.pixel(51, 36), kBlackPixel);
+  EXPECT_EQ(image.pixel(36, 20), kBlackPixel);
+  image.fill(Qt::white);
+  s.selectBrush(Brush::hollow());
+  s.rectangle(10, 10, 20, 15);
+  EXPECT_EQ(inkBounds(image), QRect(10, 10, 10, 5));
+  EXPECT_EQ(image.pixel(15, 12), kWhitePixel);
+  image.fill(Qt::white);
+  s.selectPen(Pen{7, kBlack});
+  s.moveTo(50, 50);
+  s.lineTo(150, 50);
+  EXPECT_EQ(inkBounds(image).height(), 7);
+}
+
+TEST_F(QtSurfaceTest, InvertingTwiceAndRedrawingInWhiteRestoreEveryPixel) {
+  QtSurface s(image);
+  s.selectBrush(Brush::solid(rgb(200, 30, 60)));
+  s.ellipse(30, 30, 90, 80);
+  s.setTextBackground(TextBackground::Transparent);
+  s.selectFont(Font{FontFace::CourierNew, 11, true});
+  s.text(95, 40, "node_label");
+  const QImage drawn = image.copy();
+  s.invertEllipse(40, 40, 100, 100);
+  EXPECT_EQ(image.pixel(60, 60), 0xFF37E1C3u);  // complement of (200, 30, 60)
+  s.invertEllipse(40, 40, 100, 100);
+  s.invertRectangle(0, 0, 70, 70);
+  s.invertRectangle(0, 0, 70, 70);
+  EXPECT_EQ(image, drawn);
+  // Drawing the same shapes with the erase pass's white pen, brush and text restores white.
+  s.selectPen(Pen{3, kWhite});
+  s.selectBrush(Brush::white());
+  s.setTextColor(kWhite);
+  s.ellipse(30, 30, 90, 80);
+  s.text(95, 40, "node_label");
+  EXPECT_TRUE(inkBounds(image).isEmpty());
+}
+
+TEST_F(QtSurfaceTest, ErasePassWipesWhatTheDrawPassDrew) {
+  test::FakeHost host;
+  Editor editor(host);
+  test::DiagramBuilder build(editor.db);
+  onViewSize(editor, 400, 300);
+  editor.db.setDisplayPrefs(0x01);
+  Record a = build.node(40, 40, 3, test::Layout::Concentric, "concentric");
+  a.setFunctionKind(1);
+  a.setStyleFlags(0x10);
+  Record b = build.node(260, 200, 3, test::Layout::GrowUp, "pole");
+  b.setFunctionKind(2);
+  b.setKindFlags(0x04);
+  Record c = build.clone(a, 150, 40, "clone");
+  QImage canvas(400, 300, QImage::Format_RGB32);
+  canvas.fill(Qt::white);
+  QtSurface s(canvas);
+  for (Record r : {a, b, c}) scheduleDraw(editor, r);
+  editor.redraw.redrawState = REDRAW_DRAW;
+  paintDiagram(editor, s);
+  EXPECT_FALSE(inkBounds(canvas).isEmpty());
+  for (Record r : {a, b, c}) scheduleErase(editor, r);
+  editor.redraw.redrawState = REDRAW_ERASE;
+  paintDiagram(editor, s);
+  EXPECT_TRUE(inkBounds(canvas).isEmpty()) << inkBounds(canvas).x() << "," << inkBounds(canvas).y();
+}
+
+TEST_F(QtSurfaceTest, ZoomLevelsScaleThePictureByPowersOfTwo) {
+  test::FakeHost host;
+  Editor editor(host);
+  test::DiagramBuilder build(editor.db);
+  build.node(64, 64, 3);  // outermost ring (48, 48) to (112, 112), 64 units wide
+  onViewSize(editor, 600, 600);
+  editor.view.viewLeft = editor.view.viewTop = 0;
+  struct Case {
+    int zoom, left, size;
+  } cases[] = {
+      // Zoomed in, the pen widens with the picture (4 and 2 pixels), half of it outside.
+      {-2, 192 - 2, 256 + 4}, {-1, 96 - 1, 128 + 2}, {0, 48, 64}, {1, 24, 32}, {2, 12, 16}, {3, 6, 8}, {4, 3, 4}};
+  for (const Case& c : cases) {
+    editor.db.setZoomLevel(int8_t(c.zoom));
+    onViewSize(editor, 600, 600);
+    QImage canvas(600, 600, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QtSurface s(canvas);
+    editor.redraw.redrawState = REDRAW_FULL;
+    paintDiagram(editor, s);
+    // The world axes run along row and column 0; the node is what lies inside.
+    const QRect node = inkBounds(canvas.copy(2, 2, 598, 598)).translated(2, 2);
+    EXPECT_EQ(node.left(), c.left) << c.zoom;
+    EXPECT_EQ(node.width(), c.size) << c.zoom;
+    EXPECT_EQ(canvas.pixel(300, 0), 0xFFC0C0C0) << c.zoom;  // the x axis in grid grey
+  }
+}
+
+TEST_F(QtSurfaceTest, TextCellStartsAtItsTopLeftAndFrameTextGoesToTheStrip) {
+  QImage strip(700, 40, QImage::Format_RGB32);
+  strip.fill(Qt::white);
+  QtSurface s(image, &strip, QPoint(0, 10));
+  s.setTextBackground(TextBackground::Transparent);
+  s.selectFont(Font{FontFace::Arial, 16, false});
+  s.text(20, 30, "Hg");
+  const QRect ink = inkBounds(image);
+  EXPECT_GE(ink.top(), 30);
+  EXPECT_LE(ink.top(), 34);
+  EXPECT_GE(ink.left(), 20);
+  EXPECT_LT(ink.bottom(), 30 + 20);
+  EXPECT_EQ(s.measureMultiLineText("a\r\nb\nc").height, 3 * s.measureMultiLineText("a").height);
+
+  drawPointerReadout(s, -25, 7);
+  const QRect readout = inkBounds(strip);
+  EXPECT_GE(readout.left(), 508);
+  EXPECT_GE(readout.top(), 24 - 10);
+  bool red = false;
+  for (int x = 508; x < 565; ++x)
+    for (int y = 0; y < 40; ++y) red = red || strip.pixel(x, y) == 0xFFFF0000;
+  EXPECT_TRUE(red);
+}
+
+TEST(Windows1252, ConvertsAtTheEdge) {
+  EXPECT_EQ(fromWindows1252("\x95 \x80\xe9"), QString::fromUtf8("\u2022 \u20ac\u00e9"));
+  EXPECT_EQ(toWindows1252(QString::fromUtf8("\u2022\u00e9\u4e00")), "\x95\xe9?");
+}
+
+}  // namespace
+}  // namespace zuv
