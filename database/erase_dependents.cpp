@@ -36,6 +36,8 @@ void scheduleEraseOwned(Editor& editor, Record element) {
     visited[dependent] = true;
     editor.redraw.eraseList.add(r);
     editor.host.invalidate(false);
+    // Once the list is full, scheduling more would only invalidate again.
+    if (editor.redraw.eraseList.entries.size() >= RedrawList::kMaxEntries) return;
     stack.push_back({dependent, 0});
   }
 }

@@ -16,15 +16,16 @@ void forgetPointerWork(Editor& e) {
   e.edit.pressedElement = {};
 }
 
-void fail(Editor& e, std::string_view text) {
+bool fail(Editor& e, std::string_view text) {
   forgetPointerWork(e);
   e.host.messageBox(text, kCaptionProgramError, MessageIcon::Warning);
+  return false;
 }
 
 }  // namespace
 
-void openChildDiagram(Editor& e, Record node) {
-  if (!node) return;
+bool openChildDiagram(Editor& e, Record node) {
+  if (!node) return false;
   // Used unchanged: a relative name resolves against the current directory.
   const std::string path(node.filespec());
   FileSystem& fs = *e.fileSystem;
@@ -52,6 +53,7 @@ void openChildDiagram(Editor& e, Record node) {
   forgetPointerWork(e);
   e.host.invalidate(true);
   e.redraw.redrawState = REDRAW_FULL;
+  return true;
 }
 
 }  // namespace zuv

@@ -8,6 +8,8 @@ namespace zuv {
 
 struct Editor;
 
-void openChildDiagram(Editor& editor, Record node);
+// True when the child replaced the current diagram; false after a message, with the current
+// diagram and its file as they were (so a caller that cleared diagramChanged can restore it).
+bool openChildDiagram(Editor& editor, Record node);
 
 }  // namespace zuv

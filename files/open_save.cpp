@@ -89,10 +89,11 @@ void forgetPointerWork(Editor& e) {
 }
 
 // The failure path of Open after the diagram has been reset: no file is open.
-void openFails(Editor& e, std::string_view text) {
+bool openFails(Editor& e, std::string_view text) {
   forgetPointerWork(e);
   warn(e, text, kCaptionProgramError);
   e.fileOpen = false;
+  return true;
 }
 
 // Steps shared by Save and Save as: the view origin, then the project-number prompt.
@@ -111,7 +112,7 @@ bool nothingToSave(const Editor& e) { return e.db.databaseSize() < kHeaderSize; 
 
 }  // namespace
 
-void openDiagram(Editor& e) {
+bool openDiagram(Editor& e) {
   const std::string previousName = e.currentFileName;
   e.currentFileName = kFilePattern;
   std::optional<FileChoice> choice = e.host.openFileDialog();
@@ -119,7 +120,7 @@ void openDiagram(Editor& e) {
     e.currentFileName = previousName;
     forgetPointerWork(e);
     if (e.fileOpen) warn(e, kNoFileOpened, kCaptionUserWarning);
-    return;
+    return false;
   }
   e.currentFileName = choice->path;
   e.fileOpen = false;
@@ -131,7 +132,7 @@ void openDiagram(Editor& e) {
     e.db.replaceBlock({});
     warn(e, kResizeFailedMessage, kCaptionProgramError);
     e.host.destroyWindow();
-    return;
+    return true;
   }
   e.resetEditorReferences();
   repaintAll(e, true);
@@ -159,6 +160,7 @@ void openDiagram(Editor& e) {
   e.resetEditorReferences();
   repaintAll(e, true);
   e.fileOpen = true;
+  return true;
 }
 
 int saveDiagram(Editor& e) {

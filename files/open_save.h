@@ -17,7 +17,9 @@ struct Editor;
 // Results of Save and Save as.
 enum SaveResult : int { SAVE_DONE = 0, SAVE_FAILED = 1, SAVE_CANCELLED = 2 };
 
-void openDiagram(Editor& editor);
+// True when the diagram was replaced (by the file, or by the empty template of a failed
+// open); false when the dialog was cancelled and the diagram kept.
+bool openDiagram(Editor& editor);
 int saveDiagram(Editor& editor);
 int saveDiagramAs(Editor& editor);
 

@@ -64,7 +64,9 @@ ImageCheck checkImage(const uint8_t* data, size_t size);
 std::string damagedFileMessage(std::string_view detail);
 
 // The checksum over header bytes from offset 4 and the record area (the last record byte
-// excluded); trailing bytes beyond the record area are never covered.
+// excluded); trailing bytes beyond the record area are never covered. The step shifts bit 31
+// of each word out as soon as it is added, so that bit (bit 7 of the bytes at 7, 11, 15, ...)
+// never counts: files depend on the value, so it stays as it is.
 uint32_t computeChecksum(const uint8_t* block, size_t size);
 inline uint32_t computeChecksum(const DiagramDatabase& db) { return computeChecksum(db.data(), db.databaseSize()); }
 

@@ -61,8 +61,8 @@ void openCommand(Editor& e) {
             MessageResult::Yes)
       return;
   }
-  openDiagram(e);
-  e.diagramChanged = false;
+  // A cancelled Open keeps the diagram, and with it the record of its unsaved changes.
+  if (openDiagram(e)) e.diagramChanged = false;
 }
 
 void newElement(Editor& e, NewElement kind) { createNewElement(e, kind); }

@@ -164,6 +164,7 @@ TEST(TextFind, FindsWholeWordsOneRecordPerFind) {
        {{"", 0}, {"", 1}, {"", 2}, {"", 4}, {"", 5}, {"", 7}, {"", 8}, {"", kNone}, {"", 0}}},
       {"a word that is nowhere", {{"z", kNone}, {"z", kNone}}},
       {"delimiters inside the text", {{"a = x;", 2}, {"x + 1", 7}, {"= x", 2}}},
+      {"after an empty text, a new text goes on from the last match", {{"", 0}, {"", 1}, {"", 2}, {"x", 4}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -175,6 +176,13 @@ TEST(TextFind, FindsWholeWordsOneRecordPerFind) {
     expectFindEnded(editor, host);
     EXPECT_FALSE(editor.diagramChanged);
   }
+}
+
+TEST(TextFind, AnEmptyDiagramCompletesAtOnce) {
+  FakeHost host;
+  Editor editor(host);
+  editor.db.setRecordCount(0);
+  runTextFind(editor, host, {{"", kNone}, {"x", kNone}});
 }
 
 TEST(TextFind, AMatchReturnsTheViewToNormalSize) {

@@ -118,6 +118,10 @@ TEST(Checksum, CoversHeaderAndRecordsButNotTheLastByteOrTrailingBytes) {
   std::vector<uint32_t> expected = {0, 1, 2, 3};
   for (uint32_t o = end - 1; o < b.size(); ++o) expected.push_back(o);
   EXPECT_EQ(uncovered, expected);
+  // The top bit of every word is shifted out by its own step: the format's value, kept.
+  b[7] ^= 0x80;
+  b[kHeaderSize + 98] ^= 0x80;  // offset 12059, the top byte of a word
+  EXPECT_EQ(computeChecksum(b.data(), b.size()), base);
 }
 
 TEST(Checksum, RecordCountDecidesCoverage) {

@@ -1,0 +1,149 @@
+// The canvas: picture, paint requests and input events.
+#include "app/canvas_widget.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "app/frame_strip.h"
+#include "app/qtgui/qt_surface.h"
+#include "shell/editor.h"
+#include "shell/main_window.h"
+#include "view/paint_driver.h"
+#include "view/view_ops.h"
+
+namespace zuv {
+namespace {
+
+// The virtual key codes of the keys the editor reacts to; 0 for the others.
+int virtualKey(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Delete: return VK_DELETE;
+    default: return 0;
+  }
+}
+
+unsigned mouseFlags(const QMouseEvent* e) {
+  unsigned flags = 0;
+  if (e->buttons() & Qt::LeftButton) flags |= MK_LBUTTON;
+  if (e->buttons() & Qt::RightButton) flags |= MK_RBUTTON;
+  if (e->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
+  if (e->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
+  return flags;
+}
+
+QPoint clientPoint(const QMouseEvent* e) { return e->position().toPoint(); }
+
+}  // namespace
+
+CanvasWidget::CanvasWidget(Editor& editor, QWidget* parent) : QWidget(parent), editor_(editor) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setCursor(Qt::ArrowCursor);
+  picture_ = QImage(1, 1, QImage::Format_RGB32);
+  picture_.fill(Qt::white);
+}
+
+void CanvasWidget::invalidate(bool erase) {
+  invalid_ = true;
+  erase_ = erase_ || erase;
+  update();
+}
+
+void CanvasWidget::paintNow() {
+  if (!invalid_) return;
+  if (isVisible())
+    repaint();
+  else
+    renderPicture();
+}
+
+void CanvasWidget::renderPicture() {
+  invalid_ = false;
+  if (erase_) picture_.fill(Qt::white);
+  erase_ = false;
+  if (strip_ && editor_.redraw.redrawState == REDRAW_FULL) strip_->clear();
+  {
+    QtSurface surface(picture_, strip_ ? &strip_->image() : nullptr, FrameStripWidget::kFrameOrigin);
+    onPaint(editor_, surface);
+  }
+  if (strip_) strip_->update();
+}
+
+void CanvasWidget::showPointerReadout(int32_t worldX, int32_t worldY) {
+  if (!strip_) return;
+  {
+    QtSurface surface(picture_, &strip_->image(), FrameStripWidget::kFrameOrigin);
+    drawPointerReadout(surface, worldX, worldY);
+  }
+  strip_->update();
+}
+
+void CanvasWidget::paintEvent(QPaintEvent*) {
+  if (invalid_) renderPicture();
+  QPainter painter(this);
+  painter.drawImage(0, 0, picture_);
+}
+
+void CanvasWidget::resizeEvent(QResizeEvent*) {
+  QImage resized(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  resized.fill(Qt::white);
+  {
+    QPainter p(&resized);
+    p.drawImage(0, 0, picture_);
+  }
+  picture_ = std::move(resized);
+  onSize(editor_, width(), height());
+}
+
+void CanvasWidget::keyPressEvent(QKeyEvent* event) {
+  if (int key = virtualKey(event->key())) onKeyDown(editor_, key);
+  else QWidget::keyPressEvent(event);
+}
+
+void CanvasWidget::keyReleaseEvent(QKeyEvent* event) {
+  // The window system repeats presses, not releases: a held key is released once.
+  if (event->isAutoRepeat()) return;
+  onKeyUp(editor_, virtualKey(event->key()));
+}
+
+void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {
+  QPoint p = clientPoint(event);
+  if (confine_ && !confine_->contains(p)) {
+    const QPoint kept(std::clamp(p.x(), confine_->left(), confine_->right()),
+                      std::clamp(p.y(), confine_->top(), confine_->bottom()));
+    QCursor::setPos(mapToGlobal(kept));
+    p = kept;
+  }
+  onMouseMove(editor_, p.x(), p.y(), mouseFlags(event));
+}
+
+void CanvasWidget::mousePressEvent(QMouseEvent* event) {
+  const QPoint p = clientPoint(event);
+  if (event->button() == Qt::LeftButton) onLeftButtonDown(editor_, p.x(), p.y(), mouseFlags(event));
+  else if (event->button() == Qt::RightButton) onRightButtonDown(editor_, p.x(), p.y(), mouseFlags(event));
+}
+
+void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint p = clientPoint(event);
+  if (event->button() == Qt::LeftButton) onLeftButtonUp(editor_, p.x(), p.y(), mouseFlags(event));
+}
+
+void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QPoint p = clientPoint(event);
+  if (event->button() == Qt::LeftButton) onLeftButtonDoubleClick(editor_, p.x(), p.y(), mouseFlags(event));
+  else mousePressEvent(event);
+}
+
+void CanvasWidget::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  onSetFocus(editor_);
+}
+
+}  // namespace zuv

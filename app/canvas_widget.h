@@ -1,0 +1,54 @@
+// The client area of the main window: owns the persistent picture the paint driver draws
+// on, copies it to the screen, and turns Qt's input events into the window's messages.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <optional>
+
+namespace zuv {
+
+struct Editor;
+class FrameStripWidget;
+
+class CanvasWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  CanvasWidget(Editor& editor, QWidget* parent = nullptr);
+
+  void setFrameStrip(FrameStripWidget* strip) { strip_ = strip; }
+  // The window's invalidation: the next paint runs the paint driver on the picture, after
+  // clearing it to white when any invalidation asked for erase.
+  void invalidate(bool erase);
+  // Paints at once if the picture is invalid.
+  void paintNow();
+  const QImage& picture() const { return picture_; }
+  void showPointerReadout(int32_t worldX, int32_t worldY);
+  // Keeps the pointer inside a client rectangle until released.
+  void confineCursor(const QRect& rect) { confine_ = rect; }
+  void releaseCursor() { confine_.reset(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  void renderPicture();
+
+  Editor& editor_;
+  QImage picture_;
+  bool invalid_ = false;
+  bool erase_ = false;
+  std::optional<QRect> confine_;
+  FrameStripWidget* strip_ = nullptr;
+};
+
+}  // namespace zuv

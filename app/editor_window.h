@@ -1,0 +1,59 @@
+// The main window of talvex: caption, placement, icon, the menu bar built from the shell's
+// menu table, the canvas, and the window's life from create to destroy.
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+
+class QAction;
+
+namespace zuv {
+
+struct Editor;
+class CanvasWidget;
+class FrameStripWidget;
+class QtHost;
+
+class EditorWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit EditorWindow(QWidget* parent = nullptr);
+  ~EditorWindow() override;
+
+  Editor& editor() { return *editor_; }
+  QtHost& host() { return *host_; }
+  CanvasWidget* canvas() { return canvas_; }
+  // The menu action that sends this command, or nullptr when no menu item sends it.
+  QAction* actionFor(int command) const;
+
+  // A menu command, as choosing it from the menu sends it.
+  void command(int id);
+  // Opens a file at start-up as "Open..." would, the file dialog answered with the path.
+  void openAtStartup(const QString& path);
+  // Posts a private message to be handled when the event loop reaches it.
+  void postPrivateMessage(uint32_t message, uintptr_t wparam, intptr_t lparam);
+  // Takes the window off the screen, then (from the event loop) offers to save and ends.
+  void destroyWindow();
+  bool destroyed() const { return destroyed_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void customEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void buildMenus();
+
+  std::unique_ptr<QtHost> host_;
+  std::unique_ptr<Editor> editor_;
+  CanvasWidget* canvas_ = nullptr;
+  FrameStripWidget* strip_ = nullptr;
+  bool destroyed_ = false;
+  bool placed_ = false;
+};
+
+// The program's icon, drawn from the bundled picture.
+QIcon programIcon();
+
+}  // namespace zuv

@@ -1,0 +1,264 @@
+// The generic binder of dialog models to Qt widgets.
+#include "app/model_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMoveEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "app/qtgui/windows1252.h"
+#include "platform/dialog_model.h"
+
+namespace zuv {
+namespace {
+
+// Multi-line edits hold CR LF line ends in the model, LF in the widget.
+QString shownText(const DialogControl& c) {
+  QString t = fromWindows1252(c.text);
+  if (c.kind == ControlKind::MultiLineEdit) t.replace("\r\n", "\n");
+  return t;
+}
+
+std::string modelText(const DialogControl& c, const QString& shown) {
+  std::string bytes = toWindows1252(shown);
+  if (c.kind != ControlKind::MultiLineEdit) return bytes;
+  std::string out;
+  for (char ch : bytes) {
+    if (ch == '\n') out += '\r';
+    out += ch;
+  }
+  return out;
+}
+
+bool isEdit(const DialogControl& c) { return c.kind == ControlKind::Edit || c.kind == ControlKind::MultiLineEdit; }
+
+// Visible width of an edit in characters: the model's hint, else its limit within reason.
+int editColumns(const DialogControl& c) {
+  if (c.width > 0) return c.width;
+  const int limit = c.limit ? int(c.limit) : 40;
+  return std::clamp(limit, 4, c.kind == ControlKind::MultiLineEdit ? 72 : 40);
+}
+
+}  // namespace
+
+ModelDialog::ModelDialog(DialogModel& model, QWidget* parent) : QDialog(parent), model_(model) {
+  setWindowTitle(fromWindows1252(model_.caption()));
+  setModal(true);
+  model_.open();
+  build();
+  syncFromModel();
+}
+
+QWidget* ModelDialog::widgetFor(int id) const {
+  const auto& controls = model_.controls();
+  for (size_t i = 0; i < controls.size(); ++i)
+    if (controls[i].id == id && widgets_[i]) return widgets_[i];
+  return nullptr;
+}
+
+QWidget* ModelDialog::makeWidget(size_t index) {
+  const DialogControl& c = model_.controls()[index];
+  const QString label = fromWindows1252(c.label);
+  const int charWidth = fontMetrics().averageCharWidth();
+  switch (c.kind) {
+    case ControlKind::Edit: {
+      auto* edit = new QLineEdit;
+      edit->setFixedWidth(charWidth * (editColumns(c) + 2) + 8);
+      connect(edit, &QLineEdit::textEdited, this, [this, index](const QString& t) { editChanged(index, t); });
+      return edit;
+    }
+    case ControlKind::MultiLineEdit: {
+      auto* edit = new QPlainTextEdit;
+      edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+      edit->setTabChangesFocus(true);
+      const int lines = c.lines > 0 ? c.lines : 8;
+      edit->setFixedSize(charWidth * (editColumns(c) + 2) + 16, fontMetrics().lineSpacing() * lines + 12);
+      connect(edit, &QPlainTextEdit::textChanged, this, [this, index, edit] {
+        if (!syncing_) editChanged(index, edit->toPlainText());
+      });
+      return edit;
+    }
+    case ControlKind::CheckBox: {
+      auto* box = new QCheckBox(label);
+      connect(box, &QCheckBox::clicked, this, [this, index] { clicked(index); });
+      return box;
+    }
+    case ControlKind::RadioButton: {
+      auto* radio = new QRadioButton(label);
+      radio->setAutoExclusive(false);  // the model clears the other buttons of the group
+      connect(radio, &QRadioButton::clicked, this, [this, index] { clicked(index); });
+      return radio;
+    }
+    case ControlKind::PushButton: {
+      auto* button = new QPushButton(label);
+      button->setAutoDefault(false);
+      connect(button, &QPushButton::clicked, this, [this, index] { clicked(index); });
+      return button;
+    }
+    case ControlKind::ComboBox: {
+      auto* combo = new QComboBox;
+      for (const std::string& item : c.items) combo->addItem(fromWindows1252(item));
+      connect(combo, &QComboBox::activated, this, [this, index](int i) {
+        model_.select(model_.controls()[index].id, i);
+        syncFromModel();
+      });
+      return combo;
+    }
+    case ControlKind::Static: {
+      auto* text = new QLabel(label);
+      text->setWordWrap(c.label.size() > 60);
+      return text;
+    }
+  }
+  return nullptr;
+}
+
+// Consecutive controls of one section share a group box; a section of column 0 starts a
+// new band of sections, one of a later column sits right of the previous section.
+void ModelDialog::build() {
+  const auto& controls = model_.controls();
+  widgets_.assign(controls.size(), nullptr);
+  auto* top = new QVBoxLayout(this);
+  QHBoxLayout* band = nullptr;
+  for (size_t first = 0; first < controls.size();) {
+    size_t end = first;
+    while (end < controls.size() && controls[end].section == controls[first].section) ++end;
+    QWidget* container;
+    if (controls[first].section.empty()) {
+      container = new QWidget;
+    } else {
+      container = new QGroupBox(fromWindows1252(controls[first].section));
+    }
+    auto* grid = new QGridLayout(container);
+    if (controls[first].section.empty()) grid->setContentsMargins(0, 0, 0, 0);
+    if (!band || controls[first].column == 0) {
+      band = new QHBoxLayout;
+      top->addLayout(band);
+    }
+    band->addWidget(container, 0, Qt::AlignTop);
+    int row = -1, column = 0;
+    for (size_t i = first; i < end; ++i) {
+      const DialogControl& c = controls[i];
+      if (row < 0 || !c.sameRow) {
+        ++row;
+        column = 0;
+      }
+      QWidget* w = makeWidget(i);
+      widgets_[i] = w;
+      if (isEdit(c) && !c.label.empty()) {
+        auto* label = new QLabel(fromWindows1252(c.label));
+        label->setBuddy(w);
+        grid->addWidget(label, row, column++, Qt::AlignRight | Qt::AlignVCenter);
+      }
+      grid->addWidget(w, row, column++, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    grid->setColumnStretch(column, 1);
+    first = end;
+  }
+  // Stretch after each band's sections keeps them packed to the left.
+  for (int i = 0; i < top->count(); ++i)
+    if (auto* b = qobject_cast<QHBoxLayout*>(top->itemAt(i)->layout())) b->addStretch(1);
+
+  auto* buttons = new QDialogButtonBox;
+  ok_ = buttons->addButton(fromWindows1252(model_.okLabel()), QDialogButtonBox::AcceptRole);
+  cancel_ = buttons->addButton(fromWindows1252(model_.cancelLabel()), QDialogButtonBox::RejectRole);
+  ok_->setDefault(true);
+  connect(buttons, &QDialogButtonBox::accepted, this, &ModelDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &ModelDialog::reject);
+  top->addWidget(buttons);
+
+  // Tab visits the controls in the model's order, then OK and Cancel.
+  QWidget* previous = nullptr;
+  QWidget* firstFocus = nullptr;
+  std::vector<QWidget*> order(widgets_.begin(), widgets_.end());
+  order.push_back(ok_);
+  order.push_back(cancel_);
+  for (QWidget* w : order) {
+    if (!w || w->focusPolicy() == Qt::NoFocus) continue;
+    if (previous) setTabOrder(previous, w);
+    else firstFocus = w;
+    previous = w;
+  }
+  if (firstFocus) firstFocus->setFocus();
+}
+
+void ModelDialog::editChanged(size_t index, const QString& text) {
+  const DialogControl& c = model_.controls()[index];
+  std::string bytes = modelText(c, text);
+  // Typing past the limit is refused; a longer stored text stays as it is until edited.
+  if (c.limit && bytes.size() > c.limit && bytes.size() > c.text.size()) {
+    QApplication::beep();
+  } else {
+    model_.setText(c.id, bytes);
+  }
+  syncFromModel();
+}
+
+void ModelDialog::clicked(size_t index) {
+  model_.click(model_.controls()[index].id);
+  syncFromModel();
+}
+
+void ModelDialog::syncFromModel() {
+  syncing_ = true;
+  const auto& controls = model_.controls();
+  for (size_t i = 0; i < controls.size(); ++i) {
+    const DialogControl& c = controls[i];
+    QWidget* w = widgets_[i];
+    if (!w) continue;
+    w->setEnabled(c.enabled);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      const QString t = shownText(c);
+      if (edit->text() != t) {
+        const int cursor = edit->cursorPosition();
+        edit->setText(t);
+        edit->setCursorPosition(std::min<int>(cursor, int(t.size())));
+      }
+      edit->setReadOnly(c.readOnly);
+    } else if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) {
+      const QString t = shownText(c);
+      if (multi->toPlainText() != t) multi->setPlainText(t);
+      multi->setReadOnly(c.readOnly);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+      if (c.kind != ControlKind::PushButton) button->setChecked(c.checked);
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+      combo->setCurrentIndex(c.selected);
+    }
+  }
+  syncing_ = false;
+}
+
+void ModelDialog::accept() {
+  if (model_.ok() == DialogOutcome::Close) QDialog::accept();
+  else syncFromModel();
+}
+
+void ModelDialog::reject() {
+  model_.cancel();
+  QDialog::reject();
+}
+
+void ModelDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  shown_ = true;
+  shownAt_ = pos();
+}
+
+void ModelDialog::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  if (shown_ && pos() != shownAt_) {
+    shownAt_ = pos();
+    model_.moved();
+  }
+}
+
+}  // namespace zuv

@@ -1,0 +1,186 @@
+// The Host on Qt.
+#include "app/qt_host.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QScreen>
+
+#include "app/canvas_widget.h"
+#include "app/editor_window.h"
+#include "app/model_dialog.h"
+#include "app/qtgui/windows1252.h"
+#include "platform/dialog_model.h"
+
+namespace zuv {
+namespace {
+
+// The system's file-dialog filter: the description "TALVEX Data Files " and the pattern *.zuv.
+const QString kFileFilter = QStringLiteral("TALVEX Data Files  (*.zuv)");
+
+QMessageBox::Icon qtIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+// Where the extension of the chosen name begins (after the last dot of its last
+// component), 0 when it has none.
+size_t extensionOffset(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return 0;
+  return dot + 1;
+}
+
+// A command line as the shell runs it.
+QStringList shellArguments(std::string_view commandLine) { return {"-c", fromWindows1252(commandLine)}; }
+
+}  // namespace
+
+QtHost::QtHost(EditorWindow& window) : window_(window) {
+  clock_.start();
+  connect(&timer_, &QTimer::timeout, this, &QtHost::timerTick);
+}
+
+MessageResult QtHost::messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
+                                 MessageButtons buttons) {
+  MessageBoxRequest request{fromWindows1252(text).replace("\r\n", "\n"), fromWindows1252(caption), icon, buttons};
+  if (messageBoxStandIn) return messageBoxStandIn(request);
+  // Owned by the dialog that is open, else by the main window while it is on the screen.
+  QWidget* owner = QApplication::activeModalWidget();
+  if (!owner && window_.isVisible()) owner = &window_;
+  const bool question = buttons == MessageButtons::YesNo;
+  QMessageBox box(qtIcon(icon), request.caption, request.text,
+                  question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner);
+  box.setDefaultButton(question ? QMessageBox::Yes : QMessageBox::Ok);
+  box.setEscapeButton(question ? QMessageBox::No : QMessageBox::Ok);
+  const int answer = box.exec();
+  if (!question) return MessageResult::Ok;
+  return answer == QMessageBox::Yes ? MessageResult::Yes : MessageResult::No;
+}
+
+std::optional<QString> QtHost::runFileDialog(FileDialogKind kind) {
+  if (presetFile_) {
+    std::optional<QString> preset = std::move(presetFile_);
+    presetFile_.reset();
+    return preset;
+  }
+  if (fileDialogStandIn) return fileDialogStandIn(kind);
+  // Without an owner window, each time from fresh settings.
+  const bool save = kind == FileDialogKind::Save;
+  QFileDialog dialog(nullptr, save ? QStringLiteral("Save As") : QStringLiteral("Open"));
+  dialog.setNameFilter(kFileFilter);
+  dialog.setDefaultSuffix(QStringLiteral("zuv"));
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // Save as refuses an existing name itself, with its own message.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  dialog.setOption(QFileDialog::ReadOnly, false);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front();
+}
+
+std::optional<FileChoice> QtHost::fileDialog(FileDialogKind kind) {
+  std::optional<QString> chosen = runFileDialog(kind);
+  if (!chosen || chosen->isEmpty()) return std::nullopt;
+  std::string path = QFile::encodeName(*chosen).toStdString();
+  return FileChoice{path, extensionOffset(path)};
+}
+
+bool QtHost::runDialog(DialogModel& dialog) {
+  if (dialogStandIn) {
+    dialog.open();
+    return dialogStandIn(dialog);
+  }
+  ModelDialog qtDialog(dialog, &window_);
+  return qtDialog.exec() == QDialog::Accepted;
+}
+
+void QtHost::invalidate(bool erase) {
+  if (canvas_) canvas_->invalidate(erase);
+}
+
+void QtHost::paintNow() {
+  if (canvas_) canvas_->paintNow();
+}
+
+void QtHost::postMessage(uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  window_.postPrivateMessage(message, wparam, lparam);
+}
+
+void QtHost::showPointerReadout(int32_t worldX, int32_t worldY) {
+  if (canvas_) canvas_->showPointerReadout(worldX, worldY);
+}
+
+void QtHost::setCursorShape(CursorShape shape) {
+  if (canvas_) canvas_->setCursor(shape == CursorShape::CrossHair ? Qt::CrossCursor : Qt::ArrowCursor);
+}
+
+void QtHost::confineCursor(const ClientRect& rect) {
+  if (canvas_) canvas_->confineCursor(QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)));
+}
+
+void QtHost::releaseCursor() {
+  if (canvas_) canvas_->releaseCursor();
+}
+
+void QtHost::moveCursor(int clientX, int clientY) {
+  if (canvas_) QCursor::setPos(canvas_->mapToGlobal(QPoint(clientX, clientY)));
+}
+
+bool QtHost::shiftDown() const { return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier; }
+bool QtHost::ctrlDown() const { return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier; }
+
+bool QtHost::startCommand(std::string_view commandLine) {
+  return QProcess::startDetached(QStringLiteral("/bin/sh"), shellArguments(commandLine));
+}
+
+bool QtHost::runCommandAndWait(std::string_view commandLine) {
+  // Blocks the user-interface thread until the program ends, as the editor round trip needs.
+  QProcess process;
+  process.setProcessChannelMode(QProcess::ForwardedChannels);
+  process.start(QStringLiteral("/bin/sh"), shellArguments(commandLine));
+  if (!process.waitForStarted(-1)) return false;
+  process.waitForFinished(-1);
+  return true;
+}
+
+void QtHost::beep() { QApplication::beep(); }
+
+bool QtHost::copyCanvasToClipboard() {
+  if (!canvas_) return false;
+  QGuiApplication::clipboard()->setImage(canvas_->picture());
+  return true;
+}
+
+PrinterInfo QtHost::defaultPrinter() const {
+  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  if (info.isNull()) return {};
+  QPrinter printer(info, QPrinter::HighResolution);
+  const int dpi = printer.resolution();
+  const QRect page = printer.pageLayout().paintRectPixels(dpi);
+  return {dpi, dpi, page.width(), page.height()};
+}
+
+ScreenResolution QtHost::screenResolution() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  return {int(screen->logicalDotsPerInchX()), int(screen->logicalDotsPerInchY())};
+}
+
+void QtHost::destroyWindow() { window_.destroyWindow(); }
+
+void QtHost::quit(int exitCode) { QCoreApplication::exit(exitCode); }
+
+}  // namespace zuv

@@ -1,0 +1,89 @@
+// The Host on Qt: message boxes, file dialogs and modal dialogs, invalidation and painting
+// of the canvas, posted private messages, the view timer, the cursor, processes, beep,
+// clock, clipboard and printer. Tests replace the user-facing boxes and dialogs with
+// stand-ins that answer without showing anything.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <optional>
+
+#include "platform/host.h"
+
+namespace zuv {
+
+class CanvasWidget;
+class EditorWindow;
+
+class QtHost : public QObject, public Host {
+  Q_OBJECT
+
+ public:
+  explicit QtHost(EditorWindow& window);
+
+  void setCanvas(CanvasWidget* canvas) { canvas_ = canvas; }
+
+  MessageResult messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
+                           MessageButtons buttons) override;
+  std::optional<FileChoice> openFileDialog() override { return fileDialog(FileDialogKind::Open); }
+  std::optional<FileChoice> saveFileDialog() override { return fileDialog(FileDialogKind::Save); }
+  bool runDialog(DialogModel& dialog) override;
+
+  void invalidate(bool erase) override;
+  void paintNow() override;
+  void postMessage(uint32_t message, uintptr_t wparam, intptr_t lparam) override;
+  void showPointerReadout(int32_t worldX, int32_t worldY) override;
+
+  void startTimer(int milliseconds) override { timer_.start(milliseconds); }
+  void stopTimer() override { timer_.stop(); }
+
+  void setCursorShape(CursorShape shape) override;
+  void confineCursor(const ClientRect& rect) override;
+  void releaseCursor() override;
+  void moveCursor(int clientX, int clientY) override;
+  bool shiftDown() const override;
+  bool ctrlDown() const override;
+
+  bool startCommand(std::string_view commandLine) override;
+  bool runCommandAndWait(std::string_view commandLine) override;
+  void beep() override;
+  uint32_t tickCount() const override { return static_cast<uint32_t>(clock_.elapsed()); }
+  bool copyCanvasToClipboard() override;
+  PrinterInfo defaultPrinter() const override;
+  ScreenResolution screenResolution() const override;
+
+  void destroyWindow() override;
+  void quit(int exitCode) override;
+
+  // Stand-ins for tests and for the start-up file; each answers instead of the real box or
+  // dialog while it is set.
+  enum class FileDialogKind { Open, Save };
+  struct MessageBoxRequest {
+    QString text, caption;
+    MessageIcon icon;
+    MessageButtons buttons;
+  };
+  std::function<MessageResult(const MessageBoxRequest&)> messageBoxStandIn;
+  std::function<std::optional<QString>(FileDialogKind)> fileDialogStandIn;
+  std::function<bool(DialogModel&)> dialogStandIn;
+  // Answers the next file dialog with this path, once.
+  void answerNextFileDialog(const QString& path) { presetFile_ = path; }
+
+ signals:
+  void timerTick();
+
+ private:
+  std::optional<FileChoice> fileDialog(FileDialogKind kind);
+  std::optional<QString> runFileDialog(FileDialogKind kind);
+
+  EditorWindow& window_;
+  CanvasWidget* canvas_ = nullptr;
+  QTimer timer_;
+  QElapsedTimer clock_;
+  std::optional<QString> presetFile_;
+};
+
+}  // namespace zuv

@@ -1,0 +1,65 @@
+// talvex's start and its command line.
+#include "app/talvex_app.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/editor_window.h"
+
+namespace zuv {
+namespace {
+
+constexpr char kVersion[] = "talvex 0.1.0";
+constexpr char kUsage[] =
+    "Usage: talvex [FILE.zuv]\n"
+    "The ZUV diagram editor. With FILE.zuv, the editor opens that diagram at start-up as\n"
+    "\"Open...\" would.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     show this help and exit\n"
+    "  --version      show the version and exit\n";
+
+}  // namespace
+
+int runTalvex(int argc, char** argv) {
+  // Answered before any window system is needed, so they work without a display.
+  std::string file;
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (!std::strcmp(a, "--version")) {
+      std::puts(kVersion);
+      return 0;
+    }
+    if (a[0] == '-' && a[1] != '\0') {
+      std::fprintf(stderr, "talvex: unknown option %s\n%s", a, kUsage);
+      return 2;
+    }
+    if (!file.empty()) {
+      std::fprintf(stderr, "talvex: only one diagram file can be opened\n%s", kUsage);
+      return 2;
+    }
+    file = a;
+  }
+
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("talvex"));
+  // The program ends when the window's destroy handler says so, after its save question.
+  QApplication::setQuitOnLastWindowClosed(false);
+  EditorWindow window;
+  window.show();
+  if (!file.empty()) {
+    const QString path = QFileInfo(QString::fromLocal8Bit(file)).absoluteFilePath();
+    QTimer::singleShot(0, &window, [&window, path] { window.openAtStartup(path); });
+  }
+  return app.exec();
+}
+
+}  // namespace zuv

@@ -1,0 +1,21 @@
+// Message boxes printed for the command line.
+#include "cli/console_host.h"
+
+namespace zuv::cli {
+
+ConsoleHost::ConsoleHost(std::ostream& out) : out_(out) {}
+
+MessageResult ConsoleHost::messageBox(std::string_view text, std::string_view caption, MessageIcon,
+                                      MessageButtons buttons) {
+  printMessage(out_, text, caption);
+  return buttons == MessageButtons::Ok ? MessageResult::Ok : MessageResult::No;
+}
+
+void printMessage(std::ostream& out, std::string_view text, std::string_view caption) {
+  if (!caption.empty()) out << '[' << caption << "] ";
+  for (char c : text)
+    if (c != '\r') out << c;
+  out << '\n';
+}
+
+}  // namespace zuv::cli

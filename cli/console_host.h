@@ -1,0 +1,24 @@
+// A Host for zuv: message boxes become lines on stderr, "[CAPTION] text" ("text" alone for a
+// box without caption); questions are answered No, dialogs are cancelled.
+#pragma once
+
+#include <ostream>
+
+#include "platform/host.h"
+
+namespace zuv::cli {
+
+class ConsoleHost : public Host {
+ public:
+  explicit ConsoleHost(std::ostream& out);
+  MessageResult messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
+                           MessageButtons buttons = MessageButtons::Ok) override;
+
+ private:
+  std::ostream& out_;
+};
+
+// Writes one message the way ConsoleHost does; line ends inside the text become "\n".
+void printMessage(std::ostream& out, std::string_view text, std::string_view caption);
+
+}  // namespace zuv::cli

@@ -1,0 +1,28 @@
+// A stable, diff-friendly text listing of a diagram: the header settings and every record in
+// use with the fields its type uses. Texts are quoted with escapes, links shown as element
+// numbers, so the listing is plain ASCII and one field per line.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "database/diagram_database.h"
+
+namespace zuv::cli {
+
+// Writes the listing; the block must have a valid layout (checkImage passed).
+void dumpDiagram(DiagramDatabase& db, std::ostream& out);
+
+// "text" with \" \\ \r \n \t and \xNN for every other byte outside printable ASCII.
+std::string quoteText(std::string_view text);
+
+// How a link reads in the listing: "none", "element N", or "invalid (offset)".
+std::string describeLink(DiagramDatabase& db, uint32_t link);
+
+// Number of records in use of each type name.
+std::map<std::string, uint32_t> countElementsByType(DiagramDatabase& db);
+
+}  // namespace zuv::cli

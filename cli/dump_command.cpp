@@ -1,0 +1,30 @@
+// zuv dump FILE: the text listing of a diagram (also usable as a git textconv driver).
+#include <iostream>
+#include <memory>
+
+#include "cli/command_registry.h"
+#include "cli/console_host.h"
+#include "cli/diagram_dump.h"
+#include "cli/diagram_loader.h"
+
+namespace zuv::cli {
+namespace {
+
+const CommandRegistration reg{"dump", [](CLI::App& app, int* exitCode) {
+  auto path = std::make_shared<std::string>();
+  CLI::App* cmd = app.add_subcommand("dump", "List the settings and every element of a diagram as text");
+  cmd->add_option("FILE", *path, "Diagram file")->required();
+  cmd->callback([path, exitCode] {
+    ConsoleHost host(std::cerr);
+    DiagramDatabase db;
+    // The listing shows both checksums; a mismatch is no reason to refuse it.
+    if (!loadDiagramFile(*path, db, host, {.warnOnChecksumMismatch = false})) {
+      *exitCode = 1;
+      return;
+    }
+    dumpDiagram(db, std::cout);
+  });
+}};
+
+}  // namespace
+}  // namespace zuv::cli

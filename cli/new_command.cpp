@@ -1,0 +1,46 @@
+// zuv new FILE --project N [--subproject M]: writes a fresh diagram as a first Save would.
+#include <iostream>
+#include <memory>
+
+#include "cli/command_registry.h"
+#include "cli/console_host.h"
+#include "database/diagram_database.h"
+#include "files/file_io.h"
+#include "files/zuv_format.h"
+
+namespace zuv::cli {
+namespace {
+
+struct NewOptions {
+  std::string path;
+  uint16_t project = 0;
+  uint16_t subProject = 0;
+};
+
+int runNew(const NewOptions& o) {
+  // The start-up diagram, saved with the view at its start-up origin.
+  DiagramDatabase db;
+  db.setProjectNumber(o.project);
+  db.setSubProjectNumber(o.subProject);
+  prepareForSave(db, 4, 4);
+  FileStatus s = createDiagramFile(o.path, db.block());
+  if (!s) {
+    // What Save as shows when it cannot create the file, then the reason.
+    printMessage(std::cerr, "TALVEX was unable to save the diagram.", kCaptionProgramError);
+    std::cerr << "zuv: " << s.error->description << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+const CommandRegistration reg{"new", [](CLI::App& app, int* exitCode) {
+  auto o = std::make_shared<NewOptions>();
+  CLI::App* cmd = app.add_subcommand("new", "Create a new, empty diagram file (never overwrites)");
+  cmd->add_option("FILE", o->path, "The diagram file to create")->required();
+  cmd->add_option("--project", o->project, "Project number (1 to 65535)")->required()->check(CLI::Range(1, 65535));
+  cmd->add_option("--subproject", o->subProject, "Sub-project number (0 to 65535)")->check(CLI::Range(0, 65535));
+  cmd->callback([o, exitCode] { *exitCode = runNew(*o); });
+}};
+
+}  // namespace
+}  // namespace zuv::cli

@@ -1,0 +1,220 @@
+// The generation driver: the checks of the chosen nodes, the names and creation of the
+// output files, the order in which the file is composed, and the end of a run.
+#include "codegen/code_generator.h"
+
+#include <string>
+
+#include "codegen/data_declarations.h"
+#include "codegen/element_kinds.h"
+#include "codegen/function_signatures.h"
+#include "codegen/generator_context.h"
+#include "codegen/generator_messages.h"
+#include "codegen/ring_composition.h"
+#include "codegen/ring_lookup.h"
+#include "codegen/text_file_insertion.h"
+#include "codegen/thread_collection.h"
+#include "database/number_format.h"
+#include "shell/editor.h"
+
+namespace zuv {
+
+namespace {
+
+using namespace codegen;
+
+constexpr std::string_view kWebAddress = "https://talvex.example.org";
+constexpr uint32_t kYellow = 0x0000FFFF;  // red 255, green 255, blue 0
+constexpr uint32_t kBeepMilliseconds = 1000;
+// A host whose clock does not move still gets a bounded number of beeps.
+constexpr int kBeepsWithoutClock = 1000;
+
+void warn(Editor& editor, std::string_view text) {
+  editor.host.messageBox(text, "", MessageIcon::Warning, MessageButtons::Ok);
+}
+
+std::string decimal(uint32_t value) { return formatDecimalFrom(value, 1); }
+
+// The header file's name: the source name with the extension of its last path component
+// replaced by "h", or ".h" appended when it has none.
+std::string headerFileName(const std::string& source) {
+  const size_t separator = source.find_last_of("/\\");
+  const size_t dot = source.rfind('.');
+  if (dot == std::string::npos || (separator != std::string::npos && dot < separator)) return source + ".h";
+  return source.substr(0, dot + 1) + "h";
+}
+
+// Refuses entries of the highlight list that cannot head a thread; accepted ones are
+// filled yellow. Each becomes public when its own prototype is written; doing it now means
+// a highlighted node that lies in an earlier one's thread is not first declared static.
+int checkHighlightedNodes(GeneratorContext& ctx) {
+  for (Record entry : ctx.editor.highlights.entries) {
+    if (!isNode(entry)) return ctx.fail(msg::kHighlightFirstNode, entry);
+    if (entry.functionKind() == FK_LIBRARY) return ctx.fail(msg::kLibraryNode, entry);
+    if (entry.functionKind() == FK_INLINE) return ctx.fail(msg::kInlineNode, entry);
+    entry.setStyleFlags(entry.styleFlags() | 0x04);
+    entry.setColor(kYellow);
+    if (entry.nodeVisibility() != VIS_EXTERNAL) entry.setKindFlags(uint8_t((entry.kindFlags() & ~0x06) | VIS_PUBLIC));
+  }
+  return 0;
+}
+
+int chooseSourceFileName(GeneratorContext& ctx, std::string& name) {
+  Record first = ctx.firstNode;
+  switch (doubleClickAction(first)) {
+    case ACT_AUTO_FILE:
+      name = "S" + decimal(ctx.db.subProjectNumber()) + "E" + decimal(first.elementNumber()) + "." +
+             std::string(ctx.db.sourceExtension());
+      return 0;
+    case ACT_CUSTOM_FILE:
+      if (first.filespec().empty()) return ctx.fail(msg::kCustomNameMissing);
+      name = first.filespec();
+      return 0;
+    default:
+      return ctx.fail(msg::kActionNotAFile);
+  }
+}
+
+int createOutputFiles(GeneratorContext& ctx) {
+  std::string name;
+  if (chooseSourceFileName(ctx, name) == kFailed) return kFailed;
+  if (!ctx.source.create(ctx.filePath(name))) return ctx.fail(msg::kCannotOpenOutput);
+  if ((ctx.db.sourceFileOptions() & 0x03) && !ctx.header.create(ctx.filePath(headerFileName(name))))
+    return ctx.fail(msg::kCannotOpenOutput);
+  return 0;
+}
+
+int writeBanner(GeneratorContext& ctx) {
+  const std::string& path = ctx.editor.currentFileName;
+  std::string banner = "/* C code generated for node labeled \"";
+  banner += ctx.firstNode.label();
+  banner += "\"*/\r\n/* by TALVEX, ";
+  banner += kWebAddress;
+  banner += " */\r\n\r\n/* TALVEX diagram filename: ";
+  banner += path.empty() ? std::string_view("*.zuv") : std::string_view(path);
+  banner += " */\r\n\r\n";
+  ctx.source.write(banner);
+  return ctx.source.flush() ? 0 : ctx.fail(msg::kCannotWriteOutput);
+}
+
+void writePrelude(GeneratorContext& ctx) {
+  OutputFile& file = (ctx.db.sourceFileOptions() & 0x02) ? ctx.header : ctx.source;
+  file.write(ctx.db.sourcePrelude());
+  file.write("\r\n\r\n");
+}
+
+void writeAsyncFlagDeclaration(GeneratorContext& ctx) {
+  const std::string_view declaration = ctx.db.asyncFlagDeclaration();
+  if (declaration.empty()) return;
+  ctx.source.write(declaration);
+  ctx.source.write(declaration.back() == ';' ? "\r\n" : ";\r\n");
+}
+
+std::string sectionComment(Record node) {
+  return "/*--------------" + std::string(node.label()) + "----------------*/\r\n";
+}
+
+int writeSection(GeneratorContext& ctx, Record node) {
+  node.setFileNumber(ctx.firstNode.elementNumber());
+  if (node != ctx.firstNode) insertTextFileIcon(ctx, node);
+  if (doubleClickAction(node) == ACT_CHILD_DIAGRAM) {
+    ctx.source.write(sectionComment(node) +
+                     "/* This function is external and has it's own TALVEX diagram. */\r\n"
+                     "/* This diagram may be opened by double-clicking on the node. */\r\n"
+                     "/* Refer to TALVEX diagram " +
+                     std::string(node.filespec()) + " */\r\n\r\n");
+    return 0;
+  }
+  ctx.source.write(sectionComment(node));
+  ctx.indentLevel = 1;
+  if (writeFunctionHeader(ctx, node) == kFailed) return kFailed;
+  if (writeLocalDeclarations(ctx, node) == kFailed) return kFailed;
+  return composeNodeBody(ctx, node, BodyMode::Function);
+}
+
+// Everything between the checks and the closing of the files.
+int composeFile(GeneratorContext& ctx) {
+  if (checkHighlightedNodes(ctx) == kFailed) return kFailed;
+  if (createOutputFiles(ctx) == kFailed) return kFailed;
+  if (writeBanner(ctx) == kFailed) return kFailed;
+  writePrelude(ctx);
+  insertTextFileIcon(ctx, ctx.firstNode);
+  for (Record top : ctx.editor.highlights.entries) {
+    Record action;
+    if (findRingAction(ctx, top, 1, action) == kFailed) return kFailed;
+    if (collectThread(ctx, top) == kFailed) return kFailed;
+  }
+  ctx.source.write("\r\n");
+  writeAsyncFlagDeclaration(ctx);
+  if (writeFileDataDefinitions(ctx) == kFailed) return kFailed;
+  ctx.source.write("\r\n\r\n");
+  for (size_t i = 0; i < ctx.threadList.size(); ++i)
+    if (writeSection(ctx, ctx.threadList[i]) == kFailed) return kFailed;
+  return 0;
+}
+
+int generateFile(Editor& editor, const GenerateOptions& options, Record first) {
+  GeneratorContext ctx(editor, options);
+  ctx.firstNode = first;
+  int result = composeFile(ctx);
+  const bool sourceWritten = ctx.source.close();
+  const bool headerWritten = ctx.header.close();
+  if (result != kFailed && !(sourceWritten && headerWritten)) result = ctx.fail(msg::kCannotWriteOutput);
+  if (result == kFailed) return kFailed;
+  const uint32_t start = editor.host.tickCount();
+  for (int beeps = 1;; ++beeps) {
+    editor.host.beep();
+    const uint32_t now = editor.host.tickCount();
+    if (now - start >= kBeepMilliseconds || (now == start && beeps >= kBeepsWithoutClock)) break;
+  }
+  return 0;
+}
+
+// Gives up the highlight list and the selection and repaints everything.
+void cleanUp(Editor& editor) {
+  editor.highlights.clear();
+  editor.highlights.clearHighlightsOnPaint = true;
+  editor.edit.selectedElement = {};
+  editor.host.invalidate(true);
+  editor.redraw.redrawState = REDRAW_FULL;
+  editor.edit.editMode = EM_IDLE;
+}
+
+}  // namespace
+
+int generateCode(Editor& editor, const GenerateOptions& options) {
+  const Record selected = editor.edit.selectedElement;
+  if (selected) {
+    if (!isNode(selected)) {
+      warn(editor, msg::kHighlightFirstNode);
+      editor.redraw.drawList.add(selected);
+      editor.edit.selectedElement = {};
+      editor.redraw.redrawState = REDRAW_DRAW;
+      editor.host.invalidate(false);
+      return kFailed;
+    }
+    int result = kFailed;
+    if (selected.functionKind() == FK_LIBRARY) {
+      warn(editor, msg::kLibraryNode);
+    } else if (selected.functionKind() == FK_INLINE) {
+      warn(editor, msg::kInlineNode);
+    } else {
+      selected.setStatus(uint8_t((selected.status() | 0x20) & ~0x40));
+      editor.highlights.add(selected);
+      editor.edit.selectedElement = {};
+      editor.edit.editMode = EM_IDLE;
+      result = generateFile(editor, options, selected);
+    }
+    editor.redraw.drawList.add(selected);
+    cleanUp(editor);
+    return result;
+  }
+  if (editor.highlights.entries.empty()) {
+    warn(editor, msg::kHighlightFirstNode);
+    return kFailed;
+  }
+  const int result = generateFile(editor, options, editor.highlights.entries.front());
+  cleanUp(editor);
+  return result;
+}
+
+}  // namespace zuv

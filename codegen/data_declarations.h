@@ -1,0 +1,15 @@
+// Which data elements of the threads are declared, where, and with which storage prefix.
+#pragma once
+
+#include "database/diagram_database.h"
+
+namespace zuv::codegen {
+
+struct GeneratorContext;
+
+// The declarations before all functions. Returns -1 after a reported error.
+int writeFileDataDefinitions(GeneratorContext& ctx);
+// The declarations inside the function of `node`, right after its header line.
+int writeLocalDeclarations(GeneratorContext& ctx, Record node);
+
+}  // namespace zuv::codegen

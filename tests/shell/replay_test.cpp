@@ -1,0 +1,178 @@
+// The replay driver: scripts of the file commands compared line by line with their expected
+// output, every event kind, script errors and the written diagram.
+#include <unistd.h>
+
+#include <sstream>
+
+#include "shell/replay_driver.h"
+#include "shell_fixtures.h"
+
+namespace zuv::test {
+namespace {
+
+const std::string kFixtures = std::string(ZUV_SOURCE_DIR) + "/tests/fixtures/shell/replay/";
+
+std::string readText(const std::string& path) {
+  std::vector<uint8_t> b = readBytes(path);
+  return {b.begin(), b.end()};
+}
+
+// The diagrams the scripts open, import and save over, written into the current directory.
+void writeFixtureDiagrams(const ScratchDir& dir) {
+  writeBytes(dir.file("project12.zuv"), diagramImage(12, 12));
+  writeBytes(dir.file("project0.zuv"), diagramImage(0, 3));
+  writeBytes(dir.file("other13.zuv"), diagramImage(13, 2));
+  writeBytes(dir.file("big12.zuv"), diagramImage(12, 130));
+  writeBytes(dir.file("notes.txt"), diagramImage(1));
+  std::vector<uint8_t> settings = diagramImage(12, 1);
+  settings[265] = 3;
+  bytes::setText(settings.data() + 410, 67, "vi");
+  writeBytes(dir.file("settings.zuv"), settings);
+  std::vector<uint8_t> image = diagramImage(5);
+  put32(image, 4, 9);
+  writeBytes(dir.file("older.zuv"), image);
+  put32(image, 4, 11);
+  writeBytes(dir.file("newer.zuv"), image);
+  image = diagramImage(5);
+  image.resize(5000);
+  writeBytes(dir.file("truncated.zuv"), image);
+  image = diagramImage(5);
+  put16(image, 8, 1280);
+  writeBytes(dir.file("stride.zuv"), image);
+  image = diagramImage(5);
+  image[15000] ^= 1;
+  writeBytes(dir.file("badsum.zuv"), image);
+}
+
+// Runs a script in a scratch directory holding the fixture diagrams.
+class ReplayRun {
+ public:
+  ReplayRun() {
+    writeFixtureDiagrams(dir);
+    char cwd[4096];
+    previous_ = getcwd(cwd, sizeof cwd) ? cwd : "/";
+    EXPECT_EQ(chdir(dir.path().c_str()), 0);
+  }
+  ~ReplayRun() { (void)!chdir(previous_.c_str()); }
+  int run(const std::string& diagram, std::string_view script, std::optional<std::string> output = std::nullopt) {
+    out.str({});
+    err.str({});
+    return runReplay(diagram, script, output, out, err);
+  }
+
+  ScratchDir dir;
+  std::ostringstream out, err;
+
+ private:
+  std::string previous_;
+};
+
+// Each script's output must equal its .expected file. ZUV_UPDATE_EXPECTED=1 rewrites them.
+TEST(ReplayScripts, OutputMatchesTheExpectedTranscript) {
+  struct Case {
+    std::string script, diagram;
+    std::optional<std::string> output;
+  };
+  const std::vector<Case> cases = {
+      {"save_new", "-", std::nullopt},      {"open_questions", "-", std::nullopt},
+      {"open_refused", "-", std::nullopt},  {"imports", "project12.zuv", std::nullopt},
+      {"exit_save", "-", std::nullopt},     {"every_event", "-", "out.zuv"},
+  };
+  const bool update = std::getenv("ZUV_UPDATE_EXPECTED") != nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    ReplayRun replay;
+    const int code = replay.run(c.diagram, readText(kFixtures + c.script + ".script"), c.output);
+    EXPECT_EQ(code, 0) << replay.out.str() << replay.err.str();
+    const std::string expectedPath = kFixtures + c.script + ".expected";
+    const std::string transcript = replay.out.str();
+    if (update) writeBytes(expectedPath, std::vector<uint8_t>(transcript.begin(), transcript.end()));
+    EXPECT_EQ(transcript, readText(expectedPath));
+  }
+}
+
+TEST(ReplayScripts, FileCommandsLeaveTheFilesTheScriptsDescribe) {
+  ReplayRun replay;
+  ASSERT_EQ(replay.run("-", readText(kFixtures + "save_new.script")), 0);
+  std::vector<uint8_t> first = readBytes(replay.dir.file("first.zuv"));
+  ASSERT_EQ(first.size(), kStartupSize);
+  EXPECT_EQ(bytes::get<uint16_t>(first.data() + 35), 12);
+  EXPECT_EQ(bytes::get<uint16_t>(first.data() + 37), 3);
+  EXPECT_EQ(bytes::get<uint32_t>(first.data()), computeChecksum(first.data(), first.size()));
+
+  ASSERT_EQ(replay.run("-", readText(kFixtures + "exit_save.script")), 0);
+  std::vector<uint8_t> closing = readBytes(replay.dir.file("closing.zuv"));
+  ASSERT_EQ(closing.size(), kStartupSize);
+  EXPECT_EQ(bytes::get<uint16_t>(closing.data() + 35), 21);
+}
+
+TEST(ReplayScripts, EveryEventWritesTheDiagramAsSaveWould) {
+  ReplayRun replay;
+  ASSERT_EQ(replay.run("-", readText(kFixtures + "every_event.script"), "out.zuv"), 0);
+  std::vector<uint8_t> out = readBytes(replay.dir.file("out.zuv"));
+  ASSERT_EQ(out.size(), kStartupSize);
+  EXPECT_EQ(bytes::get<uint32_t>(out.data()), computeChecksum(out.data(), out.size()));
+  // The view origin after Right with two ticks and a Ctrl+Down page step without a printer.
+  EXPECT_EQ(bytes::get<int32_t>(out.data() + 14), 11);
+  EXPECT_EQ(bytes::get<int32_t>(out.data() + 18), -6);
+  EXPECT_EQ(bytes::get<uint16_t>(out.data() + 35), 34);
+  EXPECT_EQ(out[264] & 0x02, 0x02);   // "Jump a window"
+  EXPECT_EQ(out[267] & 0x0F, 0x05);   // colour-coded rings, grow-up layout
+}
+
+TEST(ReplayScripts, ScriptErrorsAreReportedWithTheirLinesBeforeAnythingRuns) {
+  ReplayRun replay;
+  const std::string script =
+      "command 108\n"
+      "bogus 1\n"
+      "command 70000\n"
+      "press 1\n"
+      "key Home\n"
+      "answer maybe\n"
+      "dialog set 204 \"open\n"
+      "size 10 10 10\n"
+      "   # an indented comment\n"
+      "\n"
+      "file\n";
+  EXPECT_EQ(replay.run("-", script), 2);
+  EXPECT_EQ(replay.out.str(), "");
+  const std::string err = replay.err.str();
+  for (const char* line : {"line 2: unknown event \"bogus\"", "line 3: command: 70000 is out of range",
+                           "line 4: press: a number is missing", "line 5: key: \"Home\" is not allowed",
+                           "line 6: answer:", "line 7: dialog: the quoted text is not closed",
+                           "line 8: size: unexpected words", "line 11: file: a path or cancel is missing"})
+    EXPECT_NE(err.find(line), std::string::npos) << line << "\n" << err;
+  EXPECT_EQ(err.find("line 1:"), std::string::npos);
+  EXPECT_EQ(err.find("line 9:"), std::string::npos);
+}
+
+TEST(ReplayScripts, AFailedExpectationStopsTheReplay) {
+  ReplayRun replay;
+  EXPECT_EQ(replay.run("-", "expect anything\ncommand 101\n", "never.zuv"), 1);
+  EXPECT_NE(replay.out.str().find("failed: line 1: expected a message containing \"anything\", but no message"),
+            std::string::npos);
+  EXPECT_EQ(replay.out.str().find("message [About TALVEX]"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(replay.dir.file("never.zuv")));
+
+  EXPECT_EQ(replay.run("-", "command 101\nexpect E013\n"), 1);
+  EXPECT_NE(replay.out.str().find("the last message was \"TALVEX: the ZUV"), std::string::npos);
+}
+
+TEST(ReplayScripts, ADialogWithoutTheNamedControlFailsTheReplay) {
+  ReplayRun replay;
+  EXPECT_EQ(replay.run("-", "dialog check 999\ncommand 161\n"), 1);
+  EXPECT_NE(replay.out.str().find("the dialog \"Project management\" has no control 999"), std::string::npos);
+}
+
+TEST(ReplayScripts, TheStartDiagramOpensAsOpenWould) {
+  ReplayRun replay;
+  EXPECT_EQ(replay.run("missing.zuv", ""), 0);
+  EXPECT_EQ(replay.out.str(),
+            "open dialog missing.zuv\n"
+            "message [PROGRAM OR USER ERROR] E001: Error opening file. Probably it doesn't exist.\n"
+            "default answer ok\n"
+            "outcome ok: 0 events, 10 records, 24801 bytes, file none, unchanged\n");
+}
+
+}  // namespace
+}  // namespace zuv::test
