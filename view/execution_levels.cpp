@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
+#include "codegen/ring_inputs.h"
 #include "view/clone_wire_index.h"
-#include "view/ring_one_inputs.h"
 
 namespace zuv {
 
@@ -31,6 +31,16 @@ bool walkReaches(Record from, Record target, Step&& step) {
   }
 }
 
+// The node's first synchronous ring-1 input wire, found among the wires at the node.
+Record firstRingOneInput(DiagramDatabase& db, const CloneWireIndex& wires, Record node) {
+  RingOneInputs tally;
+  for (uint32_t link : wires.wiresAt(node.link())) {
+    if (Record w = db.resolveLink(link)) addRingOneInput(tally, w, node);
+    if (tally.first) break;
+  }
+  return tally.first;
+}
+
 }  // namespace
 
 bool isExecutionFlowWire(Record wire) {
@@ -43,7 +53,7 @@ bool closesCallCycle(DiagramDatabase& db, const CloneWireIndex& wires, Record wi
   const Record start = db.resolveLink(wire.ownerLink()), end = db.resolveLink(wire.targetLink());
   if (!start || !end) return false;
   return walkReaches(start, end, [&](Record node) {
-    const Record input = countRingOneInputs(db, wires, node).first;
+    const Record input = firstRingOneInput(db, wires, node);
     return input ? db.resolveLink(input.ownerLink()) : Record{};
   });
 }
