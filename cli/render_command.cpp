@@ -1,7 +1,11 @@
 // zuv render: a full repaint of a diagram, as the editor's client area shows it, into a
-// PNG file, through the editor's own paint driver and without a display.
+// PNG file (or an SVG file), through the editor's own paint driver and without a display.
+#include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QSvgGenerator>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -10,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/qtgui/painter_surface.h"
 #include "app/qtgui/qt_surface.h"
 #include "cli/command_registry.h"
 #include "files/zuv_format.h"
@@ -132,6 +137,51 @@ void applyFit(Editor& editor, Options& o) {
   }
 }
 
+bool isSvgName(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string ext = path.substr(path.size() - 4);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return ext == ".svg";
+}
+
+// Full repaints on a scratch picture until the renderers ask for no follow-up paint (a
+// bounded number of times): the records then hold settled levels and end points, and
+// the final picture is drawn once, so highlights are inverted once.
+void settle(Editor& editor) {
+  QImage scratch(1, 1, QImage::Format_RGB32);
+  QtSurface surface(scratch);
+  editor.redraw.redrawState = REDRAW_FULL;
+  for (int pass = 0; pass < 16 && editor.redraw.redrawState != REDRAW_NONE; ++pass) paintDiagram(editor, surface);
+}
+
+// The picture as vector shapes and texts.
+int writeSvg(Editor& editor, int width, int height, const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    std::fprintf(stderr, "zuv render: cannot write %s\n", path.c_str());
+    return 1;
+  }
+  QSvgGenerator svg;
+  svg.setOutputDevice(&file);
+  svg.setSize(QSize(width, height));
+  svg.setViewBox(QRect(0, 0, width, height));
+  svg.setResolution(96);
+  svg.setTitle(QStringLiteral("ZUV diagram"));
+  {
+    QPainter painter(&svg);
+    painter.fillRect(QRect(0, 0, width, height), Qt::white);
+    PainterSurface surface(painter);
+    editor.redraw.redrawState = REDRAW_FULL;
+    paintDiagram(editor, surface);
+  }
+  file.close();
+  if (file.error() != QFileDevice::NoError) {
+    std::fprintf(stderr, "zuv render: cannot write %s\n", path.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 int runRender(Options o) {
   std::string error;
   std::optional<std::vector<uint8_t>> bytes = readDiagram(o.file, error);
@@ -153,16 +203,15 @@ int runRender(Options o) {
   v.viewTop = o.origin.empty() ? editor->db.viewOriginY() : o.origin[1];
   const int width = o.size.empty() ? kClientWidth : o.size[0], height = o.size.empty() ? kClientHeight : o.size[1];
   onViewSize(*editor, width, height);
+  settle(*editor);
+  if (isSvgName(o.output)) return writeSvg(*editor, width, height, o.output);
 
   QImage canvas(width, height, QImage::Format_RGB32);
   canvas.fill(Qt::white);
   {
     QtSurface surface(canvas);
-    // Follow-up passes asked for by the renderers are served like the window would,
-    // a bounded number of times.
     editor->redraw.redrawState = REDRAW_FULL;
-    for (int pass = 0; pass < 16 && editor->redraw.redrawState != REDRAW_NONE; ++pass)
-      paintDiagram(*editor, surface);
+    paintDiagram(*editor, surface);
   }
   if (!canvas.save(QString::fromStdString(o.output), "PNG")) {
     std::fprintf(stderr, "zuv render: cannot write %s\n", o.output.c_str());
@@ -173,9 +222,9 @@ int runRender(Options o) {
 
 const CommandRegistration registration{"render", [](CLI::App& app, int* exitCode) {
   auto options = std::make_shared<Options>();
-  CLI::App* cmd = app.add_subcommand("render", "Draw a diagram as the editor window shows it, into a PNG file");
+  CLI::App* cmd = app.add_subcommand("render", "Draw a diagram as the editor window shows it, into a PNG or SVG file");
   cmd->add_option("FILE", options->file, "Diagram file (.zuv); it is not changed")->required();
-  cmd->add_option("-o,--output", options->output, "PNG file to write")->required();
+  cmd->add_option("-o,--output", options->output, "PNG file to write, or SVG file when it ends in .svg")->required();
   cmd->add_option("--zoom", options->zoom, "Zoom level: 2^Z world units per pixel (default: the diagram's)")
       ->check(CLI::Range(kMinZoomLevel, kMaxZoomLevel));
   cmd->add_option("--origin", options->origin, "Scroll origin X Y in view units (default: the diagram's)")
