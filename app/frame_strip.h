@@ -15,8 +15,8 @@ class FrameStripWidget : public QWidget {
 
  public:
   // Frame co-ordinates of the strip's top-left pixel: the texts are placed as on a classic
-  // window frame, whose menu-bar row starts 22 pixels below the outer corner.
-  static constexpr QPoint kFrameOrigin{0, 22};
+  // window frame, whose menu-bar row starts below a 4-pixel border and a 19-pixel caption.
+  static constexpr QPoint kFrameOrigin{4, 23};
 
   explicit FrameStripWidget(QMenuBar* menuBar);
 

@@ -115,7 +115,11 @@ QWidget* ModelDialog::makeWidget(size_t index) {
     }
     case ControlKind::Static: {
       auto* text = new QLabel(label);
-      text->setWordWrap(c.label.size() > 60);
+      // Long notes wrap within a width that leaves their height computable by the layout.
+      if (c.label.size() > 100) {
+        text->setWordWrap(true);
+        text->setMinimumWidth(charWidth * 50);
+      }
       return text;
     }
   }
@@ -145,7 +149,7 @@ void ModelDialog::build() {
       top->addLayout(band);
     }
     band->addWidget(container, 0, Qt::AlignTop);
-    int row = -1, column = 0;
+    int row = -1, column = 0, columns = 0;
     for (size_t i = first; i < end; ++i) {
       const DialogControl& c = controls[i];
       if (row < 0 || !c.sameRow) {
@@ -154,14 +158,22 @@ void ModelDialog::build() {
       }
       QWidget* w = makeWidget(i);
       widgets_[i] = w;
-      if (isEdit(c) && !c.label.empty()) {
+      const bool labelled = isEdit(c) && !c.label.empty();
+      if (labelled) {
         auto* label = new QLabel(fromWindows1252(c.label));
         label->setBuddy(w);
         grid->addWidget(label, row, column++, Qt::AlignRight | Qt::AlignVCenter);
       }
-      grid->addWidget(w, row, column++, Qt::AlignLeft | Qt::AlignVCenter);
+      // A control alone in its row without a label takes the whole row, so that it does not
+      // widen the first column of the rows that line up.
+      const bool alone = !c.sameRow && (i + 1 == end || !controls[i + 1].sameRow);
+      if (alone && !labelled)
+        grid->addWidget(w, row, column++, 1, -1, Qt::AlignLeft | Qt::AlignVCenter);
+      else
+        grid->addWidget(w, row, column++, Qt::AlignLeft | Qt::AlignVCenter);
+      columns = std::max(columns, column);
     }
-    grid->setColumnStretch(column, 1);
+    grid->setColumnStretch(columns, 1);
     first = end;
   }
   // Stretch after each band's sections keeps them packed to the left.

@@ -1,4 +1,5 @@
 // zuv info FILE: a summary of a diagram file.
+#include <cstdio>
 #include <iostream>
 #include <memory>
 

@@ -1,10 +1,15 @@
 // zuv replay DIAGRAM SCRIPT [-o OUT.zuv]: runs a script of user events on the editor
 // without a display and prints every message shown.
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include <QImage>
+
+#include "app/qtgui/qt_surface.h"
 #include "cli/command_registry.h"
+#include "shell/main_window.h"
 #include "shell/replay_driver.h"
 
 namespace {
@@ -34,7 +39,21 @@ zuv::cli::CommandRegistration reg{"replay", [](CLI::App& app, int* exitCode) {
     text << in.rdbuf();
     std::optional<std::string> output;
     if (!options->output.empty()) output = options->output;
-    *exitCode = zuv::runReplay(options->diagram, text.str(), output, std::cout, std::cerr);
+    // The paint requests are served on a picture of the client area, as in the window, so
+    // the redraw protocol runs exactly as it does there.
+    zuv::ensureGuiApplication();
+    QImage canvas;
+    auto paint = [&canvas](zuv::Editor& editor, bool erase) {
+      const QSize client(std::max(1, editor.view.clientWidth), std::max(1, editor.view.clientHeight));
+      if (canvas.size() != client) {
+        canvas = QImage(client, QImage::Format_RGB32);
+        erase = true;
+      }
+      if (erase) canvas.fill(Qt::white);
+      zuv::QtSurface surface(canvas);
+      zuv::onPaint(editor, surface);
+    };
+    *exitCode = zuv::runReplay(options->diagram, text.str(), output, std::cout, std::cerr, paint);
   });
 }};
 

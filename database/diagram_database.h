@@ -86,7 +86,7 @@ inline std::string_view text(const uint8_t* p, size_t size) {
 // Stores at most size - 1 characters and a NUL; the bytes after the NUL stay as they were.
 inline void setText(uint8_t* p, size_t size, std::string_view s) {
   size_t n = s.size() < size - 1 ? s.size() : size - 1;
-  std::memmove(p, s.data(), n);
+  if (n) std::memmove(p, s.data(), n);
   p[n] = 0;
 }
 }  // namespace bytes

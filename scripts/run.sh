@@ -1,13 +1,43 @@
 #!/usr/bin/env bash
-# Builds the editor and starts it on the bundled example diagram.
+# Builds the editor and starts it on the bundled example diagram. It works on a copy in
+# build/examples, so saving never changes the file as shipped. Without a display it says so
+# and shows what zuv can do with the example instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUV_BUILD_TESTS=OFF
 cmake --build build -j "$(nproc)"
-example=examples/worked-example.zuv
+
+zuv=build/cli/zuv
+work=build/examples
+mkdir -p "$work"
+example=
+for bundled in examples/worked-example.zuv tests/fixtures/codegen/worked-example.zuv; do
+  if [ -f "$bundled" ]; then
+    example=$work/worked-example.zuv
+    [ -f "$example" ] || cp "$bundled" "$example"
+    break
+  fi
+done
+if [ -z "$example" ]; then
+  example=$work/new-diagram.zuv
+  echo "No bundled example diagram found: starting on a fresh diagram, $example."
+  [ -f "$example" ] || "$zuv" replay - /dev/null -o "$example" >/dev/null
+fi
+
 if [ -x build/app/talvex ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
   exec build/app/talvex "$example" "$@"
 fi
-echo "No display found: showing what zuv can do without one."
-build/cli/zuv info "$example"
+
+# zuv's sub-commands, to use only those this build has.
+has() { "$zuv" --help 2>/dev/null | grep -qE "^  $1( |$)"; }
+echo "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set), so talvex cannot show its window."
+echo "What zuv can do with $example without one:"
+if has info; then "$zuv" info "$example"; fi
+if has render; then
+  "$zuv" render "$example" --fit -o "$work/worked-example.png" && echo "Picture of the diagram: $work/worked-example.png"
+fi
+if has generate; then
+  (cd "$work" && "../cli/zuv" generate "worked-example.zuv") || echo "zuv generate could not generate the example's C."
+fi
+echo "To see the editor, run this on a machine with a display, or under a virtual one: xvfb-run scripts/run.sh"

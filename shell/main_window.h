@@ -11,10 +11,10 @@ struct Editor;
 class Surface;
 
 // Window placement and the client area the replay driver assumes: a 625 x 440 window less
-// an 8-pixel frame, a 23-pixel caption and a one-line 19-pixel menu bar.
+// a 4-pixel sizing border, a 19-pixel caption and a one-line 19-pixel menu bar.
 inline constexpr char kWindowCaption[] = "Win32 TALVEX Corvantis";
 inline constexpr int kWindowX = 5, kWindowY = 10, kWindowWidth = 625, kWindowHeight = 440;
-inline constexpr int kDefaultClientWidth = 609, kDefaultClientHeight = 382;
+inline constexpr int kDefaultClientWidth = 617, kDefaultClientHeight = 394;
 inline constexpr int kViewTimerMilliseconds = 250;
 
 // Mouse message flags: the buttons and keys held while the pointer message was generated.

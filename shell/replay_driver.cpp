@@ -118,13 +118,14 @@ void ReplayDriver::printOutcome() {
 }
 
 int runReplay(const std::string& diagram, std::string_view scriptText, const std::optional<std::string>& output,
-              std::ostream& out, std::ostream& err) {
+              std::ostream& out, std::ostream& err, const ReplayPainter& painter) {
   ReplayScript script = parseReplayScript(scriptText);
   if (!script.errors.empty()) {
     for (const std::string& e : script.errors) err << "zuv replay: " << e << '\n';
     return 2;
   }
   ReplayDriver driver(out);
+  if (painter) driver.host().painter = [&driver, &painter](bool erase) { painter(driver.editor(), erase); };
   driver.start(diagram);
   bool ok = driver.run(script);
   if (ok && output) ok = driver.writeDiagram(*output);

@@ -2,6 +2,7 @@
 // through the same handlers the window uses, and printing every message shown.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -53,9 +54,12 @@ class ReplayDriver {
   std::optional<std::string> failure_;
 };
 
+// Paints the editor's picture for a replay (erase: clear it to white first).
+using ReplayPainter = std::function<void(Editor& editor, bool erase)>;
+
 // `zuv replay`: runs the script text on the diagram and writes OUT if asked. Returns the
 // exit code: 0 done, 1 an expectation failed or OUT could not be written, 2 the script has errors.
 int runReplay(const std::string& diagram, std::string_view scriptText, const std::optional<std::string>& output,
-              std::ostream& out, std::ostream& err);
+              std::ostream& out, std::ostream& err, const ReplayPainter& painter = {});
 
 }  // namespace zuv

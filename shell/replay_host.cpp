@@ -127,8 +127,11 @@ bool ReplayHost::runDialog(DialogModel& dialog) {
 }
 
 void ReplayHost::paintNow() {
-  paintPending = false;
-  if (painter) painter();
+  // Like the window's synchronous update: nothing to do unless something was invalidated.
+  if (!paintPending) return;
+  const bool erase = erasePending;
+  paintPending = erasePending = false;
+  if (painter) painter(erase);
 }
 
 void ReplayHost::postMessage(uint32_t message, uintptr_t wparam, intptr_t lparam) {

@@ -32,7 +32,10 @@ class ReplayHost : public Host {
   std::optional<FileChoice> openFileDialog() override { return fileDialog("open"); }
   std::optional<FileChoice> saveFileDialog() override { return fileDialog("save"); }
   bool runDialog(DialogModel& dialog) override;
-  void invalidate(bool /*erase*/) override { paintPending = true; }
+  void invalidate(bool erase) override {
+    paintPending = true;
+    erasePending = erasePending || erase;
+  }
   void paintNow() override;
   void postMessage(uint32_t message, uintptr_t wparam, intptr_t lparam) override;
   void startTimer(int milliseconds) override { timerPeriod = milliseconds; }
@@ -69,13 +72,15 @@ class ReplayHost : public Host {
   };
   std::deque<Posted> posted;
   bool paintPending = false;
+  bool erasePending = false;
   int timerPeriod = 0;
   CursorShape cursor = CursorShape::Arrow;
   bool shift = false, ctrl = false;
   bool windowDestroyed = false;
   std::optional<int> quitCode;
-  // Serves a paint request; empty until a drawing surface without a display exists.
-  std::function<void()> painter;
+  // Serves a paint request on a picture, cleared first when erase is set; without one,
+  // paint requests are only acknowledged.
+  std::function<void(bool erase)> painter;
 
  private:
   std::optional<FileChoice> fileDialog(std::string_view which);

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "database/element_handlers.h"
-#include "database/number_format.h"
 #include "shell/editor.h"
 #include "view/clone_wire_index.h"
 #include "view/integer_math.h"
@@ -78,14 +77,21 @@ void drawLabel(PaintContext& ctx, Record node) {
     drawTextLimited(ctx.surface, narrow(lx), narrow(ly), node.filespec(), 125);
 }
 
+// The last two characters of the decimal formatter's blank-padded field for k.
+std::string_view lastTwoDigits(int k) {
+  static char text[2];
+  text[0] = k >= 10 ? char('0' + (k / 10) % 10) : ' ';
+  text[1] = char('0' + k % 10);
+  return {text, 2};
+}
+
 void drawTotemNumbers(PaintContext& ctx, Record node) {
   Surface& s = ctx.surface;
   BrushGuard brush(s, ctx.erasePass() ? s.brush() : Brush::solid(kBlack));
   const int64_t h2 = halfOf(node.height()), stepY = node.ringStepY(), height = node.height();
   for (int k = node.ringCount(); k >= 2; --k) {
     const RingCentre c = ringCentre(node, k);
-    const std::string field = formatDecimalField(uint32_t(k));
-    s.text(narrow(c.x - 11), narrow(c.y - 6), std::string_view(field).substr(field.size() - 2));
+    s.text(narrow(c.x - 11), narrow(c.y - 6), lastTwoDigits(k));
     if (stepY < 0)
       s.rectangle(narrow(c.x - 4), narrow(c.y + h2), narrow(c.x + 4), narrow(c.y + h2 - stepY - height));
     else

@@ -82,6 +82,11 @@ void fullPass(PaintContext& ctx) {
     const bool everything = db.scrollPrefs() & 0x08;
     const uint32_t n = db.recordCount();
     for (uint32_t i = 0; i < n; ++i) {
+      // Records are 1284 bytes apart: fetch the fields of the record after next early.
+      if (i + 2 < n) {
+        const uint8_t* ahead = db.recordAt(i + 2).data();
+        for (int line = 0; line < 4; ++line) __builtin_prefetch(ahead + 64 * line);
+      }
       Record r = db.recordAt(i);
       if (everything || isElementNearView(editor, r)) drawElement(ctx, r);
     }

@@ -42,7 +42,7 @@ FontGlyphs::FontGlyphs(FontFace face, int pixelSize) : font_(qtFontFor(face, pix
   descent_ = metrics.descent();
 }
 
-const Glyph& FontGlyphs::glyph(unsigned char byte) {
+Glyph& FontGlyphs::glyph(unsigned char byte) {
   std::unique_ptr<Glyph>& slot = glyphs_[byte];
   if (slot) return *slot;
   slot = std::make_unique<Glyph>();
@@ -74,7 +74,23 @@ const Glyph& FontGlyphs::glyph(unsigned char byte) {
       slot->spans.push_back({y - margin - ascent_, start - margin, x - 1 - margin});
     }
   }
+  for (const GlyphSpan& s : slot->spans) {
+    const bool first = slot->minX > slot->maxX;
+    slot->minDy = first ? s.dy : std::min(slot->minDy, s.dy);
+    slot->maxDy = first ? s.dy : std::max(slot->maxDy, s.dy);
+    slot->minX = first ? s.x0 : std::min(slot->minX, s.x0);
+    slot->maxX = first ? s.x1 : std::max(slot->maxX, s.x1);
+  }
   return *slot;
+}
+
+const std::vector<int64_t>& Glyph::offsetsFor(int bufferStride) {
+  if (stride == bufferStride) return offsets;
+  stride = bufferStride;
+  offsets.clear();
+  for (const GlyphSpan& s : spans)
+    for (int32_t x = s.x0; x <= s.x1; ++x) offsets.push_back(int64_t(s.dy) * stride + x);
+  return offsets;
 }
 
 int64_t FontGlyphs::advance(std::string_view text) {

@@ -22,6 +22,12 @@ struct GlyphSpan {
 struct Glyph {
   int32_t advance = 0;
   std::vector<GlyphSpan> spans;
+  // Extent of the spans: rows minDy..maxDy, columns minX..maxX (empty when minX > maxX).
+  int32_t minDy = 0, maxDy = -1, minX = 0, maxX = -1;
+  // The spans' pixels as offsets from the pen position in a buffer of one stride.
+  int stride = -1;
+  std::vector<int64_t> offsets;
+  const std::vector<int64_t>& offsetsFor(int bufferStride);
 };
 
 // One face at one pixel size; glyphs of Windows-1252 bytes are made on first use.
@@ -30,7 +36,7 @@ class FontGlyphs {
   FontGlyphs(FontFace face, int pixelSize);
   int ascent() const { return ascent_; }
   int cellHeight() const { return ascent_ + descent_; }
-  const Glyph& glyph(unsigned char byte);
+  Glyph& glyph(unsigned char byte);
   // Total advance of a Windows-1252 text.
   int64_t advance(std::string_view text);
 

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstdlib>
+#include <memory>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -13,33 +16,137 @@ namespace {
 
 constexpr uint32_t kInvertMask = 0x00FFFFFF;
 
-// Geometry of the ellipse inscribed in a box: pixel centres (x, y) with
-// ((x - cx) / a)^2 + ((y - cy) / b)^2 < 1 belong to it, where a and b are the half sizes
-// measured to the box's pixel edges.
-struct EllipseGeometry {
-  double cx, cy, a, b;
-  int64_t top, bottom;  // rows top..bottom-1
-  explicit EllipseGeometry(const DeviceBox& box)
-      : cx(double(box.left) + double(box.right - box.left - 1) / 2),
-        cy(double(box.top) + double(box.bottom - box.top - 1) / 2),
-        a(double(box.right - box.left) / 2),
-        b(double(box.bottom - box.top) / 2),
-        top(box.top),
-        bottom(box.bottom) {}
-
-  // The row's span, clipped to [-2, limit + 1] so it always fits the integer range.
-  bool span(int64_t y, int limit, int64_t& left, int64_t& right) const {
-    if (y < top || y >= bottom) return false;
-    const double v = (double(y) - cy) / b;
-    const double w = 1.0 - v * v;
-    if (w <= 0) return false;
-    const double dx = a * std::sqrt(w);
-    const double lo = std::ceil(cx - dx), hi = std::floor(cx + dx);
-    if (lo > hi) return false;
-    left = int64_t(std::clamp(lo, -2.0, double(limit) + 1));
-    right = int64_t(std::clamp(hi, -2.0, double(limit) + 1));
-    return true;
+// Row spans of the ellipse inscribed in a W by H box, as column offsets from the box's
+// left edge: pixel centres (x, y) with ((x - cx) / a)^2 + ((y - cy) / b)^2 < 1, where a and
+// b are the half sizes measured to the box's pixel edges. Only rows first..end-1 are kept.
+class EllipseRows {
+ public:
+  EllipseRows() = default;
+  EllipseRows(int64_t w, int64_t h, int64_t first, int64_t end) : h_(h), first_(std::max<int64_t>(first, 0)) {
+    end = std::min(end, h);
+    const double a = double(w) / 2, b = double(h) / 2, cx = double(w - 1) / 2, cy = double(h - 1) / 2;
+    for (int64_t i = first_; i < end; ++i) {
+      const double v = (double(i) - cy) / b;
+      const double rest = 1.0 - v * v;
+      int64_t lo = 1, hi = 0;
+      if (rest > 0) {
+        const double dx = a * std::sqrt(rest);
+        const double l = std::ceil(cx - dx), r = std::floor(cx + dx);
+        if (l <= r) {
+          lo = int64_t(std::max(l, -1.0));
+          hi = int64_t(std::min(r, double(w)));
+        }
+      }
+      left_.push_back(lo);
+      right_.push_back(hi);
+    }
+    cy2_ = h - 1;  // twice the centre row
   }
+  // The span of row i (relative to the box's top); false when empty or not kept.
+  bool span(int64_t i, int64_t& l, int64_t& r) const {
+    if (i < first_ || i - first_ >= int64_t(left_.size())) return false;
+    l = left_[size_t(i - first_)];
+    r = right_[size_t(i - first_)];
+    return l <= r;
+  }
+  int64_t height() const { return h_; }
+  // Sign of the row's distance from the centre row: -1 above, 0 on it, 1 below.
+  int side(int64_t i) const { return 2 * i < cy2_ ? -1 : (2 * i == cy2_ ? 0 : 1); }
+
+ private:
+  int64_t h_ = 0, first_ = 0, cy2_ = 0;
+  std::vector<int64_t> left_, right_;
+};
+
+// The outline spans of row i: the row's end pixels, widened towards the neighbouring row
+// nearer the box's edge so that the outline stays connected where it runs flat.
+template <typename Emit>
+void outlineOfRow(const EllipseRows& e, int64_t i, Emit&& emit) {
+  int64_t l, r, nl, nr;
+  if (!e.span(i, l, r)) return;
+  const int side = e.side(i);
+  if (side == 0 || !e.span(i + side, nl, nr)) {
+    emit(l, r);
+    return;
+  }
+  const int64_t leftEnd = std::max(l, nl - 1), rightStart = std::min(r, nr + 1);
+  if (leftEnd + 1 >= rightStart) {
+    emit(l, r);
+  } else {
+    emit(l, leftEnd);
+    emit(rightStart, r);
+  }
+}
+
+// Ellipses up to this size keep their row spans, and their outline pixels as offsets into
+// a buffer of one stride: a diagram draws the same few ring sizes thousands of times.
+constexpr int64_t kCachedSize = 1024;
+constexpr size_t kCachedShapes = 512;
+
+struct CachedEllipse {
+  EllipseRows rows;
+  int stride = -1;
+  std::vector<int32_t> outline;
+
+  const std::vector<int32_t>& outlineFor(int bufferStride) {
+    if (stride == bufferStride) return outline;
+    stride = bufferStride;
+    outline.clear();
+    const int64_t h = rows.height();
+    for (int64_t i = 0; i < h; ++i)
+      outlineOfRow(rows, i, [&](int64_t l, int64_t r) {
+        for (int64_t x = l; x <= r; ++x) outline.push_back(int32_t(i * stride + x));
+      });
+    return outline;
+  }
+};
+
+// The cached ellipse of a box size; nullptr for sizes that are not cached. An entry stays
+// valid across the next call too.
+CachedEllipse* cachedEllipse(int64_t w, int64_t h) {
+  if (w <= 0 || h <= 0 || w > kCachedSize || h > kCachedSize) return nullptr;
+  // Direct-mapped: a slot holds the last size that hashed to it.
+  struct Slot {
+    int64_t w = 0, h = 0;
+    std::unique_ptr<CachedEllipse> shape;
+  };
+  static std::array<Slot, kCachedShapes> slots;
+  const uint64_t hash = (uint64_t(w) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(h) * 0xC2B2AE3D27D4EB4Full);
+  Slot& slot = slots[size_t(hash >> 40) % kCachedShapes];
+  if (!slot.shape || slot.w != w || slot.h != h) {
+    // The shape pushed out lives on until the next eviction: callers hold two at a time.
+    static std::unique_ptr<CachedEllipse> evicted;
+    evicted = std::move(slot.shape);
+    slot.w = w;
+    slot.h = h;
+    slot.shape = std::make_unique<CachedEllipse>();
+    slot.shape->rows = EllipseRows(w, h, 0, h);
+  }
+  return slot.shape.get();
+}
+
+// The rows of a box's ellipse that can be visible in an image of the given height.
+class BoxRows {
+ public:
+  BoxRows(const DeviceBox& box, int imageHeight)
+      : begin_(std::max<int64_t>(0, -box.top)),
+        end_(std::min<int64_t>(box.bottom - box.top, int64_t(imageHeight) - box.top)) {
+    const int64_t w = box.right - box.left, h = box.bottom - box.top;
+    if (CachedEllipse* cached = cachedEllipse(w, h)) {
+      rows_ = &cached->rows;
+    } else {
+      local_ = EllipseRows(w, h, begin_ - 1, end_ + 1);
+      rows_ = &local_;
+    }
+  }
+  const EllipseRows& rows() const { return *rows_; }
+  int64_t begin() const { return begin_; }  // first visible row, relative
+  int64_t end() const { return end_; }
+
+ private:
+  int64_t begin_, end_;
+  EllipseRows local_;
+  const EllipseRows* rows_ = nullptr;
 };
 
 bool isEmpty(const DeviceBox& b) { return b.right <= b.left || b.bottom <= b.top; }
@@ -58,15 +165,6 @@ DeviceBox normalized(DeviceBox box) {
   return box;
 }
 
-void PixelRaster::fillSpan(int64_t y, int64_t x0, int64_t x1, uint32_t pixel) {
-  if (y < 0 || y >= height_) return;
-  x0 = std::max<int64_t>(x0, 0);
-  x1 = std::min<int64_t>(x1, width_ - 1);
-  if (x0 > x1) return;
-  uint32_t* row = bits_ + y * int64_t(stride_);
-  std::fill(row + x0, row + x1 + 1, pixel);
-}
-
 void PixelRaster::invertSpan(int64_t y, int64_t x0, int64_t x1) {
   if (y < 0 || y >= height_) return;
   x0 = std::max<int64_t>(x0, 0);
@@ -78,38 +176,19 @@ void PixelRaster::invertSpan(int64_t y, int64_t x0, int64_t x1) {
 template <typename SpanFn>
 void PixelRaster::ellipseRows(const DeviceBox& box, SpanFn&& span) const {
   if (isEmpty(box)) return;
-  const EllipseGeometry g(box);
-  const int64_t y0 = std::max<int64_t>(box.top, 0), y1 = std::min<int64_t>(box.bottom, height_);
+  const BoxRows rows(box, height_);
   int64_t l, r;
-  for (int64_t y = y0; y < y1; ++y)
-    if (g.span(y, width_, l, r)) span(y, l, r);
+  for (int64_t i = rows.begin(); i < rows.end(); ++i)
+    if (rows.rows().span(i, l, r)) span(box.top + i, box.left + l, box.left + r);
 }
 
-// A one-pixel outline: each row's end pixels, widened towards the neighbouring row nearer
-// the box's edge so that the outline stays connected where it runs flat.
+// A one-pixel outline.
 template <typename SpanFn>
 void PixelRaster::ellipseOutline(const DeviceBox& box, SpanFn&& span) const {
   if (isEmpty(box)) return;
-  const EllipseGeometry g(box);
-  const int64_t y0 = std::max<int64_t>(box.top, 0), y1 = std::min<int64_t>(box.bottom, height_);
-  for (int64_t y = y0; y < y1; ++y) {
-    int64_t l, r;
-    if (!g.span(y, width_, l, r)) continue;
-    int64_t nl, nr;
-    const double dy = double(y) - g.cy;
-    const int64_t n = dy < 0 ? y - 1 : y + 1;
-    if (dy == 0 || !g.span(n, width_, nl, nr)) {
-      span(y, l, r);
-      continue;
-    }
-    const int64_t leftEnd = std::max(l, nl - 1), rightStart = std::min(r, nr + 1);
-    if (leftEnd + 1 >= rightStart) {
-      span(y, l, r);
-    } else {
-      span(y, l, leftEnd);
-      span(y, rightStart, r);
-    }
-  }
+  const BoxRows rows(box, height_);
+  for (int64_t i = rows.begin(); i < rows.end(); ++i)
+    outlineOfRow(rows.rows(), i, [&](int64_t l, int64_t r) { span(box.top + i, box.left + l, box.left + r); });
 }
 
 template <typename SpanFn>
@@ -119,17 +198,17 @@ void PixelRaster::ringRows(const DeviceBox& outer, const DeviceBox& inner, SpanF
     ellipseRows(outer, span);
     return;
   }
-  const EllipseGeometry go(outer), gi(inner);
-  const int64_t y0 = std::max<int64_t>(outer.top, 0), y1 = std::min<int64_t>(outer.bottom, height_);
-  for (int64_t y = y0; y < y1; ++y) {
+  const BoxRows o(outer, height_), in(inner, height_);
+  for (int64_t i = o.begin(); i < o.end(); ++i) {
     int64_t lo, ro, li, ri;
-    if (!go.span(y, width_, lo, ro)) continue;
-    if (!gi.span(y, width_, li, ri)) {
-      span(y, lo, ro);
+    if (!o.rows().span(i, lo, ro)) continue;
+    const int64_t y = outer.top + i;
+    if (!in.rows().span(y - inner.top, li, ri)) {
+      span(y, outer.left + lo, outer.left + ro);
       continue;
     }
-    span(y, lo, li - 1);
-    span(y, ri + 1, ro);
+    span(y, outer.left + lo, inner.left + li - 1);
+    span(y, inner.left + ri + 1, outer.left + ro);
   }
 }
 
@@ -141,6 +220,14 @@ void PixelRaster::strokeEllipse(const DeviceBox& box, int penWidth, uint32_t pix
   const DeviceBox b = normalized(box);
   auto fill = [&](int64_t y, int64_t l, int64_t r) { fillSpan(y, l, r, pixel); };
   if (penWidth <= 1) {
+    const int64_t w = b.right - b.left, h = b.bottom - b.top;
+    CachedEllipse* cached = cachedEllipse(w, h);
+    if (cached && b.left >= 0 && b.top >= 0 && b.right <= width_ && b.bottom <= height_ &&
+        h * int64_t(stride_) < INT32_MAX) {
+      uint32_t* base = bits_ + b.top * int64_t(stride_) + b.left;
+      for (int32_t offset : cached->outlineFor(stride_)) base[offset] = pixel;
+      return;
+    }
     ellipseOutline(b, fill);
     return;
   }
@@ -221,14 +308,42 @@ bool clipSegment(double& x0, double& y0, double& x1, double& y1, double xmin, do
 
 }  // namespace
 
+void PixelRaster::thinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel) {
+  double fx0 = double(x0), fy0 = double(y0), fx1 = double(x1), fy1 = double(y1);
+  if (!clipSegment(fx0, fy0, fx1, fy1, 0, 0, width_ - 1, height_ - 1)) return;
+  const bool endClipped = fx1 != double(x1) || fy1 != double(y1);
+  int64_t ax = std::clamp<int64_t>(std::llround(fx0), 0, width_ - 1), ay = std::clamp<int64_t>(std::llround(fy0), 0, height_ - 1);
+  const int64_t bx = std::clamp<int64_t>(std::llround(fx1), 0, width_ - 1);
+  const int64_t by = std::clamp<int64_t>(std::llround(fy1), 0, height_ - 1);
+  // Every point lies between the two clipped ends, inside the buffer.
+  const int64_t dx = std::llabs(bx - ax), dy = std::llabs(by - ay);
+  const int64_t stepX = ax < bx ? 1 : -1, stepY = ay < by ? stride_ : -int64_t(stride_);
+  uint32_t* p = bits_ + ay * int64_t(stride_) + ax;
+  const bool xMajor = dx >= dy;
+  const int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+  const int64_t majorStep = xMajor ? stepX : stepY, minorStep = xMajor ? stepY : stepX;
+  int64_t err = 2 * minor - major;
+  const int64_t up = 2 * minor, down = 2 * minor - 2 * major;
+  for (int64_t i = 0; i < major; ++i) {
+    *p = pixel;
+    const bool step = err > 0;
+    p += majorStep + (step ? minorStep : 0);
+    err += step ? down : up;
+  }
+  if (endClipped) *p = pixel;
+}
+
 void PixelRaster::line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int penWidth, uint32_t pixel) {
+  if (penWidth <= 1) {
+    thinLine(x0, y0, x1, y1, pixel);
+    return;
+  }
   const double margin = double(penWidth) + 2;
   double fx0 = double(x0), fy0 = double(y0), fx1 = double(x1), fy1 = double(y1);
   if (!clipSegment(fx0, fy0, fx1, fy1, -margin, -margin, width_ - 1 + margin, height_ - 1 + margin)) return;
   const bool endClipped = fx1 != double(x1) || fy1 != double(y1);
   int64_t ax = std::llround(fx0), ay = std::llround(fy0);
   const int64_t bx = std::llround(fx1), by = std::llround(fy1);
-
   const int64_t dx = std::llabs(bx - ax), dy = -std::llabs(by - ay);
   const int64_t sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
   int64_t err = dx + dy;

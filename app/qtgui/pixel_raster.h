@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace zuv {
 
@@ -22,8 +23,24 @@ class PixelRaster {
   int height() const { return height_; }
 
   // Columns x0..x1 (inclusive) of row y, clipped.
-  void fillSpan(int64_t y, int64_t x0, int64_t x1, uint32_t pixel);
+  void fillSpan(int64_t y, int64_t x0, int64_t x1, uint32_t pixel) {
+    if (uint64_t(y) >= uint64_t(height_)) return;
+    if (x0 < 0) x0 = 0;
+    if (x1 >= width_) x1 = width_ - 1;
+    uint32_t* p = bits_ + y * int64_t(stride_) + x0;
+    for (int64_t n = x1 - x0; n >= 0; --n) *p++ = pixel;
+  }
   void invertSpan(int64_t y, int64_t x0, int64_t x1);
+  // Pixels at offsets (for this buffer's stride) from (x, y); inside() must hold for every
+  // one of them, nothing is checked.
+  void plotUnchecked(int64_t x, int64_t y, const std::vector<int64_t>& offsets, uint32_t pixel) {
+    uint32_t* base = bits_ + y * int64_t(stride_) + x;
+    for (int64_t o : offsets) base[o] = pixel;
+  }
+  bool inside(int64_t left, int64_t top, int64_t right, int64_t bottom) const {
+    return left >= 0 && top >= 0 && right < width_ && bottom < height_;
+  }
+  int stride() const { return stride_; }
 
   void fillEllipse(const DeviceBox& box, uint32_t pixel);
   void strokeEllipse(const DeviceBox& box, int penWidth, uint32_t pixel);
@@ -39,6 +56,7 @@ class PixelRaster {
   void dot(int64_t x, int64_t y, int penWidth, uint32_t pixel);
 
  private:
+  void thinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel);
   template <typename SpanFn>
   void ellipseRows(const DeviceBox& box, SpanFn&& span) const;
   template <typename SpanFn>

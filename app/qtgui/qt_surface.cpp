@@ -69,14 +69,8 @@ void QtSurface::setMapping(const SurfaceMapping& mapping) {
   if (pow2_ && (shift_ > 20 || shift_ < -40)) pow2_ = false;
 }
 
-int64_t QtSurface::mapX(int64_t x) const {
-  if (pow2_) return (shift_ >= 0 ? x * (int64_t(1) << shift_) : x >> -shift_) - mapping_.originX;
-  return floorDiv(__int128(x) * mapping_.numerator, mapping_.denominator) - mapping_.originX;
-}
-
-int64_t QtSurface::mapY(int64_t y) const {
-  if (pow2_) return (shift_ >= 0 ? y * (int64_t(1) << shift_) : y >> -shift_) - mapping_.originY;
-  return floorDiv(__int128(y) * mapping_.numerator, mapping_.denominator) - mapping_.originY;
+int64_t QtSurface::mapSlow(int64_t v, int64_t origin) const {
+  return floorDiv(__int128(v) * mapping_.numerator, mapping_.denominator) - origin;
 }
 
 int64_t QtSurface::mapLength(int64_t length) const {
@@ -156,8 +150,12 @@ void QtSurface::drawGlyphs(PixelRaster& raster, FontGlyphs& glyphs, int64_t x, i
   const int64_t baseline = y + glyphs.ascent();
   for (char c : text) {
     if (x > raster.width() + 4096) break;
-    const Glyph& g = glyphs.glyph(static_cast<unsigned char>(c));
-    for (const GlyphSpan& s : g.spans) raster.fillSpan(baseline + s.dy, x + s.x0, x + s.x1, pixel);
+    Glyph& g = glyphs.glyph(static_cast<unsigned char>(c));
+    if (raster.inside(x + g.minX, baseline + g.minDy, x + g.maxX, baseline + g.maxDy)) {
+      raster.plotUnchecked(x, baseline, g.offsetsFor(raster.stride()), pixel);
+    } else {
+      for (const GlyphSpan& s : g.spans) raster.fillSpan(baseline + s.dy, x + s.x0, x + s.x1, pixel);
+    }
     x += g.advance;
   }
 }

@@ -14,8 +14,8 @@ class FontGlyphs;
 
 // Shapes are drawn by an integer span rasterizer straight into the image (GDI-like boxes:
 // right and bottom edges excluded), texts from cached unantialiased glyphs, so erasing in
-// white and inverting twice restore pixels exactly. The image must outlive the surface and
-// must not be copied or resized while the surface exists.
+// white and inverting twice restore pixels exactly. The images must outlive the surface
+// and must not be copied or resized while it exists.
 class QtSurface : public Surface {
  public:
   // frameStrip, when given, receives the frame texts; frameOrigin is the position of its
@@ -51,8 +51,15 @@ class QtSurface : public Surface {
   static uint32_t pixelOf(Color color) { return 0xFF000000u | ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF); }
 
  private:
-  int64_t mapX(int64_t x) const;
-  int64_t mapY(int64_t y) const;
+  int64_t mapX(int64_t x) const {
+    if (pow2_) return (shift_ >= 0 ? x * (int64_t(1) << shift_) : x >> -shift_) - mapping_.originX;
+    return mapSlow(x, mapping_.originX);
+  }
+  int64_t mapY(int64_t y) const {
+    if (pow2_) return (shift_ >= 0 ? y * (int64_t(1) << shift_) : y >> -shift_) - mapping_.originY;
+    return mapSlow(y, mapping_.originY);
+  }
+  int64_t mapSlow(int64_t v, int64_t origin) const;
   int64_t mapLength(int64_t length) const;
   DeviceBox mapBox(int32_t left, int32_t top, int32_t right, int32_t bottom) const;
   int devicePenWidth() const;

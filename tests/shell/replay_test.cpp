@@ -112,7 +112,8 @@ TEST(ReplayScripts, EveryEventWritesTheDiagramAsSaveWould) {
   std::vector<uint8_t> out = readBytes(replay.dir.file("out.zuv"));
   ASSERT_EQ(out.size(), kStartupSize);
   EXPECT_EQ(bytes::get<uint32_t>(out.data()), computeChecksum(out.data(), out.size()));
-  // The view origin after Right with two ticks and a Ctrl+Down page step without a printer.
+  // The view origin after two ticks of a Right-arrow scroll (3, then 4 pixels) and a
+  // Ctrl+Down page step, which is -10 without a printer.
   EXPECT_EQ(bytes::get<int32_t>(out.data() + 14), 11);
   EXPECT_EQ(bytes::get<int32_t>(out.data() + 18), -6);
   EXPECT_EQ(bytes::get<uint16_t>(out.data() + 35), 34);
@@ -162,6 +163,20 @@ TEST(ReplayScripts, ADialogWithoutTheNamedControlFailsTheReplay) {
   ReplayRun replay;
   EXPECT_EQ(replay.run("-", "dialog check 999\ncommand 161\n"), 1);
   EXPECT_NE(replay.out.str().find("the dialog \"Project management\" has no control 999"), std::string::npos);
+}
+
+TEST(ReplayScripts, PaintRequestsAreServedBetweenEventsWithTheirErase) {
+  ReplayRun replay;
+  std::vector<bool> paints;
+  auto painter = [&](Editor& e, bool erase) {
+    paints.push_back(erase);
+    e.redraw.redrawState = REDRAW_NONE;
+  };
+  std::ostringstream out, err;
+  // Start-up asks for a full repaint with erase; "Project management" closed with OK does
+  // not invalidate; "Zoom in" repaints with erase again.
+  ASSERT_EQ(runReplay("-", "dialog ok\ncommand 161\ncommand 115\n", std::nullopt, out, err, painter), 0);
+  EXPECT_EQ(paints, (std::vector<bool>{true, true}));
 }
 
 TEST(ReplayScripts, TheStartDiagramOpensAsOpenWould) {

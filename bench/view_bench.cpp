@@ -1,0 +1,98 @@
+// Full repaints of a 10,000-node diagram at normal size with every node in view, beside
+// the copy of the canvas picture to a screen-sized buffer that every window update costs.
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+#include <random>
+
+#include "app/qtgui/qt_surface.h"
+#include "platform/host.h"
+#include "shell/editor.h"
+#include "tests/view/diagram_builder.h"
+#include "view/paint_driver.h"
+#include "view/view_ops.h"
+
+namespace {
+
+constexpr int kScreenWidth = 1920, kScreenHeight = 1080, kNodes = 10000;
+
+class BenchHost : public zuv::Host {
+ public:
+  zuv::MessageResult messageBox(std::string_view, std::string_view, zuv::MessageIcon, zuv::MessageButtons) override {
+    return zuv::MessageResult::Ok;
+  }
+};
+
+// Mixed layouts with 1 to 5 rings; every second node is a clone of an earlier master, and
+// each master has a wire leaving its ring 1, so clones carry markers.
+void buildLargeDiagram(zuv::Editor& editor) {
+  using zuv::test::Layout;
+  zuv::test::DiagramBuilder build(editor.db);
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<int> px(10, kScreenWidth - 60), py(200, kScreenHeight - 240), rings(1, 5);
+  std::vector<zuv::Record> masters;
+  const Layout layouts[] = {Layout::Concentric, Layout::GrowUp, Layout::GrowDown};
+  for (int i = 0; i < kNodes; ++i) {
+    const int x = px(random), y = py(random);
+    if (i % 2 == 1) {
+      zuv::Record master = masters[size_t(random() % masters.size())];
+      build.clone(master, x, y, "clone");
+      continue;
+    }
+    zuv::Record n = build.node(x, y, rings(random), layouts[i % 3], "node_" + std::to_string(i));
+    n.setFunctionKind(uint8_t(i % 4));
+    masters.push_back(n);
+    if (masters.size() > 1) {
+      zuv::Record to = masters[masters.size() - 2];
+      build.wire(zuv::ET_SYNC_WIRE, n, 1, n.x() + 32, n.y() + 16, to, 1, to.x(), to.y() + 16);
+    }
+  }
+}
+
+struct Fixture {
+  Fixture() : editor(host), canvas(kScreenWidth, kScreenHeight, QImage::Format_RGB32),
+              screen(kScreenWidth, kScreenHeight, QImage::Format_RGB32) {
+    zuv::ensureGuiApplication();
+    buildLargeDiagram(editor);
+    zuv::onViewSize(editor, kScreenWidth, kScreenHeight);
+    canvas.fill(Qt::white);
+    screen.fill(Qt::black);
+  }
+  BenchHost host;
+  zuv::Editor editor;
+  QImage canvas, screen;
+};
+
+Fixture& fixture() {
+  static Fixture f;
+  return f;
+}
+
+void BM_FullRepaint(benchmark::State& state) {
+  Fixture& f = fixture();
+  f.editor.db.setDisplayPrefs(uint8_t(state.range(0)));
+  for (auto _ : state) {
+    f.canvas.fill(Qt::white);  // the erase that precedes a full repaint
+    zuv::QtSurface surface(f.canvas);
+    f.editor.redraw.redrawState = zuv::REDRAW_FULL;
+    zuv::paintDiagram(f.editor, surface);
+    benchmark::DoNotOptimize(f.canvas.constBits());
+  }
+  state.counters["nodes"] = kNodes;
+}
+// 0: plain rings; 1: colour-coded rings.
+BENCHMARK(BM_FullRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_CopyCanvasToScreen(benchmark::State& state) {
+  Fixture& f = fixture();
+  for (auto _ : state) {
+    QPainter p(&f.screen);
+    p.drawImage(0, 0, f.canvas);
+    p.end();
+    benchmark::DoNotOptimize(f.screen.constBits());
+  }
+}
+BENCHMARK(BM_CopyCanvasToScreen)->Unit(benchmark::kMillisecond);
+
+}  // namespace

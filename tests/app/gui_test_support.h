@@ -1,0 +1,77 @@
+// The application object of the GUI tests (offscreen unless a platform is chosen) and a
+// main window whose boxes and dialogs are answered by stand-ins.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/editor_window.h"
+#include "app/qt_host.h"
+#include "platform/dialog_model.h"
+
+namespace zuv::test {
+
+inline QApplication& guiApplication() {
+  static QApplication* app = [] {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "test_app";
+    static char* argv[] = {name, nullptr};
+    auto* a = new QApplication(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    return a;
+  }();
+  return *app;
+}
+
+// The real main window, shown offscreen; every message box is recorded and answered from
+// a queue (OK or No when it is empty), file dialogs and dialogs from queues too.
+class WindowFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    guiApplication();
+    window = std::make_unique<EditorWindow>();
+    QtHost& host = window->host();
+    host.messageBoxStandIn = [this](const QtHost::MessageBoxRequest& r) {
+      messages.push_back(r.text.toStdString());
+      captions.push_back(r.caption.toStdString());
+      if (r.buttons == MessageButtons::Ok) return MessageResult::Ok;
+      if (answers.empty()) return MessageResult::No;
+      MessageResult a = answers.front();
+      answers.pop_front();
+      return a;
+    };
+    host.fileDialogStandIn = [this](QtHost::FileDialogKind) -> std::optional<QString> {
+      if (files.empty()) return std::nullopt;
+      QString f = files.front();
+      files.pop_front();
+      return f;
+    };
+    host.dialogStandIn = [this](DialogModel& d) {
+      if (dialogs.empty()) {
+        d.cancel();
+        return false;
+      }
+      auto answer = std::move(dialogs.front());
+      dialogs.pop_front();
+      return answer(d);
+    };
+    window->show();
+    QApplication::processEvents();
+  }
+  void TearDown() override { window.reset(); }
+
+  std::unique_ptr<EditorWindow> window;
+  std::vector<std::string> messages, captions;
+  std::deque<MessageResult> answers;
+  std::deque<QString> files;
+  std::deque<std::function<bool(DialogModel&)>> dialogs;
+};
+
+}  // namespace zuv::test

@@ -1,0 +1,174 @@
+// The main window of talvex: its caption, placement and menu tree, commands sent through
+// the real menu actions, the canvas picture, a file round trip and the shut-down.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <filesystem>
+#include <fstream>
+
+#include "app/canvas_widget.h"
+#include "gui_test_support.h"
+#include "shell/command_ids.h"
+#include "shell/editor.h"
+
+namespace zuv::test {
+namespace {
+
+// The menu as text: one line per item, "text = id", "(grayed)" for disabled items, "---" for
+// separators, submenu items indented.
+void describe(const QMenu* menu, const std::string& indent, std::string& out) {
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator()) {
+      out += indent + "---\n";
+    } else if (a->menu()) {
+      out += indent + a->text().toStdString() + " >\n";
+      describe(a->menu(), indent + "  ", out);
+    } else {
+      out += indent + a->text().toStdString() + " = " + std::to_string(a->property("talvexCommand").toInt()) +
+             (a->isEnabled() ? "" : " (grayed)") + "\n";
+    }
+  }
+}
+
+TEST_F(WindowFixture, MenuTreeHasEveryItemWithItsIdentifier) {
+  std::string tree;
+  for (QAction* top : window->menuBar()->actions()) {
+    tree += top->text().toStdString() + ":\n";
+    describe(top->menu(), "  ", tree);
+  }
+  EXPECT_EQ(tree,
+            "File:\n"
+            "  Open... = 107\n  Import template... = 500\n  Import diagram... = 501\n  Save = 108\n"
+            "  Save as... = 109\n  Selected elements save as... = 510 (grayed)\n  Printer setup... = 254 (grayed)\n"
+            "  Print = 131\n  Exit = 100\n  ---\n  Generate code for selected node[s] = 253\n"
+            "Elements:\n"
+            "  Node = 102\n  Condition = 251\n  Action = 252\n  Comment = 166\n  ---\n"
+            "  Simple variable = 110\n  Pointer = 503\n  Structure = 121\n  Array = 120\n  Generic data = 119\n"
+            "  Hardware interface = 128 (grayed)\n  ---\n"
+            "  Execution-flow, 1-way = 103\n  Execution-flow, 2-way = 104\n  Async-signal wire = 498\n"
+            "  Signal wire, 2-way+timeout = 496 (grayed)\n  Data/hardware wire = 126\n"
+            "  Mutual-exclusion wire = 118 (grayed)\n  ---\n"
+            "  Execution icon = 504\n  Text-file icon = 505\n  Make icon = 506\n"
+            "Control:\n"
+            "  Normal size = 116\n  Zoom out = 114\n  Zoom in = 115\n  Go to origin = 164\n  ---\n"
+            "  Text find... = 255\n  Element# find... = 256\n  ---\n"
+            "  Selection rectangle = 507\n  Duplicate selected elements = 502\n  Move selected elements = 508\n"
+            "  Delete selected elements = 509 (grayed)\n  Delete entire diagram = 361\n  Copy to clipboard = 165\n"
+            "  ---\n  Database integrity check = 257\n"
+            "  Configuration... >\n"
+            "    Project management... = 161\n    Language and editor... = 160\n"
+            "    Generated source file... = 182\n    Operating System... = 183 (grayed)\n"
+            "    TALVEX preferences... = 184\n"
+            "  About... = 101\n");
+}
+
+TEST_F(WindowFixture, CaptionPlacementIconAndStartupState) {
+  EXPECT_EQ(window->windowTitle(), "Win32 TALVEX Corvantis");
+  EXPECT_EQ(window->frameGeometry(), QRect(5, 10, 625, 440));
+  EXPECT_FALSE(window->windowIcon().isNull());
+  EXPECT_EQ(window->canvas()->cursor().shape(), Qt::ArrowCursor);
+  Editor& e = window->editor();
+  EXPECT_EQ(e.view.viewLeft, 4);
+  EXPECT_EQ(e.view.viewTop, 4);
+  EXPECT_EQ(e.view.clientWidth, window->canvas()->width());
+  EXPECT_EQ(e.view.viewRight, 4 + window->canvas()->width());
+  EXPECT_EQ(e.db.databaseSize(), kStartupSize);
+}
+
+TEST_F(WindowFixture, MenuActionsSendTheirCommands) {
+  window->actionFor(IDM_SELECTION_RECTANGLE)->trigger();
+  EXPECT_EQ(window->editor().edit.editMode, EM_RECT_ARMED);
+  EXPECT_EQ(window->canvas()->cursor().shape(), Qt::CrossCursor);
+
+  window->editor().edit.editMode = EM_IDLE;
+  window->actionFor(IDM_ZOOM_OUT)->trigger();
+  EXPECT_EQ(window->editor().db.zoomLevel(), 1);
+
+  window->actionFor(IDM_MOVE_SELECTED)->trigger();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("You have got to highlight some elements"), std::string::npos);
+  EXPECT_EQ(captions[0], "");
+
+  // A grayed item is never enabled, and the commands without an item still work.
+  EXPECT_FALSE(window->actionFor(IDM_MUTUAL_EXCLUSION_WIRE)->isEnabled());
+  EXPECT_EQ(window->actionFor(IDM_TOGGLE_ACTION_EXIT), nullptr);
+  window->command(IDM_TOGGLE_ACTION_EXIT);
+  EXPECT_NE(messages.back().find("An Action element must be selected"), std::string::npos);
+}
+
+TEST_F(WindowFixture, PaintsCopyThePersistentPictureAndEraseClearsIt) {
+  CanvasWidget* canvas = window->canvas();
+  QApplication::processEvents();
+  ASSERT_EQ(canvas->picture().size(), canvas->size());
+  auto mark = [&] {
+    QPainter p(const_cast<QImage*>(&canvas->picture()));
+    p.fillRect(QRect(300, 200, 10, 10), Qt::red);
+  };
+  mark();
+  canvas->invalidate(false);
+  canvas->paintNow();
+  EXPECT_EQ(canvas->picture().pixelColor(305, 205), QColor(Qt::red));  // kept without erase
+  canvas->invalidate(true);
+  canvas->paintNow();
+  EXPECT_EQ(canvas->picture().pixelColor(305, 205), QColor(Qt::white));
+  // What is on the screen is the picture.
+  EXPECT_EQ(canvas->grab().toImage().convertToFormat(QImage::Format_RGB32).pixelColor(305, 205),
+            QColor(Qt::white));
+}
+
+TEST_F(WindowFixture, PrivateMessagesArriveThroughTheEventLoop) {
+  Editor& e = window->editor();
+  QApplication::processEvents();
+  e.redraw.redrawState = REDRAW_NONE;
+  e.host.postMessage(WM_FULL_REPAINT, 0, 0);
+  EXPECT_EQ(e.redraw.redrawState, REDRAW_NONE);  // not before the loop reaches it
+  QCoreApplication::sendPostedEvents(window.get());
+  EXPECT_EQ(e.redraw.redrawState, REDRAW_FULL);
+}
+
+TEST_F(WindowFixture, FileRoundTripThroughTheDialogStandIns) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zuv-app-test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const QString path = QString::fromStdString((dir / "roundtrip").string());
+
+  dialogs.push_back([](DialogModel& d) {
+    EXPECT_EQ(d.caption(), "Project management");
+    d.setText(204, "77");
+    return d.ok() == DialogOutcome::Close;
+  });
+  files.push_back(path + ".zuv");
+  window->actionFor(IDM_SAVE)->trigger();
+  EXPECT_TRUE(messages.empty());
+  Editor& e = window->editor();
+  EXPECT_TRUE(e.fileOpen);
+  EXPECT_FALSE(e.diagramChanged);
+  const std::string saved = (dir / "roundtrip.zuv").string();
+  ASSERT_TRUE(std::filesystem::exists(saved));
+
+  e.db.setProjectNumber(1);
+  e.diagramChanged = true;
+  answers.push_back(MessageResult::No);  // do not save the change
+  files.push_back(QString::fromStdString(saved));
+  window->actionFor(IDM_OPEN)->trigger();
+  EXPECT_EQ(messages, std::vector<std::string>{"The current diagram has changed. Do you want to save it?"});
+  EXPECT_EQ(e.db.projectNumber(), 77);
+  EXPECT_EQ(e.currentFileName, saved);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(WindowFixture, ClosingHidesTheWindowThenAsksToSave) {
+  window->editor().diagramChanged = true;
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(messages.empty());  // asked only once the window has gone
+  QApplication::processEvents();
+  EXPECT_EQ(messages, std::vector<std::string>{"The current diagram has changed. Do you want to save it?"});
+  EXPECT_TRUE(window->destroyed());
+  window->command(IDM_SELECTION_RECTANGLE);  // a destroyed window handles nothing more
+  EXPECT_EQ(window->editor().edit.editMode, EM_IDLE);
+}
+
+}  // namespace
+}  // namespace zuv::test
