@@ -78,7 +78,9 @@ uint8_t handOnLevel(PaintContext& ctx, Record w, Record start, Record end, bool 
     scheduleDraw(ctx.editor, w);
     requestPass(ctx.editor, REDRAW_DRAW);
   } else if (w.endRingNumber() == 1) {
-    if (end.flowLevel() == level) return level;
+    // Only a node keeps the level it is given: a wire or a condition at the end would
+    // set its own again on its next draw, and the two would undo each other forever.
+    if (end.elementType() != ET_NODE || end.flowLevel() == level) return level;
     if (closesCallCycle(db, ctx.wireIndex(), w)) {
       w.setMarkFlags(w.markFlags() | 0x04);
     } else if (levelSourceOf(db, ctx.wireIndex(), end) == w && !levelFeedsBack(db, ctx.wireIndex(), w)) {
@@ -114,7 +116,8 @@ void drawParameters(PaintContext& ctx, Record w, Point m) {
 }
 
 void drawBendMarks(Surface& s, const WirePoints& p) {
-  for (const Point& b : {p.bend1, p.bend3}) drawEllipse(s, Box{b.x - 1, b.y - 1, int64_t(b.x) + 2, int64_t(b.y) + 2});
+  for (const Point& b : {p.bend1, p.bend3})
+    drawEllipse(s, Box{int64_t(b.x) - 1, int64_t(b.y) - 1, int64_t(b.x) + 2, int64_t(b.y) + 2});
 }
 
 // An end on an element is snapped onto it again (without a ring hint) and its ring

@@ -85,6 +85,21 @@ TEST(ExecutionLevels, OnlyRingOneEndsOfOtherNodesTakeTheLevel) {
   }
 }
 
+TEST(ExecutionLevels, OnlyNodesAtTheEndTakeTheLevel) {
+  // A condition or a wire sets its own level on every draw; handing one on to it would
+  // be undone each time and ask for repaints forever.
+  RenderDiagram d;
+  d.db.setDisplayPrefs(0x01);
+  const Record a = d.node(100, 100, 3);
+  const Record cond = d.condition(a, 1, 300, 98, 1);
+  const Record other = d.wire(ET_DATA_WIRE, {}, {300, 200}, {}, {400, 200});
+  d.wire(ET_SYNC_WIRE, a, ringRight(a, 3), cond, {298, 100});
+  d.wire(ET_SYNC_WIRE, a, ringRight(a, 2), other, {346, 200});
+  RecordingSurface s;
+  EXPECT_EQ(paintUntilSettled(d.editor, s), 1);
+  EXPECT_EQ(cond.flowLevel(), 0);
+}
+
 TEST(ExecutionLevels, CallCycleOfOneWayWiresIsMarkedAndSettles) {
   RenderDiagram d;
   const Record a = d.node(100, 100, 2);
