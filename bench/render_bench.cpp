@@ -86,7 +86,8 @@ zuv::Point onRing(Record n, int k, int32_t tx, int32_t ty) {
 Record wire(zuv::Editor& editor, uint16_t type, Record from, int fromRing, Record to, int toRing) {
   const uint32_t fromLink = from.link(), toLink = to.link();
   Record w = zuv::addElement(editor, true);
-  zuv::applyWireDefaults(w, type == zuv::ET_SIGNAL_WIRE || type == zuv::ET_SIGNAL_WIRE_2WAY ? type : uint16_t(zuv::ET_SYNC_WIRE));
+  const bool signal = type == zuv::ET_SIGNAL_WIRE || type == zuv::ET_SIGNAL_WIRE_2WAY;
+  zuv::applyWireDefaults(w, signal ? type : uint16_t(zuv::ET_SYNC_WIRE));
   w.setElementType(type);
   from = editor.db.resolveLink(fromLink);
   to = editor.db.resolveLink(toLink);
@@ -142,7 +143,8 @@ Built buildDiagram() {
       const Record from = node(c, i);
       flows.push_back({zuv::ET_SYNC_WIRE, from.link(), node(c, i + 1).link(), from.ringCount() >= 2 ? 2 : 1});
     }
-    if (c > 0) flows.push_back({zuv::ET_SYNC_WIRE_2WAY, node(0, uniform(0, kChainNodes - 1)).link(), node(c, 0).link(), 2});
+    if (c > 0)
+      flows.push_back({zuv::ET_SYNC_WIRE_2WAY, node(0, uniform(0, kChainNodes - 1)).link(), node(c, 0).link(), 2});
   }
   std::shuffle(flows.begin(), flows.end(), random);
   Built built;
@@ -152,8 +154,8 @@ Built buildDiagram() {
 
   // Other wires between neighbours along the chains: signals, data, hardware, mutual
   // exclusion.
-  const uint16_t others[] = {zuv::ET_SIGNAL_WIRE, zuv::ET_SIGNAL_WIRE_2WAY, zuv::ET_DATA_WIRE, zuv::ET_HARDWARE_WIRE,
-                             zuv::ET_MUTEX_WIRE};
+  const uint16_t others[] = {zuv::ET_SIGNAL_WIRE, zuv::ET_SIGNAL_WIRE_2WAY, zuv::ET_DATA_WIRE,
+                             zuv::ET_HARDWARE_WIRE, zuv::ET_MUTEX_WIRE};
   for (int k = 0; k < kOtherWires; ++k) {
     const int c = uniform(0, kChains - 1), i = uniform(0, kChainNodes - 3);
     const Record from = node(c, i);

@@ -127,11 +127,11 @@ void drawData(PaintContext& ctx, Record e) {
   const bool member = owner && isDataType(owner.elementType());
   drawDataFrame(ctx, e);
   const Box box = boxOf(e);
-  applyHighlightRule(ctx, e,
-                     HighlightRegion::rectangle(narrow(box.left), narrow(box.top), narrow(box.right), narrow(box.bottom)));
+  applyHighlightRule(ctx, e, rectangleRegion(box));
   drawDataLabel(ctx, e, member);
   const bool shareablePermanent = e.elementType() == ET_SHARED_DATA && (e.styleFlags() & 0x60) == 0;
-  if (owner && !shareablePermanent) drawOwnerLine(ctx, snapOwnerLine(ctx, e, owner, isSteppedNode(owner) ? 1 : 0), false);
+  if (owner && !shareablePermanent)
+    drawOwnerLine(ctx, snapOwnerLine(ctx, e, owner, isSteppedNode(owner) ? 1 : 0), false);
   if (ctx.editModeFor(e) == EM_NEW_FOLLOWING) return;
   {
     FontGuard tag(s, ctx.res.fontTag);
@@ -150,8 +150,7 @@ void drawHardware(PaintContext& ctx, Record e) {
   const Record owner = ownerOf(ctx, e);
   const Box box = boxOf(e);
   drawFrame(s, box, hardwareFrame(e).rectangles);
-  applyHighlightRule(ctx, e,
-                     HighlightRegion::rectangle(narrow(box.left), narrow(box.top), narrow(box.right), narrow(box.bottom)));
+  applyHighlightRule(ctx, e, rectangleRegion(box));
   if ((e.status() & 0x60) == 0x20) {
     const LabelPoint p = labelPoint(e);
     drawTextLimited(s, narrow(p.x), narrow(p.y), e.label(), 62);

@@ -48,8 +48,7 @@ void drawIcon(PaintContext& ctx, Record icon, Glyph&& glyph) {
     FontGuard tag(s, ctx.res.fontTag);
     glyph(box);
   }
-  applyHighlightRule(ctx, icon,
-                     HighlightRegion::ellipse(narrow(box.left), narrow(box.top), narrow(box.right), narrow(box.bottom)));
+  applyHighlightRule(ctx, icon, ellipseRegion(box));
   const uint8_t shown = icon.status() & 0x60;
   const int64_t lx = box.left + 50 + 8 * (int64_t(icon.ringCount()) - 1) + icon.labelOffsetX();
   const int64_t ly = box.top + (icon.height() >> 1) - 8 + icon.labelOffsetY();

@@ -1,7 +1,6 @@
 // Shared pieces of the small-element renderers.
 #include "view/renderer_support.h"
 
-#include "view/paint_context.h"
 #include "shell/editor.h"
 
 namespace zuv {
@@ -11,7 +10,17 @@ Box boxOf(Record e) {
   return {x, y, x + e.width(), y + e.height()};
 }
 
-void drawEllipse(Surface& s, const Box& b) { s.ellipse(narrow(b.left), narrow(b.top), narrow(b.right), narrow(b.bottom)); }
+HighlightRegion ellipseRegion(const Box& b) {
+  return HighlightRegion::ellipse(narrow(b.left), narrow(b.top), narrow(b.right), narrow(b.bottom));
+}
+
+HighlightRegion rectangleRegion(const Box& b) {
+  return HighlightRegion::rectangle(narrow(b.left), narrow(b.top), narrow(b.right), narrow(b.bottom));
+}
+
+void drawEllipse(Surface& s, const Box& b) {
+  s.ellipse(narrow(b.left), narrow(b.top), narrow(b.right), narrow(b.bottom));
+}
 
 void drawRectangle(Surface& s, const Box& b) {
   s.rectangle(narrow(b.left), narrow(b.top), narrow(b.right), narrow(b.bottom));

@@ -9,10 +9,9 @@
 #include "database/diagram_database.h"
 #include "platform/surface.h"
 #include "view/integer_math.h"
+#include "view/paint_context.h"
 
 namespace zuv {
-
-struct PaintContext;
 
 // A box (left, top, right, bottom) in wide arithmetic, narrowed when drawn.
 struct Box {
@@ -22,6 +21,10 @@ struct Box {
 
 // The element's box: (x, y) to (x + width, y + height).
 Box boxOf(Record element);
+
+// The highlight region of a box: its ellipse or its rectangle.
+HighlightRegion ellipseRegion(const Box& b);
+HighlightRegion rectangleRegion(const Box& b);
 
 void drawEllipse(Surface& s, const Box& b);
 void drawRectangle(Surface& s, const Box& b);

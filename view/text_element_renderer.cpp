@@ -21,10 +21,7 @@ void drawDot(PaintContext& ctx, Record e) {
   if (ctx.erasePass()) drawEllipse(ctx.surface, box.grown(6));
 }
 
-void applyDotHighlight(PaintContext& ctx, Record e) {
-  const Box b = boxOf(e).grown(5);
-  applyHighlightRule(ctx, e, HighlightRegion::ellipse(narrow(b.left), narrow(b.top), narrow(b.right), narrow(b.bottom)));
-}
+void applyDotHighlight(PaintContext& ctx, Record e) { applyHighlightRule(ctx, e, ellipseRegion(boxOf(e).grown(5))); }
 
 Point centreOf(Record e) { return {e.centerX(), e.centerY()}; }
 

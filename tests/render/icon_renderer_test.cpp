@@ -35,7 +35,9 @@ std::vector<Call> callsOf(const RecordingSurface& s) {
   return out;
 }
 
-Call line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Pen pen = {}) { return {DrawOp::Line, x1, y1, x2, y2, "", pen}; }
+Call line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Pen pen = {}) {
+  return {DrawOp::Line, x1, y1, x2, y2, "", pen};
+}
 Call text(int32_t x, int32_t y, const char* t) { return {DrawOp::Text, x, y, 0, 0, t, {}}; }
 Call circle(int32_t l, int32_t t, int32_t r, int32_t b, Pen pen = {}) { return {DrawOp::Ellipse, l, t, r, b, "", pen}; }
 

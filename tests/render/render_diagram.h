@@ -43,7 +43,7 @@ class RenderDiagram {
   // A wire of any type from `start` on `from` to `end` on `to`, bends on the straight line.
   Record wire(uint16_t type, Record from, Point start, Record to, Point end) {
     Record r = append();
-    applyWireDefaults(r, type == ET_SIGNAL_WIRE_2WAY || type == ET_SIGNAL_WIRE ? type : ET_SYNC_WIRE);
+    applyWireDefaults(r, type == ET_SIGNAL_WIRE_2WAY || type == ET_SIGNAL_WIRE ? type : uint16_t(ET_SYNC_WIRE));
     r.setElementType(type);
     r.setOwnerLink(from ? from.link() : 0);
     r.setTargetLink(to ? to.link() : 0);
