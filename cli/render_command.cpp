@@ -6,9 +6,7 @@
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,8 +15,10 @@
 #include "app/qtgui/painter_surface.h"
 #include "app/qtgui/qt_surface.h"
 #include "cli/command_registry.h"
-#include "files/zuv_format.h"
+#include "cli/console_host.h"
+#include "cli/diagram_loader.h"
 #include "shell/editor.h"
+#include "shell/main_window.h"
 #include "view/node_geometry.h"
 #include "view/paint_driver.h"
 #include "view/view_ops.h"
@@ -28,21 +28,9 @@ namespace zuv::cli {
 
 namespace {
 
-// The client area of the main window (625 by 440 screen pixels with a sizing border of 4,
-// a caption and a menu bar of 19 each).
-constexpr int kClientWidth = 617;
-constexpr int kClientHeight = 394;
 constexpr int kMaxSide = 16384;
 // --fit: largest picture chosen before zooming out, and the blank border around it.
 constexpr int kFitWidth = 2400, kFitHeight = 1800, kFitMargin = 24;
-
-class RenderHost : public Host {
- public:
-  MessageResult messageBox(std::string_view text, std::string_view, MessageIcon, MessageButtons) override {
-    std::fprintf(stderr, "zuv render: %.*s\n", int(text.size()), text.data());
-    return MessageResult::Ok;
-  }
-};
 
 struct Options {
   std::string file, output;
@@ -50,31 +38,6 @@ struct Options {
   std::vector<int> origin, size;
   bool fit = false;
 };
-
-// Reads a diagram file and checks that the record walks stay inside it.
-std::optional<std::vector<uint8_t>> readDiagram(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + path;
-    return std::nullopt;
-  }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() < kHeaderSize) {
-    error = path + " is not a diagram file (shorter than its header)";
-    return std::nullopt;
-  }
-  const uint32_t version = bytes::get<uint32_t>(bytes.data() + 4);
-  if (version != kDatabaseVersion) {
-    error = path + " has database version " + std::to_string(version) + ", not " + std::to_string(kDatabaseVersion);
-    return std::nullopt;
-  }
-  const uint16_t stride = bytes::get<uint16_t>(bytes.data() + 8), count = bytes::get<uint16_t>(bytes.data() + 10);
-  if (stride != kRecordSize || kHeaderSize + uint64_t(count) * stride > bytes.size()) {
-    error = path + " is damaged: its records do not fit in the file";
-    return std::nullopt;
-  }
-  return bytes;
-}
 
 struct WorldBox {
   int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
@@ -158,7 +121,7 @@ void settle(Editor& editor) {
 int writeSvg(Editor& editor, int width, int height, const std::string& path) {
   QFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    std::fprintf(stderr, "zuv render: cannot write %s\n", path.c_str());
+    std::cerr << "zuv render: cannot write " << path << '\n';
     return 1;
   }
   QSvgGenerator svg;
@@ -176,32 +139,25 @@ int writeSvg(Editor& editor, int width, int height, const std::string& path) {
   }
   file.close();
   if (file.error() != QFileDevice::NoError) {
-    std::fprintf(stderr, "zuv render: cannot write %s\n", path.c_str());
+    std::cerr << "zuv render: cannot write " << path << '\n';
     return 1;
   }
   return 0;
 }
 
 int runRender(Options o) {
-  std::string error;
-  std::optional<std::vector<uint8_t>> bytes = readDiagram(o.file, error);
-  if (!bytes) {
-    std::fprintf(stderr, "zuv render: %s\n", error.c_str());
-    return 1;
-  }
-  ensureGuiApplication();
-  RenderHost host;
+  ConsoleHost host(std::cerr);
   auto editor = std::make_unique<Editor>(host);
-  editor->db.replaceBlock(std::move(*bytes));
-  if (editor->db.checksum() != computeChecksum(editor->db))
-    std::fprintf(stderr, "zuv render: warning: %s fails its checksum; drawing it anyway\n", o.file.c_str());
+  if (!loadDiagramFile(o.file, editor->db, host)) return 1;
+  ensureGuiApplication();
   if (o.zoom) editor->db.setZoomLevel(int8_t(*o.zoom));
   if (o.fit) applyFit(*editor, o);
 
   ViewState& v = editor->view;
   v.viewLeft = o.origin.empty() ? editor->db.viewOriginX() : o.origin[0];
   v.viewTop = o.origin.empty() ? editor->db.viewOriginY() : o.origin[1];
-  const int width = o.size.empty() ? kClientWidth : o.size[0], height = o.size.empty() ? kClientHeight : o.size[1];
+  const int width = o.size.empty() ? kDefaultClientWidth : o.size[0];
+  const int height = o.size.empty() ? kDefaultClientHeight : o.size[1];
   onViewSize(*editor, width, height);
   settle(*editor);
   if (isSvgName(o.output)) return writeSvg(*editor, width, height, o.output);
@@ -214,7 +170,7 @@ int runRender(Options o) {
     paintDiagram(*editor, surface);
   }
   if (!canvas.save(QString::fromStdString(o.output), "PNG")) {
-    std::fprintf(stderr, "zuv render: cannot write %s\n", o.output.c_str());
+    std::cerr << "zuv render: cannot write " << o.output << '\n';
     return 1;
   }
   return 0;

@@ -213,7 +213,18 @@ void PixelRaster::ringRows(const DeviceBox& outer, const DeviceBox& inner, SpanF
 }
 
 void PixelRaster::fillEllipse(const DeviceBox& box, uint32_t pixel) {
-  ellipseRows(normalized(box), [&](int64_t y, int64_t l, int64_t r) { fillSpan(y, l, r, pixel); });
+  const DeviceBox b = normalized(box);
+  const int64_t w = b.right - b.left, h = b.bottom - b.top;
+  CachedEllipse* cached = cachedEllipse(w, h);
+  if (cached && b.left >= 0 && b.top >= 0 && b.right <= width_ && b.bottom <= height_) {
+    // Inside the buffer: the cached row spans, unchecked.
+    uint32_t* row = bits_ + b.top * int64_t(stride_) + b.left;
+    int64_t l, r;
+    for (int64_t i = 0; i < h; ++i, row += stride_)
+      if (cached->rows.span(i, l, r)) std::fill(row + l, row + r + 1, pixel);
+    return;
+  }
+  ellipseRows(b, [&](int64_t y, int64_t l, int64_t r) { fillSpan(y, l, r, pixel); });
 }
 
 void PixelRaster::strokeEllipse(const DeviceBox& box, int penWidth, uint32_t pixel) {
@@ -324,12 +335,19 @@ void PixelRaster::thinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint3
   const int64_t majorStep = xMajor ? stepX : stepY, minorStep = xMajor ? stepY : stepX;
   int64_t err = 2 * minor - major;
   const int64_t up = 2 * minor, down = 2 * minor - 2 * major;
-  for (int64_t i = 0; i < major; ++i) {
-    *p = pixel;
-    const bool step = err > 0;
-    p += majorStep + (step ? minorStep : 0);
-    err += step ? down : up;
-  }
+  auto run = [&](int64_t majorStepC, int64_t minorStepC) {
+    for (int64_t i = 0; i < major; ++i) {
+      *p = pixel;
+      const bool step = err > 0;
+      p += majorStepC + (step ? minorStepC : 0);
+      err += step ? down : up;
+    }
+  };
+  // The common directions get loops with constant steps.
+  if (majorStep == 1) run(1, minorStep);
+  else if (majorStep == -1) run(-1, minorStep);
+  else if (minorStep == 1) run(majorStep, 1);
+  else run(majorStep, -1);
   if (endClipped) *p = pixel;
 }
 

@@ -135,10 +135,16 @@ void QtSurface::bezier(const std::array<Point, 7>& points) {
   raster_.dot(std::llround(d[12]), std::llround(d[13]), devicePenWidth(), pixelOf(pen_.color));
 }
 
-FontGlyphs* QtSurface::currentGlyphs() const {
+FontGlyphs* QtSurface::currentGlyphs() {
   const int64_t px = mapLength(font_.height);
   if (px < 1) return nullptr;
-  return &glyphsFor(font_.face, int(std::min<int64_t>(px, 2048)));
+  const int size = int(std::min<int64_t>(px, 2048));
+  if (!lastGlyphs_ || lastFace_ != font_.face || lastSize_ != size) {
+    lastGlyphs_ = &glyphsFor(font_.face, size);
+    lastFace_ = font_.face;
+    lastSize_ = size;
+  }
+  return lastGlyphs_;
 }
 
 void QtSurface::drawGlyphs(PixelRaster& raster, FontGlyphs& glyphs, int64_t x, int64_t y, std::string_view text,

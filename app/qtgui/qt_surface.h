@@ -64,7 +64,7 @@ class QtSurface : public Surface {
   DeviceBox mapBox(int32_t left, int32_t top, int32_t right, int32_t bottom) const;
   int devicePenWidth() const;
   // The glyphs of the current font at its mapped size; nullptr when it maps below a pixel.
-  FontGlyphs* currentGlyphs() const;
+  FontGlyphs* currentGlyphs();
   void drawGlyphs(PixelRaster& raster, FontGlyphs& glyphs, int64_t x, int64_t y, std::string_view text,
                   uint32_t pixel, bool opaque, uint32_t backgroundPixel);
   void deviceLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
@@ -86,6 +86,10 @@ class QtSurface : public Surface {
   bool pow2_ = true;
   int shift_ = 0;
   Point current_;
+  // The glyph set of the last text drawn, kept to skip the cache lookup.
+  FontGlyphs* lastGlyphs_ = nullptr;
+  FontFace lastFace_ = FontFace::Arial;
+  int lastSize_ = 0;
 };
 
 // Makes sure a QGuiApplication exists (fonts need one), on the offscreen platform when

@@ -157,6 +157,70 @@ TEST_F(QtSurfaceTest, TextCellStartsAtItsTopLeftAndFrameTextGoesToTheStrip) {
   EXPECT_TRUE(red);
 }
 
+TEST_F(QtSurfaceTest, ShapesCutByTheImageEdgeKeepTheirPixels) {
+  // Whole shapes take a cached fast path; shapes crossing the edge are drawn row by row.
+  QImage whole(300, 300, QImage::Format_RGB32), cut(300, 300, QImage::Format_RGB32);
+  whole.fill(Qt::white);
+  cut.fill(Qt::white);
+  const int shift = 150;
+  for (int pass = 0; pass < 2; ++pass) {
+    QtSurface s(pass == 0 ? whole : cut);
+    const int dx = pass == 0 ? 0 : -shift;
+    for (int size : {5, 32, 48, 64, 97}) {
+      s.selectBrush(Brush::solid(rgb(0, 200, 0)));
+      s.selectPen(Pen{1, kBlack});
+      s.ellipse(160 + dx, 10 + 2 * size, 160 + size + dx, 10 + 3 * size);
+      s.selectPen(Pen{3, kRed});
+      s.ellipse(200 + dx, size, 200 + size + dx, 2 * size);
+      s.selectFont(Font{FontFace::Arial, 16, false});
+      s.text(140 + dx, 250 + size / 4, "Wg");
+    }
+  }
+  EXPECT_EQ(whole.copy(shift, 0, 150, 300), cut.copy(0, 0, 150, 300));
+}
+
+TEST_F(QtSurfaceTest, ExtremeRecordFieldsPaintWithoutFault) {
+  test::FakeHost host;
+  Editor editor(host);
+  test::DiagramBuilder build(editor.db);
+  onViewSize(editor, 320, 200);
+  const int32_t extremes[] = {INT32_MIN, -100000, -1, 0, 7, 100000, INT32_MAX};
+  for (int32_t v : extremes) {
+    const int32_t w = int32_t(0u - uint32_t(v));  // the opposite extreme, wrapping at INT32_MIN
+    Record a = build.node(0, 50, 255, test::Layout::Concentric, std::string(63, 'W'));
+    a.setX(v);
+    a.setCenterX(w);
+    a.setWidth(v);
+    a.setRingRadiusStep(v);
+    a.setFunctionKind(2);
+    a.setStyleFlags(0x10);
+    Record b = build.node(50, 0, 255, test::Layout::GrowDown, "pole");
+    b.setY(v);
+    b.setRingStepX(v);
+    b.setRingStepY(v);
+    b.setHeight(v);
+    b.setLabelOffsetX(int16_t(v));
+    Record c = build.clone(a, 0, 0);
+    c.setX(v);
+    c.setCenterY(w);
+    c.setRootLink(b.link());
+    Record wire = build.wire(ET_SYNC_WIRE, b, 1, 0, 0, a, 1, 0, 0);
+    wire.setX(v);
+    wire.setWidth(w);
+    wire.setCenterY(v);
+  }
+  editor.db.setDisplayPrefs(0x01);
+  editor.db.setScrollPrefs(0x08);  // draw every element, near or not
+  for (int zoom : {kMinZoomLevel, 0, kMaxZoomLevel, -128, 127}) {
+    editor.db.setZoomLevel(int8_t(zoom));
+    QImage canvas(320, 200, QImage::Format_RGB32);
+    QtSurface s(canvas);
+    editor.redraw.redrawState = REDRAW_FULL;
+    paintDiagram(editor, s);
+  }
+  SUCCEED();
+}
+
 TEST(Windows1252, ConvertsAtTheEdge) {
   EXPECT_EQ(fromWindows1252("\x95 \x80\xe9"), QString::fromUtf8("\u2022 \u20ac\u00e9"));
   EXPECT_EQ(toWindows1252(QString::fromUtf8("\u2022\u00e9\u4e00")), "\x95\xe9?");

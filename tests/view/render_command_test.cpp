@@ -137,10 +137,10 @@ TEST_F(RenderCommandTest, BadInputIsRefusedWithAMessage) {
   struct Case {
     std::string arguments, message;
   } cases[] = {
-      {(dir / "missing.zuv").string(), "cannot open"},
-      {shortFile.string(), "not a diagram file"},
-      {lying, "records do not fit"},
-      {oldFile, "version 9"},
+      {(dir / "missing.zuv").string(), "E001:"},
+      {shortFile.string(), "E005:"},
+      {lying, "E005:"},
+      {oldFile, "E003:"},
   };
   for (const Case& c : cases) {
     const CommandResult run = zuv("render " + c.arguments + " -o " + (dir / "x.png").string());
