@@ -165,9 +165,11 @@ void ModelDialog::build() {
         grid->addWidget(label, row, column++, Qt::AlignRight | Qt::AlignVCenter);
       }
       // A control alone in its row without a label takes the whole row, so that it does not
-      // widen the first column of the rows that line up.
+      // widen the first column of the rows that line up; the last control of a shorter row
+      // takes the rest of it, so that a wide edit does not push the next column aside.
       const bool alone = !c.sameRow && (i + 1 == end || !controls[i + 1].sameRow);
-      if (alone && !labelled)
+      const bool lastInRow = i + 1 == end || !controls[i + 1].sameRow;
+      if ((alone && !labelled) || (lastInRow && labelled))
         grid->addWidget(w, row, column++, 1, -1, Qt::AlignLeft | Qt::AlignVCenter);
       else
         grid->addWidget(w, row, column++, Qt::AlignLeft | Qt::AlignVCenter);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -57,8 +58,10 @@ MessageResult QtHost::messageBox(std::string_view text, std::string_view caption
                                  MessageButtons buttons) {
   MessageBoxRequest request{fromWindows1252(text).replace("\r\n", "\n"), fromWindows1252(caption), icon, buttons};
   if (messageBoxStandIn) return messageBoxStandIn(request);
-  // Owned by the dialog that is open, else by the main window while it is on the screen.
+  // Owned by the dialog that is open (modal, or the active one without owner), else by the
+  // main window while it is on the screen.
   QWidget* owner = QApplication::activeModalWidget();
+  if (!owner) owner = QApplication::activeWindow();
   if (!owner && window_.isVisible()) owner = &window_;
   const bool question = buttons == MessageButtons::YesNo;
   QMessageBox box(qtIcon(icon), request.caption, request.text,
@@ -105,6 +108,25 @@ bool QtHost::runDialog(DialogModel& dialog) {
   }
   ModelDialog qtDialog(dialog, &window_);
   return qtDialog.exec() == QDialog::Accepted;
+}
+
+bool QtHost::runModelessDialog(DialogModel& dialog) {
+  if (dialogStandIn) {
+    dialog.open();
+    return dialogStandIn(dialog);
+  }
+  ModelDialog qtDialog(dialog);
+  qtDialog.setModal(false);
+  QEventLoop loop;
+  connect(&qtDialog, &QDialog::finished, &loop, &QEventLoop::quit);
+  // Placed over the main window as an owned dialog would be, and given the keyboard.
+  qtDialog.adjustSize();
+  qtDialog.move(window_.frameGeometry().center() - qtDialog.rect().center());
+  qtDialog.show();
+  qtDialog.raise();
+  qtDialog.activateWindow();
+  loop.exec();
+  return qtDialog.result() == QDialog::Accepted;
 }
 
 void QtHost::invalidate(bool erase) {

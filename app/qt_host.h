@@ -31,6 +31,8 @@ class QtHost : public QObject, public Host {
   std::optional<FileChoice> openFileDialog() override { return fileDialog(FileDialogKind::Open); }
   std::optional<FileChoice> saveFileDialog() override { return fileDialog(FileDialogKind::Save); }
   bool runDialog(DialogModel& dialog) override;
+  // A dialog without owner: the main window stays usable until the dialog closes.
+  bool runModelessDialog(DialogModel& dialog) override;
 
   void invalidate(bool erase) override;
   void paintNow() override;

@@ -8,8 +8,9 @@ namespace zuv {
 struct Editor;
 
 struct GenerateOptions {
-  // Directory the generated files are created in (relative names resolve against it);
-  // empty means the current directory, as the editor does.
+  // Directory relative file names of the run resolve against: the generated files and the
+  // text files that text-file icons insert. Empty means the current directory, as the
+  // editor does; absolute names stay as they are.
   std::string outputDirectory;
 };
 

@@ -13,7 +13,7 @@ bool isFindableElement(DiagramDatabase& db, uint32_t index) {
 }
 
 ElementFindDialog::ElementFindDialog(Editor& editor) : EditorDialog(editor) {
-  addEdit(kNumber, "Element number:", 4).width = 6;
+  addEdit(kNumber, "Element number:", 4).width = 8;
 }
 
 void ElementFindDialog::open() { found_ = {}; }

@@ -185,6 +185,8 @@ const DeclarationCase kCases[] = {
      "  int g;  static U8   v;"},
 };
 
+void PrintTo(const DeclarationCase& c, std::ostream* os) { *os << c.name; }
+
 class Declarations : public testing::TestWithParam<DeclarationCase> {};
 
 TEST_P(Declarations, AreWrittenAsComposed) {

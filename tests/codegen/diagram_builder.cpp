@@ -2,10 +2,16 @@
 #include "diagram_builder.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace zuv::test {
 
 namespace {
+
+// An empty view that points somewhere: the record text setters copy with memmove, which
+// must not be handed a null pointer even for zero bytes.
+std::string_view nonNull(std::string_view s) { return s.data() ? s : std::string_view(""); }
+
 constexpr uint32_t kRowNode = 0, kRowData = 1, kRowComment = 3, kRowCondition = 4, kRowAction = 5, kRowWire = 6,
                    kRowTextFileIcon = 8;
 }
@@ -17,6 +23,7 @@ DiagramBuilder& DiagramBuilder::skipTo(uint32_t index) {
 
 Record DiagramBuilder::newRecord(uint16_t type, uint32_t handlerRow) {
   const uint32_t index = next_++;
+  if (index >= kMaxRecords) throw std::length_error("a diagram holds at most 65535 records");
   if (index >= db_.recordCount()) {
     const uint32_t oldCount = db_.recordCount();
     const uint32_t needed = kHeaderSize + (index + 1) * kRecordSize;
@@ -49,7 +56,7 @@ Record DiagramBuilder::node(std::string_view label, uint8_t functionKind, int ri
   r.setRingStepY(42);
   r.setLayoutFlags(0x0C);
   r.setFunctionKind(functionKind);
-  r.setLabel(label);
+  r.setLabel(nonNull(label));
   r.setReturnedType("void");
   r.setPassedParams("void");
   return r;
@@ -69,7 +76,7 @@ Record DiagramBuilder::clone(Record master, std::string_view label) {
 Record DiagramBuilder::data(Record owner, uint8_t kind, std::string_view label, bool shared) {
   Record r = newRecord(shared ? ET_SHARED_DATA : ET_DATA, kRowData);
   r.setKindFlags(kind);
-  r.setLabel(label);
+  r.setLabel(nonNull(label));
   r.setOwnerLink(owner.link());
   r.setRootLink(db_.findRootOwner(owner).link());
   r.setX(owner.centerX() + 30);
@@ -89,7 +96,7 @@ Record DiagramBuilder::condition(Record node, int ring, std::string_view text, u
   r.setRootLink(db_.findRootOwner(node).link());
   r.setRingNumber(uint8_t(ring));
   r.setMarkFlags(kind & 0x03);
-  r.setElementText(text);
+  r.setElementText(nonNull(text));
   return r;
 }
 
@@ -98,7 +105,7 @@ Record DiagramBuilder::action(Record node, int ring, std::string_view text) {
   r.setOwnerLink(node.link());
   r.setRootLink(db_.findRootOwner(node).link());
   r.setRingNumber(uint8_t(ring));
-  r.setElementText(text);
+  r.setElementText(nonNull(text));
   return r;
 }
 
@@ -106,7 +113,7 @@ Record DiagramBuilder::comment(Record node, int ring, std::string_view text) {
   Record r = newRecord(ET_COMMENT, kRowComment);
   r.setOwnerLink(node.link());
   r.setRingNumber(uint8_t(ring));
-  r.setElementText(text);
+  r.setElementText(nonNull(text));
   return r;
 }
 
@@ -122,8 +129,10 @@ Record DiagramBuilder::wire(uint16_t type, Record from, int fromRing, Record to,
   r.setY(from.centerY());
   r.setWidth(to.centerX());
   r.setHeight(to.centerY());
-  r.setWirePassedParams(passed);
-  r.setWireReturnParam(returned);
+  r.setWirePassedParams(nonNull(passed));
+  r.setWireReturnParam(nonNull(returned));
+  // The wire renderer marks a 1-way jump between rings of one node as closing a cycle.
+  if (type == ET_SYNC_WIRE && from == to) r.setMarkFlags(0x04);
   return r;
 }
 
@@ -152,8 +161,8 @@ Record DiagramBuilder::textFileIcon(Record node, uint8_t mode, std::string_view 
   Record r = newRecord(ET_TEXTFILE_ICON, kRowTextFileIcon);
   r.setOwnerLink(node.link());
   r.setMarkFlags(mode);
-  r.setFilespec(filespec);
-  r.setInitializerText(text);
+  r.setFilespec(nonNull(filespec));
+  r.setInitializerText(nonNull(text));
   return r;
 }
 

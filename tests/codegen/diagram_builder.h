@@ -29,7 +29,7 @@ class DiagramBuilder {
   Record action(Record node, int ring, std::string_view text);
   Record comment(Record node, int ring, std::string_view text);
   // Execution-flow wire (type 10, 11 or 12) between rings; its end point is the target's
-  // reference point.
+  // reference point. A 1-way wire between rings of one node gets the cycle mark.
   Record wire(uint16_t type, Record from, int fromRing, Record to, int toRing, std::string_view passed = {},
               std::string_view returned = {});
   // The 1-way wire that brings a path back to its node: it closes a call cycle, so the

@@ -47,7 +47,7 @@ TEST(WiredOr, ASelfLoopCountsOnlyWhenFoundFirst) {
     Record f = h.build.node("f", 1, 2);
     Record g = h.build.node("g", 1, 2);
     h.build.wire(ET_SYNC_WIRE_2WAY, f, 2, g, 1);
-    Record loop = h.build.wire(ET_SYNC_WIRE, g, 2, g, 1);
+    Record loop = h.build.wire(ET_SYNC_WIRE_2WAY, g, 2, g, 1);
     loop.setWidth(loop.width() + 40);
     ASSERT_EQ(h.generate({f}), 0) << h.host.lastText();
     EXPECT_EQ(g.threadDepth(), 1);
@@ -58,7 +58,7 @@ TEST(WiredOr, ASelfLoopCountsOnlyWhenFoundFirst) {
     GeneratorHarness h;
     Record f = h.build.node("f", 1, 2);
     Record g = h.build.node("g", 1, 2);
-    h.build.wire(ET_SYNC_WIRE, g, 2, g, 1);
+    h.build.wire(ET_SYNC_WIRE_2WAY, g, 2, g, 1);
     h.build.wire(ET_SYNC_WIRE_2WAY, f, 2, g, 1);
     EXPECT_EQ(h.generate({f}), -1);
     EXPECT_EQ(h.host.lastText().substr(0, 53), "ERROR: The synchronous ring-1 input wires of this nod");

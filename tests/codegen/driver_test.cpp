@@ -1,0 +1,197 @@
+// The driver: entry paths, file names, the file's fixed pieces and text-file icons.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "generator_harness.h"
+
+namespace zuv::test {
+namespace {
+
+TEST(FileNames, AutomaticAndCustomNamesWithTheirHeaders) {
+  struct Case {
+    uint8_t action;
+    const char* filespec;
+    uint16_t subProject;
+    const char* extension;
+    const char* source;
+    const char* header;
+  } cases[] = {
+      {0x00, "", 0, "C", "S0E3.C", "S0E3.h"},
+      {0x00, "", 1234, "cpp", "S1234E3.cpp", "S1234E3.h"},
+      {0x08, "out.c", 0, "C", "out.c", "out.h"},
+      {0x08, "prog", 0, "C", "prog", "prog.h"},
+      {0x08, "..\\src\\prog.c", 0, "C", "..\\src\\prog.c", "..\\src\\prog.h"},
+      {0x08, "v1.2\\prog", 0, "C", "v1.2\\prog", "v1.2\\prog.h"},
+  };
+  for (const Case& c : cases) {
+    GeneratorHarness h;
+    h.editor.db.setSourceFileOptions(0x01);
+    h.editor.db.setSubProjectNumber(c.subProject);
+    h.editor.db.setSourceExtension(c.extension);
+    h.build.skipTo(3);
+    Record f = h.build.node("f");
+    f.setStyleFlags(c.action);
+    f.setFilespec(c.filespec);
+    ASSERT_EQ(h.generate({f}), 0) << h.host.lastText();
+    EXPECT_TRUE(h.exists(c.source)) << c.source;
+    EXPECT_TRUE(h.exists(c.header)) << c.header;
+    EXPECT_EQ(h.fileCount(), 2u);
+  }
+}
+
+TEST(FilePieces, BannerPathPreludeAndAsyncFlag) {
+  struct Case {
+    const char* diagramPath;
+    const char* prelude;
+    const char* asyncFlag;
+    std::vector<std::string> head;  // the lines up to the first prototype
+    std::vector<std::string> afterPrototype;
+  } cases[] = {
+      {"", "", "static bit fASYNC",
+       {"/* C code generated for node labeled \"f\"*/", "/* by TALVEX, https://talvex.example.org */", "",
+        "/* TALVEX diagram filename: *.zuv */", "", "", ""},
+       {"", "static bit fASYNC;", "", ""}},
+      {"/home/u/pump.zuv", "#define X 1\r\n", "int fASYNC;",
+       {"/* C code generated for node labeled \"f\"*/", "/* by TALVEX, https://talvex.example.org */", "",
+        "/* TALVEX diagram filename: /home/u/pump.zuv */", "", "#define X 1", "", ""},
+       {"", "int fASYNC;", "", ""}},
+      {"*.zuv", "", "", {}, {"", "", ""}},
+  };
+  for (const Case& c : cases) {
+    GeneratorHarness h;
+    h.editor.currentFileName = c.diagramPath;
+    h.editor.db.setSourcePrelude(c.prelude);
+    h.editor.db.setAsyncFlagDeclaration(c.asyncFlag);
+    Record f = h.build.node("f");
+    ASSERT_EQ(h.generate({f}), 0) << h.host.lastText();
+    const std::vector<std::string> lines = h.lines("S0E0.C");
+    const auto prototype = std::find(lines.begin(), lines.end(), "       void  f(void) ;");
+    ASSERT_NE(prototype, lines.end());
+    if (!c.head.empty()) {
+      EXPECT_EQ(std::vector<std::string>(lines.begin(), prototype), c.head);
+    }
+    EXPECT_EQ(std::vector<std::string>(prototype + 1, prototype + 1 + c.afterPrototype.size()), c.afterPrototype);
+  }
+}
+
+TEST(FilePieces, PreludeGoesToTheHeaderWhenAsked) {
+  GeneratorHarness h;
+  h.editor.db.setSourceFileOptions(0x02);
+  h.editor.db.setSourcePrelude("#define X 1\r\n");
+  Record f = h.build.node("f");
+  ASSERT_EQ(h.generate({f}), 0);
+  EXPECT_EQ(h.read("S0E0.h"), "#define X 1\r\n\r\n\r\n");
+  EXPECT_EQ(h.read("S0E0.C").find("#define X 1"), std::string::npos);
+  EXPECT_NE(h.read("S0E0.C").find("       void  f(void) ;\r\n"), std::string::npos) << "prototypes stay in the source";
+}
+
+TEST(TextFileIcons, EachModeAndTheIconWithoutMode) {
+  GeneratorHarness h;
+  {
+    std::ofstream(h.path("part.txt"), std::ios::binary) << "int fromFile;";
+  }
+  std::ofstream(h.path("empty.txt"), std::ios::binary).close();
+  Record f = h.build.node("f", 1, 5);
+  h.build.textFileIcon(f, 0x10, "defs.h");
+  struct Member {
+    uint8_t mode;
+    const char* filespec;
+    const char* text;
+    const char* expected;
+  } members[] = {
+      {0x20, "part.txt", "", "int fromFile;\r\n\r\n/*--------------m0----------------*/"},
+      {0x20, "empty.txt", "", "\r\n\r\n/*--------------m1----------------*/"},
+      {0x40, "", "int own;", "int own;\r\n\r\n/*--------------m2----------------*/"},
+      {0x00, "other.h", "", "#include \"other.h\"\r\n\r\n/*--------------m3----------------*/"},
+  };
+  std::vector<Record> icons;
+  for (int i = 0; i < 4; ++i) {
+    Record m = h.build.node("m" + std::to_string(i));
+    m.setStyleFlags(0x80);
+    h.build.wire(ET_SYNC_WIRE_2WAY, f, 5 - i, m, 1);
+    icons.push_back(h.build.textFileIcon(m, members[i].mode, members[i].filespec, members[i].text));
+  }
+  ASSERT_EQ(h.generate({f}), 0) << h.host.lastText();
+  const std::string text = h.read("S0E0.C");
+  EXPECT_NE(text.find("#include \"defs.h\"\r\n\r\n       void  f(void) ;"), std::string::npos) << text;
+  for (const Member& m : members) EXPECT_NE(text.find(m.expected), std::string::npos) << m.expected;
+  EXPECT_EQ(icons[3].markFlags() & 0x70, 0x10) << "an icon without a mode becomes #include";
+  EXPECT_TRUE(h.host.messages.empty());
+}
+
+TEST(TextFileIcons, AMissingTextFileWarnsAndTheRunCompletes) {
+  GeneratorHarness h;
+  Record f = h.build.node("f");
+  Record icon = h.build.textFileIcon(f, 0x20, "no-such-file.txt");
+  ASSERT_EQ(h.generate({f}), 0);
+  ASSERT_EQ(h.host.messages.size(), 1u);
+  EXPECT_EQ(h.host.messages[0].text,
+            "The \"Filespec\" editbox of a text-file icon does not specify a text-file that exists or maybe the path "
+            "is wrong.Code generation will continue, but you will need to fix the offending text-file icon to avoid "
+            "this error message.");
+  EXPECT_EQ(h.editor.view.focusElement, icon);
+  EXPECT_GT(h.host.beeps, 0);
+}
+
+TEST(EntryPaths, ASingleSelectedNodeIsGeneratedAndTheEditorCleanedUp) {
+  GeneratorHarness h;
+  Record f = h.build.node("f");
+  f.setStatus(0x41);
+  h.editor.edit.selectedElement = f;
+  h.editor.edit.editMode = EM_SELECTED;
+  GenerateOptions options;
+  options.outputDirectory = h.path("").string();
+  ASSERT_EQ(generateCode(h.editor, options), 0) << h.host.lastText();
+  EXPECT_TRUE(h.exists("S0E0.C"));
+  EXPECT_EQ(f.status() & 0x60, 0x20) << "the label display switches to the name";
+  EXPECT_FALSE(h.editor.edit.selectedElement);
+  EXPECT_EQ(h.editor.edit.editMode, EM_IDLE);
+  EXPECT_TRUE(h.editor.highlights.entries.empty());
+  EXPECT_EQ(h.editor.redraw.redrawState, REDRAW_FULL);
+  ASSERT_EQ(h.editor.redraw.drawList.entries.size(), 1u);
+  EXPECT_EQ(h.host.invalidations, std::vector<bool>{true});
+}
+
+TEST(EntryPaths, SelectedElementsThatCannotHeadAFile) {
+  struct Case {
+    uint16_t type;
+    uint8_t functionKind;
+    const char* messageStart;
+  } cases[] = {{ET_COMMENT, 0, "You must highlight first node in 1-thread sub-diagram"},
+               {ET_NODE, 3, "You have highlighted a library function node."},
+               {ET_NODE, 0, "You have highlighted an inline-code node."}};
+  for (const Case& c : cases) {
+    GeneratorHarness h;
+    Record e = c.type == ET_NODE ? h.build.node("e", c.functionKind) : h.build.comment(h.build.node("n"), 1, "c");
+    h.editor.edit.selectedElement = e;
+    EXPECT_EQ(generateCode(h.editor), -1);
+    EXPECT_EQ(h.host.lastText().substr(0, std::string(c.messageStart).size()), c.messageStart);
+    EXPECT_FALSE(h.editor.edit.selectedElement);
+    EXPECT_EQ(h.fileCount(), 0u);
+    EXPECT_EQ(h.host.beeps, 0);
+  }
+}
+
+TEST(EndOfRun, BeepsForASecondOfTheHostClock) {
+  class ClockHost : public FakeHost {
+   public:
+    void beep() override {
+      ++beeps;
+      ticks += 150;
+    }
+  };
+  ClockHost host;
+  Editor editor(host);
+  DiagramBuilder build(editor.db);
+  GeneratorHarness scratch;
+  Record f = build.node("f");
+  editor.highlights.add(f);
+  GenerateOptions options;
+  options.outputDirectory = scratch.path("").string();
+  ASSERT_EQ(generateCode(editor, options), 0);
+  EXPECT_EQ(host.beeps, 7) << "1000 ms at 150 ms a beep";
+}
+
+}  // namespace
+}  // namespace zuv::test

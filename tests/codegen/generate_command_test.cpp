@@ -1,0 +1,121 @@
+// zuv generate, run as a user runs it: on the fixture diagram file, from a scratch directory.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "files/zuv_format.h"
+#include "generator_harness.h"
+
+namespace zuv::test {
+namespace {
+
+const std::string kFixture = std::string(ZUV_SOURCE_DIR) + "/tests/fixtures/codegen/worked-example.zuv";
+
+std::string readFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+struct CommandResult {
+  int exitCode;
+  std::string errors;
+};
+
+// Runs "zuv generate ARGS" in `dir`, capturing stderr.
+CommandResult generate(const std::filesystem::path& dir, const std::string& args) {
+  const std::filesystem::path errors = dir / "stderr.txt";
+  const std::string command = "cd '" + dir.string() + "' && '" + std::string(ZUV_BINARY_DIR) + "/cli/zuv' generate " +
+                              args + " 2>'" + errors.string() + "' >/dev/null";
+  const int status = std::system(command.c_str());
+  CommandResult run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(errors)};
+  std::filesystem::remove(errors);
+  return run;
+}
+
+class GenerateCommand : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy_file(kFixture, scratch.path("pump.zuv"));
+    original = readFile(scratch.path("pump.zuv"));
+  }
+  GeneratorHarness scratch;
+  std::string original;
+};
+
+TEST_F(GenerateCommand, WritesTheFileAsTheEditorDoesAndLeavesTheDiagramAlone) {
+  std::filesystem::create_directory(scratch.path("out"));
+  const CommandResult run = generate(scratch.path(""), "pump.zuv 3 -C out");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.errors, "");
+  const std::string text = readFile(scratch.path("out/S0E3.C"));
+  EXPECT_EQ(text.rfind("/* C code generated for node labeled \"main\"*/\r\n/* by TALVEX, https://talvex.example.org */\r\n\r\n"
+                       "/* TALVEX diagram filename: pump.zuv */\r\n\r\n\r\n\r\n       void  main(void) ;\r\n",
+                       0),
+            0u)
+      << text;
+  EXPECT_NE(text.find("     show(x);\r\n"), std::string::npos);
+  EXPECT_EQ(readFile(scratch.path("pump.zuv")), original);
+}
+
+TEST_F(GenerateCommand, RefusesNumbersThatAreNotElements) {
+  for (const char* number : {"8", "10", "99", "x", "-1"}) {
+    const CommandResult run = generate(scratch.path(""), std::string("pump.zuv 3 ") + number);
+    EXPECT_EQ(run.exitCode, 1) << number;
+    EXPECT_EQ(run.errors, "Invalid or out-of-range element number.\n") << number;
+    EXPECT_FALSE(scratch.exists("S0E3.C")) << number;
+  }
+}
+
+TEST_F(GenerateCommand, AStoppedRunReportsItsMessageAndFocus) {
+  const CommandResult run = generate(scratch.path(""), "pump.zuv 3 0");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.errors, "You must highlight first node in 1-thread sub-diagram\nfocus: element 0\n");
+  EXPECT_EQ(readFile(scratch.path("pump.zuv")), original);
+}
+
+TEST_F(GenerateCommand, SaveWritesTheWriteBacksWithAFreshChecksum) {
+  {
+    std::ofstream tail(scratch.path("pump.zuv"), std::ios::binary | std::ios::app);
+    tail << "old tail";
+  }
+  const std::string before = readFile(scratch.path("pump.zuv"));
+  const CommandResult run = generate(scratch.path(""), "pump.zuv 3 --save");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const std::string after = readFile(scratch.path("pump.zuv"));
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.substr(after.size() - 8), "old tail");
+  EXPECT_EQ(after.substr(4, 26), before.substr(4, 26)) << "the view origin is kept";
+  DiagramDatabase db;
+  db.replaceBlock(std::vector<uint8_t>(after.begin(), after.end()));
+  EXPECT_EQ(db.checksum(), computeChecksum(db));
+  Record main = db.recordAt(3), show = db.recordAt(7);
+  EXPECT_EQ(main.color(), 0x0000FFFFu);
+  EXPECT_EQ(main.nodeVisibility(), 0x04);
+  EXPECT_EQ(main.fileNumber(), 3);
+  EXPECT_EQ(show.threadDepth(), 1);
+  EXPECT_EQ(show.fileNumber(), 3);
+}
+
+TEST_F(GenerateCommand, RefusesFilesItCannotUse) {
+  std::ofstream(scratch.path("short.zuv"), std::ios::binary) << original.substr(0, 20000);
+  std::string newer = original;
+  newer[4] = 11;
+  std::ofstream(scratch.path("newer.zuv"), std::ios::binary) << newer;
+  struct Case {
+    const char* file;
+    const char* errorStart;
+  } cases[] = {{"missing.zuv", "[PROGRAM OR USER ERROR] E001:"},
+               {"short.zuv", "[PROGRAM OR USER ERROR] E005: The file you have tried to open is damaged"},
+               {"newer.zuv", "[PROGRAM OR USER ERROR] E004:"}};
+  for (const Case& c : cases) {
+    const CommandResult run = generate(scratch.path(""), std::string(c.file) + " 3");
+    EXPECT_EQ(run.exitCode, 1) << c.file;
+    EXPECT_EQ(run.errors.rfind(c.errorStart, 0), 0u) << run.errors;
+  }
+}
+
+}  // namespace
+}  // namespace zuv::test

@@ -1,0 +1,169 @@
+// The configuration and find dialogs as Qt shows them: each fits a 1024 x 768 screen, Tab
+// visits the controls in the order of the layout, Enter is OK (or "Find") and Escape is
+// Cancel. Each dialog is also saved as a PNG under the build folder for a look.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "app/gui_test_support.h"
+#include "app/model_dialog.h"
+#include "config/fixture_records.h"
+#include "shell/command_ids.h"
+#include "shell/editor.h"
+#include "shell/element_find_dialog.h"
+#include "shell/language_editor_dialog.h"
+#include "shell/operating_system_dialog.h"
+#include "shell/preferences_dialog.h"
+#include "shell/project_dialog.h"
+#include "shell/source_file_dialog.h"
+#include "shell/text_find_dialog.h"
+#include "support/fake_host.h"
+
+namespace zuv::test {
+namespace {
+
+struct DialogCase {
+  const char* file;
+  std::function<std::unique_ptr<DialogModel>(Editor&)> make;
+  bool enterCloses;  // "Text find" stays open on Enter ("Find")
+};
+
+template <typename D>
+std::unique_ptr<DialogModel> make(Editor& e) {
+  return std::make_unique<D>(e);
+}
+
+const DialogCase kDialogs[] = {
+    {"language_editor", make<LanguageEditorDialog>, true}, {"project", make<ProjectDialog>, true},
+    {"operating_system", make<OperatingSystemDialog>, true}, {"source_file", make<SourceFileDialog>, true},
+    {"preferences", make<PreferencesDialog>, true},        {"element_find", make<ElementFindDialog>, true},
+    {"text_find", make<TextFindDialog>, false},
+};
+
+class DialogsGui : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    guiApplication();
+    putElement(editor.db, 0, ET_NODE).setLabel("main");
+  }
+  FakeHost host;
+  Editor editor{host};
+};
+
+// The widgets Tab should reach, in the model's order, then the two buttons.
+std::vector<QWidget*> expectedTabStops(const ModelDialog& dialog, const DialogModel& model) {
+  std::vector<QWidget*> stops;
+  for (const DialogControl& c : model.controls()) {
+    QWidget* w = dialog.widgetFor(c.id);
+    if (c.id == kStaticId || !w || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+    if (std::find(stops.begin(), stops.end(), w) == stops.end()) stops.push_back(w);
+  }
+  stops.push_back(dialog.okButton());
+  stops.push_back(dialog.cancelButton());
+  return stops;
+}
+
+TEST_F(DialogsGui, FitTheScreenAndTabFollowsTheLayout) {
+  const std::filesystem::path shots = std::filesystem::path(ZUV_BINARY_DIR) / "tests/config-screens";
+  std::filesystem::create_directories(shots);
+  for (const DialogCase& c : kDialogs) {
+    SCOPED_TRACE(c.file);
+    auto model = c.make(editor);
+    ModelDialog dialog(*model);
+    dialog.show();
+    QApplication::processEvents();
+    // Room is left for the window frame and a desktop panel.
+    EXPECT_LE(dialog.width(), 1000);
+    EXPECT_LE(dialog.height(), 720);
+    EXPECT_TRUE(dialog.grab().save(QString::fromStdString((shots / (std::string(c.file) + ".png")).string())));
+
+    const std::vector<QWidget*> stops = expectedTabStops(dialog, *model);
+    ASSERT_GE(stops.size(), 3u);
+    stops.front()->setFocus();
+    QApplication::processEvents();
+    for (size_t i = 1; i < stops.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      ASSERT_EQ(QApplication::focusWidget(), stops[i]) << "tab stop " << i;
+    }
+    dialog.reject();
+  }
+}
+
+TEST_F(DialogsGui, EnterIsOkAndEscapeIsCancel) {
+  for (const DialogCase& c : kDialogs) {
+    SCOPED_TRACE(c.file);
+    for (bool enter : {true, false}) {
+      editor.diagramChanged = false;
+      const std::vector<uint8_t> before = editor.db.block();
+      auto model = c.make(editor);
+      ModelDialog dialog(*model);
+      dialog.show();
+      QApplication::processEvents();
+      // Keys go to the first edit (or whatever has the focus) as a user's would.
+      QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &dialog;
+      if (auto* edit = qobject_cast<QLineEdit*>(target); edit && std::string(c.file) == "element_find")
+        QTest::keyClicks(edit, "0");
+      QTest::keyClick(target, enter ? Qt::Key_Return : Qt::Key_Escape);
+      QApplication::processEvents();
+      if (!enter) {
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(editor.db.block(), before);
+        EXPECT_FALSE(editor.diagramChanged);
+      } else if (c.enterCloses) {
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_FALSE(dialog.isVisible());
+      } else {
+        EXPECT_TRUE(dialog.isVisible());  // "Find" keeps the dialog open
+        EXPECT_EQ(editor.view.focusElement, editor.db.recordAt(0));
+        dialog.reject();
+      }
+    }
+  }
+}
+
+// "Text find" from the menu: a window of its own, and the main window is not blocked while
+// the user keeps pressing "Find".
+TEST(TextFindWindow, HasNoOwnerAndStaysOpenOnFind) {
+  guiApplication();
+  EditorWindow window;
+  std::vector<std::string> messages;
+  window.host().messageBoxStandIn = [&](const QtHost::MessageBoxRequest& r) {
+    messages.push_back(r.text.toStdString());
+    return MessageResult::Ok;
+  };
+  window.show();
+  QApplication::processEvents();
+  bool checked = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<ModelDialog*>(QApplication::activeWindow());
+    if (!dialog)
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<ModelDialog*>(w); d && d->isVisible()) dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Text find");
+    EXPECT_EQ(dialog->parentWidget(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    QTest::keyClicks(dialog->widgetFor(TextFindDialog::kText), "x");
+    QTest::keyClick(dialog->widgetFor(TextFindDialog::kText), Qt::Key_Return);
+    QTest::keyClick(dialog->widgetFor(TextFindDialog::kText), Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+    checked = true;
+    dialog->reject();
+  });
+  window.command(IDM_TEXT_FIND);
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(messages.size(), 2u);  // nothing to find in the start-up diagram, twice
+}
+
+}  // namespace
+}  // namespace zuv::test
