@@ -240,10 +240,8 @@ Canvas& canvas() {
 
 void BM_FullRepaint(benchmark::State& state) {
   Canvas& c = canvas();
-  c.open();
-  c.settle();
+  c.settleOnce();
   c.editor.db.setDisplayPrefs(uint8_t(state.range(0)));
-  { c.editor.redraw.redrawState = zuv::REDRAW_FULL; bool again = c.paint(); fprintf(stderr, "again %d\n", again); }
   for (auto _ : state) {
     c.editor.redraw.redrawState = zuv::REDRAW_FULL;
     c.paint();
