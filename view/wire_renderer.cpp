@@ -68,7 +68,8 @@ void requestPass(Editor& editor, int pass) {
 
 // Hands the level of an execution-flow wire on to the node at its end and returns it.
 // A changed node is drawn again in a follow-up full repaint, and with it everything
-// downstream; a wire that would close a call cycle is marked instead.
+// downstream; a wire that would close a call cycle is marked instead and hands nothing
+// on from then on.
 uint8_t handOnLevel(PaintContext& ctx, Record w, Record start, Record end, bool placing) {
   DiagramDatabase& db = ctx.db();
   const uint8_t level = uint8_t(start.flowLevel() + w.ringNumber() - 1);
@@ -77,19 +78,16 @@ uint8_t handOnLevel(PaintContext& ctx, Record w, Record start, Record end, bool 
   if (placing) {
     scheduleDraw(ctx.editor, w);
     requestPass(ctx.editor, REDRAW_DRAW);
-  } else if (w.endRingNumber() == 1) {
-    // Only a node keeps the level it is given: a wire or a condition at the end would
-    // set its own again on its next draw, and the two would undo each other forever.
-    if (end.elementType() != ET_NODE || end.flowLevel() == level) return level;
-    if (closesCallCycle(db, ctx.wireIndex(), w)) {
-      w.setMarkFlags(w.markFlags() | 0x04);
-    } else if (levelSourceOf(db, ctx.wireIndex(), end) == w && !levelFeedsBack(db, ctx.wireIndex(), w)) {
-      w.setMarkFlags(w.markFlags() & ~0x04);
-      end.setFlowLevel(level);
-      requestPass(ctx.editor, REDRAW_FULL);
-    }
-  } else {
-    w.setMarkFlags(w.markFlags() & ~0x04);
+    return level;
+  }
+  // Only a node keeps the level it is given: a wire or a condition at the end would set
+  // its own again on its next draw, and the two would undo each other forever.
+  if (w.endRingNumber() != 1 || end.elementType() != ET_NODE || end.flowLevel() == level) return level;
+  if (closesCallCycle(db, ctx.wireIndex(), w)) {
+    w.setMarkFlags(w.markFlags() | 0x04);
+  } else if (levelSourceOf(db, ctx.wireIndex(), end) == w && !levelFeedsBack(db, ctx.wireIndex(), w)) {
+    end.setFlowLevel(level);
+    requestPass(ctx.editor, REDRAW_FULL);
   }
   return level;
 }
