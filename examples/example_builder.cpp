@@ -36,7 +36,10 @@ void own(Record r, Record owner) {
 
 }  // namespace
 
-ExampleBuilder::ExampleBuilder(Editor& editor) : editor_(editor) { editor_.db.resetToStartup(); }
+ExampleBuilder::ExampleBuilder(Editor& editor) : editor_(editor) {
+  editor_.db.resetToStartup();
+  editor_.db.setProjectNumber(1);
+}
 
 DiagramDatabase& ExampleBuilder::db() { return editor_.db; }
 
@@ -65,9 +68,10 @@ Point ExampleBuilder::ringCentre(Record node, int ring) {
   return {node.centerX() + node.ringStepX() * (ring - 1), node.centerY() + node.ringStepY() * (ring - 1)};
 }
 
-Record ExampleBuilder::comment(Point dot, std::string_view text) {
+Record ExampleBuilder::comment(Point dot, std::string_view text, Record node, int ring) {
   Record r = take();
   applyCommentDefaults(r);
+  if (node) return ringElement(r, node, ring, dot, text);
   placeDot(r, dot);
   r.setElementText(text);
   return r;

@@ -18,7 +18,8 @@ namespace zuv::examples {
 
 class ExampleBuilder {
  public:
-  // Starts from the start-up diagram (default settings and prelude, ten free records).
+  // Starts from the start-up diagram (default settings and prelude, ten free records) with
+  // a project number, so that Save does not have to ask for one.
   explicit ExampleBuilder(Editor& editor);
 
   DiagramDatabase& db();
@@ -30,8 +31,9 @@ class ExampleBuilder {
   // Centre of ring k of a node.
   static Point ringCentre(Record node, int ring);
 
-  // A free comment: its dot at `dot`, the text beside it.
-  Record comment(Point dot, std::string_view text);
+  // A comment, its dot at `dot` and the text beside it: free, or on a ring of a node (a
+  // comment on ring 1 is written into the node's code).
+  Record comment(Point dot, std::string_view text, Record node = {}, int ring = 0);
   // A condition ("?" kind 1, "??" kind 2) or action ("!", or "!!" with exitAfter) on a
   // ring of `node`, its dot at `dot`; the line to the ring is drawn by the renderer.
   Record condition(Record node, int ring, Point dot, std::string_view text, uint8_t kind = 1);

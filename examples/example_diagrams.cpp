@@ -51,8 +51,51 @@ std::vector<uint8_t> buildWorkedExample(ExampleBuilder& b) {
   return b.finish({4, 4});
 }
 
+// A small embedded main loop: a timer ISR counts ticks and, every `period` ticks, posts a
+// signal; the main loop polls for it and calls toggle, which flips the LED port pin.
+std::vector<uint8_t> buildBlinker(ExampleBuilder& b) {
+  b.db().setDisplayPrefs(uint8_t(b.db().displayPrefs() | 0x01));  // colour-coded rings
+  b.comment({24, 28},
+            "Blinker: a timer interrupt signals the main loop\r\n"
+            "every `period` ticks; main then toggles the LED.");
+  Record make = b.makeIcon({30, 316}, "make", {});
+  Record main = b.node("main", {230, 124}, 3, 1, "int", "void");
+  Record isr = b.node("timer_isr", {460, 276}, 2, 2, "void", "void");
+  Record toggle = b.node("toggle", {440, 166}, 1, 1, "void", "void");
+  toggle.setKindFlags(kFileScope);
+  make.setFilespec(std::to_string(main.elementNumber()) + "," + std::to_string(isr.elementNumber()));
+
+  // main: ring 1 loops for ever, ring 3 polls the timer's signal, ring 2 toggles on it.
+  b.comment({222, 70}, "main loop: runs for ever", main, 1);
+  b.condition(main, 1, {150, 124}, "0");
+  b.condition(main, 2, {150, 166}, "fASYNC");
+  Record period = b.data(main, DK_SIMPLE, "period", {116, 66});
+  period.setElementType(ET_SHARED_DATA);
+  period.setStyleFlags(0x20);  // file scope: shared by both threads
+  period.setDataTypeIndex(kU8);
+  period.setInitialValue("50");
+  period.setStatus(uint8_t(period.status() | 0x40));
+  b.wire(ET_SYNC_WIRE_2WAY, main, 2, toggle, 1);
+
+  // toggle flips the port pin, which a generic declaration provides.
+  b.action(toggle, 1, {440, 228}, "LED = !LED");
+  Record led = b.data(toggle, DK_GENERIC, "LED", {500, 120});
+  led.setLayoutFlags(3);  // composed before all functions
+  led.setInitializerText("volatile U8 LED; /* port pin driving the LED */\r\n");
+
+  // timer_isr: counts its private ticks and posts the signal from ring 2.
+  Record ticks = b.data(isr, DK_SIMPLE, "ticks", {516, 310});
+  ticks.setDataTypeIndex(kU8);
+  ticks.setInitialValue("0");
+  b.condition(isr, 2, {400, 364}, "++ticks >= period");
+  b.action(isr, 2, {520, 364}, "ticks = 0");
+  b.wire(ET_SIGNAL_WIRE, isr, 2, main, 3);
+  return b.finish({4, 4});
+}
+
 const ExampleDiagram kExamples[] = {
     {"worked-example.zuv", buildWorkedExample},
+    {"blinker.zuv", buildBlinker},
 };
 
 }  // namespace
