@@ -1,6 +1,7 @@
 // Example diagrams built through the core's element creation, snapping and paint driver.
 #include "examples/example_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -110,14 +111,37 @@ Record ExampleBuilder::data(Record owner, uint8_t kind, std::string_view name, P
   return r;
 }
 
-Record ExampleBuilder::makeIcon(Point topLeft, std::string_view label, std::string_view nodeList) {
+Record ExampleBuilder::variable(Record owner, std::string_view name, Point topLeft, uint8_t type,
+                                std::string_view initialValue) {
+  Record r = data(owner, DK_SIMPLE, name, topLeft);
+  r.setDataTypeIndex(type);
+  r.setInitialValue(initialValue);
+  r.setStatus(uint8_t(r.status() | 0x40));
+  return r;
+}
+
+Record ExampleBuilder::fileDeclaration(Record owner, std::string_view name, Point topLeft, std::string_view text) {
+  Record r = data(owner, DK_GENERIC, name, topLeft);
+  r.setLayoutFlags(3);
+  r.setInitializerText(text);
+  return r;
+}
+
+Record ExampleBuilder::makeIcon(Point topLeft, std::string_view label) {
   Record r = take();
   applyMakeIconDefaults(r);
   placeBox(r, topLeft);
   r.setLabel(label);
-  r.setFilespec(nodeList);
   return r;
 }
+
+void ExampleBuilder::listNodes(Record makeIcon, std::initializer_list<Record> nodes) {
+  std::string list;
+  for (Record n : nodes) list += (list.empty() ? "" : ",") + std::to_string(n.elementNumber());
+  makeIcon.setFilespec(list);
+}
+
+void ExampleBuilder::showColourCodedRings() { db().setDisplayPrefs(uint8_t(db().displayPrefs() | 0x01)); }
 
 Point ExampleBuilder::terminal(Record element, int ring, Point toward) {
   int32_t x = toward.x, y = toward.y;
@@ -162,8 +186,7 @@ std::vector<uint8_t> ExampleBuilder::finish(Point viewOrigin) {
   // Full repaints until the renderers ask for no follow-up: levels and ends have settled.
   NullSurface surface;
   editor_.redraw.redrawState = REDRAW_FULL;
-  for (int paint = 0; paint < 16 && editor_.redraw.redrawState != REDRAW_NONE; ++paint)
-    paintDiagram(editor_, surface);
+  for (int paint = 0; paint < 16 && editor_.redraw.redrawState != REDRAW_NONE; ++paint) paintDiagram(editor_, surface);
   if (editor_.redraw.redrawState != REDRAW_NONE) fail("the paints did not settle");
   for (const PlacedWire& w : wires_)
     if (w.wire.ringNumber() != w.fromRing || w.wire.endRingNumber() != w.toRing)

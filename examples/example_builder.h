@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -41,8 +42,17 @@ class ExampleBuilder {
   // A data element of a kind (DK_*) owned by a node or a data element, its box's top-left
   // at `topLeft`, its name shown.
   Record data(Record owner, uint8_t kind, std::string_view name, Point topLeft);
-  // A make icon listing top-level node numbers, its label shown.
-  Record makeIcon(Point topLeft, std::string_view label, std::string_view nodeList);
+  // A simple variable of primitive type `type`, its name and initial value shown.
+  Record variable(Record owner, std::string_view name, Point topLeft, uint8_t type, std::string_view initialValue);
+  // A generic data element whose text is composed before all functions of the file.
+  Record fileDeclaration(Record owner, std::string_view name, Point topLeft, std::string_view text);
+  // A make icon, its label shown, that lists no nodes yet.
+  Record makeIcon(Point topLeft, std::string_view label);
+  // Sets a make icon's list of top-level nodes to generate code for, in order.
+  static void listNodes(Record makeIcon, std::initializer_list<Record> nodes);
+
+  // Draws rings, wires, conditions and actions in the colours of their execution levels.
+  void showColourCodedRings();
 
   // A wire of `type` (an execution-flow or signal wire) from ring `fromRing` of `from` to
   // ring `toRing` of `to`. Each end sits on its ring where the line between the two ring

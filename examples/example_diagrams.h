@@ -2,11 +2,10 @@
 // the file image built from it.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
-
-#include <cstdint>
 
 namespace zuv::examples {
 

@@ -141,8 +141,8 @@ TEST_P(ExampleTest, FirstWindowShowsEveryElement) {
   EXPECT_GT(inside, 2000) << "the diagram draws almost nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, ExampleTest, ::testing::ValuesIn(examples::exampleDiagrams().begin(),
-                                                                  examples::exampleDiagrams().end()),
+INSTANTIATE_TEST_SUITE_P(Shipped, ExampleTest,
+                         ::testing::ValuesIn(examples::exampleDiagrams().begin(), examples::exampleDiagrams().end()),
                          [](const ::testing::TestParamInfo<ExampleDiagram>& info) {
                            std::string name(info.param.fileName.substr(0, info.param.fileName.find('.')));
                            std::replace(name.begin(), name.end(), '-', '_');
