@@ -2,35 +2,54 @@
 #include "view/clone_wire_index.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zuv {
 
+uint32_t CloneWireIndex::indexOf(uint32_t link) const {
+  if (link < kHeaderSize) return records_;
+  const uint32_t offset = link - kHeaderSize;
+  if (offset % kRecordSize != 0) return records_;
+  return std::min(offset / kRecordSize, records_);
+}
+
 CloneWireIndex::CloneWireIndex(DiagramDatabase& db) {
   if (!db.hasValidLayout()) return;
-  std::vector<std::pair<uint32_t, uint32_t>> pairs;
+  records_ = db.recordCount();
+  // (record index, wire) in record order, then placed by a counting sort, which keeps
+  // that order under each record.
+  std::vector<std::pair<uint32_t, uint32_t>> pairs, strays;
+  auto add = [&](uint32_t end, uint32_t wire) {
+    const uint32_t i = indexOf(end);
+    if (i < records_)
+      pairs.emplace_back(i, wire);
+    else
+      strays.emplace_back(end, wire);
+  };
   db.forEachInUse([&](Record r) {
     if (!r.isWire()) return;
     const uint32_t owner = r.ownerLink(), target = r.targetLink();
-    if (owner != 0) pairs.emplace_back(owner, r.link());
-    if (target != 0 && target != owner) pairs.emplace_back(target, r.link());
+    if (owner != 0) add(owner, r.link());
+    if (target != 0 && target != owner) add(target, r.link());
   });
-  std::stable_sort(pairs.begin(), pairs.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  wires_.reserve(pairs.size());
-  for (size_t i = 0; i < pairs.size(); ++i) {
-    if (i == 0 || pairs[i].first != pairs[i - 1].first) {
-      keys_.push_back(pairs[i].first);
-      starts_.push_back(uint32_t(i));
-    }
-    wires_.push_back(pairs[i].second);
+  starts_.assign(size_t(records_) + 1, 0);
+  for (const auto& p : pairs) ++starts_[p.first + 1];
+  for (size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
+  wires_.resize(pairs.size());
+  std::vector<uint32_t> next(starts_.begin(), starts_.end() - 1);
+  for (const auto& p : pairs) wires_[next[p.first]++] = p.second;
+  std::stable_sort(strays.begin(), strays.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  for (const auto& [end, wire] : strays) {
+    strayEnds_.push_back(end);
+    strayWires_.push_back(wire);
   }
-  starts_.push_back(uint32_t(wires_.size()));
 }
 
 std::span<const uint32_t> CloneWireIndex::wiresAt(uint32_t elementLink) const {
-  auto it = std::lower_bound(keys_.begin(), keys_.end(), elementLink);
-  if (it == keys_.end() || *it != elementLink) return {};
-  const size_t k = size_t(it - keys_.begin());
-  return std::span<const uint32_t>(wires_.data() + starts_[k], starts_[k + 1] - starts_[k]);
+  const uint32_t i = indexOf(elementLink);
+  if (i < records_) return std::span<const uint32_t>(wires_.data() + starts_[i], starts_[i + 1] - starts_[i]);
+  const auto [from, to] = std::equal_range(strayEnds_.begin(), strayEnds_.end(), elementLink);
+  return std::span<const uint32_t>(strayWires_.data() + (from - strayEnds_.begin()), size_t(to - from));
 }
 
 }  // namespace zuv

@@ -20,10 +20,15 @@ class CloneWireIndex {
   std::span<const uint32_t> wiresAt(uint32_t elementLink) const;
 
  private:
-  // Wire links grouped by element: keys_[k]'s wires are wires_[starts_[k] .. starts_[k+1]).
+  // The record index a link names, or records_ when it is not the start of a record.
+  uint32_t indexOf(uint32_t link) const;
+
+  uint32_t records_ = 0;
+  // Wire links grouped by record: record i's wires are wires_[starts_[i] .. starts_[i+1]).
   std::vector<uint32_t> wires_;
-  std::vector<uint32_t> keys_;
   std::vector<uint32_t> starts_;
+  // Ends naming no record start (damaged files): sorted ends and their wires.
+  std::vector<uint32_t> strayEnds_, strayWires_;
 };
 
 }  // namespace zuv

@@ -121,10 +121,35 @@ void drawMarker(Surface& s, int64_t px, int64_t py) {
   s.ellipse(narrow(px - 2), narrow(py - 2), narrow(px + 2), narrow(py + 2));
 }
 
+// The master whose wires a clone marks; none for other nodes.
+Record markedMaster(PaintContext& ctx, Record node) {
+  if (node.ownerLink() == 0 || (node.kindFlags() & 0x08)) return {};
+  return ctx.db().resolveLink(node.rootLink());
+}
+
+// Asks for the fields of a record (its first 128 bytes) to be fetched from memory.
+void prefetchFields(Record r) {
+  if (!r) return;
+  const uint8_t* p = r.data();
+  __builtin_prefetch(p);
+  __builtin_prefetch(p + 64);
+  __builtin_prefetch(p + 127);
+}
+
+// The owner line and the clone markers read records anywhere in the diagram: they are
+// fetched while the rings are drawn.
+void prefetchRelatives(PaintContext& ctx, Record node, bool moving) {
+  prefetchFields(ctx.db().resolveLink(node.ownerLink()));
+  if (moving) return;
+  Record master = markedMaster(ctx, node);
+  if (!master) return;
+  prefetchFields(master);
+  for (uint32_t link : ctx.wireIndex().wiresAt(master.link())) prefetchFields(ctx.db().resolveLink(link));
+}
+
 // Where wires meet ring 1 of the master node, shown on the clone at the same offset.
 void drawCloneMarkers(PaintContext& ctx, Record node) {
-  if (node.ownerLink() == 0 || (node.kindFlags() & 0x08)) return;
-  Record master = ctx.db().resolveLink(node.rootLink());
+  Record master = markedMaster(ctx, node);
   if (!master) return;
   const int64_t dx = int64_t(node.centerX()) - master.centerX(), dy = int64_t(node.centerY()) - master.centerY();
   for (uint32_t link : ctx.wireIndex().wiresAt(master.link())) {
@@ -145,6 +170,7 @@ void drawNode(PaintContext& ctx, Record node) {
   const bool erase = ctx.erasePass();
   const bool moving = ctx.inMotion(node);
   const bool totem = node.isTotemPole();
+  prefetchRelatives(ctx, node, moving);
 
   if (!totem && node.ringRadiusStep() == 0) node.setRingRadiusStep(8);
   if (ctx.colorCodedRings() && !erase) {

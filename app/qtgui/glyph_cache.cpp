@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <map>
 
 #include "app/qtgui/windows1252.h"
@@ -42,9 +44,8 @@ FontGlyphs::FontGlyphs(FontFace face, int pixelSize) : font_(qtFontFor(face, pix
   descent_ = metrics.descent();
 }
 
-Glyph& FontGlyphs::glyph(unsigned char byte) {
+Glyph& FontGlyphs::makeGlyph(unsigned char byte) {
   std::unique_ptr<Glyph>& slot = glyphs_[byte];
-  if (slot) return *slot;
   slot = std::make_unique<Glyph>();
   const QChar ch(unicodeFromWindows1252(byte));
   const QFontMetrics metrics(font_);
@@ -84,13 +85,18 @@ Glyph& FontGlyphs::glyph(unsigned char byte) {
   return *slot;
 }
 
-const std::vector<int64_t>& Glyph::offsetsFor(int bufferStride) {
-  if (stride == bufferStride) return offsets;
-  stride = bufferStride;
-  offsets.clear();
-  for (const GlyphSpan& s : spans)
-    for (int32_t x = s.x0; x <= s.x1; ++x) offsets.push_back(int64_t(s.dy) * stride + x);
-  return offsets;
+const std::vector<int32_t>* Glyph::offsetsFor(int bufferStride) {
+  if (stride != bufferStride) {
+    stride = bufferStride;
+    offsets.clear();
+    const int64_t reach = (int64_t(std::max(-minDy, maxDy)) + 1) * std::abs(int64_t(stride)) +
+                          std::max(std::abs(int64_t(minX)), std::abs(int64_t(maxX)));
+    offsetsFit = reach < INT32_MAX;
+    if (offsetsFit)
+      for (const GlyphSpan& s : spans)
+        for (int32_t x = s.x0; x <= s.x1; ++x) offsets.push_back(int32_t(int64_t(s.dy) * stride + x));
+  }
+  return offsetsFit ? &offsets : nullptr;
 }
 
 int64_t FontGlyphs::advance(std::string_view text) {
@@ -100,8 +106,13 @@ int64_t FontGlyphs::advance(std::string_view text) {
 }
 
 FontGlyphs& glyphsFor(FontFace face, int pixelSize) {
+  // The usual sizes by direct index, the rest in a map.
+  constexpr int kIndexedSizes = 256;
+  static std::array<std::array<std::unique_ptr<FontGlyphs>, kIndexedSizes>, 4> indexed;
   static std::map<std::pair<int, int>, std::unique_ptr<FontGlyphs>> cache;
-  auto& slot = cache[{int(face), pixelSize}];
+  const size_t f = size_t(face) & 3;
+  auto& slot = pixelSize >= 0 && pixelSize < kIndexedSizes && size_t(face) == f ? indexed[f][size_t(pixelSize)]
+                                                                                 : cache[{int(face), pixelSize}];
   if (!slot) slot = std::make_unique<FontGlyphs>(face, pixelSize);
   return *slot;
 }

@@ -24,10 +24,12 @@ struct Glyph {
   std::vector<GlyphSpan> spans;
   // Extent of the spans: rows minDy..maxDy, columns minX..maxX (empty when minX > maxX).
   int32_t minDy = 0, maxDy = -1, minX = 0, maxX = -1;
-  // The spans' pixels as offsets from the pen position in a buffer of one stride.
+  // The spans' pixels as offsets from the pen position in a buffer of one stride; nullptr
+  // when an offset would not fit 32 bits.
   int stride = -1;
-  std::vector<int64_t> offsets;
-  const std::vector<int64_t>& offsetsFor(int bufferStride);
+  bool offsetsFit = false;
+  std::vector<int32_t> offsets;
+  const std::vector<int32_t>* offsetsFor(int bufferStride);
 };
 
 // One face at one pixel size; glyphs of Windows-1252 bytes are made on first use.
@@ -36,11 +38,16 @@ class FontGlyphs {
   FontGlyphs(FontFace face, int pixelSize);
   int ascent() const { return ascent_; }
   int cellHeight() const { return ascent_ + descent_; }
-  Glyph& glyph(unsigned char byte);
+  Glyph& glyph(unsigned char byte) {
+    if (Glyph* g = glyphs_[byte].get()) return *g;
+    return makeGlyph(byte);
+  }
   // Total advance of a Windows-1252 text.
   int64_t advance(std::string_view text);
 
  private:
+  Glyph& makeGlyph(unsigned char byte);
+
   QFont font_;
   int ascent_ = 0, descent_ = 0;
   std::array<std::unique_ptr<Glyph>, 256> glyphs_;

@@ -58,45 +58,72 @@ class EllipseRows {
   std::vector<int64_t> left_, right_;
 };
 
-// The outline spans of row i: the row's end pixels, widened towards the neighbouring row
-// nearer the box's edge so that the outline stays connected where it runs flat.
-template <typename Emit>
-void outlineOfRow(const EllipseRows& e, int64_t i, Emit&& emit) {
-  int64_t l, r, nl, nr;
-  if (!e.span(i, l, r)) return;
+// How row i's outline splits the row's span l..r: when the row runs steeply its end pixels
+// are widened towards the neighbouring row nearer the box's edge, so that the outline stays
+// connected; where it runs flat (or on the centre row) the whole span is outline.
+struct RowOutline {
+  bool present = false, split = false;
+  int64_t l = 0, r = 0;                   // the row's span
+  int64_t leftEnd = 0, rightStart = 0;    // when split: l..leftEnd and rightStart..r
+};
+
+RowOutline outlineOfRow(const EllipseRows& e, int64_t i) {
+  RowOutline o;
+  int64_t nl, nr;
+  if (!e.span(i, o.l, o.r)) return o;
+  o.present = true;
   const int side = e.side(i);
-  if (side == 0 || !e.span(i + side, nl, nr)) {
-    emit(l, r);
-    return;
-  }
-  const int64_t leftEnd = std::max(l, nl - 1), rightStart = std::min(r, nr + 1);
-  if (leftEnd + 1 >= rightStart) {
-    emit(l, r);
-  } else {
-    emit(l, leftEnd);
-    emit(rightStart, r);
-  }
+  if (side == 0 || !e.span(i + side, nl, nr)) return o;
+  o.leftEnd = std::max(o.l, nl - 1);
+  o.rightStart = std::min(o.r, nr + 1);
+  o.split = o.leftEnd + 1 < o.rightStart;
+  return o;
 }
 
-// Ellipses up to this size keep their row spans, and their outline pixels as offsets into
-// a buffer of one stride: a diagram draws the same few ring sizes thousands of times.
+// Ellipses up to this size keep their row spans, the spans inside their one-pixel
+// outline, and the outline pixels as offsets into a buffer of one stride: a diagram draws
+// the same few ring sizes thousands of times.
 constexpr int64_t kCachedSize = 1024;
 constexpr size_t kCachedShapes = 512;
 
+struct RowSpan {
+  int32_t l, r;  // inclusive; empty when l > r
+};
+
 struct CachedEllipse {
   EllipseRows rows;
+  std::vector<RowSpan> spans, interior;
   int stride = -1;
   std::vector<int32_t> outline;
+
+  explicit CachedEllipse(int64_t w, int64_t h) : rows(w, h, 0, h) {
+    for (int64_t i = 0; i < h; ++i) {
+      int64_t l = 1, r = 0;
+      rows.span(i, l, r);
+      spans.push_back({int32_t(l), int32_t(r)});
+      const RowOutline o = outlineOfRow(rows, i);
+      interior.push_back(o.split ? RowSpan{int32_t(o.leftEnd + 1), int32_t(o.rightStart - 1)} : RowSpan{1, 0});
+    }
+  }
 
   const std::vector<int32_t>& outlineFor(int bufferStride) {
     if (stride == bufferStride) return outline;
     stride = bufferStride;
     outline.clear();
+    auto add = [&](int64_t i, int64_t l, int64_t r) {
+      for (int64_t x = l; x <= r; ++x) outline.push_back(int32_t(i * stride + x));
+    };
     const int64_t h = rows.height();
-    for (int64_t i = 0; i < h; ++i)
-      outlineOfRow(rows, i, [&](int64_t l, int64_t r) {
-        for (int64_t x = l; x <= r; ++x) outline.push_back(int32_t(i * stride + x));
-      });
+    for (int64_t i = 0; i < h; ++i) {
+      const RowOutline o = outlineOfRow(rows, i);
+      if (!o.present) continue;
+      if (o.split) {
+        add(i, o.l, o.leftEnd);
+        add(i, o.rightStart, o.r);
+      } else {
+        add(i, o.l, o.r);
+      }
+    }
     return outline;
   }
 };
@@ -119,8 +146,7 @@ CachedEllipse* cachedEllipse(int64_t w, int64_t h) {
     evicted = std::move(slot.shape);
     slot.w = w;
     slot.h = h;
-    slot.shape = std::make_unique<CachedEllipse>();
-    slot.shape->rows = EllipseRows(w, h, 0, h);
+    slot.shape = std::make_unique<CachedEllipse>(w, h);
   }
   return slot.shape.get();
 }
@@ -159,18 +185,21 @@ int64_t innerPart(int penWidth) { return penWidth - penWidth / 2; }
 
 }  // namespace
 
-DeviceBox normalized(DeviceBox box) {
-  if (box.right < box.left) std::swap(box.left, box.right);
-  if (box.bottom < box.top) std::swap(box.top, box.bottom);
-  return box;
-}
-
 void PixelRaster::invertSpan(int64_t y, int64_t x0, int64_t x1) {
   if (y < 0 || y >= height_) return;
   x0 = std::max<int64_t>(x0, 0);
   x1 = std::min<int64_t>(x1, width_ - 1);
   uint32_t* row = bits_ + y * int64_t(stride_);
   for (int64_t x = x0; x <= x1; ++x) row[x] ^= kInvertMask;
+}
+
+void PixelRaster::fillRow(int64_t y, int64_t x0, int64_t x1, uint32_t pixel) {
+  x0 = std::max<int64_t>(x0, 0);
+  x1 = std::min<int64_t>(x1, width_);
+  if (x0 < x1) {
+    uint32_t* row = bits_ + y * int64_t(stride_);
+    std::fill(row + x0, row + x1, pixel);
+  }
 }
 
 template <typename SpanFn>
@@ -180,15 +209,6 @@ void PixelRaster::ellipseRows(const DeviceBox& box, SpanFn&& span) const {
   int64_t l, r;
   for (int64_t i = rows.begin(); i < rows.end(); ++i)
     if (rows.rows().span(i, l, r)) span(box.top + i, box.left + l, box.left + r);
-}
-
-// A one-pixel outline.
-template <typename SpanFn>
-void PixelRaster::ellipseOutline(const DeviceBox& box, SpanFn&& span) const {
-  if (isEmpty(box)) return;
-  const BoxRows rows(box, height_);
-  for (int64_t i = rows.begin(); i < rows.end(); ++i)
-    outlineOfRow(rows.rows(), i, [&](int64_t l, int64_t r) { span(box.top + i, box.left + l, box.left + r); });
 }
 
 template <typename SpanFn>
@@ -212,6 +232,25 @@ void PixelRaster::ringRows(const DeviceBox& outer, const DeviceBox& inner, SpanF
   }
 }
 
+// The one-pixel outline, clipped row by row, and with a fill pixel the rest of each row's
+// span inside it.
+void PixelRaster::outlineWithInterior(const DeviceBox& box, const uint32_t* fillPixel, uint32_t penPixel) {
+  if (isEmpty(box)) return;
+  const BoxRows rows(box, height_);
+  for (int64_t i = rows.begin(); i < rows.end(); ++i) {
+    const RowOutline o = outlineOfRow(rows.rows(), i);
+    if (!o.present) continue;
+    const int64_t y = box.top + i, x = box.left;
+    if (!o.split) {
+      fillSpan(y, x + o.l, x + o.r, penPixel);
+      continue;
+    }
+    fillSpan(y, x + o.l, x + o.leftEnd, penPixel);
+    if (fillPixel) fillSpan(y, x + o.leftEnd + 1, x + o.rightStart - 1, *fillPixel);
+    fillSpan(y, x + o.rightStart, x + o.r, penPixel);
+  }
+}
+
 void PixelRaster::fillEllipse(const DeviceBox& box, uint32_t pixel) {
   const DeviceBox b = normalized(box);
   const int64_t w = b.right - b.left, h = b.bottom - b.top;
@@ -219,30 +258,56 @@ void PixelRaster::fillEllipse(const DeviceBox& box, uint32_t pixel) {
   if (cached && b.left >= 0 && b.top >= 0 && b.right <= width_ && b.bottom <= height_) {
     // Inside the buffer: the cached row spans, unchecked.
     uint32_t* row = bits_ + b.top * int64_t(stride_) + b.left;
-    int64_t l, r;
-    for (int64_t i = 0; i < h; ++i, row += stride_)
-      if (cached->rows.span(i, l, r)) std::fill(row + l, row + r + 1, pixel);
+    for (const RowSpan& s : cached->spans) {
+      if (s.l <= s.r) std::fill(row + s.l, row + s.r + 1, pixel);
+      row += stride_;
+    }
     return;
   }
   ellipseRows(b, [&](int64_t y, int64_t l, int64_t r) { fillSpan(y, l, r, pixel); });
 }
 
+void PixelRaster::fillAndStrokeEllipse(const DeviceBox& box, uint32_t fillPixel, int penWidth, uint32_t penPixel) {
+  const DeviceBox b = normalized(box);
+  if (penWidth > 1) {
+    fillEllipse(b, fillPixel);
+    strokeEllipse(b, penWidth, penPixel);
+    return;
+  }
+  // A one-pixel outline lies on the ends of the fill's row spans: the fill takes the rest.
+  const int64_t w = b.right - b.left, h = b.bottom - b.top;
+  CachedEllipse* cached = cachedEllipse(w, h);
+  if (cached && b.left >= 0 && b.top >= 0 && b.right <= width_ && b.bottom <= height_ &&
+      h * int64_t(stride_) < INT32_MAX) {
+    uint32_t* base = bits_ + b.top * int64_t(stride_) + b.left;
+    uint32_t* row = base;
+    for (const RowSpan& s : cached->interior) {
+      if (s.l <= s.r) std::fill(row + s.l, row + s.r + 1, fillPixel);
+      row += stride_;
+    }
+    const std::vector<int32_t>& outline = cached->outlineFor(stride_);
+    storeAtOffsets(base, outline.data(), outline.size(), penPixel);
+    return;
+  }
+  outlineWithInterior(b, &fillPixel, penPixel);
+}
+
 void PixelRaster::strokeEllipse(const DeviceBox& box, int penWidth, uint32_t pixel) {
   const DeviceBox b = normalized(box);
-  auto fill = [&](int64_t y, int64_t l, int64_t r) { fillSpan(y, l, r, pixel); };
   if (penWidth <= 1) {
     const int64_t w = b.right - b.left, h = b.bottom - b.top;
     CachedEllipse* cached = cachedEllipse(w, h);
     if (cached && b.left >= 0 && b.top >= 0 && b.right <= width_ && b.bottom <= height_ &&
         h * int64_t(stride_) < INT32_MAX) {
-      uint32_t* base = bits_ + b.top * int64_t(stride_) + b.left;
-      for (int32_t offset : cached->outlineFor(stride_)) base[offset] = pixel;
+      const std::vector<int32_t>& outline = cached->outlineFor(stride_);
+      storeAtOffsets(bits_ + b.top * int64_t(stride_) + b.left, outline.data(), outline.size(), pixel);
       return;
     }
-    ellipseOutline(b, fill);
+    outlineWithInterior(b, nullptr, pixel);
     return;
   }
-  ringRows(grown(b, outerPart(penWidth)), grown(b, -innerPart(penWidth)), fill);
+  ringRows(grown(b, outerPart(penWidth)), grown(b, -innerPart(penWidth)),
+           [&](int64_t y, int64_t l, int64_t r) { fillSpan(y, l, r, pixel); });
 }
 
 void PixelRaster::invertEllipse(const DeviceBox& box) {
@@ -251,22 +316,64 @@ void PixelRaster::invertEllipse(const DeviceBox& box) {
 
 void PixelRaster::fillRectangle(const DeviceBox& box, uint32_t pixel) {
   const DeviceBox b = normalized(box);
+  const int64_t x0 = std::max<int64_t>(b.left, 0), x1 = std::min<int64_t>(b.right, width_);
   const int64_t y0 = std::max<int64_t>(b.top, 0), y1 = std::min<int64_t>(b.bottom, height_);
-  for (int64_t y = y0; y < y1; ++y) fillSpan(y, b.left, b.right - 1, pixel);
+  if (x0 >= x1) return;
+  uint32_t* row = bits_ + y0 * int64_t(stride_);
+  for (int64_t y = y0; y < y1; ++y, row += stride_) std::fill(row + x0, row + x1, pixel);
 }
+
+namespace {
+
+// A rectangle outline: the rows of outer, less inner (when not empty).
+struct RectangleRing {
+  DeviceBox outer, inner;
+  bool hollow;
+};
+
+RectangleRing rectangleRing(const DeviceBox& b, int penWidth) {
+  const DeviceBox outer = grown(b, penWidth <= 1 ? 0 : outerPart(penWidth));
+  const DeviceBox inner = grown(b, -(penWidth <= 1 ? 1 : innerPart(penWidth)));
+  return {outer, inner, !isEmpty(inner)};
+}
+
+}  // namespace
 
 void PixelRaster::strokeRectangle(const DeviceBox& box, int penWidth, uint32_t pixel) {
   const DeviceBox b = normalized(box);
   if (isEmpty(b)) return;
-  const DeviceBox outer = grown(b, penWidth <= 1 ? 0 : outerPart(penWidth));
-  const DeviceBox inner = grown(b, -(penWidth <= 1 ? 1 : innerPart(penWidth)));
+  const RectangleRing ring = rectangleRing(b, penWidth);
+  const DeviceBox &outer = ring.outer, &inner = ring.inner;
   const int64_t y0 = std::max<int64_t>(outer.top, 0), y1 = std::min<int64_t>(outer.bottom, height_);
   for (int64_t y = y0; y < y1; ++y) {
-    if (isEmpty(inner) || y < inner.top || y >= inner.bottom) {
-      fillSpan(y, outer.left, outer.right - 1, pixel);
+    if (!ring.hollow || y < inner.top || y >= inner.bottom) {
+      fillRow(y, outer.left, outer.right, pixel);
     } else {
-      fillSpan(y, outer.left, inner.left - 1, pixel);
-      fillSpan(y, inner.right, outer.right - 1, pixel);
+      fillRow(y, outer.left, inner.left, pixel);
+      fillRow(y, inner.right, outer.right, pixel);
+    }
+  }
+}
+
+void PixelRaster::fillAndStrokeRectangle(const DeviceBox& box, uint32_t fillPixel, int penWidth,
+                                         uint32_t penPixel) {
+  const DeviceBox b = normalized(box);
+  if (isEmpty(b)) return;
+  // The outline covers the box less its inside, which the fill keeps.
+  const RectangleRing ring = rectangleRing(b, penWidth);
+  if (fillPixel == penPixel) {
+    fillRectangle(ring.outer, penPixel);
+    return;
+  }
+  const DeviceBox &outer = ring.outer, &inner = ring.inner;
+  const int64_t y0 = std::max<int64_t>(outer.top, 0), y1 = std::min<int64_t>(outer.bottom, height_);
+  for (int64_t y = y0; y < y1; ++y) {
+    if (!ring.hollow || y < inner.top || y >= inner.bottom) {
+      fillRow(y, outer.left, outer.right, penPixel);
+    } else {
+      fillRow(y, outer.left, inner.left, penPixel);
+      fillRow(y, inner.left, inner.right, fillPixel);
+      fillRow(y, inner.right, outer.right, penPixel);
     }
   }
 }
@@ -317,37 +424,72 @@ bool clipSegment(double& x0, double& y0, double& x1, double& y1, double xmin, do
   return true;
 }
 
+// Lines at least this long are walked in four interleaved quarters.
+constexpr int64_t kSplitLength = 32;
+
+struct LineWalk {
+  uint32_t* p;
+  int64_t err;
+};
+
+// Bresenham's walk of `major` steps from p, plotting each pixel before it steps: one pixel
+// along the major axis per step, and one along the minor axis too while the error term
+// is positive. The unit step (+1 or -1, a column) is a constant; the other step is a row.
+// Returns the pixel reached.
+template <int64_t kUnit, bool kUnitIsMajor>
+uint32_t* walkLine(uint32_t* p, int64_t major, int64_t minor, int64_t rowStep, uint32_t pixel) {
+  const int64_t majorStep = kUnitIsMajor ? kUnit : rowStep;
+  const int64_t minorStep = kUnitIsMajor ? rowStep : kUnit;
+  const int64_t up = 2 * minor, down = 2 * minor - 2 * major;
+  auto step = [&](LineWalk& w) {
+    *w.p = pixel;
+    const bool move = w.err > 0;
+    w.p += majorStep + (move ? minorStep : 0);
+    w.err += move ? down : up;
+  };
+  // The four walkers below are independent, so their steps overlap in the processor.
+  // Starting at 2 minor - major, the error term stays in (2 minor - 2 major, 2 minor], so
+  // the walk has made floor((2 minor s + major - 1) / (2 major)) minor steps after s steps:
+  // each quarter's walker starts where the walk would be.
+  auto at = [&](int64_t s) {
+    const int64_t n = (2 * minor * s + major - 1) / (2 * major);
+    return LineWalk{p + s * majorStep + n * minorStep, 2 * minor - major + 2 * minor * s - 2 * major * n};
+  };
+  const int64_t q = major >= kSplitLength && major < (int64_t(1) << 30) ? major / 4 : 0;
+  LineWalk a{p, 2 * minor - major}, b = a, c = a, d = a;
+  if (q > 0) {
+    b = at(q);
+    c = at(2 * q);
+    d = at(3 * q);
+  }
+  for (int64_t i = 0; i < q; ++i) {
+    step(a);
+    step(b);
+    step(c);
+    step(d);
+  }
+  for (int64_t i = 4 * q; i < major; ++i) step(d);
+  return d.p;
+}
+
 }  // namespace
 
 void PixelRaster::thinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel) {
   double fx0 = double(x0), fy0 = double(y0), fx1 = double(x1), fy1 = double(y1);
   if (!clipSegment(fx0, fy0, fx1, fy1, 0, 0, width_ - 1, height_ - 1)) return;
   const bool endClipped = fx1 != double(x1) || fy1 != double(y1);
-  int64_t ax = std::clamp<int64_t>(std::llround(fx0), 0, width_ - 1), ay = std::clamp<int64_t>(std::llround(fy0), 0, height_ - 1);
+  const int64_t ax = std::clamp<int64_t>(std::llround(fx0), 0, width_ - 1);
+  const int64_t ay = std::clamp<int64_t>(std::llround(fy0), 0, height_ - 1);
   const int64_t bx = std::clamp<int64_t>(std::llround(fx1), 0, width_ - 1);
   const int64_t by = std::clamp<int64_t>(std::llround(fy1), 0, height_ - 1);
   // Every point lies between the two clipped ends, inside the buffer.
   const int64_t dx = std::llabs(bx - ax), dy = std::llabs(by - ay);
-  const int64_t stepX = ax < bx ? 1 : -1, stepY = ay < by ? stride_ : -int64_t(stride_);
+  const int64_t rowStep = ay < by ? stride_ : -int64_t(stride_);
   uint32_t* p = bits_ + ay * int64_t(stride_) + ax;
-  const bool xMajor = dx >= dy;
-  const int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
-  const int64_t majorStep = xMajor ? stepX : stepY, minorStep = xMajor ? stepY : stepX;
-  int64_t err = 2 * minor - major;
-  const int64_t up = 2 * minor, down = 2 * minor - 2 * major;
-  auto run = [&](int64_t majorStepC, int64_t minorStepC) {
-    for (int64_t i = 0; i < major; ++i) {
-      *p = pixel;
-      const bool step = err > 0;
-      p += majorStepC + (step ? minorStepC : 0);
-      err += step ? down : up;
-    }
-  };
-  // The common directions get loops with constant steps.
-  if (majorStep == 1) run(1, minorStep);
-  else if (majorStep == -1) run(-1, minorStep);
-  else if (minorStep == 1) run(majorStep, 1);
-  else run(majorStep, -1);
+  if (dx >= dy)
+    p = ax < bx ? walkLine<1, true>(p, dx, dy, rowStep, pixel) : walkLine<-1, true>(p, dx, dy, rowStep, pixel);
+  else
+    p = ax < bx ? walkLine<1, false>(p, dy, dx, rowStep, pixel) : walkLine<-1, false>(p, dy, dx, rowStep, pixel);
   if (endClipped) *p = pixel;
 }
 

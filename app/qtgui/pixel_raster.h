@@ -4,8 +4,9 @@
 // inverting the same region twice restores every pixel.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <utility>
 
 namespace zuv {
 
@@ -14,6 +15,25 @@ struct DeviceBox {
   int64_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// Boxes with right < left or bottom < top are turned the right way round.
+inline DeviceBox normalized(DeviceBox box) {
+  if (box.right < box.left) std::swap(box.left, box.right);
+  if (box.bottom < box.top) std::swap(box.top, box.bottom);
+  return box;
+}
+
+// Stores the pixel at base + offsets[0..count-1].
+inline void storeAtOffsets(uint32_t* base, const int32_t* offsets, size_t count, uint32_t pixel) {
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    base[offsets[i]] = pixel;
+    base[offsets[i + 1]] = pixel;
+    base[offsets[i + 2]] = pixel;
+    base[offsets[i + 3]] = pixel;
+  }
+  for (; i < count; ++i) base[offsets[i]] = pixel;
+}
+
 class PixelRaster {
  public:
   PixelRaster(uint32_t* bits, int width, int height, int stridePixels)
@@ -21,6 +41,7 @@ class PixelRaster {
 
   int width() const { return width_; }
   int height() const { return height_; }
+  int stride() const { return stride_; }
 
   // Columns x0..x1 (inclusive) of row y, clipped.
   void fillSpan(int64_t y, int64_t x0, int64_t x1, uint32_t pixel) {
@@ -33,21 +54,23 @@ class PixelRaster {
   void invertSpan(int64_t y, int64_t x0, int64_t x1);
   // Pixels at offsets (for this buffer's stride) from (x, y); inside() must hold for every
   // one of them, nothing is checked.
-  void plotUnchecked(int64_t x, int64_t y, const std::vector<int64_t>& offsets, uint32_t pixel) {
-    uint32_t* base = bits_ + y * int64_t(stride_) + x;
-    for (int64_t o : offsets) base[o] = pixel;
+  void plotUnchecked(int64_t x, int64_t y, const int32_t* offsets, size_t count, uint32_t pixel) {
+    storeAtOffsets(bits_ + y * int64_t(stride_) + x, offsets, count, pixel);
   }
   bool inside(int64_t left, int64_t top, int64_t right, int64_t bottom) const {
     return left >= 0 && top >= 0 && right < width_ && bottom < height_;
   }
-  int stride() const { return stride_; }
 
   void fillEllipse(const DeviceBox& box, uint32_t pixel);
   void strokeEllipse(const DeviceBox& box, int penWidth, uint32_t pixel);
+  // The pixels of fillEllipse followed by strokeEllipse, each written once.
+  void fillAndStrokeEllipse(const DeviceBox& box, uint32_t fillPixel, int penWidth, uint32_t penPixel);
   void invertEllipse(const DeviceBox& box);
 
   void fillRectangle(const DeviceBox& box, uint32_t pixel);
   void strokeRectangle(const DeviceBox& box, int penWidth, uint32_t pixel);
+  // The pixels of fillRectangle followed by strokeRectangle, each written once.
+  void fillAndStrokeRectangle(const DeviceBox& box, uint32_t fillPixel, int penWidth, uint32_t penPixel);
   void invertRectangle(const DeviceBox& box);
 
   // A line from (x0, y0) up to but not including (x1, y1), with a round pen of the width.
@@ -57,18 +80,17 @@ class PixelRaster {
 
  private:
   void thinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel);
+  // Row y from column x0 up to but not including x1, clipped to the buffer's columns; the
+  // row must be inside the buffer.
+  void fillRow(int64_t y, int64_t x0, int64_t x1, uint32_t pixel);
   template <typename SpanFn>
   void ellipseRows(const DeviceBox& box, SpanFn&& span) const;
   template <typename SpanFn>
-  void ellipseOutline(const DeviceBox& box, SpanFn&& span) const;
-  template <typename SpanFn>
   void ringRows(const DeviceBox& outer, const DeviceBox& inner, SpanFn&& span) const;
+  void outlineWithInterior(const DeviceBox& box, const uint32_t* fillPixel, uint32_t penPixel);
 
   uint32_t* bits_;
   int width_, height_, stride_;
 };
-
-// Boxes with right < left or bottom < top are turned the right way round.
-DeviceBox normalized(DeviceBox box);
 
 }  // namespace zuv

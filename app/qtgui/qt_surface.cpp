@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "app/qtgui/glyph_cache.h"
 
@@ -22,12 +23,25 @@ PixelRaster rasterOf(QImage& image) {
 
 bool isPowerOfTwo(int64_t v) { return v > 0 && (v & (v - 1)) == 0; }
 
-int64_t floorDiv(__int128 a, int64_t b) {
-  __int128 q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+int64_t clampQuotient(__int128 q) {
   if (q > INT64_MAX / 4) return INT64_MAX / 4;
   if (q < INT64_MIN / 4) return INT64_MIN / 4;
   return int64_t(q);
+}
+
+// floor(v * numerator / denominator), limited to a quarter of the 64-bit range; in 64 bits
+// when the product fits.
+int64_t scaleFloor(int64_t v, int64_t numerator, int64_t denominator) {
+  int64_t a;
+  if (!__builtin_mul_overflow(v, numerator, &a)) {
+    int64_t q = a / denominator;
+    if ((a % denominator != 0) && ((a < 0) != (denominator < 0))) --q;
+    return clampQuotient(q);
+  }
+  const __int128 wide = __int128(v) * numerator;
+  __int128 q = wide / denominator;
+  if ((wide % denominator != 0) && ((wide < 0) != (denominator < 0))) --q;
+  return clampQuotient(q);
 }
 
 // Split a text into its lines at LF, dropping the CR of CR LF.
@@ -52,11 +66,24 @@ QtSurface::QtSurface(QImage& canvas, QImage* frameStrip, QPoint frameOrigin)
     frame_ = rasterOf(*frameStrip);
     hasFrame_ = true;
   }
+  updatePen();
+  fontPixels_ = mapLength(font_.height);
 }
 
-Pen QtSurface::selectPen(const Pen& pen) { return std::exchange(pen_, pen); }
+Pen QtSurface::selectPen(const Pen& pen) {
+  const Pen old = std::exchange(pen_, pen);
+  updatePen();
+  return old;
+}
 Brush QtSurface::selectBrush(const Brush& brush) { return std::exchange(brush_, brush); }
-Font QtSurface::selectFont(const Font& font) { return std::exchange(font_, font); }
+Font QtSurface::selectFont(const Font& font) {
+  // Copied whole: member by member, the returned value is assembled through memory.
+  Font old;
+  std::memcpy(&old, &font_, sizeof(Font));
+  std::memcpy(&font_, &font, sizeof(Font));
+  if (font.height != old.height) fontPixels_ = mapLength(font.height);
+  return old;
+}
 Color QtSurface::setTextColor(Color color) { return std::exchange(textColor_, color); }
 TextBackground QtSurface::setTextBackground(TextBackground mode) { return std::exchange(background_, mode); }
 Color QtSurface::setBackgroundColor(Color color) { return std::exchange(backgroundColor_, color); }
@@ -65,37 +92,47 @@ void QtSurface::setMapping(const SurfaceMapping& mapping) {
   mapping_ = mapping;
   if (mapping_.numerator <= 0 || mapping_.denominator <= 0) mapping_.numerator = mapping_.denominator = 1;
   pow2_ = isPowerOfTwo(mapping_.numerator) && isPowerOfTwo(mapping_.denominator);
-  if (pow2_) shift_ = std::countr_zero(uint64_t(mapping_.numerator)) - std::countr_zero(uint64_t(mapping_.denominator));
-  if (pow2_ && (shift_ > 20 || shift_ < -40)) pow2_ = false;
+  if (pow2_) {
+    const int shift =
+        std::countr_zero(uint64_t(mapping_.numerator)) - std::countr_zero(uint64_t(mapping_.denominator));
+    pow2_ = shift <= 20 && shift >= -40;
+    scale_ = shift > 0 ? int64_t(1) << shift : 1;
+    shiftRight_ = shift < 0 ? -shift : 0;
+  }
+  updatePen();
+  fontPixels_ = mapLength(font_.height);
+}
+
+void QtSurface::updatePen() {
+  penPixels_ = int(std::clamp<int64_t>(mapLength(pen_.width), 1, 4096));
 }
 
 int64_t QtSurface::mapSlow(int64_t v, int64_t origin) const {
-  return floorDiv(__int128(v) * mapping_.numerator, mapping_.denominator) - origin;
+  return scaleFloor(v, mapping_.numerator, mapping_.denominator) - origin;
 }
 
 int64_t QtSurface::mapLength(int64_t length) const {
-  const __int128 scaled = __int128(length) * mapping_.numerator;
-  return int64_t((scaled + mapping_.denominator / 2) / mapping_.denominator);
-}
-
-DeviceBox QtSurface::mapBox(int32_t left, int32_t top, int32_t right, int32_t bottom) const {
-  return {mapX(left), mapY(top), mapX(right), mapY(bottom)};
-}
-
-int QtSurface::devicePenWidth() const {
-  return int(std::clamp<int64_t>(mapLength(pen_.width), 1, 4096));
+  const int64_t d = mapping_.denominator;
+  int64_t scaled;
+  if (!__builtin_mul_overflow(length, mapping_.numerator, &scaled) && !__builtin_add_overflow(scaled, d / 2, &scaled))
+    return scaled / d;
+  return int64_t((__int128(length) * mapping_.numerator + d / 2) / d);
 }
 
 void QtSurface::ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   const DeviceBox box = mapBox(left, top, right, bottom);
-  if (brush_.style == BrushStyle::Solid) raster_.fillEllipse(box, pixelOf(brush_.color));
-  raster_.strokeEllipse(box, devicePenWidth(), pixelOf(pen_.color));
+  if (brush_.style == BrushStyle::Solid)
+    raster_.fillAndStrokeEllipse(box, pixelOf(brush_.color), devicePenWidth(), pixelOf(pen_.color));
+  else
+    raster_.strokeEllipse(box, devicePenWidth(), pixelOf(pen_.color));
 }
 
 void QtSurface::rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   const DeviceBox box = mapBox(left, top, right, bottom);
-  if (brush_.style == BrushStyle::Solid) raster_.fillRectangle(box, pixelOf(brush_.color));
-  raster_.strokeRectangle(box, devicePenWidth(), pixelOf(pen_.color));
+  if (brush_.style == BrushStyle::Solid)
+    raster_.fillAndStrokeRectangle(box, pixelOf(brush_.color), devicePenWidth(), pixelOf(pen_.color));
+  else
+    raster_.strokeRectangle(box, devicePenWidth(), pixelOf(pen_.color));
 }
 
 void QtSurface::moveTo(int32_t x, int32_t y) { current_ = {x, y}; }
@@ -136,7 +173,7 @@ void QtSurface::bezier(const std::array<Point, 7>& points) {
 }
 
 FontGlyphs* QtSurface::currentGlyphs() {
-  const int64_t px = mapLength(font_.height);
+  const int64_t px = fontPixels_;
   if (px < 1) return nullptr;
   const int size = int(std::min<int64_t>(px, 2048));
   if (!lastGlyphs_ || lastFace_ != font_.face || lastSize_ != size) {
@@ -157,8 +194,10 @@ void QtSurface::drawGlyphs(PixelRaster& raster, FontGlyphs& glyphs, int64_t x, i
   for (char c : text) {
     if (x > raster.width() + 4096) break;
     Glyph& g = glyphs.glyph(static_cast<unsigned char>(c));
-    if (raster.inside(x + g.minX, baseline + g.minDy, x + g.maxX, baseline + g.maxDy)) {
-      raster.plotUnchecked(x, baseline, g.offsetsFor(raster.stride()), pixel);
+    const std::vector<int32_t>* offsets;
+    if (raster.inside(x + g.minX, baseline + g.minDy, x + g.maxX, baseline + g.maxDy) &&
+        (offsets = g.offsetsFor(raster.stride()))) {
+      raster.plotUnchecked(x, baseline, offsets->data(), offsets->size(), pixel);
     } else {
       for (const GlyphSpan& s : g.spans) raster.fillSpan(baseline + s.dy, x + s.x0, x + s.x1, pixel);
     }

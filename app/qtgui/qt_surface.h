@@ -52,17 +52,21 @@ class QtSurface : public Surface {
 
  private:
   int64_t mapX(int64_t x) const {
-    if (pow2_) return (shift_ >= 0 ? x * (int64_t(1) << shift_) : x >> -shift_) - mapping_.originX;
+    if (pow2_) return ((x * scale_) >> shiftRight_) - mapping_.originX;
     return mapSlow(x, mapping_.originX);
   }
   int64_t mapY(int64_t y) const {
-    if (pow2_) return (shift_ >= 0 ? y * (int64_t(1) << shift_) : y >> -shift_) - mapping_.originY;
+    if (pow2_) return ((y * scale_) >> shiftRight_) - mapping_.originY;
     return mapSlow(y, mapping_.originY);
   }
   int64_t mapSlow(int64_t v, int64_t origin) const;
   int64_t mapLength(int64_t length) const;
-  DeviceBox mapBox(int32_t left, int32_t top, int32_t right, int32_t bottom) const;
-  int devicePenWidth() const;
+  DeviceBox mapBox(int32_t left, int32_t top, int32_t right, int32_t bottom) const {
+    return {mapX(left), mapY(top), mapX(right), mapY(bottom)};
+  }
+  // The pen's width in pixels, kept up to date with the pen and the mapping.
+  int devicePenWidth() const { return penPixels_; }
+  void updatePen();
   // The glyphs of the current font at its mapped size; nullptr when it maps below a pixel.
   FontGlyphs* currentGlyphs();
   void drawGlyphs(PixelRaster& raster, FontGlyphs& glyphs, int64_t x, int64_t y, std::string_view text,
@@ -81,10 +85,13 @@ class QtSurface : public Surface {
   Color backgroundColor_ = kWhite;
   TextBackground background_ = TextBackground::Opaque;
   SurfaceMapping mapping_;
-  // When the factor is a power of two, device = world shifted left by shift_ (right
-  // when negative), the exact form of the view's zoom levels.
+  // When the factor is a power of two, device = world * scale_ >> shiftRight_ (one of
+  // them 1 or 0), the exact form of the view's zoom levels.
   bool pow2_ = true;
-  int shift_ = 0;
+  int64_t scale_ = 1;
+  int shiftRight_ = 0;
+  int penPixels_ = 1;
+  int64_t fontPixels_ = 16;  // the font's height mapped
   Point current_;
   // The glyph set of the last text drawn, kept to skip the cache lookup.
   FontGlyphs* lastGlyphs_ = nullptr;
