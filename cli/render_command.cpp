@@ -1,13 +1,18 @@
 // zuv render: a full repaint of a diagram, as the editor's client area shows it, into a
-// PNG file, through the editor's own paint driver and without a display.
+// PNG file (or an SVG file), through the editor's own paint driver and without a display.
+#include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QSvgGenerator>
 #include <algorithm>
+#include <cctype>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/qtgui/painter_surface.h"
 #include "app/qtgui/qt_surface.h"
 #include "cli/command_registry.h"
 #include "cli/console_host.h"
@@ -95,6 +100,51 @@ void applyFit(Editor& editor, Options& o) {
   }
 }
 
+bool isSvgName(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string ext = path.substr(path.size() - 4);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return ext == ".svg";
+}
+
+// Full repaints on a scratch picture until the renderers ask for no follow-up paint (a
+// bounded number of times): the records then hold settled levels and end points, and
+// the final picture is drawn once, so highlights are inverted once.
+void settle(Editor& editor) {
+  QImage scratch(1, 1, QImage::Format_RGB32);
+  QtSurface surface(scratch);
+  editor.redraw.redrawState = REDRAW_FULL;
+  for (int pass = 0; pass < 16 && editor.redraw.redrawState != REDRAW_NONE; ++pass) paintDiagram(editor, surface);
+}
+
+// The picture as vector shapes and texts.
+int writeSvg(Editor& editor, int width, int height, const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    std::cerr << "zuv render: cannot write " << path << '\n';
+    return 1;
+  }
+  QSvgGenerator svg;
+  svg.setOutputDevice(&file);
+  svg.setSize(QSize(width, height));
+  svg.setViewBox(QRect(0, 0, width, height));
+  svg.setResolution(96);
+  svg.setTitle(QStringLiteral("ZUV diagram"));
+  {
+    QPainter painter(&svg);
+    painter.fillRect(QRect(0, 0, width, height), Qt::white);
+    PainterSurface surface(painter);
+    editor.redraw.redrawState = REDRAW_FULL;
+    paintDiagram(editor, surface);
+  }
+  file.close();
+  if (file.error() != QFileDevice::NoError) {
+    std::cerr << "zuv render: cannot write " << path << '\n';
+    return 1;
+  }
+  return 0;
+}
+
 int runRender(Options o) {
   ConsoleHost host(std::cerr);
   auto editor = std::make_unique<Editor>(host);
@@ -109,16 +159,15 @@ int runRender(Options o) {
   const int width = o.size.empty() ? kDefaultClientWidth : o.size[0];
   const int height = o.size.empty() ? kDefaultClientHeight : o.size[1];
   onViewSize(*editor, width, height);
+  settle(*editor);
+  if (isSvgName(o.output)) return writeSvg(*editor, width, height, o.output);
 
   QImage canvas(width, height, QImage::Format_RGB32);
   canvas.fill(Qt::white);
   {
     QtSurface surface(canvas);
-    // Follow-up passes asked for by the renderers are served like the window would,
-    // a bounded number of times.
     editor->redraw.redrawState = REDRAW_FULL;
-    for (int pass = 0; pass < 16 && editor->redraw.redrawState != REDRAW_NONE; ++pass)
-      paintDiagram(*editor, surface);
+    paintDiagram(*editor, surface);
   }
   if (!canvas.save(QString::fromStdString(o.output), "PNG")) {
     std::cerr << "zuv render: cannot write " << o.output << '\n';
@@ -129,9 +178,9 @@ int runRender(Options o) {
 
 const CommandRegistration registration{"render", [](CLI::App& app, int* exitCode) {
   auto options = std::make_shared<Options>();
-  CLI::App* cmd = app.add_subcommand("render", "Draw a diagram as the editor window shows it, into a PNG file");
+  CLI::App* cmd = app.add_subcommand("render", "Draw a diagram as the editor window shows it, into a PNG or SVG file");
   cmd->add_option("FILE", options->file, "Diagram file (.zuv); it is not changed")->required();
-  cmd->add_option("-o,--output", options->output, "PNG file to write")->required();
+  cmd->add_option("-o,--output", options->output, "PNG file to write, or SVG file when it ends in .svg")->required();
   cmd->add_option("--zoom", options->zoom, "Zoom level: 2^Z world units per pixel (default: the diagram's)")
       ->check(CLI::Range(kMinZoomLevel, kMaxZoomLevel));
   cmd->add_option("--origin", options->origin, "Scroll origin X Y in view units (default: the diagram's)")

@@ -32,27 +32,14 @@ void freeDependents(DiagramDatabase& db, Record element) {
   element = db.resolveLink(element.link());
   if (!element) return;
   const DependentIndex index(db);
-  // Depth first in index order, as a recursion would free them: each frame is a record and
-  // how far its dependents have been looked at. A record is freed before its own dependents
-  // are visited, so it is never pushed twice and the stack stays within recordCount.
-  struct Frame {
-    uint32_t record;
-    uint32_t next;
-  };
-  std::vector<Frame> stack{{element.index(), 0}};
-  while (!stack.empty()) {
-    Frame& top = stack.back();
-    std::span<const uint32_t> dependents = index.dependentsOf(top.record);
-    if (top.next == dependents.size()) {
-      stack.pop_back();
-      continue;
-    }
-    const uint32_t dependent = dependents[top.next++];
+  // A record is freed before its own dependents are visited, so it is never descended
+  // into twice and the walk stays within recordCount.
+  index.walkDepthFirst(element.index(), [&db](uint32_t dependent) {
     Record r = db.recordAt(dependent);
-    if (!r.isInUse()) continue;
+    if (!r.isInUse()) return DependentIndex::Visit::Skip;
     r.setStatus(0);
-    stack.push_back({dependent, 0});
-  }
+    return DependentIndex::Visit::Descend;
+  });
 }
 
 void deleteNode(Editor& editor, Record node) {

@@ -17,29 +17,17 @@ void scheduleEraseOwned(Editor& editor, Record element) {
   // damaged file would never end.
   std::vector<bool> visited(db.recordCount(), false);
   visited[element.index()] = true;
-  struct Frame {
-    uint32_t record;
-    uint32_t next;
-  };
-  std::vector<Frame> stack{{element.index(), 0}};
-  while (!stack.empty()) {
-    Frame& top = stack.back();
-    std::span<const uint32_t> dependents = index.dependentsOf(top.record);
-    if (top.next == dependents.size()) {
-      stack.pop_back();
-      continue;
-    }
-    const uint32_t dependent = dependents[top.next++];
-    if (visited[dependent]) continue;
+  index.walkDepthFirst(element.index(), [&](uint32_t dependent) {
+    if (visited[dependent]) return DependentIndex::Visit::Skip;
     Record r = db.recordAt(dependent);
-    if (r.elementType() == ET_INVALID) continue;
+    if (r.elementType() == ET_INVALID) return DependentIndex::Visit::Skip;
     visited[dependent] = true;
     editor.redraw.eraseList.add(r);
     editor.host.invalidate(false);
     // Once the list is full, scheduling more would only invalidate again.
-    if (editor.redraw.eraseList.entries.size() >= RedrawList::kMaxEntries) return;
-    stack.push_back({dependent, 0});
-  }
+    if (editor.redraw.eraseList.entries.size() >= RedrawList::kMaxEntries) return DependentIndex::Visit::Stop;
+    return DependentIndex::Visit::Descend;
+  });
 }
 
 }  // namespace zuv

@@ -34,16 +34,7 @@ bool openChildDiagram(Editor& e, Record node) {
   // The whole file is read and checked before anything is replaced, so a file that cannot
   // be read leaves the current diagram and its open file as they were.
   reading::WholeFile file = reading::readDiagramFile(path, fs);
-  switch (file.failure) {
-    case reading::WholeFile::Failure::None:
-      break;
-    case reading::WholeFile::Failure::TooLarge:
-      return fail(e, kCannotHoldMessage);
-    case reading::WholeFile::Failure::ReadFailed:
-      return fail(e, kCannotReadMessage);
-    case reading::WholeFile::Failure::Damaged:
-      return fail(e, file.message);
-  }
+  if (!file.ok()) return fail(e, file.message);
   e.currentFileName = path;
   e.fileOpen = true;
   // The view keeps its origin; the zoom level comes with the child's header.

@@ -81,19 +81,9 @@ std::optional<FileChoice> chooseImportFile(Editor& e, std::string_view openFaile
 std::optional<std::vector<uint8_t>> readImportFile(Editor& e, const std::string& path,
                                                    std::string_view tooLargeMessage) {
   reading::WholeFile file = reading::readDiagramFile(path, *e.fileSystem);
-  switch (file.failure) {
-    case reading::WholeFile::Failure::None:
-      return std::move(file.bytes);
-    case reading::WholeFile::Failure::TooLarge:
-      warnNoCaption(e, tooLargeMessage);
-      break;
-    case reading::WholeFile::Failure::ReadFailed:
-      warnNoCaption(e, kCannotReadMessage);
-      break;
-    case reading::WholeFile::Failure::Damaged:
-      warnNoCaption(e, file.message);
-      break;
-  }
+  if (file.ok()) return std::move(file.bytes);
+  warnNoCaption(e, file.failure == reading::WholeFile::Failure::TooLarge ? tooLargeMessage
+                                                                         : std::string_view(file.message));
   return std::nullopt;
 }
 

@@ -40,8 +40,9 @@ WholeFile readDiagramFile(const std::string& path, FileSystem& fs) {
   WholeFile file;
   FileResult<std::vector<uint8_t>> read = readWholeFile(path, fs);
   if (!read) {
-    file.failure = read.error().kind == FileErrorKind::TooLarge ? WholeFile::Failure::TooLarge
-                                                                 : WholeFile::Failure::ReadFailed;
+    const bool tooLarge = read.error().kind == FileErrorKind::TooLarge;
+    file.failure = tooLarge ? WholeFile::Failure::TooLarge : WholeFile::Failure::ReadFailed;
+    file.message = std::string(tooLarge ? kCannotHoldMessage : kCannotReadMessage);
     return file;
   }
   ImageCheck check = checkImage(read.value().data(), read.value().size());
@@ -143,16 +144,7 @@ bool openDiagram(Editor& e) {
   if (!reading::hasZuvExtension(*choice)) return openFails(e, kWrongExtensionMessage);
   if (std::string fault = reading::checkVersion(path, fs); !fault.empty()) return openFails(e, fault);
   reading::WholeFile file = reading::readDiagramFile(path, fs);
-  switch (file.failure) {
-    case reading::WholeFile::Failure::None:
-      break;
-    case reading::WholeFile::Failure::TooLarge:
-      return openFails(e, kCannotHoldMessage);
-    case reading::WholeFile::Failure::ReadFailed:
-      return openFails(e, kCannotReadMessage);
-    case reading::WholeFile::Failure::Damaged:
-      return openFails(e, file.message);
-  }
+  if (!file.ok()) return openFails(e, file.message);
   e.db.replaceBlock(std::move(file.bytes));
   e.resetEditorReferences();
   verifyLoadedChecksum(e.db, e.host);

@@ -51,7 +51,7 @@ std::string checkVersion(const std::string& path, FileSystem& fs);
 struct WholeFile {
   enum class Failure { None, TooLarge, ReadFailed, Damaged };
   Failure failure = Failure::None;
-  std::string message;  // for Damaged: what is wrong with it
+  std::string message;  // the message to show for any failure
   std::vector<uint8_t> bytes;
   bool ok() const { return failure == Failure::None; }
 };

@@ -38,6 +38,16 @@ if has render; then
   "$zuv" render "$example" --fit -o "$work/worked-example.png" && echo "Picture of the diagram: $work/worked-example.png"
 fi
 if has generate; then
-  (cd "$work" && "../cli/zuv" generate "worked-example.zuv") || echo "zuv generate could not generate the example's C."
+  # The nodes to generate are those the diagram's make icon lists ("3" or "3,7").
+  nodes=$("$zuv" dump "$example" | awk '
+    /^element [0-9]+: / { make = ($3 == "make-icon") }
+    make && $1 == "filespec:" { gsub(/"/, "", $2); gsub(/,/, " ", $2); print $2; exit }')
+  if [ -z "$nodes" ]; then
+    echo "The diagram has no make icon listing the nodes to generate code for."
+  elif (cd "$work" && "../cli/zuv" generate "$(basename "$example")" $nodes); then
+    echo "C source for node(s) $nodes generated in $work."
+  else
+    echo "zuv generate could not generate the example's C."
+  fi
 fi
 echo "To see the editor, run this on a machine with a display, or under a virtual one: xvfb-run scripts/run.sh"

@@ -18,41 +18,36 @@ EditorDialog::EditorDialog(Editor& editor) : DialogModel(editor.host), editor_(e
 
 void EditorDialog::moved() { repaintMainWindowNow(editor_, false); }
 
-DialogControl& EditorDialog::addEdit(int id, std::string label, size_t limit, std::string section) {
+namespace {
+
+DialogControl makeControl(int id, ControlKind kind, std::string label, std::string section) {
   DialogControl c;
   c.id = id;
-  c.kind = ControlKind::Edit;
+  c.kind = kind;
   c.label = std::move(label);
-  c.limit = limit;
   c.section = std::move(section);
+  return c;
+}
+
+}  // namespace
+
+DialogControl& EditorDialog::addEdit(int id, std::string label, size_t limit, std::string section) {
+  DialogControl c = makeControl(id, ControlKind::Edit, std::move(label), std::move(section));
+  c.limit = limit;
   return add(std::move(c));
 }
 
 DialogControl& EditorDialog::addStatic(std::string text, std::string section, int id) {
-  DialogControl c;
-  c.id = id;
-  c.kind = ControlKind::Static;
-  c.label = std::move(text);
-  c.section = std::move(section);
-  return add(std::move(c));
+  return add(makeControl(id, ControlKind::Static, std::move(text), std::move(section)));
 }
 
 DialogControl& EditorDialog::addCheckBox(int id, std::string label, std::string section) {
-  DialogControl c;
-  c.id = id;
-  c.kind = ControlKind::CheckBox;
-  c.label = std::move(label);
-  c.section = std::move(section);
-  return add(std::move(c));
+  return add(makeControl(id, ControlKind::CheckBox, std::move(label), std::move(section)));
 }
 
 DialogControl& EditorDialog::addRadio(int id, std::string label, int group, std::string section) {
-  DialogControl c;
-  c.id = id;
-  c.kind = ControlKind::RadioButton;
-  c.label = std::move(label);
+  DialogControl c = makeControl(id, ControlKind::RadioButton, std::move(label), std::move(section));
   c.radioGroup = group;
-  c.section = std::move(section);
   return add(std::move(c));
 }
 
