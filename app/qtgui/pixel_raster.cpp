@@ -483,13 +483,18 @@ uint32_t* walkLine(uint32_t* p, int64_t major, int64_t minor, int64_t rowStep, u
 }  // namespace
 
 void PixelRaster::thinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel) {
-  double fx0 = double(x0), fy0 = double(y0), fx1 = double(x1), fy1 = double(y1);
-  if (!clipSegment(fx0, fy0, fx1, fy1, 0, 0, width_ - 1, height_ - 1)) return;
-  const bool endClipped = fx1 != double(x1) || fy1 != double(y1);
-  const int64_t ax = std::clamp<int64_t>(std::llround(fx0), 0, width_ - 1);
-  const int64_t ay = std::clamp<int64_t>(std::llround(fy0), 0, height_ - 1);
-  const int64_t bx = std::clamp<int64_t>(std::llround(fx1), 0, width_ - 1);
-  const int64_t by = std::clamp<int64_t>(std::llround(fy1), 0, height_ - 1);
+  int64_t ax = x0, ay = y0, bx = x1, by = y1;
+  bool endClipped = false;
+  // Ends inside the buffer clip to themselves.
+  if (!inside(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1))) {
+    double fx0 = double(x0), fy0 = double(y0), fx1 = double(x1), fy1 = double(y1);
+    if (!clipSegment(fx0, fy0, fx1, fy1, 0, 0, width_ - 1, height_ - 1)) return;
+    endClipped = fx1 != double(x1) || fy1 != double(y1);
+    ax = std::clamp<int64_t>(roundNearest(fx0), 0, width_ - 1);
+    ay = std::clamp<int64_t>(roundNearest(fy0), 0, height_ - 1);
+    bx = std::clamp<int64_t>(roundNearest(fx1), 0, width_ - 1);
+    by = std::clamp<int64_t>(roundNearest(fy1), 0, height_ - 1);
+  }
   // Every point lies between the two clipped ends, inside the buffer.
   const int64_t dx = std::llabs(bx - ax), dy = std::llabs(by - ay);
   const int64_t rowStep = ay < by ? stride_ : -int64_t(stride_);
@@ -506,21 +511,120 @@ void PixelRaster::line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int penWi
     thinLine(x0, y0, x1, y1, pixel);
     return;
   }
-  const double margin = double(penWidth) + 2;
-  double fx0 = double(x0), fy0 = double(y0), fx1 = double(x1), fy1 = double(y1);
-  if (!clipSegment(fx0, fy0, fx1, fy1, -margin, -margin, width_ - 1 + margin, height_ - 1 + margin)) return;
-  const bool endClipped = fx1 != double(x1) || fy1 != double(y1);
-  int64_t ax = std::llround(fx0), ay = std::llround(fy0);
-  const int64_t bx = std::llround(fx1), by = std::llround(fy1);
+  Stroke stroke(*this, penWidth, pixel);
+  stroke.line(x0, y0, x1, y1);
+}
+
+namespace {
+
+// The row spans a wide stroke has covered so far, by buffer row (empty when l > r), the
+// rows holding one, and the pen's dot. One stroke gathers at a time.
+struct StrokeRows {
+  struct Span {
+    int64_t l = 1, r = 0;
+  };
+  std::vector<Span> rows;
+  std::vector<int64_t> touched;
+  std::vector<RowSpan> disc;
+  bool busy = false;
+};
+
+StrokeRows& strokeRows() {
+  static StrokeRows rows;
+  return rows;
+}
+
+}  // namespace
+
+PixelRaster::Stroke::Stroke(PixelRaster& raster, int penWidth, uint32_t pixel)
+    : raster_(raster), pen_(penWidth), pixel_(pixel) {
+  StrokeRows& s = strokeRows();
+  if (pen_ <= 1 || s.busy) return;
+  CachedEllipse* dot = cachedEllipse(pen_, pen_);
+  if (!dot) return;
+  s.busy = true;
+  s.disc = dot->spans;
+  if (s.rows.size() < size_t(raster_.height_)) s.rows.resize(size_t(raster_.height_));
+  disc_ = &s;
+}
+
+PixelRaster::Stroke::~Stroke() {
+  if (!disc_) return;
+  StrokeRows& s = strokeRows();
+  for (int64_t y : s.touched) {
+    StrokeRows::Span& span = s.rows[size_t(y)];
+    raster_.fillSpan(y, span.l, span.r, pixel_);
+    span = {};
+  }
+  s.touched.clear();
+  s.busy = false;
+}
+
+void PixelRaster::Stroke::addDot(int64_t x, int64_t y) {
+  if (!disc_) {
+    raster_.dot(x, y, pen_, pixel_);
+    return;
+  }
+  // The dot's rows as dot() fills them, merged into the spans gathered; a span that
+  // neither meets nor touches the one gathered in its row has the gathered one drawn.
+  StrokeRows& s = strokeRows();
+  const int64_t h = pen_ / 2, left = x - h, top = y - h;
+  const int64_t first = std::max<int64_t>(0, -top), end = std::min<int64_t>(pen_, int64_t(raster_.height_) - top);
+  for (int64_t i = first; i < end; ++i) {
+    const RowSpan d = s.disc[size_t(i)];
+    if (d.l > d.r) continue;
+    const int64_t row = top + i, l = left + d.l, r = left + d.r;
+    StrokeRows::Span& span = s.rows[size_t(row)];
+    if (span.l > span.r) {
+      span = {l, r};
+      s.touched.push_back(row);
+    } else if (l <= span.r + 1 && r + 1 >= span.l) {
+      span.l = std::min(span.l, l);
+      span.r = std::max(span.r, r);
+    } else {
+      raster_.fillSpan(row, span.l, span.r, pixel_);
+      span = {l, r};
+    }
+  }
+}
+
+void PixelRaster::Stroke::dot(int64_t x, int64_t y) {
+  if (pen_ <= 1)
+    raster_.dot(x, y, pen_, pixel_);
+  else
+    addDot(x, y);
+}
+
+void PixelRaster::Stroke::line(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  if (pen_ <= 1) {
+    raster_.thinLine(x0, y0, x1, y1, pixel_);
+    return;
+  }
+  const int64_t reach = int64_t(pen_) + 2;
+  int64_t ax = x0, ay = y0, bx = x1, by = y1;
+  bool endClipped = false;
+  // Ends within the pen's reach of the buffer clip to themselves.
+  if (std::min(x0, x1) < -reach || std::min(y0, y1) < -reach || std::max(x0, x1) > raster_.width_ - 1 + reach ||
+      std::max(y0, y1) > raster_.height_ - 1 + reach) {
+    const double margin = double(reach);
+    double fx0 = double(x0), fy0 = double(y0), fx1 = double(x1), fy1 = double(y1);
+    if (!clipSegment(fx0, fy0, fx1, fy1, -margin, -margin, raster_.width_ - 1 + margin, raster_.height_ - 1 + margin))
+      return;
+    endClipped = fx1 != double(x1) || fy1 != double(y1);
+    ax = roundNearest(fx0);
+    ay = roundNearest(fy0);
+    bx = roundNearest(fx1);
+    by = roundNearest(fy1);
+  }
   const int64_t dx = std::llabs(bx - ax), dy = -std::llabs(by - ay);
   const int64_t sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
   int64_t err = dx + dy;
   for (;;) {
     if (ax == bx && ay == by) {
-      if (endClipped) dot(ax, ay, penWidth, pixel);
+      if (endClipped) addDot(ax, ay);
       return;
     }
-    dot(ax, ay, penWidth, pixel);
+    addDot(ax, ay);
     const int64_t e2 = 2 * err;
     if (e2 >= dy) {
       err += dy;

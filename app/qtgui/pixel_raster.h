@@ -4,6 +4,7 @@
 // inverting the same region twice restores every pixel.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -20,6 +21,14 @@ inline DeviceBox normalized(DeviceBox box) {
   if (box.right < box.left) std::swap(box.left, box.right);
   if (box.bottom < box.top) std::swap(box.top, box.bottom);
   return box;
+}
+
+// std::llround (nearest, halves away from zero) without the library call.
+inline int64_t roundNearest(double v) {
+  if (!(v > -0x1p62 && v < 0x1p62)) return std::llround(v);
+  const int64_t t = int64_t(v);  // towards zero; v - t is exact
+  const double f = v - double(t);
+  return t + (f >= 0.5) - (f <= -0.5);
 }
 
 // Stores the pixel at base + offsets[0..count-1].
@@ -77,6 +86,26 @@ class PixelRaster {
   void line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int penWidth, uint32_t pixel);
   // One pen dot at (x, y).
   void dot(int64_t x, int64_t y, int penWidth, uint32_t pixel);
+
+  // Lines and dots of one pen: a pen wider than a pixel is a dot at every point of the
+  // line, so the dots are gathered into row spans and each pixel is written once, when
+  // the stroke ends. Pixels come out as those of line() and dot() called in turn.
+  class Stroke {
+   public:
+    Stroke(PixelRaster& raster, int penWidth, uint32_t pixel);
+    ~Stroke();
+    Stroke(const Stroke&) = delete;
+    Stroke& operator=(const Stroke&) = delete;
+    void line(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
+    void dot(int64_t x, int64_t y);
+
+   private:
+    void addDot(int64_t x, int64_t y);
+    PixelRaster& raster_;
+    int pen_;
+    uint32_t pixel_;
+    const void* disc_ = nullptr;  // the pen's cached dot, when there is one
+  };
 
  private:
   void thinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel);

@@ -178,29 +178,30 @@ void QtSurface::lineTo(int32_t x, int32_t y) {
 }
 
 void QtSurface::bezier(const std::array<Point, 7>& points) {
-  // Each cubic is flattened into segments of about three pixels.
+  // Each cubic is flattened into segments of about three pixels, drawn as one stroke.
   std::array<double, 14> d;
   for (size_t i = 0; i < 7; ++i) {
     d[2 * i] = double(mapX(points[i].x));
     d[2 * i + 1] = double(mapY(points[i].y));
   }
+  PixelRaster::Stroke stroke(raster_, devicePenWidth(), pixelOf(pen_.color));
   for (int seg = 0; seg < 2; ++seg) {
     const double* p = &d[size_t(seg) * 6];
     double length = 0;
     for (int i = 0; i < 3; ++i) length += std::hypot(p[2 * i + 2] - p[2 * i], p[2 * i + 3] - p[2 * i + 1]);
     const int steps = int(std::clamp(length / 3, 1.0, 512.0));
-    int64_t px = std::llround(p[0]), py = std::llround(p[1]);
+    int64_t px = roundNearest(p[0]), py = roundNearest(p[1]);
     for (int s = 1; s <= steps; ++s) {
       const double t = double(s) / steps, u = 1 - t;
       const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
-      const int64_t qx = std::llround(b0 * p[0] + b1 * p[2] + b2 * p[4] + b3 * p[6]);
-      const int64_t qy = std::llround(b0 * p[1] + b1 * p[3] + b2 * p[5] + b3 * p[7]);
-      deviceLine(px, py, qx, qy);
+      const int64_t qx = roundNearest(b0 * p[0] + b1 * p[2] + b2 * p[4] + b3 * p[6]);
+      const int64_t qy = roundNearest(b0 * p[1] + b1 * p[3] + b2 * p[5] + b3 * p[7]);
+      stroke.line(px, py, qx, qy);
       px = qx;
       py = qy;
     }
   }
-  raster_.dot(std::llround(d[12]), std::llround(d[13]), devicePenWidth(), pixelOf(pen_.color));
+  stroke.dot(roundNearest(d[12]), roundNearest(d[13]));
 }
 
 FontGlyphs* QtSurface::currentGlyphs() {
