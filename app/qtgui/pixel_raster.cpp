@@ -480,6 +480,22 @@ uint32_t* walkLine(uint32_t* p, int64_t major, int64_t minor, int64_t rowStep, u
   return d.p;
 }
 
+// A short line's walk (a segment of a curve), the same steps as walkLine's: over a few
+// pixels the error term's sign follows no pattern, so it is applied as a mask, and the
+// directions are plain values rather than four copies of the loop.
+uint32_t* walkShortLine(uint32_t* p, int64_t major, int64_t minor, int64_t majorStep, int64_t minorStep,
+                        uint32_t pixel) {
+  const int64_t up = 2 * minor, back = -2 * major;
+  int64_t err = 2 * minor - major;
+  for (int64_t i = 0; i < major; ++i) {
+    *p = pixel;
+    const int64_t move = -int64_t(err > 0);
+    p += majorStep + (minorStep & move);
+    err += up + (back & move);
+  }
+  return p;
+}
+
 }  // namespace
 
 void PixelRaster::thinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel) {
@@ -499,7 +515,11 @@ void PixelRaster::thinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint3
   const int64_t dx = std::llabs(bx - ax), dy = std::llabs(by - ay);
   const int64_t rowStep = ay < by ? stride_ : -int64_t(stride_);
   uint32_t* p = bits_ + ay * int64_t(stride_) + ax;
-  if (dx >= dy)
+  if (std::max(dx, dy) < kSplitLength) {
+    const int64_t columnStep = ax < bx ? 1 : -1;
+    p = dx >= dy ? walkShortLine(p, dx, dy, columnStep, rowStep, pixel)
+                 : walkShortLine(p, dy, dx, rowStep, columnStep, pixel);
+  } else if (dx >= dy)
     p = ax < bx ? walkLine<1, true>(p, dx, dy, rowStep, pixel) : walkLine<-1, true>(p, dx, dy, rowStep, pixel);
   else
     p = ax < bx ? walkLine<1, false>(p, dy, dx, rowStep, pixel) : walkLine<-1, false>(p, dy, dx, rowStep, pixel);
@@ -593,6 +613,38 @@ void PixelRaster::Stroke::dot(int64_t x, int64_t y) {
     raster_.dot(x, y, pen_, pixel_);
   else
     addDot(x, y);
+}
+
+void PixelRaster::Stroke::polyline(const int64_t* xy, size_t points) {
+  if (points < 2) return;
+  int64_t left = xy[0], right = xy[0], top = xy[1], bottom = xy[1];
+  for (size_t i = 1; i < points; ++i) {
+    left = std::min(left, xy[2 * i]);
+    right = std::max(right, xy[2 * i]);
+    top = std::min(top, xy[2 * i + 1]);
+    bottom = std::max(bottom, xy[2 * i + 1]);
+  }
+  if (pen_ > 1 || !raster_.inside(left, top, right, bottom)) {
+    for (size_t i = 0; i + 1 < points; ++i) line(xy[2 * i], xy[2 * i + 1], xy[2 * i + 2], xy[2 * i + 3]);
+    return;
+  }
+  // A thin line inside the buffer: the segments (a curve's are a few pixels each) are
+  // walked here, without clipping or a call each.
+  const int64_t stride = raster_.stride_;
+  for (size_t i = 0; i + 1 < points; ++i) {
+    const int64_t ax = xy[2 * i], ay = xy[2 * i + 1], bx = xy[2 * i + 2], by = xy[2 * i + 3];
+    const int64_t dx = std::llabs(bx - ax), dy = std::llabs(by - ay);
+    if (std::max(dx, dy) >= kSplitLength) {
+      raster_.thinLine(ax, ay, bx, by, pixel_);
+      continue;
+    }
+    const int64_t columnStep = ax < bx ? 1 : -1, rowStep = ay < by ? stride : -stride;
+    uint32_t* p = raster_.bits_ + ay * stride + ax;
+    if (dx >= dy)
+      walkShortLine(p, dx, dy, columnStep, rowStep, pixel_);
+    else
+      walkShortLine(p, dy, dx, rowStep, columnStep, pixel_);
+  }
 }
 
 void PixelRaster::Stroke::line(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {

@@ -185,21 +185,22 @@ void QtSurface::bezier(const std::array<Point, 7>& points) {
     d[2 * i + 1] = double(mapY(points[i].y));
   }
   PixelRaster::Stroke stroke(raster_, devicePenWidth(), pixelOf(pen_.color));
+  // The points of a cubic are all computed before any is drawn: their divisions overlap.
+  std::array<int64_t, 2 * 513> xy;
   for (int seg = 0; seg < 2; ++seg) {
     const double* p = &d[size_t(seg) * 6];
     double length = 0;
     for (int i = 0; i < 3; ++i) length += std::hypot(p[2 * i + 2] - p[2 * i], p[2 * i + 3] - p[2 * i + 1]);
     const int steps = int(std::clamp(length / 3, 1.0, 512.0));
-    int64_t px = roundNearest(p[0]), py = roundNearest(p[1]);
+    xy[0] = roundNearest(p[0]);
+    xy[1] = roundNearest(p[1]);
     for (int s = 1; s <= steps; ++s) {
       const double t = double(s) / steps, u = 1 - t;
       const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
-      const int64_t qx = roundNearest(b0 * p[0] + b1 * p[2] + b2 * p[4] + b3 * p[6]);
-      const int64_t qy = roundNearest(b0 * p[1] + b1 * p[3] + b2 * p[5] + b3 * p[7]);
-      stroke.line(px, py, qx, qy);
-      px = qx;
-      py = qy;
+      xy[2 * size_t(s)] = roundNearest(b0 * p[0] + b1 * p[2] + b2 * p[4] + b3 * p[6]);
+      xy[2 * size_t(s) + 1] = roundNearest(b0 * p[1] + b1 * p[3] + b2 * p[5] + b3 * p[7]);
     }
+    stroke.polyline(xy.data(), size_t(steps) + 1);
   }
   stroke.dot(roundNearest(d[12]), roundNearest(d[13]));
 }
