@@ -5,6 +5,7 @@
 #include <cmath>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <array>
 #include <utility>
@@ -496,6 +497,57 @@ uint32_t* walkShortLine(uint32_t* p, int64_t major, int64_t minor, int64_t major
   return p;
 }
 
+// The pixels of every short line (each way at most kReach) as walkShortLine draws them,
+// as offsets from the first pixel for one stride, padded with the first pixel (drawing it
+// twice changes nothing), and the step to the line's end: the segments of a curve are
+// drawn from this table without a loop or a branch.
+class ShortLines {
+ public:
+  static constexpr int kReach = 4, kSide = 2 * kReach + 1;
+  struct Entry {
+    std::array<int32_t, kReach> offsets;
+    int32_t advance;
+    bool empty;  // no pixel at all: a line that ends where it starts
+  };
+
+  const Entry* forStride(int stride) {
+    if (stride == stride_) return entries_.data();
+    if (stride <= 0 || stride > (1 << 24)) return nullptr;
+    stride_ = stride;
+    // Each line is walked on a scratch grid and its pixels read back.
+    std::array<uint32_t, kSide * kSide> grid;
+    for (int dy = -kReach; dy <= kReach; ++dy) {
+      for (int dx = -kReach; dx <= kReach; ++dx) {
+        grid.fill(0);
+        uint32_t* p = grid.data() + kReach * kSide + kReach;
+        const int64_t adx = std::abs(dx), ady = std::abs(dy), cs = dx > 0 ? 1 : -1, rs = dy > 0 ? kSide : -kSide;
+        if (adx >= ady)
+          walkShortLine(p, adx, ady, cs, rs, 1);
+        else
+          walkShortLine(p, ady, adx, rs, cs, 1);
+        Entry& e = entries_[size_t((dy + kReach) * kSide + dx + kReach)];
+        e.offsets.fill(0);
+        e.advance = dy * stride + dx;
+        e.empty = true;
+        size_t n = 0;
+        for (int i = 0; i < kSide * kSide; ++i) {
+          if (!grid[size_t(i)]) continue;
+          const int gx = i % kSide - kReach, gy = i / kSide - kReach;
+          e.offsets[n++] = gy * stride + gx;
+          e.empty = false;
+        }
+      }
+    }
+    return entries_.data();
+  }
+
+ private:
+  int stride_ = -1;
+  std::array<Entry, kSide * kSide> entries_;
+};
+
+ShortLines shortLines;
+
 }  // namespace
 
 void PixelRaster::thinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel) {
@@ -537,21 +589,32 @@ void PixelRaster::line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int penWi
 
 namespace {
 
-// The row spans a wide stroke has covered so far, by buffer row (empty when l > r), the
-// rows holding one, and the pen's dot. One stroke gathers at a time.
+// The row spans a wide stroke has gathered, by row, with spare rows above and below the
+// buffer that dots may reach into but that are never drawn; an empty span is (kEmpty,
+// -kEmpty). The pen's dot is kept as lanes too: a pen of up to kLanes pixels merges all
+// its rows at once. One stroke gathers at a time.
 struct StrokeRows {
-  struct Span {
-    int64_t l = 1, r = 0;
-  };
-  std::vector<Span> rows;
-  std::vector<int64_t> touched;
+  static constexpr int32_t kEmpty = 1 << 30;
+  static constexpr int kLanes = 8, kSpare = kLanes;
+  using Lanes = int32_t __attribute__((vector_size(16)));  // four rows; a dot is two of them
+  std::vector<int32_t> left, right;  // row y at y + kSpare
+  int64_t firstRow = INT64_MAX, lastRow = INT64_MIN;  // the rows gathered into
   std::vector<RowSpan> disc;
+  Lanes discLeft[2], discRight[2], spareLanes[2];
   bool busy = false;
+
+  int32_t* leftAt(int64_t y) { return left.data() + (y + kSpare); }
+  int32_t* rightAt(int64_t y) { return right.data() + (y + kSpare); }
 };
 
-StrokeRows& strokeRows() {
-  static StrokeRows rows;
-  return rows;
+StrokeRows strokeRowsOfAll;
+
+StrokeRows& strokeRows() { return strokeRowsOfAll; }
+
+bool allLanes(const StrokeRows::Lanes& mask) {
+  uint64_t words[2];
+  std::memcpy(words, &mask, sizeof mask);
+  return (words[0] & words[1]) == ~uint64_t(0);
 }
 
 }  // namespace
@@ -559,51 +622,126 @@ StrokeRows& strokeRows() {
 PixelRaster::Stroke::Stroke(PixelRaster& raster, int penWidth, uint32_t pixel)
     : raster_(raster), pen_(penWidth), pixel_(pixel) {
   StrokeRows& s = strokeRows();
-  if (pen_ <= 1 || s.busy) return;
+  constexpr int kLimit = 1 << 28;  // spans and sentinels stay within 32 bits
+  if (pen_ <= 1 || s.busy || raster_.width_ >= kLimit || raster_.height_ >= kLimit) return;
   CachedEllipse* dot = cachedEllipse(pen_, pen_);
   if (!dot) return;
   s.busy = true;
   s.disc = dot->spans;
-  if (s.rows.size() < size_t(raster_.height_)) s.rows.resize(size_t(raster_.height_));
-  disc_ = &s;
+  const size_t rows = size_t(raster_.height_) + 2 * StrokeRows::kSpare;
+  if (s.left.size() < rows) {
+    s.left.assign(rows, StrokeRows::kEmpty);
+    s.right.assign(rows, -StrokeRows::kEmpty);
+  }
+  s.firstRow = INT64_MAX;
+  s.lastRow = INT64_MIN;
+  for (int i = 0; i < StrokeRows::kLanes; ++i) {
+    const bool used = i < pen_;
+    s.discLeft[i / 4][i % 4] = used ? s.disc[size_t(i)].l : StrokeRows::kEmpty;
+    s.discRight[i / 4][i % 4] = used ? s.disc[size_t(i)].r : -StrokeRows::kEmpty;
+    s.spareLanes[i / 4][i % 4] = used ? 0 : -1;
+  }
+  gathering_ = true;
 }
 
 PixelRaster::Stroke::~Stroke() {
-  if (!disc_) return;
+  if (!gathering_) return;
+  gather();
   StrokeRows& s = strokeRows();
-  for (int64_t y : s.touched) {
-    StrokeRows::Span& span = s.rows[size_t(y)];
-    raster_.fillSpan(y, span.l, span.r, pixel_);
-    span = {};
+  const int64_t from = std::max<int64_t>(s.firstRow, -StrokeRows::kSpare);
+  const int64_t to = std::min<int64_t>(s.lastRow, int64_t(raster_.height_) - 1 + StrokeRows::kSpare);
+  for (int64_t y = from; y <= to; ++y) {
+    int32_t &l = *s.leftAt(y), &r = *s.rightAt(y);
+    if (l <= r && y >= 0 && y < raster_.height_) raster_.fillSpan(y, l, r, pixel_);
+    l = StrokeRows::kEmpty;
+    r = -StrokeRows::kEmpty;
   }
-  s.touched.clear();
   s.busy = false;
 }
 
-void PixelRaster::Stroke::addDot(int64_t x, int64_t y) {
-  if (!disc_) {
+inline void PixelRaster::Stroke::addDot(int64_t x, int64_t y) {
+  if (!gathering_) {
     raster_.dot(x, y, pen_, pixel_);
     return;
   }
-  // The dot's rows as dot() fills them, merged into the spans gathered; a span that
-  // neither meets nor touches the one gathered in its row has the gathered one drawn.
+  // A dot wholly beside, above or below the buffer leaves no pixel.
+  const int64_t h = pen_ / 2;
+  if (x - h + pen_ <= 0 || x - h >= raster_.width_ || y - h + pen_ <= 0 || y - h >= raster_.height_) return;
+  dots_[2 * waiting_] = int32_t(x);
+  dots_[2 * waiting_ + 1] = int32_t(y);
+  if (++waiting_ == kBatch) gather();
+}
+
+// The waiting dots' rows as dot() fills them, merged into the spans gathered; a span that
+// neither meets nor touches the one gathered in its row has the gathered one drawn.
+void PixelRaster::Stroke::gather() {
   StrokeRows& s = strokeRows();
-  const int64_t h = pen_ / 2, left = x - h, top = y - h;
+  const int32_t h = pen_ / 2, pen = pen_;
+  int64_t firstRow = s.firstRow, lastRow = s.lastRow;
+  for (size_t k = 0; k < waiting_; ++k) {
+    const int32_t top = dots_[2 * k + 1] - h;
+    firstRow = std::min<int64_t>(firstRow, top);
+    lastRow = std::max<int64_t>(lastRow, top + pen - 1);
+  }
+  s.firstRow = firstRow;
+  s.lastRow = lastRow;
+  if (pen_ > StrokeRows::kLanes) {
+    for (size_t k = 0; k < waiting_; ++k) gatherRows(dots_[2 * k] - h, dots_[2 * k + 1] - h);
+    waiting_ = 0;
+    return;
+  }
+  // Four rows at a time; comparisons are written with > alone, which every vector unit has.
+  using Lanes = StrokeRows::Lanes;
+  const Lanes left0 = s.discLeft[0], left1 = s.discLeft[1], right0 = s.discRight[0], right1 = s.discRight[1];
+  const Lanes spare0 = s.spareLanes[0], spare1 = s.spareLanes[1];
+  int32_t* rowsLeft = s.left.data() + StrokeRows::kSpare;
+  int32_t* rowsRight = s.right.data() + StrokeRows::kSpare;
+  for (size_t k = 0; k < waiting_; ++k) {
+    const int32_t left = dots_[2 * k] - h, top = dots_[2 * k + 1] - h;
+    int32_t *atLeft = rowsLeft + top, *atRight = rowsRight + top;
+    Lanes gl0, gl1, gr0, gr1;
+    std::memcpy(&gl0, atLeft, sizeof gl0);
+    std::memcpy(&gl1, atLeft + 4, sizeof gl1);
+    std::memcpy(&gr0, atRight, sizeof gr0);
+    std::memcpy(&gr1, atRight + 4, sizeof gr1);
+    const Lanes l0 = left0 + left, l1 = left1 + left, r0 = right0 + left, r1 = right1 + left;
+    const Lanes meets0 = ~((l0 > gr0 + 1) | (gl0 > r0 + 1)) | (gl0 > gr0) | spare0;
+    const Lanes meets1 = ~((l1 > gr1 + 1) | (gl1 > r1 + 1)) | (gl1 > gr1) | spare1;
+    if (!allLanes(meets0 & meets1)) {
+      gatherRows(left, top);
+      continue;
+    }
+    // Lane-wise minimum and maximum; the spare lanes' sentinels leave their rows alone.
+    gl0 ^= (gl0 ^ l0) & (gl0 > l0);
+    gl1 ^= (gl1 ^ l1) & (gl1 > l1);
+    gr0 ^= (gr0 ^ r0) & (r0 > gr0);
+    gr1 ^= (gr1 ^ r1) & (r1 > gr1);
+    std::memcpy(atLeft, &gl0, sizeof gl0);
+    std::memcpy(atLeft + 4, &gl1, sizeof gl1);
+    std::memcpy(atRight, &gr0, sizeof gr0);
+    std::memcpy(atRight + 4, &gr1, sizeof gr1);
+  }
+  waiting_ = 0;
+}
+
+// One dot's rows one at a time: pens wider than the lanes, and dots whose rows do not all
+// meet the spans gathered.
+void PixelRaster::Stroke::gatherRows(int64_t left, int64_t top) {
+  StrokeRows& s = strokeRows();
   const int64_t first = std::max<int64_t>(0, -top), end = std::min<int64_t>(pen_, int64_t(raster_.height_) - top);
   for (int64_t i = first; i < end; ++i) {
     const RowSpan d = s.disc[size_t(i)];
     if (d.l > d.r) continue;
-    const int64_t row = top + i, l = left + d.l, r = left + d.r;
-    StrokeRows::Span& span = s.rows[size_t(row)];
-    if (span.l > span.r) {
-      span = {l, r};
-      s.touched.push_back(row);
-    } else if (l <= span.r + 1 && r + 1 >= span.l) {
-      span.l = std::min(span.l, l);
-      span.r = std::max(span.r, r);
+    const int64_t row = top + i;
+    const int32_t l = int32_t(left + d.l), r = int32_t(left + d.r);
+    int32_t &gl = *s.leftAt(row), &gr = *s.rightAt(row);
+    if (gl > gr || (l <= gr + 1 && r + 1 >= gl)) {
+      gl = std::min(gl, l);
+      gr = std::max(gr, r);
     } else {
-      raster_.fillSpan(row, span.l, span.r, pixel_);
-      span = {l, r};
+      raster_.fillSpan(row, gl, gr, pixel_);
+      gl = l;
+      gr = r;
     }
   }
 }
@@ -630,20 +768,31 @@ void PixelRaster::Stroke::polyline(const int64_t* xy, size_t points) {
   }
   // A thin line inside the buffer: the segments (a curve's are a few pixels each) are
   // walked here, without clipping or a call each.
+  // Each walk ends on the next segment's first pixel.
   const int64_t stride = raster_.stride_;
+  const ShortLines::Entry* table = shortLines.forStride(raster_.stride_);
+  constexpr int64_t kReach = ShortLines::kReach;
+  uint32_t sink;
+  uint32_t* p = raster_.bits_ + xy[1] * stride + xy[0];
   for (size_t i = 0; i + 1 < points; ++i) {
     const int64_t ax = xy[2 * i], ay = xy[2 * i + 1], bx = xy[2 * i + 2], by = xy[2 * i + 3];
+    if (table && uint64_t(bx - ax + kReach) <= uint64_t(2 * kReach) && uint64_t(by - ay + kReach) <= uint64_t(2 * kReach)) {
+      const ShortLines::Entry& e = table[(by - ay + kReach) * ShortLines::kSide + (bx - ax + kReach)];
+      uint32_t* q = e.empty ? &sink : p;
+      for (int32_t offset : e.offsets) q[offset] = pixel_;
+      p += e.advance;
+      continue;
+    }
     const int64_t dx = std::llabs(bx - ax), dy = std::llabs(by - ay);
     if (std::max(dx, dy) >= kSplitLength) {
       raster_.thinLine(ax, ay, bx, by, pixel_);
+      p = raster_.bits_ + by * stride + bx;
       continue;
     }
     const int64_t columnStep = ax < bx ? 1 : -1, rowStep = ay < by ? stride : -stride;
-    uint32_t* p = raster_.bits_ + ay * stride + ax;
-    if (dx >= dy)
-      walkShortLine(p, dx, dy, columnStep, rowStep, pixel_);
-    else
-      walkShortLine(p, dy, dx, rowStep, columnStep, pixel_);
+    const bool xMajor = dx >= dy;
+    p = walkShortLine(p, xMajor ? dx : dy, xMajor ? dy : dx, xMajor ? columnStep : rowStep,
+                      xMajor ? rowStep : columnStep, pixel_);
   }
 }
 

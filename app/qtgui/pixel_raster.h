@@ -102,11 +102,17 @@ class PixelRaster {
     void dot(int64_t x, int64_t y);
 
    private:
+    static constexpr size_t kBatch = 128;
     void addDot(int64_t x, int64_t y);
+    void gather();
+    void gatherRows(int64_t left, int64_t top);
     PixelRaster& raster_;
     int pen_;
     uint32_t pixel_;
-    const void* disc_ = nullptr;  // the pen's cached dot, when there is one
+    bool gathering_ = false;  // dots are gathered (else drawn one by one)
+    // Dots waiting to be merged, as (x, y) pairs; only dots that reach the buffer.
+    size_t waiting_ = 0;
+    int32_t dots_[2 * kBatch];
   };
 
  private:

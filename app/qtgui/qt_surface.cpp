@@ -194,11 +194,15 @@ void QtSurface::bezier(const std::array<Point, 7>& points) {
     const int steps = int(std::clamp(length / 3, 1.0, 512.0));
     xy[0] = roundNearest(p[0]);
     xy[1] = roundNearest(p[1]);
+    // x and y side by side: each lane is the same sum of the same products.
+    using Pair = double __attribute__((vector_size(16)));
+    const Pair p0 = {p[0], p[1]}, p1 = {p[2], p[3]}, p2 = {p[4], p[5]}, p3 = {p[6], p[7]};
     for (int s = 1; s <= steps; ++s) {
       const double t = double(s) / steps, u = 1 - t;
       const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
-      xy[2 * size_t(s)] = roundNearest(b0 * p[0] + b1 * p[2] + b2 * p[4] + b3 * p[6]);
-      xy[2 * size_t(s) + 1] = roundNearest(b0 * p[1] + b1 * p[3] + b2 * p[5] + b3 * p[7]);
+      const Pair q = b0 * p0 + b1 * p1 + b2 * p2 + b3 * p3;
+      xy[2 * size_t(s)] = roundNearest(q[0]);
+      xy[2 * size_t(s) + 1] = roundNearest(q[1]);
     }
     stroke.polyline(xy.data(), size_t(steps) + 1);
   }
