@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "app/qtgui/glyph_cache.h"
 
@@ -177,6 +178,64 @@ void QtSurface::lineTo(int32_t x, int32_t y) {
   current_ = {x, y};
 }
 
+namespace {
+
+// The weights of a cubic's four points at t = s / steps (s = 1 .. steps) as the flattening
+// computes them. Every curve with the same step count shares them: the usual counts keep
+// theirs.
+struct CubicWeights {
+  double b0, b1, b2, b3;
+};
+
+const CubicWeights* cubicWeights(int steps) {
+  constexpr int kKept = 128;
+  static std::array<std::vector<CubicWeights>, kKept + 1> kept;
+  if (steps > kKept) return nullptr;
+  std::vector<CubicWeights>& w = kept[size_t(steps)];
+  if (w.empty()) {
+    for (int s = 1; s <= steps; ++s) {
+      const double t = double(s) / steps, u = 1 - t;
+      w.push_back({u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t});
+    }
+  }
+  return w.data();
+}
+
+// A cubic's number of segments of about three pixels: its control polygon's length over
+// three, at least 1 and at most 512. Sides with whole-pixel ends below 2^26 are measured as
+// the square root of their exact squared length, which lies within two units in the last
+// place of std::hypot's; the count is taken from it unless the third is that close to a
+// whole number, when hypot decides as it always did.
+int cubicSteps(const double* p) {
+  constexpr double kExact = 0x1p26, kClose = 1e-9;
+  double length = 0;
+  bool exact = true;
+  for (int i = 0; i < 3; ++i) {
+    const double dx = p[2 * i + 2] - p[2 * i], dy = p[2 * i + 3] - p[2 * i + 1];
+    exact = exact && std::fabs(dx) < kExact && std::fabs(dy) < kExact && dx == std::floor(dx) && dy == std::floor(dy);
+    length += std::sqrt(dx * dx + dy * dy);
+  }
+  if (exact) {
+    const double third = length / 3;
+    if (third < 1 - kClose) return 1;
+    if (third > 512 + kClose) return 512;
+    const double fraction = third - std::floor(third);
+    if (third > 1 + kClose && third < 512 - kClose && fraction > kClose && fraction < 1 - kClose) return int(third);
+  }
+  length = 0;
+  for (int i = 0; i < 3; ++i) length += std::hypot(p[2 * i + 2] - p[2 * i], p[2 * i + 3] - p[2 * i + 1]);
+  return int(std::clamp(length / 3, 1.0, 512.0));
+}
+
+// roundNearest for values known to lie within 2^52.
+int64_t roundSmall(double v) {
+  const int64_t t = int64_t(v);
+  const double f = v - double(t);
+  return t + (f >= 0.5) - (f <= -0.5);
+}
+
+}  // namespace
+
 void QtSurface::bezier(const std::array<Point, 7>& points) {
   // Each cubic is flattened into segments of about three pixels, drawn as one stroke.
   std::array<double, 14> d;
@@ -189,20 +248,30 @@ void QtSurface::bezier(const std::array<Point, 7>& points) {
   std::array<int64_t, 2 * 513> xy;
   for (int seg = 0; seg < 2; ++seg) {
     const double* p = &d[size_t(seg) * 6];
-    double length = 0;
-    for (int i = 0; i < 3; ++i) length += std::hypot(p[2 * i + 2] - p[2 * i], p[2 * i + 3] - p[2 * i + 1]);
-    const int steps = int(std::clamp(length / 3, 1.0, 512.0));
+    const int steps = cubicSteps(p);
     xy[0] = roundNearest(p[0]);
     xy[1] = roundNearest(p[1]);
     // x and y side by side: each lane is the same sum of the same products.
     using Pair = double __attribute__((vector_size(16)));
     const Pair p0 = {p[0], p[1]}, p1 = {p[2], p[3]}, p2 = {p[4], p[5]}, p3 = {p[6], p[7]};
-    for (int s = 1; s <= steps; ++s) {
-      const double t = double(s) / steps, u = 1 - t;
-      const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
-      const Pair q = b0 * p0 + b1 * p1 + b2 * p2 + b3 * p3;
-      xy[2 * size_t(s)] = roundNearest(q[0]);
-      xy[2 * size_t(s) + 1] = roundNearest(q[1]);
+    const CubicWeights* weights = cubicWeights(steps);
+    bool small = true;  // the curve stays within its control points' box
+    for (int i = 0; i < 8; ++i) small = small && std::fabs(p[i]) < 0x1p50;
+    if (weights && small) {
+      for (int s = 1; s <= steps; ++s) {
+        const CubicWeights& w = weights[s - 1];
+        const Pair q = w.b0 * p0 + w.b1 * p1 + w.b2 * p2 + w.b3 * p3;
+        xy[2 * size_t(s)] = roundSmall(q[0]);
+        xy[2 * size_t(s) + 1] = roundSmall(q[1]);
+      }
+    } else {
+      for (int s = 1; s <= steps; ++s) {
+        const double t = double(s) / steps, u = 1 - t;
+        const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
+        const Pair q = b0 * p0 + b1 * p1 + b2 * p2 + b3 * p3;
+        xy[2 * size_t(s)] = roundNearest(q[0]);
+        xy[2 * size_t(s) + 1] = roundNearest(q[1]);
+      }
     }
     stroke.polyline(xy.data(), size_t(steps) + 1);
   }
