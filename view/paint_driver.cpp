@@ -82,10 +82,23 @@ void fullPass(PaintContext& ctx) {
     const bool everything = db.scrollPrefs() & 0x08;
     const uint32_t n = db.recordCount();
     for (uint32_t i = 0; i < n; ++i) {
-      // Records are 1284 bytes apart: fetch the fields of the record after next early.
-      if (i + 2 < n) {
-        const uint8_t* ahead = db.recordAt(i + 2).data();
+      // Records are 1284 bytes apart and the elements they name anywhere in the block:
+      // fetch the fields of the record eight on, and the fields of the two elements the
+      // record four on names (a wire's ends, an owner), which its draw will read.
+      if (i + 8 < n) {
+        const uint8_t* ahead = db.recordAt(i + 8).data();
         for (int line = 0; line < 4; ++line) __builtin_prefetch(ahead + 64 * line);
+      }
+      if (i + 4 < n) {
+        const Record soon = db.recordAt(i + 4);
+        for (uint32_t link : {soon.ownerLink(), soon.targetLink()}) {
+          if (Record named = db.resolveLink(link)) {
+            const uint8_t* at = named.data();
+            __builtin_prefetch(at);
+            __builtin_prefetch(at + 64);
+            __builtin_prefetch(at + 127);
+          }
+        }
       }
       Record r = db.recordAt(i);
       if (everything || isElementNearView(editor, r)) drawElement(ctx, r);

@@ -188,7 +188,7 @@ struct CubicWeights {
 };
 
 const CubicWeights* cubicWeights(int steps) {
-  constexpr int kKept = 128;
+  constexpr int kKept = 512;
   static std::array<std::vector<CubicWeights>, kKept + 1> kept;
   if (steps > kKept) return nullptr;
   std::vector<CubicWeights>& w = kept[size_t(steps)];
