@@ -599,6 +599,7 @@ struct StrokeRows {
   using Lanes = int32_t __attribute__((vector_size(16)));  // four rows; a dot is two of them
   std::vector<int32_t> left, right;  // row y at y + kSpare
   int64_t firstRow = INT64_MAX, lastRow = INT64_MIN;  // the rows gathered into
+  int pen = 0;  // the pen whose dot is kept
   std::vector<RowSpan> disc;
   Lanes discLeft[2], discRight[2], spareLanes[2];
   bool busy = false;
@@ -624,10 +625,19 @@ PixelRaster::Stroke::Stroke(PixelRaster& raster, int penWidth, uint32_t pixel)
   StrokeRows& s = strokeRows();
   constexpr int kLimit = 1 << 28;  // spans and sentinels stay within 32 bits
   if (pen_ <= 1 || s.busy || raster_.width_ >= kLimit || raster_.height_ >= kLimit) return;
-  CachedEllipse* dot = cachedEllipse(pen_, pen_);
-  if (!dot) return;
+  if (pen_ != s.pen) {
+    CachedEllipse* dot = cachedEllipse(pen_, pen_);
+    if (!dot) return;
+    s.disc = dot->spans;
+    s.pen = pen_;
+    for (int i = 0; i < StrokeRows::kLanes; ++i) {
+      const bool used = i < pen_;
+      s.discLeft[i / 4][i % 4] = used ? s.disc[size_t(i)].l : StrokeRows::kEmpty;
+      s.discRight[i / 4][i % 4] = used ? s.disc[size_t(i)].r : -StrokeRows::kEmpty;
+      s.spareLanes[i / 4][i % 4] = used ? 0 : -1;
+    }
+  }
   s.busy = true;
-  s.disc = dot->spans;
   const size_t rows = size_t(raster_.height_) + 2 * StrokeRows::kSpare;
   if (s.left.size() < rows) {
     s.left.assign(rows, StrokeRows::kEmpty);
@@ -635,12 +645,6 @@ PixelRaster::Stroke::Stroke(PixelRaster& raster, int penWidth, uint32_t pixel)
   }
   s.firstRow = INT64_MAX;
   s.lastRow = INT64_MIN;
-  for (int i = 0; i < StrokeRows::kLanes; ++i) {
-    const bool used = i < pen_;
-    s.discLeft[i / 4][i % 4] = used ? s.disc[size_t(i)].l : StrokeRows::kEmpty;
-    s.discRight[i / 4][i % 4] = used ? s.disc[size_t(i)].r : -StrokeRows::kEmpty;
-    s.spareLanes[i / 4][i % 4] = used ? 0 : -1;
-  }
   gathering_ = true;
 }
 
@@ -753,16 +757,20 @@ void PixelRaster::Stroke::dot(int64_t x, int64_t y) {
     addDot(x, y);
 }
 
-void PixelRaster::Stroke::polyline(const int64_t* xy, size_t points) {
+void PixelRaster::Stroke::polyline(const int64_t* xy, size_t points, const DeviceBox* bounds) {
   if (points < 2) return;
-  int64_t left = xy[0], right = xy[0], top = xy[1], bottom = xy[1];
-  for (size_t i = 1; i < points; ++i) {
-    left = std::min(left, xy[2 * i]);
-    right = std::max(right, xy[2 * i]);
-    top = std::min(top, xy[2 * i + 1]);
-    bottom = std::max(bottom, xy[2 * i + 1]);
+  DeviceBox box = {xy[0], xy[1], xy[0], xy[1]};
+  if (bounds) {
+    box = *bounds;
+  } else {
+    for (size_t i = 1; i < points; ++i) {
+      box.left = std::min(box.left, xy[2 * i]);
+      box.right = std::max(box.right, xy[2 * i]);
+      box.top = std::min(box.top, xy[2 * i + 1]);
+      box.bottom = std::max(box.bottom, xy[2 * i + 1]);
+    }
   }
-  if (pen_ > 1 || !raster_.inside(left, top, right, bottom)) {
+  if (pen_ > 1 || !raster_.inside(box.left, box.top, box.right, box.bottom)) {
     for (size_t i = 0; i + 1 < points; ++i) line(xy[2 * i], xy[2 * i + 1], xy[2 * i + 2], xy[2 * i + 3]);
     return;
   }

@@ -97,8 +97,9 @@ class PixelRaster {
     Stroke(const Stroke&) = delete;
     Stroke& operator=(const Stroke&) = delete;
     void line(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
-    // The lines between consecutive points of xy (x, y pairs).
-    void polyline(const int64_t* xy, size_t points);
+    // The lines between consecutive points of xy (x, y pairs); bounds, when given, is a box
+    // (right and bottom included) known to hold every point.
+    void polyline(const int64_t* xy, size_t points, const DeviceBox* bounds = nullptr);
     void dot(int64_t x, int64_t y);
 
    private:

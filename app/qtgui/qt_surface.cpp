@@ -273,7 +273,11 @@ void QtSurface::bezier(const std::array<Point, 7>& points) {
         xy[2 * size_t(s) + 1] = roundNearest(q[1]);
       }
     }
-    stroke.polyline(xy.data(), size_t(steps) + 1);
+    // A cubic lies within its control points' box, whole pixels here: so do its rounded
+    // points (the weights' sum strays from 1 far too little to round past a half).
+    const DeviceBox bounds = {int64_t(std::min({p[0], p[2], p[4], p[6]})), int64_t(std::min({p[1], p[3], p[5], p[7]})),
+                              int64_t(std::max({p[0], p[2], p[4], p[6]})), int64_t(std::max({p[1], p[3], p[5], p[7]}))};
+    stroke.polyline(xy.data(), size_t(steps) + 1, small ? &bounds : nullptr);
   }
   stroke.dot(roundNearest(d[12]), roundNearest(d[13]));
 }
