@@ -599,7 +599,8 @@ struct StrokeRows {
   using Lanes = int32_t __attribute__((vector_size(16)));  // four rows; a dot is two of them
   std::vector<int32_t> left, right;  // row y at y + kSpare
   int64_t firstRow = INT64_MAX, lastRow = INT64_MIN;  // the rows gathered into
-  int pen = 0;  // the pen whose dot is kept
+  int pen = 0;         // the pen whose dot is kept
+  bool solid = false;  // no row of the dot is empty
   std::vector<RowSpan> disc;
   Lanes discLeft[2], discRight[2], spareLanes[2];
   bool busy = false;
@@ -630,6 +631,7 @@ PixelRaster::Stroke::Stroke(PixelRaster& raster, int penWidth, uint32_t pixel)
     if (!dot) return;
     s.disc = dot->spans;
     s.pen = pen_;
+    s.solid = std::all_of(s.disc.begin(), s.disc.end(), [](const RowSpan& d) { return d.l <= d.r; });
     for (int i = 0; i < StrokeRows::kLanes; ++i) {
       const bool used = i < pen_;
       s.discLeft[i / 4][i % 4] = used ? s.disc[size_t(i)].l : StrokeRows::kEmpty;
@@ -671,8 +673,19 @@ inline void PixelRaster::Stroke::addDot(int64_t x, int64_t y) {
   // A dot wholly beside, above or below the buffer leaves no pixel.
   const int64_t h = pen_ / 2;
   if (x - h + pen_ <= 0 || x - h >= raster_.width_ || y - h + pen_ <= 0 || y - h >= raster_.height_) return;
-  dots_[2 * waiting_] = int32_t(x);
-  dots_[2 * waiting_ + 1] = int32_t(y);
+  // Dots side by side in one row make one run: each row of their union is the span from
+  // the first dot's left end to the last one's right end (a pen's dot has no empty row).
+  if (waiting_ > 0 && int32_t(y) == dots_[3 * waiting_ - 1] && strokeRows().solid) {
+    int32_t &from = dots_[3 * waiting_ - 3], &to = dots_[3 * waiting_ - 2];
+    if (x + 1 >= from && x <= to + 1) {
+      from = std::min(from, int32_t(x));
+      to = std::max(to, int32_t(x));
+      return;
+    }
+  }
+  dots_[3 * waiting_] = int32_t(x);
+  dots_[3 * waiting_ + 1] = int32_t(x);
+  dots_[3 * waiting_ + 2] = int32_t(y);
   if (++waiting_ == kBatch) gather();
 }
 
@@ -683,14 +696,14 @@ void PixelRaster::Stroke::gather() {
   const int32_t h = pen_ / 2, pen = pen_;
   int64_t firstRow = s.firstRow, lastRow = s.lastRow;
   for (size_t k = 0; k < waiting_; ++k) {
-    const int32_t top = dots_[2 * k + 1] - h;
+    const int32_t top = dots_[3 * k + 2] - h;
     firstRow = std::min<int64_t>(firstRow, top);
     lastRow = std::max<int64_t>(lastRow, top + pen - 1);
   }
   s.firstRow = firstRow;
   s.lastRow = lastRow;
   if (pen_ > StrokeRows::kLanes) {
-    for (size_t k = 0; k < waiting_; ++k) gatherRows(dots_[2 * k] - h, dots_[2 * k + 1] - h);
+    for (size_t k = 0; k < waiting_; ++k) gatherRows(dots_[3 * k] - h, dots_[3 * k + 1] - h, dots_[3 * k + 2] - h);
     waiting_ = 0;
     return;
   }
@@ -701,18 +714,18 @@ void PixelRaster::Stroke::gather() {
   int32_t* rowsLeft = s.left.data() + StrokeRows::kSpare;
   int32_t* rowsRight = s.right.data() + StrokeRows::kSpare;
   for (size_t k = 0; k < waiting_; ++k) {
-    const int32_t left = dots_[2 * k] - h, top = dots_[2 * k + 1] - h;
+    const int32_t left = dots_[3 * k] - h, right = dots_[3 * k + 1] - h, top = dots_[3 * k + 2] - h;
     int32_t *atLeft = rowsLeft + top, *atRight = rowsRight + top;
     Lanes gl0, gl1, gr0, gr1;
     std::memcpy(&gl0, atLeft, sizeof gl0);
     std::memcpy(&gl1, atLeft + 4, sizeof gl1);
     std::memcpy(&gr0, atRight, sizeof gr0);
     std::memcpy(&gr1, atRight + 4, sizeof gr1);
-    const Lanes l0 = left0 + left, l1 = left1 + left, r0 = right0 + left, r1 = right1 + left;
+    const Lanes l0 = left0 + left, l1 = left1 + left, r0 = right0 + right, r1 = right1 + right;
     const Lanes meets0 = ~((l0 > gr0 + 1) | (gl0 > r0 + 1)) | (gl0 > gr0) | spare0;
     const Lanes meets1 = ~((l1 > gr1 + 1) | (gl1 > r1 + 1)) | (gl1 > gr1) | spare1;
     if (!allLanes(meets0 & meets1)) {
-      gatherRows(left, top);
+      gatherRows(left, right, top);
       continue;
     }
     // Lane-wise minimum and maximum; the spare lanes' sentinels leave their rows alone.
@@ -728,16 +741,16 @@ void PixelRaster::Stroke::gather() {
   waiting_ = 0;
 }
 
-// One dot's rows one at a time: pens wider than the lanes, and dots whose rows do not all
-// meet the spans gathered.
-void PixelRaster::Stroke::gatherRows(int64_t left, int64_t top) {
+// One run's rows one at a time (its dots' boxes from left to right + pen): pens wider than
+// the lanes, and runs whose rows do not all meet the spans gathered.
+void PixelRaster::Stroke::gatherRows(int64_t left, int64_t right, int64_t top) {
   StrokeRows& s = strokeRows();
   const int64_t first = std::max<int64_t>(0, -top), end = std::min<int64_t>(pen_, int64_t(raster_.height_) - top);
   for (int64_t i = first; i < end; ++i) {
     const RowSpan d = s.disc[size_t(i)];
     if (d.l > d.r) continue;
     const int64_t row = top + i;
-    const int32_t l = int32_t(left + d.l), r = int32_t(left + d.r);
+    const int32_t l = int32_t(left + d.l), r = int32_t(right + d.r);
     int32_t &gl = *s.leftAt(row), &gr = *s.rightAt(row);
     if (gl > gr || (l <= gr + 1 && r + 1 >= gl)) {
       gl = std::min(gl, l);
@@ -770,7 +783,20 @@ void PixelRaster::Stroke::polyline(const int64_t* xy, size_t points, const Devic
       box.bottom = std::max(box.bottom, xy[2 * i + 1]);
     }
   }
-  if (pen_ > 1 || !raster_.inside(box.left, box.top, box.right, box.bottom)) {
+  if (pen_ > 1) {
+    // Within the pen's reach of the buffer no segment is clipped.
+    const int64_t reach = int64_t(pen_) + 2;
+    const bool near = box.left >= -reach && box.top >= -reach && box.right <= raster_.width_ - 1 + reach &&
+                      box.bottom <= raster_.height_ - 1 + reach;
+    for (size_t i = 0; i + 1 < points; ++i) {
+      if (near)
+        walkWide(xy[2 * i], xy[2 * i + 1], xy[2 * i + 2], xy[2 * i + 3], false);
+      else
+        line(xy[2 * i], xy[2 * i + 1], xy[2 * i + 2], xy[2 * i + 3]);
+    }
+    return;
+  }
+  if (!raster_.inside(box.left, box.top, box.right, box.bottom)) {
     for (size_t i = 0; i + 1 < points; ++i) line(xy[2 * i], xy[2 * i + 1], xy[2 * i + 2], xy[2 * i + 3]);
     return;
   }
@@ -825,6 +851,11 @@ void PixelRaster::Stroke::line(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
     bx = roundNearest(fx1);
     by = roundNearest(fy1);
   }
+  walkWide(ax, ay, bx, by, endClipped);
+}
+
+// A wide line's dots: one at every point of its walk, the end's only when it was clipped.
+inline void PixelRaster::Stroke::walkWide(int64_t ax, int64_t ay, int64_t bx, int64_t by, bool endClipped) {
   const int64_t dx = std::llabs(bx - ax), dy = -std::llabs(by - ay);
   const int64_t sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
   int64_t err = dx + dy;

@@ -105,15 +105,17 @@ class PixelRaster {
    private:
     static constexpr size_t kBatch = 128;
     void addDot(int64_t x, int64_t y);
+    void walkWide(int64_t ax, int64_t ay, int64_t bx, int64_t by, bool endClipped);
     void gather();
-    void gatherRows(int64_t left, int64_t top);
+    void gatherRows(int64_t left, int64_t right, int64_t top);
     PixelRaster& raster_;
     int pen_;
     uint32_t pixel_;
     bool gathering_ = false;  // dots are gathered (else drawn one by one)
-    // Dots waiting to be merged, as (x, y) pairs; only dots that reach the buffer.
+    // Dots waiting to be merged, as runs (first x, last x, y) of dots side by side in a
+    // row; only dots that reach the buffer.
     size_t waiting_ = 0;
-    int32_t dots_[2 * kBatch];
+    int32_t dots_[3 * kBatch];
   };
 
  private:
