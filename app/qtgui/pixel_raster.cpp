@@ -807,13 +807,14 @@ void PixelRaster::Stroke::polyline(const int64_t* xy, size_t points, const Devic
   const ShortLines::Entry* table = shortLines.forStride(raster_.stride_);
   constexpr int64_t kReach = ShortLines::kReach;
   uint32_t sink;
+  const uint32_t pixel = pixel_;  // a local: the stores below could alias the member
   uint32_t* p = raster_.bits_ + xy[1] * stride + xy[0];
   for (size_t i = 0; i + 1 < points; ++i) {
     const int64_t ax = xy[2 * i], ay = xy[2 * i + 1], bx = xy[2 * i + 2], by = xy[2 * i + 3];
     if (table && uint64_t(bx - ax + kReach) <= uint64_t(2 * kReach) && uint64_t(by - ay + kReach) <= uint64_t(2 * kReach)) {
       const ShortLines::Entry& e = table[(by - ay + kReach) * ShortLines::kSide + (bx - ax + kReach)];
       uint32_t* q = e.empty ? &sink : p;
-      for (int32_t offset : e.offsets) q[offset] = pixel_;
+      for (int32_t offset : e.offsets) q[offset] = pixel;
       p += e.advance;
       continue;
     }
