@@ -102,6 +102,17 @@ QtSurface::QtSurface(QImage& canvas, QImage* frameStrip, QPoint frameOrigin)
   fontPixels_ = mapLength(font_.height);
 }
 
+QtSurface::QtSurface(const PixelRaster& raster) : raster_(raster), frame_(nullptr, 0, 0, 0) {
+  updatePen();
+  fontPixels_ = mapLength(font_.height);
+}
+
+void QtSurface::prepareGlyphs(std::string_view text) {
+  FontGlyphs* glyphs = currentGlyphs();
+  if (!glyphs) return;
+  for (char c : text) glyphs->glyph(static_cast<unsigned char>(c)).offsetsFor(raster_.stride());
+}
+
 Pen QtSurface::selectPen(const Pen& pen) {
   const Pen old = std::exchange(pen_, pen);
   updatePen();
@@ -151,8 +162,19 @@ int64_t QtSurface::mapLength(int64_t length) const {
   return int64_t((__int128(length) * mapping_.numerator + d / 2) / d);
 }
 
+namespace {
+
+// Whether a shape whose rows run from top to bottom (either way round), widened by a pen,
+// can reach the raster's rows.
+bool reaches(const PixelRaster& raster, int64_t top, int64_t bottom, int pen) {
+  return raster.reachesRows(std::min(top, bottom) - pen - 1, std::max(top, bottom) + pen + 1);
+}
+
+}  // namespace
+
 void QtSurface::ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   const DeviceBox box = mapBox(left, top, right, bottom);
+  if (!reaches(raster_, box.top, box.bottom, devicePenWidth())) return;
   if (brush_.style == BrushStyle::Solid)
     raster_.fillAndStrokeEllipse(box, pixelOf(brush_.color), devicePenWidth(), pixelOf(pen_.color));
   else
@@ -161,6 +183,7 @@ void QtSurface::ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom
 
 void QtSurface::rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   const DeviceBox box = mapBox(left, top, right, bottom);
+  if (!reaches(raster_, box.top, box.bottom, devicePenWidth())) return;
   if (brush_.style == BrushStyle::Solid)
     raster_.fillAndStrokeRectangle(box, pixelOf(brush_.color), devicePenWidth(), pixelOf(pen_.color));
   else
@@ -170,6 +193,7 @@ void QtSurface::rectangle(int32_t left, int32_t top, int32_t right, int32_t bott
 void QtSurface::moveTo(int32_t x, int32_t y) { current_ = {x, y}; }
 
 void QtSurface::deviceLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  if (!reaches(raster_, y0, y1, devicePenWidth())) return;
   raster_.line(x0, y0, x1, y1, devicePenWidth(), pixelOf(pen_.color));
 }
 
@@ -182,14 +206,14 @@ namespace {
 
 // The weights of a cubic's four points at t = s / steps (s = 1 .. steps) as the flattening
 // computes them. Every curve with the same step count shares them: the usual counts keep
-// theirs.
+// theirs, on each drawing thread.
 struct CubicWeights {
   double b0, b1, b2, b3;
 };
 
 const CubicWeights* cubicWeights(int steps) {
   constexpr int kKept = 512;
-  static std::array<std::vector<CubicWeights>, kKept + 1> kept;
+  thread_local std::array<std::vector<CubicWeights>, kKept + 1> kept;
   if (steps > kKept) return nullptr;
   std::vector<CubicWeights>& w = kept[size_t(steps)];
   if (w.empty()) {
@@ -239,10 +263,16 @@ int64_t roundSmall(double v) {
 void QtSurface::bezier(const std::array<Point, 7>& points) {
   // Each cubic is flattened into segments of about three pixels, drawn as one stroke.
   std::array<double, 14> d;
+  int64_t top = INT64_MAX, bottom = INT64_MIN;
   for (size_t i = 0; i < 7; ++i) {
+    const int64_t y = mapY(points[i].y);
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
     d[2 * i] = double(mapX(points[i].x));
-    d[2 * i + 1] = double(mapY(points[i].y));
+    d[2 * i + 1] = double(y);
   }
+  // The curve lies within its control points' box.
+  if (!reaches(raster_, top, bottom, devicePenWidth())) return;
   PixelRaster::Stroke stroke(raster_, devicePenWidth(), pixelOf(pen_.color));
   // The points of a cubic are all computed before any is drawn: their divisions overlap.
   std::array<int64_t, 2 * 513> xy;
@@ -296,6 +326,7 @@ FontGlyphs* QtSurface::currentGlyphs() {
 
 void QtSurface::drawGlyphs(PixelRaster& raster, FontGlyphs& glyphs, int64_t x, int64_t y, std::string_view text,
                            uint32_t pixel, bool opaque, uint32_t backgroundPixel) {
+  if (!raster.reachesRows(y - glyphs.overhang(), y + glyphs.cellHeight() + glyphs.overhang())) return;
   if (opaque) {
     const int64_t width = glyphs.advance(text);
     raster.fillRectangle({x, y, x + width, y + glyphs.cellHeight()}, backgroundPixel);
@@ -352,11 +383,13 @@ Size QtSurface::measureMultiLineText(std::string_view text) {
 }
 
 void QtSurface::invertEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  raster_.invertEllipse(mapBox(left, top, right, bottom));
+  const DeviceBox box = mapBox(left, top, right, bottom);
+  if (reaches(raster_, box.top, box.bottom, 0)) raster_.invertEllipse(box);
 }
 
 void QtSurface::invertRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  raster_.invertRectangle(mapBox(left, top, right, bottom));
+  const DeviceBox box = mapBox(left, top, right, bottom);
+  if (reaches(raster_, box.top, box.bottom, 0)) raster_.invertRectangle(box);
 }
 
 void QtSurface::frameText(int32_t x, int32_t y, std::string_view text, const FrameTextStyle& style) {

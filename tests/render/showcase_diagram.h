@@ -7,6 +7,7 @@
 
 #include "files/zuv_format.h"
 #include "render/render_diagram.h"
+#include "view/diagram_builder.h"  // writeDiagramFile
 
 namespace zuv::test {
 
@@ -121,13 +122,6 @@ inline void buildShowcase(RenderDiagram& d) {
 
   db.setDisplayPrefs(0x03);  // colour-coded rings, white-space
   db.setScrollPrefs(0x00);
-}
-
-inline bool writeDiagramFile(DiagramDatabase& db, const std::string& path) {
-  db.setChecksum(computeChecksum(db));
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(db.data()), std::streamsize(db.databaseSize()));
-  return bool(out);
 }
 
 }  // namespace zuv::test
