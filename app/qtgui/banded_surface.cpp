@@ -2,6 +2,7 @@
 #include "app/qtgui/banded_surface.h"
 
 #include <algorithm>
+#include <climits>
 #include <thread>
 
 #include "app/qtgui/paint_workers.h"
@@ -62,58 +63,131 @@ void BandedSurface::logState() {
 
 BandedSurface::~BandedSurface() { finish(); }
 
-void BandedSurface::replay(Surface& s) const {
+namespace {
+
+// A shape's entry starts with the rows it can change.
+struct ShapeRows {
+  int32_t first, last;
+};
+
+ShapeRows shapeRows(const QtSurface::Rows& rows) {
+  auto clamp = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+  return {clamp(rows.first), clamp(rows.last)};
+}
+
+// The drawing state a band has read but not yet handed to its surface: shapes off the
+// band's rows are passed over without it.
+struct PendingState {
+  enum Change : uint8_t {
+    kPenChanged = 1,
+    kBrushChanged = 2,
+    kFontChanged = 4,
+    kTextColorChanged = 8,
+    kBackgroundChanged = 16,
+    kBackgroundColorChanged = 32,
+    kMappingChanged = 64,
+    kPositionChanged = 128,
+  };
+  Pen pen;
+  Brush brush;
+  Font font;
+  Color textColor = kBlack, backgroundColor = kWhite;
+  TextBackground background = TextBackground::Opaque;
+  SurfaceMapping mapping;
+  Point position;
+  uint8_t changed = 0;
+
+  template <typename T>
+  void set(T& field, const T& value, Change change) {
+    field = value;
+    changed |= change;
+  }
+  void applyTo(Surface& s) {
+    if (!changed) return;
+    if (changed & kMappingChanged) s.setMapping(mapping);
+    if (changed & kPenChanged) s.selectPen(pen);
+    if (changed & kBrushChanged) s.selectBrush(brush);
+    if (changed & kFontChanged) s.selectFont(font);
+    if (changed & kTextColorChanged) s.setTextColor(textColor);
+    if (changed & kBackgroundChanged) s.setTextBackground(background);
+    if (changed & kBackgroundColorChanged) s.setBackgroundColor(backgroundColor);
+    if (changed & kPositionChanged) s.moveTo(position.x, position.y);
+    changed = 0;
+  }
+};
+
+}  // namespace
+
+void BandedSurface::replay(Surface& s, int firstRow, int endRow) const {
   DrawingLog::Reader r(log_);
+  PendingState state;
   uint8_t op;
+  // Whether the shape whose entry comes next reaches the rows; if so, the state first.
+  auto drawn = [&] {
+    const ShapeRows rows = r.get<ShapeRows>();
+    if (rows.last < firstRow || rows.first >= endRow) return false;
+    state.applyTo(s);
+    return true;
+  };
   while (r.next(op)) {
     switch (op) {
-      case kPen: s.selectPen(r.get<Pen>()); break;
-      case kBrush: s.selectBrush(r.get<Brush>()); break;
-      case kFont: s.selectFont(r.get<Font>()); break;
-      case kTextColor: s.setTextColor(r.get<Color>()); break;
-      case kTextBackground: s.setTextBackground(r.get<TextBackground>()); break;
-      case kBackgroundColor: s.setBackgroundColor(r.get<Color>()); break;
-      case kMapping: s.setMapping(r.get<SurfaceMapping>()); break;
-      case kEllipse: {
-        const Box b = r.get<Box>();
-        s.ellipse(b[0], b[1], b[2], b[3]);
+      case kPen: state.set(state.pen, r.get<Pen>(), PendingState::kPenChanged); break;
+      case kBrush: state.set(state.brush, r.get<Brush>(), PendingState::kBrushChanged); break;
+      case kFont: state.set(state.font, r.get<Font>(), PendingState::kFontChanged); break;
+      case kTextColor: state.set(state.textColor, r.get<Color>(), PendingState::kTextColorChanged); break;
+      case kTextBackground:
+        state.set(state.background, r.get<TextBackground>(), PendingState::kBackgroundChanged);
         break;
-      }
-      case kRectangle: {
-        const Box b = r.get<Box>();
-        s.rectangle(b[0], b[1], b[2], b[3]);
+      case kBackgroundColor:
+        state.set(state.backgroundColor, r.get<Color>(), PendingState::kBackgroundColorChanged);
         break;
-      }
-      case kInvertEllipse: {
-        const Box b = r.get<Box>();
-        s.invertEllipse(b[0], b[1], b[2], b[3]);
-        break;
-      }
+      case kMapping: state.set(state.mapping, r.get<SurfaceMapping>(), PendingState::kMappingChanged); break;
+      case kMoveTo: state.set(state.position, r.get<Point>(), PendingState::kPositionChanged); break;
+      case kEllipse:
+      case kRectangle:
+      case kInvertEllipse:
       case kInvertRectangle: {
+        if (!drawn()) {
+          r.skip(sizeof(Box));
+          break;
+        }
         const Box b = r.get<Box>();
-        s.invertRectangle(b[0], b[1], b[2], b[3]);
-        break;
-      }
-      case kMoveTo: {
-        const Point p = r.get<Point>();
-        s.moveTo(p.x, p.y);
+        if (op == kEllipse) s.ellipse(b[0], b[1], b[2], b[3]);
+        if (op == kRectangle) s.rectangle(b[0], b[1], b[2], b[3]);
+        if (op == kInvertEllipse) s.invertEllipse(b[0], b[1], b[2], b[3]);
+        if (op == kInvertRectangle) s.invertRectangle(b[0], b[1], b[2], b[3]);
         break;
       }
       case kLineTo: {
+        const bool draw = drawn();
         const Point p = r.get<Point>();
-        s.lineTo(p.x, p.y);
+        if (draw)
+          s.lineTo(p.x, p.y);
+        else
+          state.set(state.position, p, PendingState::kPositionChanged);
         break;
       }
-      case kBezier: s.bezier(r.get<std::array<Point, 7>>()); break;
+      case kBezier: {
+        if (!drawn()) {
+          r.skip(sizeof(std::array<Point, 7>));
+          break;
+        }
+        s.bezier(r.get<std::array<Point, 7>>());
+        break;
+      }
       case kText: {
+        const bool draw = drawn();
         const Point p = r.get<Point>();
-        s.text(p.x, p.y, r.text());
+        const std::string_view text = r.text();
+        if (draw) s.text(p.x, p.y, text);
         break;
       }
       case kMultiLineText: {
+        const bool draw = drawn();
         const Point p = r.get<Point>();
         const TextAlign align = r.get<TextAlign>();
-        s.multiLineText(p.x, p.y, r.text(), align);
+        const std::string_view text = r.text();
+        if (draw) s.multiLineText(p.x, p.y, text, align);
         break;
       }
     }
@@ -124,8 +198,9 @@ void BandedSurface::drawBands() {
   const PixelRaster& whole = state_.raster();
   const int64_t rows = whole.height();
   for (int b; (b = nextBand_.fetch_add(1)) < bands_;) {
-    QtSurface band(whole.rows(int(rows * b / bands_), int(rows * (b + 1) / bands_)));
-    replay(band);
+    const int first = int(rows * b / bands_), end = int(rows * (b + 1) / bands_);
+    QtSurface band(whole.rows(first, end));
+    replay(band, first, end);
   }
 }
 
@@ -149,7 +224,7 @@ void BandedSurface::finish() {
     PaintWorkers::instance().wait();
   } else if (shapes_ > 0) {
     QtSurface whole(state_.raster());
-    replay(whole);
+    replay(whole, INT32_MIN, INT32_MAX);
   }
   started_ = false;
   log_.clear();
@@ -200,22 +275,22 @@ void BandedSurface::setMapping(const SurfaceMapping& mapping) {
 }
 
 void BandedSurface::ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  log_.add(kEllipse, Box{left, top, right, bottom});
+  log_.add(kEllipse, shapeRows(state_.boxRows(top, bottom, true)), Box{left, top, right, bottom});
   addShape();
 }
 
 void BandedSurface::rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  log_.add(kRectangle, Box{left, top, right, bottom});
+  log_.add(kRectangle, shapeRows(state_.boxRows(top, bottom, true)), Box{left, top, right, bottom});
   addShape();
 }
 
 void BandedSurface::invertEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  log_.add(kInvertEllipse, Box{left, top, right, bottom});
+  log_.add(kInvertEllipse, shapeRows(state_.boxRows(top, bottom, false)), Box{left, top, right, bottom});
   addShape();
 }
 
 void BandedSurface::invertRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  log_.add(kInvertRectangle, Box{left, top, right, bottom});
+  log_.add(kInvertRectangle, shapeRows(state_.boxRows(top, bottom, false)), Box{left, top, right, bottom});
   addShape();
 }
 
@@ -225,25 +300,25 @@ void BandedSurface::moveTo(int32_t x, int32_t y) {
 }
 
 void BandedSurface::lineTo(int32_t x, int32_t y) {
+  log_.add(kLineTo, shapeRows(state_.lineRows(current_.y, y)), Point{x, y});
   current_ = {x, y};
-  log_.add(kLineTo, current_);
   addShape();
 }
 
 void BandedSurface::bezier(const std::array<Point, 7>& points) {
-  log_.add(kBezier, points);
+  log_.add(kBezier, shapeRows(state_.curveRows(points)), points);
   addShape();
 }
 
 void BandedSurface::text(int32_t x, int32_t y, std::string_view text) {
   state_.prepareGlyphs(text);  // before the entry can be read
-  log_.addWithText(kText, text, Point{x, y});
+  log_.addWithText(kText, text, shapeRows(state_.textRows(y, text, false)), Point{x, y});
   addShape();
 }
 
 void BandedSurface::multiLineText(int32_t x, int32_t y, std::string_view text, TextAlign align) {
   state_.prepareGlyphs(text);
-  log_.addWithText(kMultiLineText, text, Point{x, y}, align);
+  log_.addWithText(kMultiLineText, text, shapeRows(state_.textRows(y, text, true)), Point{x, y}, align);
   addShape();
 }
 

@@ -68,7 +68,9 @@ class BandedSurface : public Surface {
   void logState();
   void startBands();
   void drawBands();
-  void replay(Surface& target) const;
+  // Replays the log (waiting for entries still to come) onto a surface drawing rows
+  // firstRow..endRow-1; shapes beside them are passed over.
+  void replay(Surface& target, int firstRow, int endRow) const;
 
   // Follows every state change (for the getters and text measures) and draws the frame
   // texts; the canvas is drawn by surfaces on bands of its raster.

@@ -48,22 +48,23 @@ DrawingLog::DrawingLog() {
   clear();
 }
 
-DrawingLog::Reader::Reader(const DrawingLog& log) : chunk_(log.first_), at_(log.first_->data.get()), log_(log) {}
+DrawingLog::Reader::Reader(const DrawingLog& log)
+    : chunk_(log.first_), at_(log.first_->data.get()), end_(at_), log_(log) {}
 
 DrawingLog::~DrawingLog() { ChunkPool::give(chunks_); }
 
 void DrawingLog::startChunk(size_t index) {
   current_ = index;
   Chunk& c = *chunks_[index];
-  c.next.store(nullptr, std::memory_order_relaxed);
-  c.end.store(c.data.get(), std::memory_order_relaxed);
+  c.published.next.store(nullptr, std::memory_order_relaxed);
+  c.published.end.store(c.data.get(), std::memory_order_relaxed);
   writeAt_ = published_ = c.data.get();
   limit_ = writeAt_ + c.capacity;
 }
 
 void DrawingLog::clear() {
   startChunk(0);
-  closed_.store(false, std::memory_order_relaxed);
+  closed_.value.store(false, std::memory_order_relaxed);
 }
 
 void DrawingLog::newChunk(size_t bytes) {
@@ -74,29 +75,45 @@ void DrawingLog::newChunk(size_t bytes) {
   Chunk* full = chunks_[current_].get();
   startChunk(index);
   // The full chunk's entries were all published before it points on.
-  full->next.store(chunks_[index].get(), std::memory_order_release);
+  full->published.next.store(chunks_[index].get(), std::memory_order_release);
+  wakeReaders();
 }
 
-bool DrawingLog::Reader::next(uint8_t& op) {
+// Readers that have caught up sleep until the writer shows more (or closes the log).
+void DrawingLog::flush() {
+  published_ = writeAt_;
+  Chunk& c = *chunks_[current_];
+  c.published.end.store(writeAt_, std::memory_order_release);
+  wakeReaders();
+}
+
+void DrawingLog::wakeReaders() {
+  events_.count.fetch_add(1, std::memory_order_release);
+  events_.count.notify_all();
+}
+
+bool DrawingLog::Reader::refill() {
   const Chunk* c = static_cast<const Chunk*>(chunk_);
   for (;;) {
-    if (at_ < c->end.load(std::memory_order_acquire)) {
-      op = uint8_t(*at_++);
+    const uint32_t seen = log_.events_.count.load(std::memory_order_acquire);
+    const char* end = c->published.end.load(std::memory_order_acquire);
+    if (at_ < end) {
+      end_ = end;
       return true;
     }
-    if (Chunk* n = c->next.load(std::memory_order_acquire)) {
-      // Entries end where the chunk's last one did: the rest is in the next chunk.
-      if (at_ < c->end.load(std::memory_order_acquire)) continue;
+    if (Chunk* n = c->published.next.load(std::memory_order_acquire)) {
+      // The full chunk's last entries were published before it pointed on.
+      if (at_ < c->published.end.load(std::memory_order_acquire)) continue;
       chunk_ = c = n;
-      at_ = c->data.get();
+      at_ = end_ = c->data.get();
       continue;
     }
-    if (log_.closed_.load(std::memory_order_acquire)) {
+    if (log_.closed_.value.load(std::memory_order_acquire)) {
       // Closed after the last entry was published: look once more.
-      if (at_ < c->end.load(std::memory_order_acquire) || c->next.load(std::memory_order_acquire)) continue;
+      if (at_ < c->published.end.load(std::memory_order_acquire) || c->published.next.load(std::memory_order_acquire)) continue;
       return false;
     }
-    std::this_thread::yield();
+    log_.events_.count.wait(seen, std::memory_order_acquire);
   }
 }
 

@@ -42,7 +42,8 @@ class DrawingLog {
   // No entry follows: readers stop at the end.
   void close() {
     flush();
-    closed_.store(true, std::memory_order_release);
+    closed_.value.store(true, std::memory_order_release);
+    wakeReaders();
   }
   // Empties an ended log for reuse; no reader may be left.
   void clear();
@@ -53,7 +54,13 @@ class DrawingLog {
    public:
     explicit Reader(const DrawingLog& log);
     // The next entry's operation; false at the end of a closed log.
-    bool next(uint8_t& op);
+    bool next(uint8_t& op) {
+      if (at_ < end_ || refill()) {
+        op = uint8_t(*at_++);
+        return true;
+      }
+      return false;
+    }
     template <typename T>
     T get() {
       T value;
@@ -61,6 +68,7 @@ class DrawingLog {
       at_ += sizeof value;
       return value;
     }
+    void skip(size_t bytes) { at_ += bytes; }
     std::string_view text() {
       const uint32_t n = get<uint32_t>();
       const std::string_view s(at_, n);
@@ -69,8 +77,10 @@ class DrawingLog {
     }
 
    private:
+    bool refill();  // waits for more entries; false at the end of a closed log
     const void* chunk_;  // the Chunk read
     const char* at_;
+    const char* end_;    // of the entries published when last looked at
     const DrawingLog& log_;
   };
 
@@ -80,8 +90,10 @@ class DrawingLog {
     explicit Chunk(size_t size) : data(new char[size]), capacity(size) {}
     std::unique_ptr<char[]> data;
     size_t capacity;
-    std::atomic<const char*> end{nullptr};  // end of the whole entries
-    std::atomic<Chunk*> next{nullptr};      // set once this chunk is full
+    struct alignas(64) {
+      std::atomic<const char*> end{nullptr};  // end of the whole entries
+      std::atomic<Chunk*> next{nullptr};      // set once this chunk is full
+    } published;
   };
   static constexpr size_t kChunkSize = size_t(1) << 18;
 
@@ -91,15 +103,12 @@ class DrawingLog {
   }
   // Entries are shown to readers some kilobytes at a time: a store for each would bounce
   // the line between the writer's cache and every reader's.
-  static constexpr ptrdiff_t kPublishBytes = 8192;
+  static constexpr ptrdiff_t kPublishBytes = 32768;
   void publish(char* end) {
     writeAt_ = end;
     if (end - published_ >= kPublishBytes) flush();
   }
-  void flush() {
-    published_ = writeAt_;
-    chunks_[current_]->end.store(writeAt_, std::memory_order_release);
-  }
+  void flush();
   void newChunk(size_t bytes);
   void startChunk(size_t index);
 
@@ -111,7 +120,18 @@ class DrawingLog {
   char* writeAt_ = nullptr;
   char* published_ = nullptr;
   char* limit_ = nullptr;
-  std::atomic<bool> closed_{false};
+  // Readers waiting at the end poll these: each sits in a cache line of its own, away
+  // from the fields the writer changes at every entry.
+  struct alignas(64) Flag {
+    std::atomic<bool> value{false};
+  };
+  Flag closed_;
+  // Counts what the writer shows (entries, a next chunk, the close): readers sleep on it.
+  struct alignas(64) Events {
+    std::atomic<uint32_t> count{0};
+  };
+  Events events_;
+  void wakeReaders();
 };
 
 }  // namespace zuv

@@ -503,19 +503,18 @@ uint32_t* walkShortLine(uint32_t* p, int64_t major, int64_t minor, int64_t major
   return walkSteps(p, major, major, minor, majorStep, minorStep, 2 * minor - major, pixel);
 }
 
-// The minor steps the walk has made after s steps (see walkLine).
-__int128 minorStepsAfter(__int128 s, int64_t major, int64_t minor) {
-  return (2 * minor * s + major - 1) / (2 * __int128(major));
-}
+// The minor steps the walk has made after s steps (see walkLine); s, major and minor
+// below 2^30, as on a buffer.
+int64_t minorStepsAfter(int64_t s, int64_t major, int64_t minor) { return (2 * minor * s + major - 1) / (2 * major); }
 
 // The first step s (0..major) after which the walk has made at least m minor steps.
-int64_t firstStepReaching(__int128 m, int64_t major, int64_t minor) {
+int64_t firstStepReaching(int64_t m, int64_t major, int64_t minor) {
   if (m <= 0) return 0;
-  if (minor == 0) return major;
+  if (minor == 0 || m > minor) return major;
   // 2 minor s + major - 1 >= 2 major m
-  const __int128 need = 2 * __int128(major) * m - major + 1;
-  const __int128 s = need <= 0 ? 0 : (need + 2 * minor - 1) / (2 * __int128(minor));
-  return int64_t(std::min<__int128>(s, major));
+  const int64_t need = 2 * major * m - major + 1;
+  const int64_t s = need <= 0 ? 0 : (need + 2 * minor - 1) / (2 * minor);
+  return std::min(s, major);
 }
 
 // The pixels of every short line (each way at most kReach) as walkShortLine draws them,
@@ -612,6 +611,22 @@ void PixelRaster::thinLineInRows(int64_t ax, int64_t ay, int64_t bx, int64_t by,
   const int64_t from = sy > 0 ? rowsBegin_ - ay : ay - (rowsEnd_ - 1);
   const int64_t to = sy > 0 ? rowsEnd_ - ay : ay - rowsBegin_ + 1;
   int64_t s0, s1;  // the steps whose pixel lies on those rows
+  if (major <= 32) {
+    // Short: every step, each pixel's row checked.
+    const int64_t majorStep = xMajor ? sx : sy * int64_t(stride_), minorStep = xMajor ? sy * int64_t(stride_) : sx;
+    const int64_t majorRow = xMajor ? 0 : sy, minorRow = xMajor ? sy : 0;
+    int64_t err = 2 * minor - major, y = ay;
+    uint32_t* p = bits_ + ay * int64_t(stride_) + ax;
+    for (int64_t i = 0; i < major; ++i) {
+      if (y >= rowsBegin_ && y < rowsEnd_) *p = pixel;
+      const bool move = err > 0;
+      p += majorStep + (move ? minorStep : 0);
+      y += majorRow + (move ? minorRow : 0);
+      err += 2 * minor - (move ? 2 * major : 0);
+    }
+    if (endClipped && by >= rowsBegin_ && by < rowsEnd_) bits_[by * int64_t(stride_) + bx] = pixel;
+    return;
+  }
   if (xMajor) {
     s0 = firstStepReaching(from, major, minor);
     s1 = firstStepReaching(to, major, minor);

@@ -155,6 +155,9 @@ int64_t QtSurface::mapSlow(int64_t v, int64_t origin) const {
 }
 
 int64_t QtSurface::mapLength(int64_t length) const {
+  // Powers of two: the same rounding by shifts (pens and fonts are selected at every shape).
+  if (pow2_ && length >= 0 && length < (int64_t(1) << 40))
+    return shiftRight_ ? (length + (int64_t(1) << (shiftRight_ - 1))) >> shiftRight_ : length * scale_;
   const int64_t d = mapping_.denominator;
   int64_t scaled;
   if (!__builtin_mul_overflow(length, mapping_.numerator, &scaled) && !__builtin_add_overflow(scaled, d / 2, &scaled))
@@ -164,17 +167,44 @@ int64_t QtSurface::mapLength(int64_t length) const {
 
 namespace {
 
-// Whether a shape whose rows run from top to bottom (either way round), widened by a pen,
-// can reach the raster's rows.
-bool reaches(const PixelRaster& raster, int64_t top, int64_t bottom, int pen) {
-  return raster.reachesRows(std::min(top, bottom) - pen - 1, std::max(top, bottom) + pen + 1);
+// The rows from a to b (either way round), widened by a pen.
+QtSurface::Rows widened(int64_t a, int64_t b, int pen) { return {std::min(a, b) - pen - 1, std::max(a, b) + pen + 1}; }
+
+bool reaches(const PixelRaster& raster, const QtSurface::Rows& rows) {
+  return raster.reachesRows(rows.first, rows.last);
 }
 
 }  // namespace
 
+QtSurface::Rows QtSurface::boxRows(int32_t top, int32_t bottom, bool outlined) const {
+  return widened(mapY(top), mapY(bottom), outlined ? devicePenWidth() : 0);
+}
+
+QtSurface::Rows QtSurface::lineRows(int32_t y0, int32_t y1) const {
+  return widened(mapY(y0), mapY(y1), devicePenWidth());
+}
+
+QtSurface::Rows QtSurface::curveRows(const std::array<Point, 7>& points) const {
+  // The curve lies within its control points' box.
+  int64_t top = INT64_MAX, bottom = INT64_MIN;
+  for (const Point& p : points) {
+    top = std::min(top, mapY(p.y));
+    bottom = std::max(bottom, mapY(p.y));
+  }
+  return widened(top, bottom, devicePenWidth());
+}
+
+QtSurface::Rows QtSurface::textRows(int32_t y, std::string_view text, bool multiLine) {
+  FontGlyphs* glyphs = currentGlyphs();
+  if (!glyphs || (!multiLine && text.empty())) return {};
+  const int64_t lines = multiLine ? 1 + std::count(text.begin(), text.end(), '\n') : 1;
+  const int64_t top = mapY(y);
+  return {top - glyphs->overhang(), top + lines * glyphs->cellHeight() + glyphs->overhang()};
+}
+
 void QtSurface::ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (!reaches(raster_, boxRows(top, bottom, true))) return;
   const DeviceBox box = mapBox(left, top, right, bottom);
-  if (!reaches(raster_, box.top, box.bottom, devicePenWidth())) return;
   if (brush_.style == BrushStyle::Solid)
     raster_.fillAndStrokeEllipse(box, pixelOf(brush_.color), devicePenWidth(), pixelOf(pen_.color));
   else
@@ -182,8 +212,8 @@ void QtSurface::ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom
 }
 
 void QtSurface::rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (!reaches(raster_, boxRows(top, bottom, true))) return;
   const DeviceBox box = mapBox(left, top, right, bottom);
-  if (!reaches(raster_, box.top, box.bottom, devicePenWidth())) return;
   if (brush_.style == BrushStyle::Solid)
     raster_.fillAndStrokeRectangle(box, pixelOf(brush_.color), devicePenWidth(), pixelOf(pen_.color));
   else
@@ -193,7 +223,7 @@ void QtSurface::rectangle(int32_t left, int32_t top, int32_t right, int32_t bott
 void QtSurface::moveTo(int32_t x, int32_t y) { current_ = {x, y}; }
 
 void QtSurface::deviceLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
-  if (!reaches(raster_, y0, y1, devicePenWidth())) return;
+  if (!reaches(raster_, widened(y0, y1, devicePenWidth()))) return;
   raster_.line(x0, y0, x1, y1, devicePenWidth(), pixelOf(pen_.color));
 }
 
@@ -262,51 +292,82 @@ int64_t roundSmall(double v) {
 
 void QtSurface::bezier(const std::array<Point, 7>& points) {
   // Each cubic is flattened into segments of about three pixels, drawn as one stroke.
+  if (!reaches(raster_, curveRows(points))) return;
   std::array<double, 14> d;
-  int64_t top = INT64_MAX, bottom = INT64_MIN;
   for (size_t i = 0; i < 7; ++i) {
-    const int64_t y = mapY(points[i].y);
-    top = std::min(top, y);
-    bottom = std::max(bottom, y);
     d[2 * i] = double(mapX(points[i].x));
-    d[2 * i + 1] = double(y);
+    d[2 * i + 1] = double(mapY(points[i].y));
   }
-  // The curve lies within its control points' box.
-  if (!reaches(raster_, top, bottom, devicePenWidth())) return;
   PixelRaster::Stroke stroke(raster_, devicePenWidth(), pixelOf(pen_.color));
+  // On a band of the canvas, parts of a cubic far from the band's rows are skipped.
+  const bool band = raster_.firstRow() > 0 || raster_.endRow() < raster_.height();
+  const int64_t reach = devicePenWidth() + 2;
   // The points of a cubic are all computed before any is drawn: their divisions overlap.
   std::array<int64_t, 2 * 513> xy;
   for (int seg = 0; seg < 2; ++seg) {
     const double* p = &d[size_t(seg) * 6];
     const int steps = cubicSteps(p);
-    xy[0] = roundNearest(p[0]);
-    xy[1] = roundNearest(p[1]);
     // x and y side by side: each lane is the same sum of the same products.
     using Pair = double __attribute__((vector_size(16)));
     const Pair p0 = {p[0], p[1]}, p1 = {p[2], p[3]}, p2 = {p[4], p[5]}, p3 = {p[6], p[7]};
     const CubicWeights* weights = cubicWeights(steps);
     bool small = true;  // the curve stays within its control points' box
     for (int i = 0; i < 8; ++i) small = small && std::fabs(p[i]) < 0x1p50;
-    if (weights && small) {
-      for (int s = 1; s <= steps; ++s) {
-        const CubicWeights& w = weights[s - 1];
-        const Pair q = w.b0 * p0 + w.b1 * p1 + w.b2 * p2 + w.b3 * p3;
-        xy[2 * size_t(s)] = roundSmall(q[0]);
-        xy[2 * size_t(s) + 1] = roundSmall(q[1]);
+    // Points first..last (s = 0 is the start) into out.
+    auto compute = [&](int first, int last, int64_t* out) {
+      if (first == 0) {
+        *out++ = roundNearest(p[0]);
+        *out++ = roundNearest(p[1]);
+        first = 1;
       }
-    } else {
-      for (int s = 1; s <= steps; ++s) {
-        const double t = double(s) / steps, u = 1 - t;
-        const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
-        const Pair q = b0 * p0 + b1 * p1 + b2 * p2 + b3 * p3;
-        xy[2 * size_t(s)] = roundNearest(q[0]);
-        xy[2 * size_t(s) + 1] = roundNearest(q[1]);
+      if (weights && small) {
+        for (int s = first; s <= last; ++s, out += 2) {
+          const CubicWeights& w = weights[s - 1];
+          const Pair q = w.b0 * p0 + w.b1 * p1 + w.b2 * p2 + w.b3 * p3;
+          out[0] = roundSmall(q[0]);
+          out[1] = roundSmall(q[1]);
+        }
+      } else {
+        for (int s = first; s <= last; ++s, out += 2) {
+          const double t = double(s) / steps, u = 1 - t;
+          const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
+          const Pair q = b0 * p0 + b1 * p1 + b2 * p2 + b3 * p3;
+          out[0] = roundNearest(q[0]);
+          out[1] = roundNearest(q[1]);
+        }
       }
+    };
+    const double rowsTop = std::min({p[1], p[3], p[5], p[7]}), rowsBottom = std::max({p[1], p[3], p[5], p[7]});
+    if (band && small && !raster_.inside(0, int64_t(rowsTop) - reach, 0, int64_t(rowsBottom) + reach)) {
+      // Blocks of steps: over one, the curve moves at most speed * kBlock / steps rows
+      // from its first point, and a block that stays off the band's rows (with the pen's
+      // reach) has no pixel on them.
+      constexpr int kBlock = 16;
+      const double speed = 3 * std::max({std::fabs(p[3] - p[1]), std::fabs(p[5] - p[3]), std::fabs(p[7] - p[5])});
+      const double slack = speed * kBlock / steps + double(reach) + 2;
+      const double low = raster_.firstRow() - slack, high = raster_.endRow() - 1 + slack;
+      size_t run = 0;  // points gathered for the next polyline
+      for (int from = 0; from < steps; from += kBlock) {
+        const int to = std::min(from + kBlock, steps);
+        const double t = double(from) / steps, u = 1 - t;
+        const double y = u * u * u * p[1] + 3 * u * u * t * p[3] + 3 * u * t * t * p[5] + t * t * t * p[7];
+        if (y < low || y > high) {
+          if (run > 1) stroke.polyline(xy.data(), run);
+          run = 0;
+          continue;
+        }
+        if (run == 0) compute(from, from, xy.data()), run = 1;
+        compute(from + 1, to, xy.data() + 2 * run);
+        run += size_t(to - from);
+      }
+      if (run > 1) stroke.polyline(xy.data(), run);
+      continue;
     }
+    compute(0, steps, xy.data());
     // A cubic lies within its control points' box, whole pixels here: so do its rounded
     // points (the weights' sum strays from 1 far too little to round past a half).
-    const DeviceBox bounds = {int64_t(std::min({p[0], p[2], p[4], p[6]})), int64_t(std::min({p[1], p[3], p[5], p[7]})),
-                              int64_t(std::max({p[0], p[2], p[4], p[6]})), int64_t(std::max({p[1], p[3], p[5], p[7]}))};
+    const DeviceBox bounds = {int64_t(std::min({p[0], p[2], p[4], p[6]})), int64_t(rowsTop),
+                              int64_t(std::max({p[0], p[2], p[4], p[6]})), int64_t(rowsBottom)};
     stroke.polyline(xy.data(), size_t(steps) + 1, small ? &bounds : nullptr);
   }
   stroke.dot(roundNearest(d[12]), roundNearest(d[13]));
@@ -383,13 +444,11 @@ Size QtSurface::measureMultiLineText(std::string_view text) {
 }
 
 void QtSurface::invertEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  const DeviceBox box = mapBox(left, top, right, bottom);
-  if (reaches(raster_, box.top, box.bottom, 0)) raster_.invertEllipse(box);
+  if (reaches(raster_, boxRows(top, bottom, false))) raster_.invertEllipse(mapBox(left, top, right, bottom));
 }
 
 void QtSurface::invertRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  const DeviceBox box = mapBox(left, top, right, bottom);
-  if (reaches(raster_, box.top, box.bottom, 0)) raster_.invertRectangle(box);
+  if (reaches(raster_, boxRows(top, bottom, false))) raster_.invertRectangle(mapBox(left, top, right, bottom));
 }
 
 void QtSurface::frameText(int32_t x, int32_t y, std::string_view text, const FrameTextStyle& style) {

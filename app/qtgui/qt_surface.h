@@ -51,6 +51,15 @@ class QtSurface : public Surface {
 
   // The raster drawn on.
   const PixelRaster& raster() const { return raster_; }
+  // The device rows (first to last) a shape can change, as the drawing itself tests
+  // them against its raster's rows; an empty range when it draws nothing.
+  struct Rows {
+    int64_t first = 0, last = -1;
+  };
+  Rows boxRows(int32_t top, int32_t bottom, bool outlined) const;
+  Rows lineRows(int32_t y0, int32_t y1) const;
+  Rows curveRows(const std::array<Point, 7>& points) const;
+  Rows textRows(int32_t y, std::string_view text, bool multiLine);
   // Makes the glyphs of a text in the current font, so that surfaces on other threads
   // can draw it from the shared glyph cache without adding to it.
   void prepareGlyphs(std::string_view text);
