@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <random>
 
-#include "app/qtgui/banded_surface.h"
 #include "app/qtgui/qt_surface.h"
 #include "platform/host.h"
 #include "shell/editor.h"
@@ -70,31 +69,20 @@ Fixture& fixture() {
   return f;
 }
 
-// Arguments: display preferences (0: plain rings; 1: colour-coded rings), and the
-// drawing threads (0: straight onto a QtSurface; n: a BandedSurface with n threads).
 void BM_FullRepaint(benchmark::State& state) {
   Fixture& f = fixture();
   f.editor.db.setDisplayPrefs(uint8_t(state.range(0)));
-  const int threads = int(state.range(1));
   for (auto _ : state) {
     f.canvas.fill(Qt::white);  // the erase that precedes a full repaint
+    zuv::QtSurface surface(f.canvas);
     f.editor.redraw.redrawState = zuv::REDRAW_FULL;
-    if (threads == 0) {
-      zuv::QtSurface surface(f.canvas);
-      zuv::paintDiagram(f.editor, surface);
-    } else {
-      zuv::BandedSurface surface(f.canvas, nullptr, {}, threads);
-      zuv::paintDiagram(f.editor, surface);
-    }
+    zuv::paintDiagram(f.editor, surface);
     benchmark::DoNotOptimize(f.canvas.constBits());
   }
   state.counters["nodes"] = kNodes;
 }
-BENCHMARK(BM_FullRepaint)
-    ->ArgsProduct({{0, 1}, {0, 1, 2, 4, 8}})
-    ->ArgNames({"prefs", "threads"})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+// 0: plain rings; 1: colour-coded rings.
+BENCHMARK(BM_FullRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_CopyCanvasToScreen(benchmark::State& state) {
   Fixture& f = fixture();

@@ -8,7 +8,6 @@
 #include <climits>
 #include <cstdlib>
 #include <map>
-#include <mutex>
 
 #include "app/qtgui/windows1252.h"
 
@@ -54,7 +53,7 @@ Glyph& FontGlyphs::makeGlyph(unsigned char byte) {
   if (byte < 0x20 || byte == ' ') return *slot;
 
   // Render into a scratch image with room for overhangs on every side.
-  const int margin = overhang();
+  const int margin = font_.pixelSize() + 2;
   const int w = slot->advance + 2 * margin, h = ascent_ + descent_ + 2 * margin;
   QImage scratch(w, h, QImage::Format_RGB32);
   scratch.fill(Qt::black);
@@ -108,16 +107,9 @@ FontGlyphs& glyphsFor(FontFace face, int pixelSize) {
   constexpr int kIndexedSizes = 256;
   static std::array<std::array<std::unique_ptr<FontGlyphs>, kIndexedSizes>, 4> indexed;
   static std::map<std::pair<int, int>, std::unique_ptr<FontGlyphs>> cache;
-  // Surfaces drawing bands look sets up while the UI thread may add others to the map.
-  static std::mutex cacheLock;
   const size_t f = size_t(face) & 3;
-  if (pixelSize >= 0 && pixelSize < kIndexedSizes && size_t(face) == f) {
-    auto& slot = indexed[f][size_t(pixelSize)];
-    if (!slot) slot = std::make_unique<FontGlyphs>(face, pixelSize);
-    return *slot;
-  }
-  std::lock_guard lock(cacheLock);
-  auto& slot = cache[{int(face), pixelSize}];
+  auto& slot = pixelSize >= 0 && pixelSize < kIndexedSizes && size_t(face) == f ? indexed[f][size_t(pixelSize)]
+                                                                                 : cache[{int(face), pixelSize}];
   if (!slot) slot = std::make_unique<FontGlyphs>(face, pixelSize);
   return *slot;
 }

@@ -42,8 +42,6 @@ class FontGlyphs {
   FontGlyphs(FontFace face, int pixelSize);
   int ascent() const { return ascent_; }
   int cellHeight() const { return ascent_ + descent_; }
-  // How far a glyph's pixels may reach beyond its cell, above or below.
-  int overhang() const { return font_.pixelSize() + 2; }
   Glyph& glyph(unsigned char byte) {
     if (Glyph* g = glyphs_[byte].get()) return *g;
     return makeGlyph(byte);
@@ -63,8 +61,7 @@ class FontGlyphs {
 // names; "Arial Bold" is Arial with bold weight.
 QFont qtFontFor(FontFace face, int pixelSize);
 
-// The glyph set of a face and size, cached for the life of the process. Glyphs are made
-// on the UI thread only; other threads draw sets and glyphs it has made (BandedSurface).
+// The glyph set of a face and size, cached for the life of the process (one UI thread).
 FontGlyphs& glyphsFor(FontFace face, int pixelSize);
 
 }  // namespace zuv

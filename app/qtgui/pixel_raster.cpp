@@ -138,10 +138,9 @@ struct EllipseSlot {
   int64_t w = 0, h = 0;
   std::unique_ptr<CachedEllipse> shape;
 };
-// Each drawing thread keeps its own shapes.
-thread_local std::array<EllipseSlot, kCachedShapes> ellipseSlots;
+std::array<EllipseSlot, kCachedShapes> ellipseSlots;
 // The shape pushed out lives on until the next eviction: callers hold two at a time.
-thread_local std::unique_ptr<CachedEllipse> evictedEllipse;
+std::unique_ptr<CachedEllipse> evictedEllipse;
 
 [[gnu::noinline]] CachedEllipse* makeCachedEllipse(EllipseSlot& slot, int64_t w, int64_t h) {
   evictedEllipse = std::move(slot.shape);
@@ -161,12 +160,12 @@ inline CachedEllipse* cachedEllipse(int64_t w, int64_t h) {
   return makeCachedEllipse(slot, w, h);
 }
 
-// The rows of a box's ellipse that fall on rows firstRow..endRow-1 of the image.
+// The rows of a box's ellipse that can be visible in an image of the given height.
 class BoxRows {
  public:
-  BoxRows(const DeviceBox& box, int firstRow, int endRow)
-      : begin_(std::max<int64_t>(0, int64_t(firstRow) - box.top)),
-        end_(std::min<int64_t>(box.bottom - box.top, int64_t(endRow) - box.top)) {
+  BoxRows(const DeviceBox& box, int imageHeight)
+      : begin_(std::max<int64_t>(0, -box.top)),
+        end_(std::min<int64_t>(box.bottom - box.top, int64_t(imageHeight) - box.top)) {
     const int64_t w = box.right - box.left, h = box.bottom - box.top;
     if (CachedEllipse* cached = cachedEllipse(w, h)) {
       rows_ = &cached->rows;
@@ -196,7 +195,7 @@ int64_t innerPart(int penWidth) { return penWidth - penWidth / 2; }
 }  // namespace
 
 void PixelRaster::invertSpan(int64_t y, int64_t x0, int64_t x1) {
-  if (y < rowsBegin_ || y >= rowsEnd_) return;
+  if (y < 0 || y >= height_) return;
   x0 = std::max<int64_t>(x0, 0);
   x1 = std::min<int64_t>(x1, width_ - 1);
   uint32_t* row = bits_ + y * int64_t(stride_);
@@ -215,7 +214,7 @@ void PixelRaster::fillRow(int64_t y, int64_t x0, int64_t x1, uint32_t pixel) {
 template <typename SpanFn>
 void PixelRaster::ellipseRows(const DeviceBox& box, SpanFn&& span) const {
   if (isEmpty(box)) return;
-  const BoxRows rows(box, rowsBegin_, rowsEnd_);
+  const BoxRows rows(box, height_);
   int64_t l, r;
   for (int64_t i = rows.begin(); i < rows.end(); ++i)
     if (rows.rows().span(i, l, r)) span(box.top + i, box.left + l, box.left + r);
@@ -228,7 +227,7 @@ void PixelRaster::ringRows(const DeviceBox& outer, const DeviceBox& inner, SpanF
     ellipseRows(outer, span);
     return;
   }
-  const BoxRows o(outer, rowsBegin_, rowsEnd_), in(inner, rowsBegin_, rowsEnd_);
+  const BoxRows o(outer, height_), in(inner, height_);
   for (int64_t i = o.begin(); i < o.end(); ++i) {
     int64_t lo, ro, li, ri;
     if (!o.rows().span(i, lo, ro)) continue;
@@ -246,7 +245,7 @@ void PixelRaster::ringRows(const DeviceBox& outer, const DeviceBox& inner, SpanF
 // span inside it.
 void PixelRaster::outlineWithInterior(const DeviceBox& box, const uint32_t* fillPixel, uint32_t penPixel) {
   if (isEmpty(box)) return;
-  const BoxRows rows(box, rowsBegin_, rowsEnd_);
+  const BoxRows rows(box, height_);
   for (int64_t i = rows.begin(); i < rows.end(); ++i) {
     const RowOutline o = outlineOfRow(rows.rows(), i);
     if (!o.present) continue;
@@ -265,7 +264,7 @@ void PixelRaster::fillEllipse(const DeviceBox& box, uint32_t pixel) {
   const DeviceBox b = normalized(box);
   const int64_t w = b.right - b.left, h = b.bottom - b.top;
   CachedEllipse* cached = cachedEllipse(w, h);
-  if (cached && b.left >= 0 && b.top >= rowsBegin_ && b.right <= width_ && b.bottom <= rowsEnd_) {
+  if (cached && b.left >= 0 && b.top >= 0 && b.right <= width_ && b.bottom <= height_) {
     // Inside the buffer: the cached row spans, unchecked.
     uint32_t* row = bits_ + b.top * int64_t(stride_) + b.left;
     for (const RowSpan& s : cached->spans) {
@@ -287,7 +286,7 @@ void PixelRaster::fillAndStrokeEllipse(const DeviceBox& box, uint32_t fillPixel,
   // A one-pixel outline lies on the ends of the fill's row spans: the fill takes the rest.
   const int64_t w = b.right - b.left, h = b.bottom - b.top;
   CachedEllipse* cached = cachedEllipse(w, h);
-  if (cached && b.left >= 0 && b.top >= rowsBegin_ && b.right <= width_ && b.bottom <= rowsEnd_ &&
+  if (cached && b.left >= 0 && b.top >= 0 && b.right <= width_ && b.bottom <= height_ &&
       h * int64_t(stride_) < INT32_MAX) {
     uint32_t* base = bits_ + b.top * int64_t(stride_) + b.left;
     uint32_t* row = base;
@@ -307,7 +306,7 @@ void PixelRaster::strokeEllipse(const DeviceBox& box, int penWidth, uint32_t pix
   if (penWidth <= 1) {
     const int64_t w = b.right - b.left, h = b.bottom - b.top;
     CachedEllipse* cached = cachedEllipse(w, h);
-    if (cached && b.left >= 0 && b.top >= rowsBegin_ && b.right <= width_ && b.bottom <= rowsEnd_ &&
+    if (cached && b.left >= 0 && b.top >= 0 && b.right <= width_ && b.bottom <= height_ &&
         h * int64_t(stride_) < INT32_MAX) {
       const std::vector<int32_t>& outline = cached->outlineFor(stride_);
       storeAtOffsets(bits_ + b.top * int64_t(stride_) + b.left, outline.data(), outline.size(), pixel);
@@ -327,7 +326,7 @@ void PixelRaster::invertEllipse(const DeviceBox& box) {
 void PixelRaster::fillRectangle(const DeviceBox& box, uint32_t pixel) {
   const DeviceBox b = normalized(box);
   const int64_t x0 = std::max<int64_t>(b.left, 0), x1 = std::min<int64_t>(b.right, width_);
-  const int64_t y0 = std::max<int64_t>(b.top, rowsBegin_), y1 = std::min<int64_t>(b.bottom, rowsEnd_);
+  const int64_t y0 = std::max<int64_t>(b.top, 0), y1 = std::min<int64_t>(b.bottom, height_);
   if (x0 >= x1) return;
   uint32_t* row = bits_ + y0 * int64_t(stride_);
   for (int64_t y = y0; y < y1; ++y, row += stride_) std::fill(row + x0, row + x1, pixel);
@@ -354,7 +353,7 @@ void PixelRaster::strokeRectangle(const DeviceBox& box, int penWidth, uint32_t p
   if (isEmpty(b)) return;
   const RectangleRing ring = rectangleRing(b, penWidth);
   const DeviceBox &outer = ring.outer, &inner = ring.inner;
-  const int64_t y0 = std::max<int64_t>(outer.top, rowsBegin_), y1 = std::min<int64_t>(outer.bottom, rowsEnd_);
+  const int64_t y0 = std::max<int64_t>(outer.top, 0), y1 = std::min<int64_t>(outer.bottom, height_);
   for (int64_t y = y0; y < y1; ++y) {
     if (!ring.hollow || y < inner.top || y >= inner.bottom) {
       fillRow(y, outer.left, outer.right, pixel);
@@ -376,7 +375,7 @@ void PixelRaster::fillAndStrokeRectangle(const DeviceBox& box, uint32_t fillPixe
     return;
   }
   const DeviceBox &outer = ring.outer, &inner = ring.inner;
-  const int64_t y0 = std::max<int64_t>(outer.top, rowsBegin_), y1 = std::min<int64_t>(outer.bottom, rowsEnd_);
+  const int64_t y0 = std::max<int64_t>(outer.top, 0), y1 = std::min<int64_t>(outer.bottom, height_);
   for (int64_t y = y0; y < y1; ++y) {
     if (!ring.hollow || y < inner.top || y >= inner.bottom) {
       fillRow(y, outer.left, outer.right, penPixel);
@@ -390,13 +389,13 @@ void PixelRaster::fillAndStrokeRectangle(const DeviceBox& box, uint32_t fillPixe
 
 void PixelRaster::invertRectangle(const DeviceBox& box) {
   const DeviceBox b = normalized(box);
-  const int64_t y0 = std::max<int64_t>(b.top, rowsBegin_), y1 = std::min<int64_t>(b.bottom, rowsEnd_);
+  const int64_t y0 = std::max<int64_t>(b.top, 0), y1 = std::min<int64_t>(b.bottom, height_);
   for (int64_t y = y0; y < y1; ++y) invertSpan(y, b.left, b.right - 1);
 }
 
 void PixelRaster::dot(int64_t x, int64_t y, int penWidth, uint32_t pixel) {
   if (penWidth <= 1) {
-    if (x >= 0 && x < width_ && y >= rowsBegin_ && y < rowsEnd_) bits_[y * int64_t(stride_) + x] = pixel;
+    if (x >= 0 && x < width_ && y >= 0 && y < height_) bits_[y * int64_t(stride_) + x] = pixel;
     return;
   }
   const int64_t h = penWidth / 2;
@@ -485,36 +484,17 @@ uint32_t* walkLine(uint32_t* p, int64_t major, int64_t minor, int64_t rowStep, u
 // A short line's walk (a segment of a curve), the same steps as walkLine's: over a few
 // pixels the error term's sign follows no pattern, so it is applied as a mask, and the
 // directions are plain values rather than four copies of the loop.
-// `count` steps of the walk from a pixel whose error term is err.
-uint32_t* walkSteps(uint32_t* p, int64_t count, int64_t major, int64_t minor, int64_t majorStep, int64_t minorStep,
-                    int64_t err, uint32_t pixel) {
+uint32_t* walkShortLine(uint32_t* p, int64_t major, int64_t minor, int64_t majorStep, int64_t minorStep,
+                        uint32_t pixel) {
   const int64_t up = 2 * minor, back = -2 * major;
-  for (int64_t i = 0; i < count; ++i) {
+  int64_t err = 2 * minor - major;
+  for (int64_t i = 0; i < major; ++i) {
     *p = pixel;
     const int64_t move = -int64_t(err > 0);
     p += majorStep + (minorStep & move);
     err += up + (back & move);
   }
   return p;
-}
-
-uint32_t* walkShortLine(uint32_t* p, int64_t major, int64_t minor, int64_t majorStep, int64_t minorStep,
-                        uint32_t pixel) {
-  return walkSteps(p, major, major, minor, majorStep, minorStep, 2 * minor - major, pixel);
-}
-
-// The minor steps the walk has made after s steps (see walkLine); s, major and minor
-// below 2^30, as on a buffer.
-int64_t minorStepsAfter(int64_t s, int64_t major, int64_t minor) { return (2 * minor * s + major - 1) / (2 * major); }
-
-// The first step s (0..major) after which the walk has made at least m minor steps.
-int64_t firstStepReaching(int64_t m, int64_t major, int64_t minor) {
-  if (m <= 0) return 0;
-  if (minor == 0 || m > minor) return major;
-  // 2 minor s + major - 1 >= 2 major m
-  const int64_t need = 2 * major * m - major + 1;
-  const int64_t s = need <= 0 ? 0 : (need + 2 * minor - 1) / (2 * minor);
-  return std::min(s, major);
 }
 
 // The pixels of every short line (each way at most kReach) as walkShortLine draws them,
@@ -566,7 +546,7 @@ class ShortLines {
   std::array<Entry, kSide * kSide> entries_;
 };
 
-thread_local ShortLines shortLines;
+ShortLines shortLines;
 
 }  // namespace
 
@@ -574,7 +554,7 @@ void PixelRaster::thinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint3
   int64_t ax = x0, ay = y0, bx = x1, by = y1;
   bool endClipped = false;
   // Ends inside the buffer clip to themselves.
-  if (!insideImage(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1))) {
+  if (!inside(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1))) {
     double fx0 = double(x0), fy0 = double(y0), fx1 = double(x1), fy1 = double(y1);
     if (!clipSegment(fx0, fy0, fx1, fy1, 0, 0, width_ - 1, height_ - 1)) return;
     endClipped = fx1 != double(x1) || fy1 != double(y1);
@@ -584,10 +564,6 @@ void PixelRaster::thinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint3
     by = std::clamp<int64_t>(roundNearest(fy1), 0, height_ - 1);
   }
   // Every point lies between the two clipped ends, inside the buffer.
-  if (std::min(ay, by) < rowsBegin_ || std::max(ay, by) >= rowsEnd_) {
-    thinLineInRows(ax, ay, bx, by, endClipped, pixel);
-    return;
-  }
   const int64_t dx = std::llabs(bx - ax), dy = std::llabs(by - ay);
   const int64_t rowStep = ay < by ? stride_ : -int64_t(stride_);
   uint32_t* p = bits_ + ay * int64_t(stride_) + ax;
@@ -600,48 +576,6 @@ void PixelRaster::thinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint3
   else
     p = ax < bx ? walkLine<1, false>(p, dy, dx, rowStep, pixel) : walkLine<-1, false>(p, dy, dx, rowStep, pixel);
   if (endClipped) *p = pixel;
-}
-
-void PixelRaster::thinLineInRows(int64_t ax, int64_t ay, int64_t bx, int64_t by, bool endClipped, uint32_t pixel) {
-  const int64_t dx = std::llabs(bx - ax), dy = std::llabs(by - ay);
-  const int64_t sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
-  const bool xMajor = dx >= dy;
-  const int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
-  // The rows as counts of steps down (or up) from ay: from..to-1.
-  const int64_t from = sy > 0 ? rowsBegin_ - ay : ay - (rowsEnd_ - 1);
-  const int64_t to = sy > 0 ? rowsEnd_ - ay : ay - rowsBegin_ + 1;
-  int64_t s0, s1;  // the steps whose pixel lies on those rows
-  if (major <= 32) {
-    // Short: every step, each pixel's row checked.
-    const int64_t majorStep = xMajor ? sx : sy * int64_t(stride_), minorStep = xMajor ? sy * int64_t(stride_) : sx;
-    const int64_t majorRow = xMajor ? 0 : sy, minorRow = xMajor ? sy : 0;
-    int64_t err = 2 * minor - major, y = ay;
-    uint32_t* p = bits_ + ay * int64_t(stride_) + ax;
-    for (int64_t i = 0; i < major; ++i) {
-      if (y >= rowsBegin_ && y < rowsEnd_) *p = pixel;
-      const bool move = err > 0;
-      p += majorStep + (move ? minorStep : 0);
-      y += majorRow + (move ? minorRow : 0);
-      err += 2 * minor - (move ? 2 * major : 0);
-    }
-    if (endClipped && by >= rowsBegin_ && by < rowsEnd_) bits_[by * int64_t(stride_) + bx] = pixel;
-    return;
-  }
-  if (xMajor) {
-    s0 = firstStepReaching(from, major, minor);
-    s1 = firstStepReaching(to, major, minor);
-  } else {
-    s0 = std::clamp<int64_t>(from, 0, major);
-    s1 = std::clamp<int64_t>(to, 0, major);
-  }
-  if (s0 < s1) {
-    const int64_t n = int64_t(minorStepsAfter(s0, major, minor));
-    const int64_t x = ax + sx * (xMajor ? s0 : n), y = ay + sy * (xMajor ? n : s0);
-    const int64_t rowStep = sy * int64_t(stride_);
-    walkSteps(bits_ + y * int64_t(stride_) + x, s1 - s0, major, minor, xMajor ? sx : rowStep, xMajor ? rowStep : sx,
-              2 * minor - major + 2 * minor * s0 - 2 * major * n, pixel);
-  }
-  if (endClipped && by >= rowsBegin_ && by < rowsEnd_) bits_[by * int64_t(stride_) + bx] = pixel;
 }
 
 void PixelRaster::line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int penWidth, uint32_t pixel) {
@@ -658,7 +592,7 @@ namespace {
 // The row spans a wide stroke has gathered, by row, with spare rows above and below the
 // buffer that dots may reach into but that are never drawn; an empty span is (kEmpty,
 // -kEmpty). The pen's dot is kept as lanes too: a pen of up to kLanes pixels merges all
-// its rows at once. One stroke gathers at a time on each thread.
+// its rows at once. One stroke gathers at a time.
 struct StrokeRows {
   static constexpr int32_t kEmpty = 1 << 30;
   static constexpr int kLanes = 8, kSpare = kLanes;
@@ -675,7 +609,7 @@ struct StrokeRows {
   int32_t* rightAt(int64_t y) { return right.data() + (y + kSpare); }
 };
 
-thread_local StrokeRows strokeRowsOfAll;
+StrokeRows strokeRowsOfAll;
 
 StrokeRows& strokeRows() { return strokeRowsOfAll; }
 
@@ -724,7 +658,7 @@ PixelRaster::Stroke::~Stroke() {
   const int64_t to = std::min<int64_t>(s.lastRow, int64_t(raster_.height_) - 1 + StrokeRows::kSpare);
   for (int64_t y = from; y <= to; ++y) {
     int32_t &l = *s.leftAt(y), &r = *s.rightAt(y);
-    if (l <= r) raster_.fillSpan(y, l, r, pixel_);
+    if (l <= r && y >= 0 && y < raster_.height_) raster_.fillSpan(y, l, r, pixel_);
     l = StrokeRows::kEmpty;
     r = -StrokeRows::kEmpty;
   }
@@ -738,8 +672,7 @@ inline void PixelRaster::Stroke::addDot(int64_t x, int64_t y) {
   }
   // A dot wholly beside, above or below the buffer leaves no pixel.
   const int64_t h = pen_ / 2;
-  if (x - h + pen_ <= 0 || x - h >= raster_.width_ || y - h + pen_ <= raster_.rowsBegin_ || y - h >= raster_.rowsEnd_)
-    return;
+  if (x - h + pen_ <= 0 || x - h >= raster_.width_ || y - h + pen_ <= 0 || y - h >= raster_.height_) return;
   // Dots side by side in one row make one run: each row of their union is the span from
   // the first dot's left end to the last one's right end (a pen's dot has no empty row).
   if (waiting_ > 0 && int32_t(y) == dots_[3 * waiting_ - 1] && strokeRows().solid) {
@@ -812,8 +745,7 @@ void PixelRaster::Stroke::gather() {
 // the lanes, and runs whose rows do not all meet the spans gathered.
 void PixelRaster::Stroke::gatherRows(int64_t left, int64_t right, int64_t top) {
   StrokeRows& s = strokeRows();
-  const int64_t first = std::max<int64_t>(0, raster_.rowsBegin_ - top);
-  const int64_t end = std::min<int64_t>(pen_, int64_t(raster_.rowsEnd_) - top);
+  const int64_t first = std::max<int64_t>(0, -top), end = std::min<int64_t>(pen_, int64_t(raster_.height_) - top);
   for (int64_t i = first; i < end; ++i) {
     const RowSpan d = s.disc[size_t(i)];
     if (d.l > d.r) continue;
@@ -864,15 +796,14 @@ void PixelRaster::Stroke::polyline(const int64_t* xy, size_t points, const Devic
     }
     return;
   }
-  if (!raster_.insideImage(box.left, box.top, box.right, box.bottom)) {
+  if (!raster_.inside(box.left, box.top, box.right, box.bottom)) {
     for (size_t i = 0; i + 1 < points; ++i) line(xy[2 * i], xy[2 * i + 1], xy[2 * i + 2], xy[2 * i + 3]);
     return;
   }
   // A thin line inside the buffer: the segments (a curve's are a few pixels each) are
   // walked here, without clipping or a call each.
   // Each walk ends on the next segment's first pixel.
-  const bool allRows = raster_.inside(box.left, box.top, box.right, box.bottom);
-  const int64_t stride = raster_.stride_, firstRow = raster_.rowsBegin_, endRow = raster_.rowsEnd_;
+  const int64_t stride = raster_.stride_;
   const ShortLines::Entry* table = shortLines.forStride(raster_.stride_);
   constexpr int64_t kReach = ShortLines::kReach;
   uint32_t sink;
@@ -880,13 +811,6 @@ void PixelRaster::Stroke::polyline(const int64_t* xy, size_t points, const Devic
   uint32_t* p = raster_.bits_ + xy[1] * stride + xy[0];
   for (size_t i = 0; i + 1 < points; ++i) {
     const int64_t ax = xy[2 * i], ay = xy[2 * i + 1], bx = xy[2 * i + 2], by = xy[2 * i + 3];
-    // A segment's pixels lie on the rows between its ends: those leaving the written
-    // rows are walked with the rows checked, those beside them not at all.
-    if (!allRows && (std::min(ay, by) < firstRow || std::max(ay, by) >= endRow)) {
-      if (std::max(ay, by) >= firstRow && std::min(ay, by) < endRow) raster_.thinLineInRows(ax, ay, bx, by, false, pixel);
-      p = raster_.bits_ + by * stride + bx;
-      continue;
-    }
     if (table && uint64_t(bx - ax + kReach) <= uint64_t(2 * kReach) && uint64_t(by - ay + kReach) <= uint64_t(2 * kReach)) {
       const ShortLines::Entry& e = table[(by - ay + kReach) * ShortLines::kSide + (bx - ax + kReach)];
       uint32_t* q = e.empty ? &sink : p;

@@ -102,17 +102,6 @@ QtSurface::QtSurface(QImage& canvas, QImage* frameStrip, QPoint frameOrigin)
   fontPixels_ = mapLength(font_.height);
 }
 
-QtSurface::QtSurface(const PixelRaster& raster) : raster_(raster), frame_(nullptr, 0, 0, 0) {
-  updatePen();
-  fontPixels_ = mapLength(font_.height);
-}
-
-void QtSurface::prepareGlyphs(std::string_view text) {
-  FontGlyphs* glyphs = currentGlyphs();
-  if (!glyphs) return;
-  for (char c : text) glyphs->glyph(static_cast<unsigned char>(c)).offsetsFor(raster_.stride());
-}
-
 Pen QtSurface::selectPen(const Pen& pen) {
   const Pen old = std::exchange(pen_, pen);
   updatePen();
@@ -165,45 +154,7 @@ int64_t QtSurface::mapLength(int64_t length) const {
   return int64_t((__int128(length) * mapping_.numerator + d / 2) / d);
 }
 
-namespace {
-
-// The rows from a to b (either way round), widened by a pen.
-QtSurface::Rows widened(int64_t a, int64_t b, int pen) { return {std::min(a, b) - pen - 1, std::max(a, b) + pen + 1}; }
-
-bool reaches(const PixelRaster& raster, const QtSurface::Rows& rows) {
-  return raster.reachesRows(rows.first, rows.last);
-}
-
-}  // namespace
-
-QtSurface::Rows QtSurface::boxRows(int32_t top, int32_t bottom, bool outlined) const {
-  return widened(mapY(top), mapY(bottom), outlined ? devicePenWidth() : 0);
-}
-
-QtSurface::Rows QtSurface::lineRows(int32_t y0, int32_t y1) const {
-  return widened(mapY(y0), mapY(y1), devicePenWidth());
-}
-
-QtSurface::Rows QtSurface::curveRows(const std::array<Point, 7>& points) const {
-  // The curve lies within its control points' box.
-  int64_t top = INT64_MAX, bottom = INT64_MIN;
-  for (const Point& p : points) {
-    top = std::min(top, mapY(p.y));
-    bottom = std::max(bottom, mapY(p.y));
-  }
-  return widened(top, bottom, devicePenWidth());
-}
-
-QtSurface::Rows QtSurface::textRows(int32_t y, std::string_view text, bool multiLine) {
-  FontGlyphs* glyphs = currentGlyphs();
-  if (!glyphs || (!multiLine && text.empty())) return {};
-  const int64_t lines = multiLine ? 1 + std::count(text.begin(), text.end(), '\n') : 1;
-  const int64_t top = mapY(y);
-  return {top - glyphs->overhang(), top + lines * glyphs->cellHeight() + glyphs->overhang()};
-}
-
 void QtSurface::ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  if (!reaches(raster_, boxRows(top, bottom, true))) return;
   const DeviceBox box = mapBox(left, top, right, bottom);
   if (brush_.style == BrushStyle::Solid)
     raster_.fillAndStrokeEllipse(box, pixelOf(brush_.color), devicePenWidth(), pixelOf(pen_.color));
@@ -212,7 +163,6 @@ void QtSurface::ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom
 }
 
 void QtSurface::rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  if (!reaches(raster_, boxRows(top, bottom, true))) return;
   const DeviceBox box = mapBox(left, top, right, bottom);
   if (brush_.style == BrushStyle::Solid)
     raster_.fillAndStrokeRectangle(box, pixelOf(brush_.color), devicePenWidth(), pixelOf(pen_.color));
@@ -223,7 +173,6 @@ void QtSurface::rectangle(int32_t left, int32_t top, int32_t right, int32_t bott
 void QtSurface::moveTo(int32_t x, int32_t y) { current_ = {x, y}; }
 
 void QtSurface::deviceLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
-  if (!reaches(raster_, widened(y0, y1, devicePenWidth()))) return;
   raster_.line(x0, y0, x1, y1, devicePenWidth(), pixelOf(pen_.color));
 }
 
@@ -236,14 +185,14 @@ namespace {
 
 // The weights of a cubic's four points at t = s / steps (s = 1 .. steps) as the flattening
 // computes them. Every curve with the same step count shares them: the usual counts keep
-// theirs, on each drawing thread.
+// theirs.
 struct CubicWeights {
   double b0, b1, b2, b3;
 };
 
 const CubicWeights* cubicWeights(int steps) {
   constexpr int kKept = 512;
-  thread_local std::array<std::vector<CubicWeights>, kKept + 1> kept;
+  static std::array<std::vector<CubicWeights>, kKept + 1> kept;
   if (steps > kKept) return nullptr;
   std::vector<CubicWeights>& w = kept[size_t(steps)];
   if (w.empty()) {
@@ -255,30 +204,18 @@ const CubicWeights* cubicWeights(int steps) {
   return w.data();
 }
 
-// A cubic's number of segments of about three pixels: its control polygon's length over
-// three, at least 1 and at most 512. Sides with whole-pixel ends below 2^26 are measured as
-// the square root of their exact squared length, which lies within two units in the last
-// place of std::hypot's; the count is taken from it unless the third is that close to a
-// whole number, when hypot decides as it always did.
+// A cubic's number of segments: enough that no chord strays more than a quarter pixel
+// from the curve (Wang's bound, n = sqrt(3/4 M / tolerance) for M the larger of the
+// control points' second differences), at least 1 and at most 512. Curves are mostly
+// gentle: a few long chords cost far less than a chord every few pixels.
 int cubicSteps(const double* p) {
-  constexpr double kExact = 0x1p26, kClose = 1e-9;
-  double length = 0;
-  bool exact = true;
-  for (int i = 0; i < 3; ++i) {
-    const double dx = p[2 * i + 2] - p[2 * i], dy = p[2 * i + 3] - p[2 * i + 1];
-    exact = exact && std::fabs(dx) < kExact && std::fabs(dy) < kExact && dx == std::floor(dx) && dy == std::floor(dy);
-    length += std::sqrt(dx * dx + dy * dy);
+  constexpr double kTolerance = 0.25;
+  double m = 0;
+  for (int i = 0; i < 2; ++i) {
+    const double ddx = p[2 * i] - 2 * p[2 * i + 2] + p[2 * i + 4], ddy = p[2 * i + 1] - 2 * p[2 * i + 3] + p[2 * i + 5];
+    m = std::max(m, std::sqrt(ddx * ddx + ddy * ddy));
   }
-  if (exact) {
-    const double third = length / 3;
-    if (third < 1 - kClose) return 1;
-    if (third > 512 + kClose) return 512;
-    const double fraction = third - std::floor(third);
-    if (third > 1 + kClose && third < 512 - kClose && fraction > kClose && fraction < 1 - kClose) return int(third);
-  }
-  length = 0;
-  for (int i = 0; i < 3; ++i) length += std::hypot(p[2 * i + 2] - p[2 * i], p[2 * i + 3] - p[2 * i + 1]);
-  return int(std::clamp(length / 3, 1.0, 512.0));
+  return int(std::clamp(std::ceil(std::sqrt(0.75 * m / kTolerance)), 1.0, 512.0));
 }
 
 // roundNearest for values known to lie within 2^52.
@@ -291,83 +228,46 @@ int64_t roundSmall(double v) {
 }  // namespace
 
 void QtSurface::bezier(const std::array<Point, 7>& points) {
-  // Each cubic is flattened into segments of about three pixels, drawn as one stroke.
-  if (!reaches(raster_, curveRows(points))) return;
+  // Each cubic is flattened into chords within a quarter pixel of it, drawn as one stroke.
   std::array<double, 14> d;
   for (size_t i = 0; i < 7; ++i) {
     d[2 * i] = double(mapX(points[i].x));
     d[2 * i + 1] = double(mapY(points[i].y));
   }
   PixelRaster::Stroke stroke(raster_, devicePenWidth(), pixelOf(pen_.color));
-  // On a band of the canvas, parts of a cubic far from the band's rows are skipped.
-  const bool band = raster_.firstRow() > 0 || raster_.endRow() < raster_.height();
-  const int64_t reach = devicePenWidth() + 2;
   // The points of a cubic are all computed before any is drawn: their divisions overlap.
   std::array<int64_t, 2 * 513> xy;
   for (int seg = 0; seg < 2; ++seg) {
     const double* p = &d[size_t(seg) * 6];
     const int steps = cubicSteps(p);
+    xy[0] = roundNearest(p[0]);
+    xy[1] = roundNearest(p[1]);
     // x and y side by side: each lane is the same sum of the same products.
     using Pair = double __attribute__((vector_size(16)));
     const Pair p0 = {p[0], p[1]}, p1 = {p[2], p[3]}, p2 = {p[4], p[5]}, p3 = {p[6], p[7]};
     const CubicWeights* weights = cubicWeights(steps);
     bool small = true;  // the curve stays within its control points' box
     for (int i = 0; i < 8; ++i) small = small && std::fabs(p[i]) < 0x1p50;
-    // Points first..last (s = 0 is the start) into out.
-    auto compute = [&](int first, int last, int64_t* out) {
-      if (first == 0) {
-        *out++ = roundNearest(p[0]);
-        *out++ = roundNearest(p[1]);
-        first = 1;
+    if (weights && small) {
+      for (int s = 1; s <= steps; ++s) {
+        const CubicWeights& w = weights[s - 1];
+        const Pair q = w.b0 * p0 + w.b1 * p1 + w.b2 * p2 + w.b3 * p3;
+        xy[2 * size_t(s)] = roundSmall(q[0]);
+        xy[2 * size_t(s) + 1] = roundSmall(q[1]);
       }
-      if (weights && small) {
-        for (int s = first; s <= last; ++s, out += 2) {
-          const CubicWeights& w = weights[s - 1];
-          const Pair q = w.b0 * p0 + w.b1 * p1 + w.b2 * p2 + w.b3 * p3;
-          out[0] = roundSmall(q[0]);
-          out[1] = roundSmall(q[1]);
-        }
-      } else {
-        for (int s = first; s <= last; ++s, out += 2) {
-          const double t = double(s) / steps, u = 1 - t;
-          const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
-          const Pair q = b0 * p0 + b1 * p1 + b2 * p2 + b3 * p3;
-          out[0] = roundNearest(q[0]);
-          out[1] = roundNearest(q[1]);
-        }
+    } else {
+      for (int s = 1; s <= steps; ++s) {
+        const double t = double(s) / steps, u = 1 - t;
+        const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
+        const Pair q = b0 * p0 + b1 * p1 + b2 * p2 + b3 * p3;
+        xy[2 * size_t(s)] = roundNearest(q[0]);
+        xy[2 * size_t(s) + 1] = roundNearest(q[1]);
       }
-    };
-    const double rowsTop = std::min({p[1], p[3], p[5], p[7]}), rowsBottom = std::max({p[1], p[3], p[5], p[7]});
-    if (band && small && !raster_.inside(0, int64_t(rowsTop) - reach, 0, int64_t(rowsBottom) + reach)) {
-      // Blocks of steps: over one, the curve moves at most speed * kBlock / steps rows
-      // from its first point, and a block that stays off the band's rows (with the pen's
-      // reach) has no pixel on them.
-      constexpr int kBlock = 16;
-      const double speed = 3 * std::max({std::fabs(p[3] - p[1]), std::fabs(p[5] - p[3]), std::fabs(p[7] - p[5])});
-      const double slack = speed * kBlock / steps + double(reach) + 2;
-      const double low = raster_.firstRow() - slack, high = raster_.endRow() - 1 + slack;
-      size_t run = 0;  // points gathered for the next polyline
-      for (int from = 0; from < steps; from += kBlock) {
-        const int to = std::min(from + kBlock, steps);
-        const double t = double(from) / steps, u = 1 - t;
-        const double y = u * u * u * p[1] + 3 * u * u * t * p[3] + 3 * u * t * t * p[5] + t * t * t * p[7];
-        if (y < low || y > high) {
-          if (run > 1) stroke.polyline(xy.data(), run);
-          run = 0;
-          continue;
-        }
-        if (run == 0) compute(from, from, xy.data()), run = 1;
-        compute(from + 1, to, xy.data() + 2 * run);
-        run += size_t(to - from);
-      }
-      if (run > 1) stroke.polyline(xy.data(), run);
-      continue;
     }
-    compute(0, steps, xy.data());
     // A cubic lies within its control points' box, whole pixels here: so do its rounded
     // points (the weights' sum strays from 1 far too little to round past a half).
-    const DeviceBox bounds = {int64_t(std::min({p[0], p[2], p[4], p[6]})), int64_t(rowsTop),
-                              int64_t(std::max({p[0], p[2], p[4], p[6]})), int64_t(rowsBottom)};
+    const DeviceBox bounds = {int64_t(std::min({p[0], p[2], p[4], p[6]})), int64_t(std::min({p[1], p[3], p[5], p[7]})),
+                              int64_t(std::max({p[0], p[2], p[4], p[6]})), int64_t(std::max({p[1], p[3], p[5], p[7]}))};
     stroke.polyline(xy.data(), size_t(steps) + 1, small ? &bounds : nullptr);
   }
   stroke.dot(roundNearest(d[12]), roundNearest(d[13]));
@@ -387,7 +287,6 @@ FontGlyphs* QtSurface::currentGlyphs() {
 
 void QtSurface::drawGlyphs(PixelRaster& raster, FontGlyphs& glyphs, int64_t x, int64_t y, std::string_view text,
                            uint32_t pixel, bool opaque, uint32_t backgroundPixel) {
-  if (!raster.reachesRows(y - glyphs.overhang(), y + glyphs.cellHeight() + glyphs.overhang())) return;
   if (opaque) {
     const int64_t width = glyphs.advance(text);
     raster.fillRectangle({x, y, x + width, y + glyphs.cellHeight()}, backgroundPixel);
@@ -444,11 +343,11 @@ Size QtSurface::measureMultiLineText(std::string_view text) {
 }
 
 void QtSurface::invertEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  if (reaches(raster_, boxRows(top, bottom, false))) raster_.invertEllipse(mapBox(left, top, right, bottom));
+  raster_.invertEllipse(mapBox(left, top, right, bottom));
 }
 
 void QtSurface::invertRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  if (reaches(raster_, boxRows(top, bottom, false))) raster_.invertRectangle(mapBox(left, top, right, bottom));
+  raster_.invertRectangle(mapBox(left, top, right, bottom));
 }
 
 void QtSurface::frameText(int32_t x, int32_t y, std::string_view text, const FrameTextStyle& style) {

@@ -21,8 +21,6 @@ class QtSurface : public Surface {
   // frameStrip, when given, receives the frame texts; frameOrigin is the position of its
   // top-left pixel in window-frame coordinates.
   explicit QtSurface(QImage& canvas, QImage* frameStrip = nullptr, QPoint frameOrigin = {});
-  // A surface on a raster (a band of a canvas, say), without a frame strip.
-  explicit QtSurface(const PixelRaster& raster);
 
   Pen selectPen(const Pen& pen) override;
   Brush selectBrush(const Brush& brush) override;
@@ -48,21 +46,6 @@ class QtSurface : public Surface {
   void invertEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
   void invertRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
   void frameText(int32_t x, int32_t y, std::string_view text, const FrameTextStyle& style) override;
-
-  // The raster drawn on.
-  const PixelRaster& raster() const { return raster_; }
-  // The device rows (first to last) a shape can change, as the drawing itself tests
-  // them against its raster's rows; an empty range when it draws nothing.
-  struct Rows {
-    int64_t first = 0, last = -1;
-  };
-  Rows boxRows(int32_t top, int32_t bottom, bool outlined) const;
-  Rows lineRows(int32_t y0, int32_t y1) const;
-  Rows curveRows(const std::array<Point, 7>& points) const;
-  Rows textRows(int32_t y, std::string_view text, bool multiLine);
-  // Makes the glyphs of a text in the current font, so that surfaces on other threads
-  // can draw it from the shared glyph cache without adding to it.
-  void prepareGlyphs(std::string_view text);
 
   // The image pixel of a colour value.
   static uint32_t pixelOf(Color color) { return 0xFF000000u | ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF); }
