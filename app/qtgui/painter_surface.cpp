@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/qtgui/glyph_cache.h"
+#include "platform/text_lines.h"
 #include "app/qtgui/windows1252.h"
 
 namespace zuv {
@@ -17,19 +18,6 @@ namespace {
 QColor qColorOf(Color c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
 const QColor kInvertOverlay(0, 0, 0, 112);
-
-template <typename F>
-void forEachLine(std::string_view text, F&& f) {
-  size_t start = 0;
-  for (;;) {
-    const size_t nl = text.find('\n', start);
-    std::string_view line = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    f(line);
-    if (nl == std::string_view::npos) return;
-    start = nl + 1;
-  }
-}
 
 }  // namespace
 
@@ -127,7 +115,7 @@ void PainterSurface::multiLineText(int32_t x, int32_t y, std::string_view text, 
   if (!applyFont()) return;
   const QFontMetricsF metrics(painter_.font());
   QPointF at = map(x, y);
-  forEachLine(text, [&](std::string_view line) {
+  forEachTextLine(text, [&](std::string_view line) {
     const double shift = align == TextAlign::Right ? metrics.horizontalAdvance(fromWindows1252(line)) : 0;
     drawTextLine(at - QPointF(shift, 0), line);
     at.ry() += metrics.height();
@@ -138,7 +126,7 @@ Size PainterSurface::measureMultiLineText(std::string_view text) {
   if (!applyFont()) return {};
   const QFontMetricsF metrics(painter_.font());
   double width = 0, height = 0;
-  forEachLine(text, [&](std::string_view line) {
+  forEachTextLine(text, [&](std::string_view line) {
     width = std::max(width, metrics.horizontalAdvance(fromWindows1252(line)));
     height += metrics.height();
   });

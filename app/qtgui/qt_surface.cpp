@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/qtgui/glyph_cache.h"
+#include "platform/text_lines.h"
 
 namespace zuv {
 
@@ -74,20 +75,6 @@ int64_t scaleFloor(int64_t v, int64_t numerator, int64_t denominator) {
   __int128 q = wide / denominator;
   if ((wide % denominator != 0) && ((wide < 0) != (denominator < 0))) --q;
   return clampQuotient(q);
-}
-
-// Split a text into its lines at LF, dropping the CR of CR LF.
-template <typename F>
-void forEachLine(std::string_view text, F&& f) {
-  size_t start = 0;
-  for (;;) {
-    const size_t nl = text.find('\n', start);
-    std::string_view line = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    f(line);
-    if (nl == std::string_view::npos) return;
-    start = nl + 1;
-  }
 }
 
 }  // namespace
@@ -318,7 +305,7 @@ void QtSurface::multiLineText(int32_t x, int32_t y, std::string_view text, TextA
   if (!glyphs) return;
   const int64_t dx = mapX(x);
   int64_t dy = mapY(y);
-  forEachLine(text, [&](std::string_view line) {
+  forEachTextLine(text, [&](std::string_view line) {
     const int64_t lineX = align == TextAlign::Right ? dx - glyphs->advance(line) : dx;
     if (!line.empty())
       drawGlyphs(raster_, *glyphs, lineX, dy, line, pixelOf(textColor_), background_ == TextBackground::Opaque,
@@ -331,7 +318,7 @@ Size QtSurface::measureMultiLineText(std::string_view text) {
   FontGlyphs* glyphs = currentGlyphs();
   if (!glyphs) return {};
   int64_t width = 0, height = 0;
-  forEachLine(text, [&](std::string_view line) {
+  forEachTextLine(text, [&](std::string_view line) {
     width = std::max(width, glyphs->advance(line));
     height += glyphs->cellHeight();
   });
