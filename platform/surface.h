@@ -131,6 +131,23 @@ class Surface {
   // The window-frame strip (file name, pointer read-out): unmapped positions from the
   // window's outer top-left corner. A surface without a strip ignores these.
   virtual void frameText(int32_t x, int32_t y, std::string_view text, const FrameTextStyle& style) = 0;
+
+  // The drawing between these two (a full repaint) may be kept by the surface and done at
+  // the end, for example on several threads; the pixels are the same. Batches do not nest.
+  virtual void beginBatch() {}
+  virtual void endBatch() {}
+};
+
+// A batch for a scope.
+class BatchGuard {
+ public:
+  explicit BatchGuard(Surface& s) : s_(s) { s_.beginBatch(); }
+  ~BatchGuard() { s_.endBatch(); }
+  BatchGuard(const BatchGuard&) = delete;
+  BatchGuard& operator=(const BatchGuard&) = delete;
+
+ private:
+  Surface& s_;
 };
 
 // Selects a pen, brush or font for a scope and restores the previous one at its end.

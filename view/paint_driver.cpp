@@ -72,6 +72,7 @@ void drawFrameDecorations(PaintContext& ctx) {
 void fullPass(PaintContext& ctx) {
   Editor& editor = ctx.editor;
   Surface& s = ctx.surface;
+  BatchGuard batch(s);
   BrushGuard brush(s, Brush::hollow());
   TextStyleGuard text(s, s.textColor(), TextBackground::Transparent);
   if (editor.edit.editMode == EM_RECT_DRAGGING) drawSelectionRectangle(editor, s);

@@ -108,10 +108,15 @@ FontGlyphs& glyphsFor(FontFace face, int pixelSize) {
   static std::array<std::array<std::unique_ptr<FontGlyphs>, kIndexedSizes>, 4> indexed;
   static std::map<std::pair<int, int>, std::unique_ptr<FontGlyphs>> cache;
   const size_t f = size_t(face) & 3;
-  auto& slot = pixelSize >= 0 && pixelSize < kIndexedSizes && size_t(face) == f ? indexed[f][size_t(pixelSize)]
-                                                                                 : cache[{int(face), pixelSize}];
-  if (!slot) slot = std::make_unique<FontGlyphs>(face, pixelSize);
-  return *slot;
+  if (pixelSize >= 0 && pixelSize < kIndexedSizes && size_t(face) == f) {
+    std::unique_ptr<FontGlyphs>& slot = indexed[f][size_t(pixelSize)];
+    if (!slot) slot = std::make_unique<FontGlyphs>(face, pixelSize);
+    return *slot;
+  }
+  // Looked up before inserting: a repaint's bands look up sizes from several threads.
+  const std::pair<int, int> key{int(face), pixelSize};
+  if (auto found = cache.find(key); found != cache.end()) return *found->second;
+  return *cache.emplace(key, std::make_unique<FontGlyphs>(face, pixelSize)).first->second;
 }
 
 }  // namespace zuv

@@ -96,6 +96,7 @@ struct CachedEllipse {
   std::vector<RowSpan> spans, interior;
   int stride = -1;
   std::vector<int32_t> outline;
+  std::vector<uint32_t> outlineRows;  // row i's outline pixels start at outlineRows[i]
 
   explicit CachedEllipse(int64_t w, int64_t h) : rows(w, h, 0, h) {
     for (int64_t i = 0; i < h; ++i) {
@@ -115,11 +116,13 @@ struct CachedEllipse {
   void makeOutline(int bufferStride) {
     stride = bufferStride;
     outline.clear();
+    outlineRows.clear();
     auto add = [&](int64_t i, int64_t l, int64_t r) {
       for (int64_t x = l; x <= r; ++x) outline.push_back(int32_t(i * stride + x));
     };
     const int64_t h = rows.height();
     for (int64_t i = 0; i < h; ++i) {
+      outlineRows.push_back(uint32_t(outline.size()));
       const RowOutline o = outlineOfRow(rows, i);
       if (!o.present) continue;
       if (o.split) {
@@ -129,6 +132,15 @@ struct CachedEllipse {
         add(i, o.l, o.r);
       }
     }
+    outlineRows.push_back(uint32_t(outline.size()));
+  }
+
+  // The outline's pixels on rows first..end-1, for a buffer of the given stride, at base.
+  void storeOutline(uint32_t* base, int bufferStride, int64_t first, int64_t end, uint32_t pixel) {
+    if (first >= end) return;
+    outlineFor(bufferStride);
+    const uint32_t from = outlineRows[size_t(first)], to = outlineRows[size_t(end)];
+    storeAtOffsets(base, outline.data() + from, to - from, pixel);
   }
 };
 
@@ -138,9 +150,10 @@ struct EllipseSlot {
   int64_t w = 0, h = 0;
   std::unique_ptr<CachedEllipse> shape;
 };
-std::array<EllipseSlot, kCachedShapes> ellipseSlots;
+// Each drawing thread keeps its own shapes.
+thread_local std::array<EllipseSlot, kCachedShapes> ellipseSlots;
 // The shape pushed out lives on until the next eviction: callers hold two at a time.
-std::unique_ptr<CachedEllipse> evictedEllipse;
+thread_local std::unique_ptr<CachedEllipse> evictedEllipse;
 
 [[gnu::noinline]] CachedEllipse* makeCachedEllipse(EllipseSlot& slot, int64_t w, int64_t h) {
   evictedEllipse = std::move(slot.shape);
@@ -160,12 +173,12 @@ inline CachedEllipse* cachedEllipse(int64_t w, int64_t h) {
   return makeCachedEllipse(slot, w, h);
 }
 
-// The rows of a box's ellipse that can be visible in an image of the given height.
+// The rows of a box's ellipse that fall on rows firstRow..endRow-1 of the image.
 class BoxRows {
  public:
-  BoxRows(const DeviceBox& box, int imageHeight)
-      : begin_(std::max<int64_t>(0, -box.top)),
-        end_(std::min<int64_t>(box.bottom - box.top, int64_t(imageHeight) - box.top)) {
+  BoxRows(const DeviceBox& box, int firstRow, int endRow)
+      : begin_(std::max<int64_t>(0, int64_t(firstRow) - box.top)),
+        end_(std::min<int64_t>(box.bottom - box.top, int64_t(endRow) - box.top)) {
     const int64_t w = box.right - box.left, h = box.bottom - box.top;
     if (CachedEllipse* cached = cachedEllipse(w, h)) {
       rows_ = &cached->rows;
@@ -195,7 +208,7 @@ int64_t innerPart(int penWidth) { return penWidth - penWidth / 2; }
 }  // namespace
 
 void PixelRaster::invertSpan(int64_t y, int64_t x0, int64_t x1) {
-  if (y < 0 || y >= height_) return;
+  if (y < rowsBegin_ || y >= rowsEnd_) return;
   x0 = std::max<int64_t>(x0, 0);
   x1 = std::min<int64_t>(x1, width_ - 1);
   uint32_t* row = bits_ + y * int64_t(stride_);
@@ -214,7 +227,7 @@ void PixelRaster::fillRow(int64_t y, int64_t x0, int64_t x1, uint32_t pixel) {
 template <typename SpanFn>
 void PixelRaster::ellipseRows(const DeviceBox& box, SpanFn&& span) const {
   if (isEmpty(box)) return;
-  const BoxRows rows(box, height_);
+  const BoxRows rows(box, rowsBegin_, rowsEnd_);
   int64_t l, r;
   for (int64_t i = rows.begin(); i < rows.end(); ++i)
     if (rows.rows().span(i, l, r)) span(box.top + i, box.left + l, box.left + r);
@@ -227,7 +240,7 @@ void PixelRaster::ringRows(const DeviceBox& outer, const DeviceBox& inner, SpanF
     ellipseRows(outer, span);
     return;
   }
-  const BoxRows o(outer, height_), in(inner, height_);
+  const BoxRows o(outer, rowsBegin_, rowsEnd_), in(inner, rowsBegin_, rowsEnd_);
   for (int64_t i = o.begin(); i < o.end(); ++i) {
     int64_t lo, ro, li, ri;
     if (!o.rows().span(i, lo, ro)) continue;
@@ -245,7 +258,7 @@ void PixelRaster::ringRows(const DeviceBox& outer, const DeviceBox& inner, SpanF
 // span inside it.
 void PixelRaster::outlineWithInterior(const DeviceBox& box, const uint32_t* fillPixel, uint32_t penPixel) {
   if (isEmpty(box)) return;
-  const BoxRows rows(box, height_);
+  const BoxRows rows(box, rowsBegin_, rowsEnd_);
   for (int64_t i = rows.begin(); i < rows.end(); ++i) {
     const RowOutline o = outlineOfRow(rows.rows(), i);
     if (!o.present) continue;
@@ -260,16 +273,21 @@ void PixelRaster::outlineWithInterior(const DeviceBox& box, const uint32_t* fill
   }
 }
 
+PixelRaster::RowRange PixelRaster::rowsOf(const DeviceBox& b) const {
+  return {std::max<int64_t>(0, rowsBegin_ - b.top), std::min<int64_t>(b.bottom - b.top, rowsEnd_ - b.top)};
+}
+
 void PixelRaster::fillEllipse(const DeviceBox& box, uint32_t pixel) {
   const DeviceBox b = normalized(box);
   const int64_t w = b.right - b.left, h = b.bottom - b.top;
   CachedEllipse* cached = cachedEllipse(w, h);
-  if (cached && b.left >= 0 && b.top >= 0 && b.right <= width_ && b.bottom <= height_) {
-    // Inside the buffer: the cached row spans, unchecked.
-    uint32_t* row = bits_ + b.top * int64_t(stride_) + b.left;
-    for (const RowSpan& s : cached->spans) {
+  if (cached && insideImage(b.left, b.top, b.right - 1, b.bottom - 1)) {
+    // Inside the buffer: the cached row spans of the rows written, unchecked.
+    const RowRange r = rowsOf(b);
+    uint32_t* row = bits_ + (b.top + r.first) * int64_t(stride_) + b.left;
+    for (int64_t i = r.first; i < r.end; ++i, row += stride_) {
+      const RowSpan& s = cached->spans[size_t(i)];
       if (s.l <= s.r) std::fill(row + s.l, row + s.r + 1, pixel);
-      row += stride_;
     }
     return;
   }
@@ -286,16 +304,15 @@ void PixelRaster::fillAndStrokeEllipse(const DeviceBox& box, uint32_t fillPixel,
   // A one-pixel outline lies on the ends of the fill's row spans: the fill takes the rest.
   const int64_t w = b.right - b.left, h = b.bottom - b.top;
   CachedEllipse* cached = cachedEllipse(w, h);
-  if (cached && b.left >= 0 && b.top >= 0 && b.right <= width_ && b.bottom <= height_ &&
-      h * int64_t(stride_) < INT32_MAX) {
+  if (cached && insideImage(b.left, b.top, b.right - 1, b.bottom - 1) && h * int64_t(stride_) < INT32_MAX) {
+    const RowRange r = rowsOf(b);
     uint32_t* base = bits_ + b.top * int64_t(stride_) + b.left;
-    uint32_t* row = base;
-    for (const RowSpan& s : cached->interior) {
+    uint32_t* row = base + r.first * int64_t(stride_);
+    for (int64_t i = r.first; i < r.end; ++i, row += stride_) {
+      const RowSpan& s = cached->interior[size_t(i)];
       if (s.l <= s.r) std::fill(row + s.l, row + s.r + 1, fillPixel);
-      row += stride_;
     }
-    const std::vector<int32_t>& outline = cached->outlineFor(stride_);
-    storeAtOffsets(base, outline.data(), outline.size(), penPixel);
+    cached->storeOutline(base, stride_, r.first, r.end, penPixel);
     return;
   }
   outlineWithInterior(b, &fillPixel, penPixel);
@@ -306,10 +323,9 @@ void PixelRaster::strokeEllipse(const DeviceBox& box, int penWidth, uint32_t pix
   if (penWidth <= 1) {
     const int64_t w = b.right - b.left, h = b.bottom - b.top;
     CachedEllipse* cached = cachedEllipse(w, h);
-    if (cached && b.left >= 0 && b.top >= 0 && b.right <= width_ && b.bottom <= height_ &&
-        h * int64_t(stride_) < INT32_MAX) {
-      const std::vector<int32_t>& outline = cached->outlineFor(stride_);
-      storeAtOffsets(bits_ + b.top * int64_t(stride_) + b.left, outline.data(), outline.size(), pixel);
+    if (cached && insideImage(b.left, b.top, b.right - 1, b.bottom - 1) && h * int64_t(stride_) < INT32_MAX) {
+      const RowRange r = rowsOf(b);
+      cached->storeOutline(bits_ + b.top * int64_t(stride_) + b.left, stride_, r.first, r.end, pixel);
       return;
     }
     outlineWithInterior(b, nullptr, pixel);
@@ -326,7 +342,7 @@ void PixelRaster::invertEllipse(const DeviceBox& box) {
 void PixelRaster::fillRectangle(const DeviceBox& box, uint32_t pixel) {
   const DeviceBox b = normalized(box);
   const int64_t x0 = std::max<int64_t>(b.left, 0), x1 = std::min<int64_t>(b.right, width_);
-  const int64_t y0 = std::max<int64_t>(b.top, 0), y1 = std::min<int64_t>(b.bottom, height_);
+  const int64_t y0 = std::max<int64_t>(b.top, rowsBegin_), y1 = std::min<int64_t>(b.bottom, rowsEnd_);
   if (x0 >= x1) return;
   uint32_t* row = bits_ + y0 * int64_t(stride_);
   for (int64_t y = y0; y < y1; ++y, row += stride_) std::fill(row + x0, row + x1, pixel);
@@ -353,7 +369,7 @@ void PixelRaster::strokeRectangle(const DeviceBox& box, int penWidth, uint32_t p
   if (isEmpty(b)) return;
   const RectangleRing ring = rectangleRing(b, penWidth);
   const DeviceBox &outer = ring.outer, &inner = ring.inner;
-  const int64_t y0 = std::max<int64_t>(outer.top, 0), y1 = std::min<int64_t>(outer.bottom, height_);
+  const int64_t y0 = std::max<int64_t>(outer.top, rowsBegin_), y1 = std::min<int64_t>(outer.bottom, rowsEnd_);
   for (int64_t y = y0; y < y1; ++y) {
     if (!ring.hollow || y < inner.top || y >= inner.bottom) {
       fillRow(y, outer.left, outer.right, pixel);
@@ -375,7 +391,7 @@ void PixelRaster::fillAndStrokeRectangle(const DeviceBox& box, uint32_t fillPixe
     return;
   }
   const DeviceBox &outer = ring.outer, &inner = ring.inner;
-  const int64_t y0 = std::max<int64_t>(outer.top, 0), y1 = std::min<int64_t>(outer.bottom, height_);
+  const int64_t y0 = std::max<int64_t>(outer.top, rowsBegin_), y1 = std::min<int64_t>(outer.bottom, rowsEnd_);
   for (int64_t y = y0; y < y1; ++y) {
     if (!ring.hollow || y < inner.top || y >= inner.bottom) {
       fillRow(y, outer.left, outer.right, penPixel);
@@ -389,13 +405,13 @@ void PixelRaster::fillAndStrokeRectangle(const DeviceBox& box, uint32_t fillPixe
 
 void PixelRaster::invertRectangle(const DeviceBox& box) {
   const DeviceBox b = normalized(box);
-  const int64_t y0 = std::max<int64_t>(b.top, 0), y1 = std::min<int64_t>(b.bottom, height_);
+  const int64_t y0 = std::max<int64_t>(b.top, rowsBegin_), y1 = std::min<int64_t>(b.bottom, rowsEnd_);
   for (int64_t y = y0; y < y1; ++y) invertSpan(y, b.left, b.right - 1);
 }
 
 void PixelRaster::dot(int64_t x, int64_t y, int penWidth, uint32_t pixel) {
   if (penWidth <= 1) {
-    if (x >= 0 && x < width_ && y >= 0 && y < height_) bits_[y * int64_t(stride_) + x] = pixel;
+    if (x >= 0 && x < width_ && y >= rowsBegin_ && y < rowsEnd_) bits_[y * int64_t(stride_) + x] = pixel;
     return;
   }
   const int64_t h = penWidth / 2;
@@ -484,17 +500,46 @@ uint32_t* walkLine(uint32_t* p, int64_t major, int64_t minor, int64_t rowStep, u
 // A short line's walk (a segment of a curve), the same steps as walkLine's: over a few
 // pixels the error term's sign follows no pattern, so it is applied as a mask, and the
 // directions are plain values rather than four copies of the loop.
-uint32_t* walkShortLine(uint32_t* p, int64_t major, int64_t minor, int64_t majorStep, int64_t minorStep,
-                        uint32_t pixel) {
+// `count` steps of the walk from a pixel whose error term is err.
+uint32_t* walkSteps(uint32_t* p, int64_t count, int64_t major, int64_t minor, int64_t majorStep, int64_t minorStep,
+                    int64_t err, uint32_t pixel) {
   const int64_t up = 2 * minor, back = -2 * major;
-  int64_t err = 2 * minor - major;
-  for (int64_t i = 0; i < major; ++i) {
+  for (int64_t i = 0; i < count; ++i) {
     *p = pixel;
     const int64_t move = -int64_t(err > 0);
     p += majorStep + (minorStep & move);
     err += up + (back & move);
   }
   return p;
+}
+
+uint32_t* walkShortLine(uint32_t* p, int64_t major, int64_t minor, int64_t majorStep, int64_t minorStep,
+                        uint32_t pixel) {
+  return walkSteps(p, major, major, minor, majorStep, minorStep, 2 * minor - major, pixel);
+}
+
+// The minor steps the walk has made after s steps (see walkLine).
+// Walks below 2^30 steps, with m and s as small, are worked out in 64 bits.
+constexpr int64_t kSmallWalk = int64_t(1) << 30;
+
+__int128 minorStepsAfter(__int128 s, int64_t major, int64_t minor) {
+  if (major < kSmallWalk && s >= 0 && s < kSmallWalk) return (2 * minor * int64_t(s) + major - 1) / (2 * major);
+  return (2 * minor * s + major - 1) / (2 * __int128(major));
+}
+
+// The first step s (0..major) after which the walk has made at least m minor steps.
+int64_t firstStepReaching(__int128 m, int64_t major, int64_t minor) {
+  if (m <= 0) return 0;
+  if (minor == 0) return major;
+  // 2 minor s + major - 1 >= 2 major m
+  if (major < kSmallWalk && m < kSmallWalk) {
+    const int64_t need = 2 * major * int64_t(m) - major + 1;
+    const int64_t s = need <= 0 ? 0 : (need + 2 * minor - 1) / (2 * minor);
+    return std::min(s, major);
+  }
+  const __int128 need = 2 * __int128(major) * m - major + 1;
+  const __int128 s = need <= 0 ? 0 : (need + 2 * minor - 1) / (2 * __int128(minor));
+  return int64_t(std::min<__int128>(s, major));
 }
 
 // The pixels of every short line (each way at most kReach) as walkShortLine draws them,
@@ -546,15 +591,18 @@ class ShortLines {
   std::array<Entry, kSide * kSide> entries_;
 };
 
-ShortLines shortLines;
+thread_local ShortLines shortLines;
 
 }  // namespace
 
 void PixelRaster::thinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel) {
+  // Wholly beside the buffer or above or below the rows written: nothing to clip.
+  if (std::max(y0, y1) < rowsBegin_ || std::min(y0, y1) >= rowsEnd_ || std::max(x0, x1) < 0 || std::min(x0, x1) >= width_)
+    return;
   int64_t ax = x0, ay = y0, bx = x1, by = y1;
   bool endClipped = false;
   // Ends inside the buffer clip to themselves.
-  if (!inside(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1))) {
+  if (!insideImage(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1))) {
     double fx0 = double(x0), fy0 = double(y0), fx1 = double(x1), fy1 = double(y1);
     if (!clipSegment(fx0, fy0, fx1, fy1, 0, 0, width_ - 1, height_ - 1)) return;
     endClipped = fx1 != double(x1) || fy1 != double(y1);
@@ -564,6 +612,10 @@ void PixelRaster::thinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint3
     by = std::clamp<int64_t>(roundNearest(fy1), 0, height_ - 1);
   }
   // Every point lies between the two clipped ends, inside the buffer.
+  if (std::min(ay, by) < rowsBegin_ || std::max(ay, by) >= rowsEnd_) {
+    thinLineInRows(ax, ay, bx, by, endClipped, pixel);
+    return;
+  }
   const int64_t dx = std::llabs(bx - ax), dy = std::llabs(by - ay);
   const int64_t rowStep = ay < by ? stride_ : -int64_t(stride_);
   uint32_t* p = bits_ + ay * int64_t(stride_) + ax;
@@ -576,6 +628,32 @@ void PixelRaster::thinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint3
   else
     p = ax < bx ? walkLine<1, false>(p, dy, dx, rowStep, pixel) : walkLine<-1, false>(p, dy, dx, rowStep, pixel);
   if (endClipped) *p = pixel;
+}
+
+void PixelRaster::thinLineInRows(int64_t ax, int64_t ay, int64_t bx, int64_t by, bool endClipped, uint32_t pixel) {
+  const int64_t dx = std::llabs(bx - ax), dy = std::llabs(by - ay);
+  const int64_t sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
+  const bool xMajor = dx >= dy;
+  const int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+  // The rows as counts of steps down (or up) from ay: from..to-1.
+  const int64_t from = sy > 0 ? rowsBegin_ - ay : ay - (rowsEnd_ - 1);
+  const int64_t to = sy > 0 ? rowsEnd_ - ay : ay - rowsBegin_ + 1;
+  int64_t s0, s1;  // the steps whose pixel lies on those rows
+  if (xMajor) {
+    s0 = firstStepReaching(from, major, minor);
+    s1 = firstStepReaching(to, major, minor);
+  } else {
+    s0 = std::clamp<int64_t>(from, 0, major);
+    s1 = std::clamp<int64_t>(to, 0, major);
+  }
+  if (s0 < s1) {
+    const int64_t n = int64_t(minorStepsAfter(s0, major, minor));
+    const int64_t x = ax + sx * (xMajor ? s0 : n), y = ay + sy * (xMajor ? n : s0);
+    const int64_t rowStep = sy * int64_t(stride_);
+    walkSteps(bits_ + y * int64_t(stride_) + x, s1 - s0, major, minor, xMajor ? sx : rowStep, xMajor ? rowStep : sx,
+              2 * minor - major + 2 * minor * s0 - 2 * major * n, pixel);
+  }
+  if (endClipped && by >= rowsBegin_ && by < rowsEnd_) bits_[by * int64_t(stride_) + bx] = pixel;
 }
 
 void PixelRaster::line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int penWidth, uint32_t pixel) {
@@ -592,7 +670,7 @@ namespace {
 // The row spans a wide stroke has gathered, by row, with spare rows above and below the
 // buffer that dots may reach into but that are never drawn; an empty span is (kEmpty,
 // -kEmpty). The pen's dot is kept as lanes too: a pen of up to kLanes pixels merges all
-// its rows at once. One stroke gathers at a time.
+// its rows at once. One stroke gathers at a time on each thread.
 struct StrokeRows {
   static constexpr int32_t kEmpty = 1 << 30;
   static constexpr int kLanes = 8, kSpare = kLanes;
@@ -609,7 +687,7 @@ struct StrokeRows {
   int32_t* rightAt(int64_t y) { return right.data() + (y + kSpare); }
 };
 
-StrokeRows strokeRowsOfAll;
+thread_local StrokeRows strokeRowsOfAll;
 
 StrokeRows& strokeRows() { return strokeRowsOfAll; }
 
@@ -658,7 +736,7 @@ PixelRaster::Stroke::~Stroke() {
   const int64_t to = std::min<int64_t>(s.lastRow, int64_t(raster_.height_) - 1 + StrokeRows::kSpare);
   for (int64_t y = from; y <= to; ++y) {
     int32_t &l = *s.leftAt(y), &r = *s.rightAt(y);
-    if (l <= r && y >= 0 && y < raster_.height_) raster_.fillSpan(y, l, r, pixel_);
+    if (l <= r) raster_.fillSpan(y, l, r, pixel_);
     l = StrokeRows::kEmpty;
     r = -StrokeRows::kEmpty;
   }
@@ -672,7 +750,8 @@ inline void PixelRaster::Stroke::addDot(int64_t x, int64_t y) {
   }
   // A dot wholly beside, above or below the buffer leaves no pixel.
   const int64_t h = pen_ / 2;
-  if (x - h + pen_ <= 0 || x - h >= raster_.width_ || y - h + pen_ <= 0 || y - h >= raster_.height_) return;
+  if (x - h + pen_ <= 0 || x - h >= raster_.width_ || y - h + pen_ <= raster_.rowsBegin_ || y - h >= raster_.rowsEnd_)
+    return;
   // Dots side by side in one row make one run: each row of their union is the span from
   // the first dot's left end to the last one's right end (a pen's dot has no empty row).
   if (waiting_ > 0 && int32_t(y) == dots_[3 * waiting_ - 1] && strokeRows().solid) {
@@ -745,7 +824,8 @@ void PixelRaster::Stroke::gather() {
 // the lanes, and runs whose rows do not all meet the spans gathered.
 void PixelRaster::Stroke::gatherRows(int64_t left, int64_t right, int64_t top) {
   StrokeRows& s = strokeRows();
-  const int64_t first = std::max<int64_t>(0, -top), end = std::min<int64_t>(pen_, int64_t(raster_.height_) - top);
+  const int64_t first = std::max<int64_t>(0, raster_.rowsBegin_ - top);
+  const int64_t end = std::min<int64_t>(pen_, int64_t(raster_.rowsEnd_) - top);
   for (int64_t i = first; i < end; ++i) {
     const RowSpan d = s.disc[size_t(i)];
     if (d.l > d.r) continue;
@@ -796,14 +876,15 @@ void PixelRaster::Stroke::polyline(const int64_t* xy, size_t points, const Devic
     }
     return;
   }
-  if (!raster_.inside(box.left, box.top, box.right, box.bottom)) {
+  if (!raster_.insideImage(box.left, box.top, box.right, box.bottom)) {
     for (size_t i = 0; i + 1 < points; ++i) line(xy[2 * i], xy[2 * i + 1], xy[2 * i + 2], xy[2 * i + 3]);
     return;
   }
   // A thin line inside the buffer: the segments (a curve's are a few pixels each) are
   // walked here, without clipping or a call each.
   // Each walk ends on the next segment's first pixel.
-  const int64_t stride = raster_.stride_;
+  const bool allRows = raster_.inside(box.left, box.top, box.right, box.bottom);
+  const int64_t stride = raster_.stride_, firstRow = raster_.rowsBegin_, endRow = raster_.rowsEnd_;
   const ShortLines::Entry* table = shortLines.forStride(raster_.stride_);
   constexpr int64_t kReach = ShortLines::kReach;
   uint32_t sink;
@@ -811,6 +892,13 @@ void PixelRaster::Stroke::polyline(const int64_t* xy, size_t points, const Devic
   uint32_t* p = raster_.bits_ + xy[1] * stride + xy[0];
   for (size_t i = 0; i + 1 < points; ++i) {
     const int64_t ax = xy[2 * i], ay = xy[2 * i + 1], bx = xy[2 * i + 2], by = xy[2 * i + 3];
+    // A segment's pixels lie on the rows between its ends: those leaving the written
+    // rows are walked with the rows checked, those beside them not at all.
+    if (!allRows && (std::min(ay, by) < firstRow || std::max(ay, by) >= endRow)) {
+      if (std::max(ay, by) >= firstRow && std::min(ay, by) < endRow) raster_.thinLineInRows(ax, ay, bx, by, false, pixel);
+      p = raster_.bits_ + by * stride + bx;
+      continue;
+    }
     if (table && uint64_t(bx - ax + kReach) <= uint64_t(2 * kReach) && uint64_t(by - ay + kReach) <= uint64_t(2 * kReach)) {
       const ShortLines::Entry& e = table[(by - ay + kReach) * ShortLines::kSide + (bx - ax + kReach)];
       uint32_t* q = e.empty ? &sink : p;
@@ -837,6 +925,9 @@ void PixelRaster::Stroke::line(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
     return;
   }
   const int64_t reach = int64_t(pen_) + 2;
+  if (std::max(y0, y1) < raster_.rowsBegin_ - reach || std::min(y0, y1) > raster_.rowsEnd_ - 1 + reach || std::max(x0, x1) < -reach ||
+      std::min(x0, x1) > raster_.width_ - 1 + reach)
+    return;
   int64_t ax = x0, ay = y0, bx = x1, by = y1;
   bool endClipped = false;
   // Ends within the pen's reach of the buffer clip to themselves.

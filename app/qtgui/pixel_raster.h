@@ -4,6 +4,7 @@
 // inverting the same region twice restores every pixel.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -46,15 +47,29 @@ inline void storeAtOffsets(uint32_t* base, const int32_t* offsets, size_t count,
 class PixelRaster {
  public:
   PixelRaster(uint32_t* bits, int width, int height, int stridePixels)
-      : bits_(bits), width_(width), height_(height), stride_(stridePixels) {}
+      : bits_(bits), width_(width), height_(height), stride_(stridePixels), rowsEnd_(height) {}
 
   int width() const { return width_; }
   int height() const { return height_; }
   int stride() const { return stride_; }
 
+  // The same buffer with writes kept to rows first..end-1. Shapes are still placed and
+  // clipped as in the whole buffer, so bands drawn one by one (in any order, on any
+  // threads) leave exactly the pixels of drawing the whole buffer.
+  PixelRaster rows(int first, int end) const {
+    PixelRaster band = *this;
+    band.rowsBegin_ = std::clamp(first, rowsBegin_, rowsEnd_);
+    band.rowsEnd_ = std::clamp(end, band.rowsBegin_, rowsEnd_);
+    return band;
+  }
+  int firstRow() const { return rowsBegin_; }
+  int endRow() const { return rowsEnd_; }
+  // Whether rows top..bottom (inclusive) can hold a written pixel.
+  bool reachesRows(int64_t top, int64_t bottom) const { return bottom >= rowsBegin_ && top < rowsEnd_; }
+
   // Columns x0..x1 (inclusive) of row y, clipped.
   void fillSpan(int64_t y, int64_t x0, int64_t x1, uint32_t pixel) {
-    if (uint64_t(y) >= uint64_t(height_)) return;
+    if (y < rowsBegin_ || y >= rowsEnd_) return;
     if (x0 < 0) x0 = 0;
     if (x1 >= width_) x1 = width_ - 1;
     uint32_t* p = bits_ + y * int64_t(stride_) + x0;
@@ -66,8 +81,9 @@ class PixelRaster {
   void plotUnchecked(int64_t x, int64_t y, const int32_t* offsets, size_t count, uint32_t pixel) {
     storeAtOffsets(bits_ + y * int64_t(stride_) + x, offsets, count, pixel);
   }
+  // Whether every pixel of the box (right and bottom included) may be written.
   bool inside(int64_t left, int64_t top, int64_t right, int64_t bottom) const {
-    return left >= 0 && top >= 0 && right < width_ && bottom < height_;
+    return left >= 0 && top >= rowsBegin_ && right < width_ && bottom < rowsEnd_;
   }
 
   void fillEllipse(const DeviceBox& box, uint32_t pixel);
@@ -119,7 +135,17 @@ class PixelRaster {
   };
 
  private:
+  // Rows first..end-1 of a box (relative to its top) that lie on the rows written.
+  struct RowRange {
+    int64_t first, end;
+  };
+  RowRange rowsOf(const DeviceBox& box) const;
   void thinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel);
+  // The part of a thin line's walk (ends inside the buffer) that falls on the writable rows.
+  void thinLineInRows(int64_t ax, int64_t ay, int64_t bx, int64_t by, bool endClipped, uint32_t pixel);
+  bool insideImage(int64_t left, int64_t top, int64_t right, int64_t bottom) const {
+    return left >= 0 && top >= 0 && right < width_ && bottom < height_;
+  }
   // Row y from column x0 up to but not including x1, clipped to the buffer's columns; the
   // row must be inside the buffer.
   void fillRow(int64_t y, int64_t x0, int64_t x1, uint32_t pixel);
@@ -131,6 +157,7 @@ class PixelRaster {
 
   uint32_t* bits_;
   int width_, height_, stride_;
+  int rowsBegin_ = 0, rowsEnd_;  // the rows that are written
 };
 
 }  // namespace zuv

@@ -11,7 +11,9 @@
 #include <cstring>
 #include <vector>
 
+#include "app/qtgui/device_shapes.h"
 #include "app/qtgui/glyph_cache.h"
+#include "app/qtgui/paint_threads.h"
 #include "platform/text_lines.h"
 
 namespace zuv {
@@ -141,123 +143,49 @@ int64_t QtSurface::mapLength(int64_t length) const {
   return int64_t((__int128(length) * mapping_.numerator + d / 2) / d);
 }
 
-void QtSurface::ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  const DeviceBox box = mapBox(left, top, right, bottom);
-  if (brush_.style == BrushStyle::Solid)
-    raster_.fillAndStrokeEllipse(box, pixelOf(brush_.color), devicePenWidth(), pixelOf(pen_.color));
+void QtSurface::put(const DeviceShape& op) {
+  if (list_)
+    list_->add(op);
   else
-    raster_.strokeEllipse(box, devicePenWidth(), pixelOf(pen_.color));
+    drawShape(raster_, op);
+}
+
+DeviceShape QtSurface::shapeOp(DeviceShape::Kind kind, int32_t left, int32_t top, int32_t right, int32_t bottom) const {
+  DeviceShape op;
+  op.kind = kind;
+  op.box = mapBox(left, top, right, bottom);
+  op.pen = devicePenWidth();
+  op.pixel = pixelOf(pen_.color);
+  op.filled = brush_.style == BrushStyle::Solid;
+  op.fill = pixelOf(brush_.color);
+  return op;
+}
+
+void QtSurface::ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  put(shapeOp(DeviceShape::Kind::Ellipse, left, top, right, bottom));
 }
 
 void QtSurface::rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  const DeviceBox box = mapBox(left, top, right, bottom);
-  if (brush_.style == BrushStyle::Solid)
-    raster_.fillAndStrokeRectangle(box, pixelOf(brush_.color), devicePenWidth(), pixelOf(pen_.color));
-  else
-    raster_.strokeRectangle(box, devicePenWidth(), pixelOf(pen_.color));
+  put(shapeOp(DeviceShape::Kind::Rectangle, left, top, right, bottom));
 }
 
 void QtSurface::moveTo(int32_t x, int32_t y) { current_ = {x, y}; }
 
-void QtSurface::deviceLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
-  raster_.line(x0, y0, x1, y1, devicePenWidth(), pixelOf(pen_.color));
-}
-
 void QtSurface::lineTo(int32_t x, int32_t y) {
-  deviceLine(mapX(current_.x), mapY(current_.y), mapX(x), mapY(y));
+  DeviceShape op = shapeOp(DeviceShape::Kind::Line, current_.x, current_.y, x, y);
+  put(op);
   current_ = {x, y};
 }
 
-namespace {
-
-// The weights of a cubic's four points at t = s / steps (s = 1 .. steps) as the flattening
-// computes them. Every curve with the same step count shares them: the usual counts keep
-// theirs.
-struct CubicWeights {
-  double b0, b1, b2, b3;
-};
-
-const CubicWeights* cubicWeights(int steps) {
-  constexpr int kKept = 512;
-  static std::array<std::vector<CubicWeights>, kKept + 1> kept;
-  if (steps > kKept) return nullptr;
-  std::vector<CubicWeights>& w = kept[size_t(steps)];
-  if (w.empty()) {
-    for (int s = 1; s <= steps; ++s) {
-      const double t = double(s) / steps, u = 1 - t;
-      w.push_back({u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t});
-    }
-  }
-  return w.data();
-}
-
-// A cubic's number of segments: enough that no chord strays more than a quarter pixel
-// from the curve (Wang's bound, n = sqrt(3/4 M / tolerance) for M the larger of the
-// control points' second differences), at least 1 and at most 512. Curves are mostly
-// gentle: a few long chords cost far less than a chord every few pixels.
-int cubicSteps(const double* p) {
-  constexpr double kTolerance = 0.25;
-  double m = 0;
-  for (int i = 0; i < 2; ++i) {
-    const double ddx = p[2 * i] - 2 * p[2 * i + 2] + p[2 * i + 4], ddy = p[2 * i + 1] - 2 * p[2 * i + 3] + p[2 * i + 5];
-    m = std::max(m, std::sqrt(ddx * ddx + ddy * ddy));
-  }
-  return int(std::clamp(std::ceil(std::sqrt(0.75 * m / kTolerance)), 1.0, 512.0));
-}
-
-// roundNearest for values known to lie within 2^52.
-int64_t roundSmall(double v) {
-  const int64_t t = int64_t(v);
-  const double f = v - double(t);
-  return t + (f >= 0.5) - (f <= -0.5);
-}
-
-}  // namespace
-
 void QtSurface::bezier(const std::array<Point, 7>& points) {
-  // Each cubic is flattened into chords within a quarter pixel of it, drawn as one stroke.
   std::array<double, 14> d;
   for (size_t i = 0; i < 7; ++i) {
     d[2 * i] = double(mapX(points[i].x));
     d[2 * i + 1] = double(mapY(points[i].y));
   }
-  PixelRaster::Stroke stroke(raster_, devicePenWidth(), pixelOf(pen_.color));
-  // The points of a cubic are all computed before any is drawn: their divisions overlap.
-  std::array<int64_t, 2 * 513> xy;
-  for (int seg = 0; seg < 2; ++seg) {
-    const double* p = &d[size_t(seg) * 6];
-    const int steps = cubicSteps(p);
-    xy[0] = roundNearest(p[0]);
-    xy[1] = roundNearest(p[1]);
-    // x and y side by side: each lane is the same sum of the same products.
-    using Pair = double __attribute__((vector_size(16)));
-    const Pair p0 = {p[0], p[1]}, p1 = {p[2], p[3]}, p2 = {p[4], p[5]}, p3 = {p[6], p[7]};
-    const CubicWeights* weights = cubicWeights(steps);
-    bool small = true;  // the curve stays within its control points' box
-    for (int i = 0; i < 8; ++i) small = small && std::fabs(p[i]) < 0x1p50;
-    if (weights && small) {
-      for (int s = 1; s <= steps; ++s) {
-        const CubicWeights& w = weights[s - 1];
-        const Pair q = w.b0 * p0 + w.b1 * p1 + w.b2 * p2 + w.b3 * p3;
-        xy[2 * size_t(s)] = roundSmall(q[0]);
-        xy[2 * size_t(s) + 1] = roundSmall(q[1]);
-      }
-    } else {
-      for (int s = 1; s <= steps; ++s) {
-        const double t = double(s) / steps, u = 1 - t;
-        const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
-        const Pair q = b0 * p0 + b1 * p1 + b2 * p2 + b3 * p3;
-        xy[2 * size_t(s)] = roundNearest(q[0]);
-        xy[2 * size_t(s) + 1] = roundNearest(q[1]);
-      }
-    }
-    // A cubic lies within its control points' box, whole pixels here: so do its rounded
-    // points (the weights' sum strays from 1 far too little to round past a half).
-    const DeviceBox bounds = {int64_t(std::min({p[0], p[2], p[4], p[6]})), int64_t(std::min({p[1], p[3], p[5], p[7]})),
-                              int64_t(std::max({p[0], p[2], p[4], p[6]})), int64_t(std::max({p[1], p[3], p[5], p[7]}))};
-    stroke.polyline(xy.data(), size_t(steps) + 1, small ? &bounds : nullptr);
-  }
-  stroke.dot(roundNearest(d[12]), roundNearest(d[13]));
+  DeviceShape op = shapeOp(DeviceShape::Kind::Curve, 0, 0, 0, 0);
+  op.curve = d.data();
+  put(op);
 }
 
 FontGlyphs* QtSurface::currentGlyphs() {
@@ -272,32 +200,22 @@ FontGlyphs* QtSurface::currentGlyphs() {
   return lastGlyphs_;
 }
 
-void QtSurface::drawGlyphs(PixelRaster& raster, FontGlyphs& glyphs, int64_t x, int64_t y, std::string_view text,
-                           uint32_t pixel, bool opaque, uint32_t backgroundPixel) {
-  if (opaque) {
-    const int64_t width = glyphs.advance(text);
-    raster.fillRectangle({x, y, x + width, y + glyphs.cellHeight()}, backgroundPixel);
-  }
-  const int64_t baseline = y + glyphs.ascent();
-  for (char c : text) {
-    if (x > raster.width() + 4096) break;
-    Glyph& g = glyphs.glyph(static_cast<unsigned char>(c));
-    const std::vector<int32_t>* offsets;
-    if (raster.inside(x + g.minX, baseline + g.minDy, x + g.maxX, baseline + g.maxDy) &&
-        (offsets = g.offsetsFor(raster.stride()))) {
-      raster.plotUnchecked(x, baseline, offsets->data(), offsets->size(), pixel);
-    } else {
-      for (const GlyphSpan& s : g.spans) raster.fillSpan(baseline + s.dy, x + s.x0, x + s.x1, pixel);
-    }
-    x += g.advance;
-  }
+void QtSurface::textLine(FontGlyphs& glyphs, int64_t x, int64_t y, std::string_view text) {
+  DeviceShape op;
+  op.kind = DeviceShape::Kind::Text;
+  op.box = {x, y, x, y};
+  op.glyphs = &glyphs;
+  op.text = text;
+  op.pixel = pixelOf(textColor_);
+  op.filled = background_ == TextBackground::Opaque;
+  op.fill = pixelOf(backgroundColor_);
+  put(op);
 }
 
 void QtSurface::text(int32_t x, int32_t y, std::string_view text) {
   FontGlyphs* glyphs = currentGlyphs();
   if (!glyphs || text.empty()) return;
-  drawGlyphs(raster_, *glyphs, mapX(x), mapY(y), text, pixelOf(textColor_), background_ == TextBackground::Opaque,
-             pixelOf(backgroundColor_));
+  textLine(*glyphs, mapX(x), mapY(y), text);
 }
 
 void QtSurface::multiLineText(int32_t x, int32_t y, std::string_view text, TextAlign align) {
@@ -307,9 +225,7 @@ void QtSurface::multiLineText(int32_t x, int32_t y, std::string_view text, TextA
   int64_t dy = mapY(y);
   forEachTextLine(text, [&](std::string_view line) {
     const int64_t lineX = align == TextAlign::Right ? dx - glyphs->advance(line) : dx;
-    if (!line.empty())
-      drawGlyphs(raster_, *glyphs, lineX, dy, line, pixelOf(textColor_), background_ == TextBackground::Opaque,
-                 pixelOf(backgroundColor_));
+    if (!line.empty()) textLine(*glyphs, lineX, dy, line);
     dy += glyphs->cellHeight();
   });
 }
@@ -330,18 +246,61 @@ Size QtSurface::measureMultiLineText(std::string_view text) {
 }
 
 void QtSurface::invertEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  raster_.invertEllipse(mapBox(left, top, right, bottom));
+  put(shapeOp(DeviceShape::Kind::InvertEllipse, left, top, right, bottom));
 }
 
 void QtSurface::invertRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  raster_.invertRectangle(mapBox(left, top, right, bottom));
+  put(shapeOp(DeviceShape::Kind::InvertRectangle, left, top, right, bottom));
 }
 
 void QtSurface::frameText(int32_t x, int32_t y, std::string_view text, const FrameTextStyle& style) {
   if (!hasFrame_ || text.empty()) return;
-  drawGlyphs(frame_, glyphsFor(FontFace::TimesNewRoman, 12), int64_t(x) - frameOrigin_.x(),
+  // Glyphs of their own: their pixel offsets are for the strip's stride, not the canvas's.
+  static FontGlyphs frameGlyphs(FontFace::TimesNewRoman, 12);
+  drawGlyphs(frame_, frameGlyphs, int64_t(x) - frameOrigin_.x(),
              int64_t(y) - frameOrigin_.y(), text, pixelOf(style.color),
              style.background == TextBackground::Opaque, pixelOf(style.backgroundColor));
+}
+
+namespace {
+
+int bandThreadSetting = 0;  // 0: the default
+
+// The list of the batch being drawn on this thread; its storage is kept between repaints.
+ShapeList& threadShapeList() {
+  thread_local ShapeList list;
+  return list;
+}
+
+}  // namespace
+
+void QtSurface::setBandThreads(int threads) { bandThreadSetting = std::max(threads, 0); }
+
+int QtSurface::bandThreads() { return bandThreadSetting ? bandThreadSetting : PaintThreads::defaultCount(); }
+
+void QtSurface::beginBatch() {
+  if (list_ || bandThreads() < 2) return;
+  list_ = &threadShapeList();
+  list_->start(raster_.width(), raster_.height(), raster_.stride());
+}
+
+void QtSurface::endBatch() {
+  if (!list_) return;
+  ShapeList* list = std::exchange(list_, nullptr);
+  try {
+    list->drawAll(raster_, bandThreads());
+  } catch (...) {
+    // No worker could be started: this thread draws the shapes alone.
+    try {
+      list->drawAll(raster_, 1);
+    } catch (...) {
+      list->clear();
+    }
+  }
+}
+
+QtSurface::~QtSurface() {
+  if (list_) list_->clear();  // a batch left unfinished is dropped
 }
 
 namespace {

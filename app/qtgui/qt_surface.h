@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPoint>
 
+#include "app/qtgui/device_shapes.h"
 #include "app/qtgui/pixel_raster.h"
 #include "platform/surface.h"
 
@@ -15,12 +16,24 @@ class FontGlyphs;
 // Shapes are drawn by an integer span rasterizer straight into the image (GDI-like boxes:
 // right and bottom edges excluded), texts from cached unantialiased glyphs, so erasing in
 // white and inverting twice restore pixels exactly. The images must outlive the surface
-// and must not be copied or resized while it exists.
+// and must not be copied or resized while it exists. The shapes of a batch are kept and
+// drawn at its end in bands on several threads (see ShapeList).
 class QtSurface : public Surface {
  public:
   // frameStrip, when given, receives the frame texts; frameOrigin is the position of its
   // top-left pixel in window-frame coordinates.
   explicit QtSurface(QImage& canvas, QImage* frameStrip = nullptr, QPoint frameOrigin = {});
+  ~QtSurface() override;
+  QtSurface(const QtSurface&) = delete;
+  QtSurface& operator=(const QtSurface&) = delete;
+
+  // The threads that draw the bands of a large repaint, the caller's included; 1 draws
+  // every repaint on the caller's thread. The default is PaintThreads::defaultCount().
+  static void setBandThreads(int threads);
+  static int bandThreads();
+
+  void beginBatch() override;
+  void endBatch() override;
 
   Pen selectPen(const Pen& pen) override;
   Brush selectBrush(const Brush& brush) override;
@@ -51,6 +64,12 @@ class QtSurface : public Surface {
   static uint32_t pixelOf(Color color) { return 0xFF000000u | ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF); }
 
  private:
+  // Draws the shape now, or keeps it while a batch is open.
+  void put(const DeviceShape& op);
+  // A shape of the current pen and brush over the mapped box.
+  DeviceShape shapeOp(DeviceShape::Kind kind, int32_t left, int32_t top, int32_t right, int32_t bottom) const;
+  void textLine(FontGlyphs& glyphs, int64_t x, int64_t y, std::string_view text);
+
   int64_t mapX(int64_t x) const {
     if (pow2_) return ((x * scale_) >> shiftRight_) - mapping_.originX;
     return mapSlow(x, mapping_.originX);
@@ -69,9 +88,6 @@ class QtSurface : public Surface {
   void updatePen();
   // The glyphs of the current font at its mapped size; nullptr when it maps below a pixel.
   FontGlyphs* currentGlyphs();
-  void drawGlyphs(PixelRaster& raster, FontGlyphs& glyphs, int64_t x, int64_t y, std::string_view text,
-                  uint32_t pixel, bool opaque, uint32_t backgroundPixel);
-  void deviceLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
 
   PixelRaster raster_;
   PixelRaster frame_;
@@ -95,6 +111,7 @@ class QtSurface : public Surface {
   Point current_;
   // The glyph set of the last text drawn, kept to skip the cache lookup.
   FontGlyphs* lastGlyphs_ = nullptr;
+  ShapeList* list_ = nullptr;  // while a batch is open
   FontFace lastFace_ = FontFace::Arial;
   int lastSize_ = 0;
 };

@@ -1,0 +1,371 @@
+// Device-space shapes and the list a banded repaint keeps them in.
+#include "app/qtgui/device_shapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "app/qtgui/glyph_cache.h"
+#include "app/qtgui/paint_threads.h"
+
+namespace zuv {
+
+namespace {
+
+// The weights of a cubic's four points at t = s / steps (s = 1 .. steps) as the flattening
+// computes them. Every curve with the same step count shares them: the usual counts keep
+// theirs.
+struct CubicWeights {
+  double b0, b1, b2, b3;
+};
+
+const CubicWeights* cubicWeights(int steps) {
+  constexpr int kKept = 512;
+  thread_local std::array<std::vector<CubicWeights>, kKept + 1> kept;
+  if (steps > kKept) return nullptr;
+  std::vector<CubicWeights>& w = kept[size_t(steps)];
+  if (w.empty()) {
+    for (int s = 1; s <= steps; ++s) {
+      const double t = double(s) / steps, u = 1 - t;
+      w.push_back({u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t});
+    }
+  }
+  return w.data();
+}
+
+// A cubic's number of segments: enough that no chord strays more than a quarter pixel
+// from the curve (Wang's bound, n = sqrt(3/4 M / tolerance) for M the larger of the
+// control points' second differences), at least 1 and at most 512. Curves are mostly
+// gentle: a few long chords cost far less than a chord every few pixels.
+int cubicSteps(const double* p) {
+  constexpr double kTolerance = 0.25;
+  double m = 0;
+  for (int i = 0; i < 2; ++i) {
+    const double ddx = p[2 * i] - 2 * p[2 * i + 2] + p[2 * i + 4], ddy = p[2 * i + 1] - 2 * p[2 * i + 3] + p[2 * i + 5];
+    m = std::max(m, std::sqrt(ddx * ddx + ddy * ddy));
+  }
+  return int(std::clamp(std::ceil(std::sqrt(0.75 * m / kTolerance)), 1.0, 512.0));
+}
+
+// roundNearest for values known to lie within 2^52.
+int64_t roundSmall(double v) {
+  const int64_t t = int64_t(v);
+  const double f = v - double(t);
+  return t + (f >= 0.5) - (f <= -0.5);
+}
+
+// Two cubics (points 0..3 and 3..6), each flattened into chords within a quarter pixel of
+// it, drawn as one stroke.
+void drawCurve(PixelRaster& raster, const double* d, int pen, uint32_t pixel) {
+  // The curve lies within its control points' box: one wholly beside the rows written,
+  // with the pen's reach, draws nothing.
+  {
+    double top = d[1], bottom = d[1], left = d[0], right = d[0];
+    for (size_t i = 1; i < 7; ++i) {
+      left = std::min(left, d[2 * i]);
+      right = std::max(right, d[2 * i]);
+      top = std::min(top, d[2 * i + 1]);
+      bottom = std::max(bottom, d[2 * i + 1]);
+    }
+    const double reach = double(pen) + 2;
+    if (bottom < raster.firstRow() - reach || top > raster.endRow() + reach || right < -reach ||
+        left > raster.width() + reach)
+      return;
+  }
+  PixelRaster::Stroke stroke(raster, pen, pixel);
+  // The points of a cubic are all computed before any is drawn: their divisions overlap.
+  std::array<int64_t, 2 * 513> xy;
+  const double reach = double(pen) + 2;
+  for (int seg = 0; seg < 2; ++seg) {
+    const double* p = &d[size_t(seg) * 6];
+    // A cubic lies within its control points' box: one whose rows miss the rows written
+    // (with the pen's reach) leaves nothing.
+    if (std::max({p[1], p[3], p[5], p[7]}) < raster.firstRow() - reach ||
+        std::min({p[1], p[3], p[5], p[7]}) > raster.endRow() + reach)
+      continue;
+    const int steps = cubicSteps(p);
+    xy[0] = roundNearest(p[0]);
+    xy[1] = roundNearest(p[1]);
+    // x and y side by side: each lane is the same sum of the same products.
+    using Pair = double __attribute__((vector_size(16)));
+    const Pair p0 = {p[0], p[1]}, p1 = {p[2], p[3]}, p2 = {p[4], p[5]}, p3 = {p[6], p[7]};
+    const CubicWeights* weights = cubicWeights(steps);
+    bool small = true;  // the curve stays within its control points' box
+    for (int i = 0; i < 8; ++i) small = small && std::fabs(p[i]) < 0x1p50;
+    if (weights && small) {
+      for (int s = 1; s <= steps; ++s) {
+        const CubicWeights& w = weights[s - 1];
+        const Pair q = w.b0 * p0 + w.b1 * p1 + w.b2 * p2 + w.b3 * p3;
+        xy[2 * size_t(s)] = roundSmall(q[0]);
+        xy[2 * size_t(s) + 1] = roundSmall(q[1]);
+      }
+    } else {
+      for (int s = 1; s <= steps; ++s) {
+        const double t = double(s) / steps, u = 1 - t;
+        const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
+        const Pair q = b0 * p0 + b1 * p1 + b2 * p2 + b3 * p3;
+        xy[2 * size_t(s)] = roundNearest(q[0]);
+        xy[2 * size_t(s) + 1] = roundNearest(q[1]);
+      }
+    }
+    // A cubic lies within its control points' box, whole pixels here: so do its rounded
+    // points (the weights' sum strays from 1 far too little to round past a half).
+    const DeviceBox bounds = {int64_t(std::min({p[0], p[2], p[4], p[6]})), int64_t(std::min({p[1], p[3], p[5], p[7]})),
+                              int64_t(std::max({p[0], p[2], p[4], p[6]})), int64_t(std::max({p[1], p[3], p[5], p[7]}))};
+    stroke.polyline(xy.data(), size_t(steps) + 1, small ? &bounds : nullptr);
+  }
+  stroke.dot(roundNearest(d[12]), roundNearest(d[13]));
+}
+
+}  // namespace
+
+void drawGlyphs(PixelRaster& raster, FontGlyphs& glyphs, int64_t x, int64_t y, std::string_view text, uint32_t pixel,
+                bool opaque, uint32_t backgroundPixel) {
+  if (opaque) {
+    const int64_t width = glyphs.advance(text);
+    raster.fillRectangle({x, y, x + width, y + glyphs.cellHeight()}, backgroundPixel);
+  }
+  const int64_t baseline = y + glyphs.ascent();
+  for (char c : text) {
+    if (x > raster.width() + 4096) break;
+    Glyph& g = glyphs.glyph(static_cast<unsigned char>(c));
+    const std::vector<int32_t>* offsets;
+    if (!raster.reachesRows(baseline + g.minDy, baseline + g.maxDy)) {
+      // above or below the rows written
+    } else if (raster.inside(x + g.minX, baseline + g.minDy, x + g.maxX, baseline + g.maxDy) &&
+        (offsets = g.offsetsFor(raster.stride()))) {
+      raster.plotUnchecked(x, baseline, offsets->data(), offsets->size(), pixel);
+    } else {
+      for (const GlyphSpan& s : g.spans) raster.fillSpan(baseline + s.dy, x + s.x0, x + s.x1, pixel);
+    }
+    x += g.advance;
+  }
+}
+
+void drawShape(PixelRaster& raster, const DeviceShape& op) {
+  switch (op.kind) {
+    case DeviceShape::Kind::Ellipse:
+      if (op.filled)
+        raster.fillAndStrokeEllipse(op.box, op.fill, op.pen, op.pixel);
+      else
+        raster.strokeEllipse(op.box, op.pen, op.pixel);
+      break;
+    case DeviceShape::Kind::Rectangle:
+      if (op.filled)
+        raster.fillAndStrokeRectangle(op.box, op.fill, op.pen, op.pixel);
+      else
+        raster.strokeRectangle(op.box, op.pen, op.pixel);
+      break;
+    case DeviceShape::Kind::Line: raster.line(op.box.left, op.box.top, op.box.right, op.box.bottom, op.pen, op.pixel); break;
+    case DeviceShape::Kind::Curve: drawCurve(raster, op.curve, op.pen, op.pixel); break;
+    case DeviceShape::Kind::Text:
+      drawGlyphs(raster, *op.glyphs, op.box.left, op.box.top, op.text, op.pixel, op.filled, op.fill);
+      break;
+    case DeviceShape::Kind::InvertEllipse: raster.invertEllipse(op.box); break;
+    case DeviceShape::Kind::InvertRectangle: raster.invertRectangle(op.box); break;
+  }
+}
+
+void ShapeList::start(int width, int height, int stride) {
+  width_ = width;
+  height_ = height;
+  stride_ = stride;
+  clear();
+}
+
+void ShapeList::clear() {
+  rows_.clear();
+  count_ = 0;
+  wide_.clear();
+  texts_.clear();
+  chars_.clear();
+  curves_.clear();
+}
+
+namespace {
+
+bool fits32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+
+}  // namespace
+
+void ShapeList::add(const DeviceShape& shape) {
+  const int64_t reach = int64_t(shape.pen) + 2;
+  int64_t top, bottom;  // the rows it can reach
+  Kept k{};
+  k.kind = shape.kind;
+  k.flags = shape.filled ? kFilled : 0;
+  k.pen = uint16_t(std::clamp(shape.pen, 0, 65535));
+  k.pixel = shape.pixel;
+  k.fill = shape.fill;
+  switch (shape.kind) {
+    case DeviceShape::Kind::Line:
+      top = std::min(shape.box.top, shape.box.bottom) - reach;
+      bottom = std::max(shape.box.top, shape.box.bottom) + reach;
+      break;
+    case DeviceShape::Kind::Curve: {
+      double low = shape.curve[1], high = shape.curve[1];
+      for (size_t i = 1; i < 7; ++i) {
+        low = std::min(low, shape.curve[2 * i + 1]);
+        high = std::max(high, shape.curve[2 * i + 1]);
+      }
+      if (!(low < double(height_) + double(reach)) || !(high > -double(reach))) return;
+      top = int64_t(std::floor(low)) - reach;
+      bottom = int64_t(std::ceil(high)) + reach;
+      k.data = uint32_t(curves_.size());
+      std::array<double, 14>& kept = curves_.emplace_back();
+      std::copy(shape.curve, shape.curve + 14, kept.begin());
+      break;
+    }
+    case DeviceShape::Kind::Text: {
+      // The cells, and the rows of the glyphs with their pixels for this stride.
+      FontGlyphs& glyphs = *shape.glyphs;
+      top = shape.box.top;
+      bottom = shape.box.top + glyphs.cellHeight();
+      const int64_t baseline = shape.box.top + glyphs.ascent();
+      for (char c : shape.text) {
+        Glyph& g = glyphs.glyph(static_cast<unsigned char>(c));
+        g.offsetsFor(stride_);
+        if (g.minX > g.maxX) continue;
+        top = std::min(top, baseline + g.minDy);
+        bottom = std::max(bottom, baseline + g.maxDy);
+      }
+      k.data = uint32_t(texts_.size());
+      texts_.push_back({&glyphs, shape.box.left, shape.box.top, chars_.size(), shape.text.size()});
+      chars_.append(shape.text);
+      break;
+    }
+    default: {
+      const DeviceBox b = normalized(shape.box);
+      top = b.top - reach;
+      bottom = b.bottom + reach;
+    }
+  }
+  if (bottom < 0 || top >= height_) return;
+  const DeviceBox& b = shape.box;
+  if (shape.kind == DeviceShape::Kind::Curve || shape.kind == DeviceShape::Kind::Text) {
+    // Their points and position are kept with the curve or the text.
+  } else if (fits32(b.left) && fits32(b.top) && fits32(b.right) && fits32(b.bottom)) {
+    k.box = {int32_t(b.left), int32_t(b.top), int32_t(b.right), int32_t(b.bottom)};
+  } else {
+    // Far outside the canvas: the box is kept aside.
+    k.flags |= kWide;
+    k.data = uint32_t(wide_.size());
+    wide_.push_back(b);
+  }
+  keep(k);
+  rows_.push_back({int32_t(std::max<int64_t>(top, 0)), int32_t(std::min<int64_t>(bottom, height_ - 1))});
+}
+
+// The shapes are read by the threads that draw the bands, not by this one: they are
+// written past the caches (on x86), which spares taking each line back from those
+// threads' caches at the next repaint.
+void ShapeList::keep(const Kept& k) {
+  if (count_ == shapes_.size()) shapes_.resize(std::max<size_t>(1024, 2 * shapes_.size()));
+  Kept* at = &shapes_[count_++];
+#if defined(__SSE2__)
+  __m128i halves[2];
+  std::memcpy(halves, &k, sizeof k);
+  _mm_stream_si128(reinterpret_cast<__m128i*>(at), halves[0]);
+  _mm_stream_si128(reinterpret_cast<__m128i*>(at) + 1, halves[1]);
+#else
+  *at = k;
+#endif
+}
+
+DeviceShape ShapeList::shapeAt(uint32_t index) const {
+  const Kept& k = shapes_[index];
+  DeviceShape shape;
+  shape.kind = k.kind;
+  shape.filled = k.flags & kFilled;
+  shape.pen = k.pen;
+  shape.pixel = k.pixel;
+  shape.fill = k.fill;
+  if (k.kind == DeviceShape::Kind::Curve) {
+    shape.curve = curves_[k.data].data();
+  } else if (k.kind == DeviceShape::Kind::Text) {
+    const KeptText& t = texts_[k.data];
+    shape.glyphs = t.glyphs;
+    shape.box = {t.x, t.y, t.x, t.y};
+    shape.text = std::string_view(chars_).substr(t.offset, t.length);
+  } else {
+    shape.box = k.flags & kWide ? wide_[k.data] : DeviceBox{k.box[0], k.box[1], k.box[2], k.box[3]};
+  }
+  return shape;
+}
+
+// Bands of rows first..end-1 that share the shapes out evenly: a band costs about as
+// many shapes as meet it, so the busy middle of a diagram gets thin bands.
+std::vector<std::pair<int, int>> ShapeList::balancedBands(int first, int end, int count) const {
+  const size_t rows = size_t(std::max(end - first, 1));
+  // reachedBy[y]: shapes whose rows reach y or beyond from above; startsBy[y]: shapes
+  // that start at or above y.
+  std::vector<uint32_t> starts(rows + 1), stops(rows + 1);
+  for (size_t i = 0; i < count_; ++i) {
+    ++starts[size_t(rows_[i].top - first)];
+    ++stops[size_t(rows_[i].bottom - first)];
+  }
+  std::vector<uint64_t> startedBy(rows + 1), stoppedBefore(rows + 1);
+  uint64_t started = 0, stopped = 0;
+  for (size_t y = 0; y < rows; ++y) {
+    stoppedBefore[y] = stopped;
+    started += starts[y];
+    stopped += stops[y];
+    startedBy[y] = started;
+  }
+  // The shapes meeting rows a..b: those started by b less those stopped before a.
+  auto cost = [&](size_t a, size_t b) { return startedBy[b] - stoppedBefore[a]; };
+  auto split = [&](uint64_t limit, std::vector<std::pair<int, int>>* bands) {
+    size_t n = 0;
+    for (size_t a = 0; a < rows;) {
+      size_t b = a;
+      while (b + 1 < rows && cost(a, b + 1) <= limit) ++b;
+      if (bands) bands->push_back({first + int(a), first + int(b) + 1});
+      ++n;
+      a = b + 1;
+    }
+    return n;
+  };
+  uint64_t low = 0, high = count_;
+  while (low < high) {
+    const uint64_t mid = (low + high) / 2;
+    if (split(mid, nullptr) <= size_t(count)) high = mid;
+    else low = mid + 1;
+  }
+  std::vector<std::pair<int, int>> bands;
+  split(low, &bands);
+  return bands;
+}
+
+void ShapeList::drawAll(PixelRaster& raster, int threads) {
+#if defined(__SSE2__)
+  _mm_sfence();  // the streamed shapes are seen by the other threads
+#endif
+  const int first = raster.firstRow(), end = raster.endRow();
+  if (threads < 2 || count_ < 512 || first >= end) {
+    // Few shapes: each once, in order, on this thread.
+    for (uint32_t i = 0; i < count_; ++i) drawShape(raster, shapeAt(i));
+  } else {
+    const std::vector<std::pair<int, int>> bands = balancedBands(first, end, 2 * threads);
+    PaintThreads::shared().run(threads, int(bands.size()), [&](int k) {
+      const auto [top, bottom] = bands[size_t(k)];
+      PixelRaster band = raster.rows(top, bottom);
+      thread_local std::vector<uint32_t> mine;
+      mine.clear();
+      for (uint32_t i = 0; i < count_; ++i)
+        if (rows_[i].top < bottom && rows_[i].bottom >= top) mine.push_back(i);
+      // The shapes were written by another thread: each is asked for well before it is drawn.
+      constexpr size_t kAhead = 16;
+      for (size_t i = 0; i < mine.size(); ++i) {
+        if (i + kAhead < mine.size()) __builtin_prefetch(&shapes_[mine[i + kAhead]]);
+        drawShape(band, shapeAt(mine[i]));
+      }
+    });
+  }
+  clear();
+}
+
+}  // namespace zuv

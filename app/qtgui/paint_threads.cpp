@@ -1,0 +1,85 @@
+// Worker threads for banded repaints.
+#include "app/qtgui/paint_threads.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace zuv {
+
+PaintThreads& PaintThreads::shared() {
+  static PaintThreads threads;
+  return threads;
+}
+
+int PaintThreads::defaultCount() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return int(std::clamp(cores, 1u, 8u));
+}
+
+PaintThreads::~PaintThreads() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& t : workers_) t.join();
+}
+
+void PaintThreads::takeTasks() {
+  for (;;) {
+    int k;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (next_ >= count_) return;
+      k = next_++;
+    }
+    (*task_)(k);
+  }
+}
+
+void PaintThreads::work(size_t id) {
+  uint64_t seen = 0;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait(lock, [&] { return stop_ || (generation_ != seen && id < helpers_); });
+      if (stop_) return;
+      seen = generation_;
+    }
+    takeTasks();
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (--pending_ == 0) finished_.notify_one();
+  }
+}
+
+void PaintThreads::run(int threads, int count, const std::function<void(int)>& task) {
+  std::lock_guard<std::mutex> turn(runMutex_);
+  const size_t helpers = size_t(std::clamp(std::min(threads, count) - 1, 0, 63));
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    while (workers_.size() < helpers) {
+      const size_t id = workers_.size();
+      workers_.emplace_back([this, id] { work(id); });
+    }
+    task_ = &task;
+    count_ = count;
+    next_ = 0;
+    helpers_ = helpers;
+    pending_ = helpers;
+    ++generation_;
+  }
+  wake_.notify_all();
+  std::exception_ptr failure;
+  try {
+    takeTasks();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // The workers hold the task until they are done, even when this thread's part failed.
+  std::unique_lock<std::mutex> lock(mutex_);
+  finished_.wait(lock, [&] { return pending_ == 0; });
+  task_ = nullptr;
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace zuv

@@ -1,0 +1,46 @@
+// The worker threads that draw the bands of a repaint beside the thread that asked.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace zuv {
+
+class PaintThreads {
+ public:
+  // Shared by every surface; workers are started when a run first needs them.
+  static PaintThreads& shared();
+  // The threads a repaint uses by default: one per core, at most 8, the caller's included.
+  static int defaultCount();
+
+  PaintThreads() = default;
+  ~PaintThreads();
+  PaintThreads(const PaintThreads&) = delete;
+  PaintThreads& operator=(const PaintThreads&) = delete;
+
+  // Runs task(0) .. task(count - 1) on `threads` threads (the caller's among them), each
+  // task once, and returns when all have run. Runs do not overlap: callers take turns.
+  void run(int threads, int count, const std::function<void(int)>& task);
+
+ private:
+  void work(size_t id);
+  // Takes tasks until none is left.
+  void takeTasks();
+
+  std::mutex runMutex_;  // one run at a time
+  std::mutex mutex_;
+  std::condition_variable wake_, finished_;
+  std::vector<std::thread> workers_;
+  const std::function<void(int)>* task_ = nullptr;
+  int count_ = 0, next_ = 0;
+  size_t helpers_ = 0;   // workers taking part in the current run
+  size_t pending_ = 0;   // of them, still working
+  uint64_t generation_ = 0;
+  bool stop_ = false;
+};
+
+}  // namespace zuv
