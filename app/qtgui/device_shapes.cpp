@@ -170,11 +170,22 @@ void drawShape(PixelRaster& raster, const DeviceShape& op) {
   }
 }
 
-void ShapeList::start(int width, int height, int stride) {
-  width_ = width;
-  height_ = height;
-  stride_ = stride;
-  clear();
+namespace {
+
+bool fits32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+
+}  // namespace
+
+// Shapes drawn on this thread before the workers are woken, and between two wake-ups.
+constexpr size_t kStreamFrom = 2048, kPublishEvery = 512;
+
+ShapeList::~ShapeList() { finish(); }
+
+void ShapeList::start(const PixelRaster& raster, int threads) {
+  finish();
+  raster_ = raster;
+  threads_ = raster.firstRow() < raster.endRow() ? threads : 1;
+  clear();  // the storage keeps its room: it rarely has to move under the workers
 }
 
 void ShapeList::clear() {
@@ -186,13 +197,93 @@ void ShapeList::clear() {
   curves_.clear();
 }
 
-namespace {
+void ShapeList::startWorkers() {
+  if (threads_ < 2) return;
+  bands_ = nextBands_;
+  const int first = raster_.firstRow(), rows = raster_.endRow() - first;
+  if (bands_.size() != size_t(threads_) || bands_.front().first != first || bands_.back().second != first + rows) {
+    bands_.clear();
+    for (int k = 0; k < threads_; ++k)
+      bands_.push_back({first + int(int64_t(rows) * k / threads_), first + int(int64_t(rows) * (k + 1) / threads_)});
+  }
+  drawn_ = std::make_unique<std::atomic<uint64_t>[]>(bands_.size());
+  for (size_t k = 0; k < bands_.size(); ++k) drawn_[k].store(0, std::memory_order_relaxed);
+  published_.store(0, std::memory_order_relaxed);
+  task_ = [this](int k) { drawBand(size_t(k)); };
+  try {
+    PaintThreads::shared().start(int(bands_.size()), int(bands_.size()), task_);
+    workersRunning_ = true;
+  } catch (...) {
+    threads_ = 1;  // no worker could be started: finish() draws on this thread
+  }
+}
 
-bool fits32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+void ShapeList::publish(uint64_t value) {
+#if defined(__SSE2__)
+  _mm_sfence();  // the streamed shapes are seen before the count
+#endif
+  published_.store(value, std::memory_order_release);
+  published_.notify_all();
+}
 
-}  // namespace
+void ShapeList::drain() {
+  if (!workersRunning_) return;
+  publish(count_);
+  for (size_t k = 0; k < bands_.size(); ++k) {
+    uint64_t seen = drawn_[k].load(std::memory_order_acquire);
+    while (seen < count_) {
+      drawn_[k].wait(seen, std::memory_order_acquire);
+      seen = drawn_[k].load(std::memory_order_acquire);
+    }
+  }
+}
+
+// A worker's band: the shapes published so far that reach its rows, in order, then waits
+// for more until the last has come.
+void ShapeList::drawBand(size_t k) {
+  const auto [top, end] = bands_[k];
+  PixelRaster band = raster_.rows(top, end);
+  uint64_t done = 0;
+  for (;;) {
+    uint64_t now = published_.load(std::memory_order_acquire);
+    for (int spin = 0; (now & ~kLast) == done && !(now & kLast) && spin < 4096; ++spin) {
+#if defined(__SSE2__)
+      _mm_pause();
+#endif
+      now = published_.load(std::memory_order_acquire);
+    }
+    if ((now & ~kLast) == done) {
+      if (now & kLast) return;
+      published_.wait(now, std::memory_order_acquire);
+      continue;
+    }
+    const uint64_t available = now & ~kLast;
+    // The storage, read once per batch of shapes: the list's own fields share cache lines
+    // with what this thread writes all the time.
+    const Stored stored = this->stored();
+    for (uint64_t i = done; i < available; ++i) {
+      if (stored.rows[i].top >= end || stored.rows[i].bottom < top) continue;
+      drawShape(band, stored.shapeAt(i));
+    }
+    done = available;
+    drawn_[k].store(done, std::memory_order_release);
+    drawn_[k].notify_all();
+  }
+}
+
 
 void ShapeList::add(const DeviceShape& shape) {
+  // Storage that would move while the workers read it is grown after they have caught up.
+  if (workersRunning_) {
+    using Kind = DeviceShape::Kind;
+    const DeviceBox& b = shape.box;
+    const bool wide = !(fits32(b.left) && fits32(b.top) && fits32(b.right) && fits32(b.bottom));
+    auto full = [](const auto& v) { return v.size() == v.capacity(); };
+    if (count_ == shapes_.size() || full(rows_) || (shape.kind == Kind::Curve && full(curves_)) ||
+        (shape.kind == Kind::Text && (full(texts_) || chars_.size() + shape.text.size() > chars_.capacity())) ||
+        (shape.kind != Kind::Curve && shape.kind != Kind::Text && wide && full(wide_)))
+      drain();
+  }
   const int64_t reach = int64_t(shape.pen) + 2;
   int64_t top, bottom;  // the rows it can reach
   Kept k{};
@@ -212,7 +303,7 @@ void ShapeList::add(const DeviceShape& shape) {
         low = std::min(low, shape.curve[2 * i + 1]);
         high = std::max(high, shape.curve[2 * i + 1]);
       }
-      if (!(low < double(height_) + double(reach)) || !(high > -double(reach))) return;
+      if (!(low < double(raster_.height()) + double(reach)) || !(high > -double(reach))) return;
       top = int64_t(std::floor(low)) - reach;
       bottom = int64_t(std::ceil(high)) + reach;
       k.data = uint32_t(curves_.size());
@@ -228,7 +319,7 @@ void ShapeList::add(const DeviceShape& shape) {
       const int64_t baseline = shape.box.top + glyphs.ascent();
       for (char c : shape.text) {
         Glyph& g = glyphs.glyph(static_cast<unsigned char>(c));
-        g.offsetsFor(stride_);
+        g.offsetsFor(raster_.stride());
         if (g.minX > g.maxX) continue;
         top = std::min(top, baseline + g.minDy);
         bottom = std::max(bottom, baseline + g.maxDy);
@@ -244,7 +335,7 @@ void ShapeList::add(const DeviceShape& shape) {
       bottom = b.bottom + reach;
     }
   }
-  if (bottom < 0 || top >= height_) return;
+  if (bottom < 0 || top >= raster_.height()) return;
   const DeviceBox& b = shape.box;
   if (shape.kind == DeviceShape::Kind::Curve || shape.kind == DeviceShape::Kind::Text) {
     // Their points and position are kept with the curve or the text.
@@ -257,14 +348,16 @@ void ShapeList::add(const DeviceShape& shape) {
     wide_.push_back(b);
   }
   keep(k);
-  rows_.push_back({int32_t(std::max<int64_t>(top, 0)), int32_t(std::min<int64_t>(bottom, height_ - 1))});
+  rows_.push_back({int32_t(std::max<int64_t>(top, 0)), int32_t(std::min<int64_t>(bottom, raster_.height() - 1))});
+  if (count_ == kStreamFrom && !workersRunning_) startWorkers();
+  if (workersRunning_ && count_ % kPublishEvery == 0) publish(count_);
 }
 
 // The shapes are read by the threads that draw the bands, not by this one: they are
 // written past the caches (on x86), which spares taking each line back from those
 // threads' caches at the next repaint.
 void ShapeList::keep(const Kept& k) {
-  if (count_ == shapes_.size()) shapes_.resize(std::max<size_t>(1024, 2 * shapes_.size()));
+  if (count_ == shapes_.size()) shapes_.resize(std::max<size_t>(1024, 2 * shapes_.size()));  // drained
   Kept* at = &shapes_[count_++];
 #if defined(__SSE2__)
   __m128i halves[2];
@@ -276,8 +369,12 @@ void ShapeList::keep(const Kept& k) {
 #endif
 }
 
-DeviceShape ShapeList::shapeAt(uint32_t index) const {
-  const Kept& k = shapes_[index];
+ShapeList::Stored ShapeList::stored() const {
+  return {shapes_.data(), rows_.data(), wide_.data(), texts_.data(), chars_.data(), curves_.data()};
+}
+
+DeviceShape ShapeList::Stored::shapeAt(size_t index) const {
+  const Kept& k = shapes[index];
   DeviceShape shape;
   shape.kind = k.kind;
   shape.filled = k.flags & kFilled;
@@ -285,30 +382,30 @@ DeviceShape ShapeList::shapeAt(uint32_t index) const {
   shape.pixel = k.pixel;
   shape.fill = k.fill;
   if (k.kind == DeviceShape::Kind::Curve) {
-    shape.curve = curves_[k.data].data();
+    shape.curve = curves[k.data].data();
   } else if (k.kind == DeviceShape::Kind::Text) {
-    const KeptText& t = texts_[k.data];
+    const KeptText& t = texts[k.data];
     shape.glyphs = t.glyphs;
     shape.box = {t.x, t.y, t.x, t.y};
-    shape.text = std::string_view(chars_).substr(t.offset, t.length);
+    shape.text = std::string_view(chars + t.offset, t.length);
   } else {
-    shape.box = k.flags & kWide ? wide_[k.data] : DeviceBox{k.box[0], k.box[1], k.box[2], k.box[3]};
+    shape.box = k.flags & kWide ? wide[k.data] : DeviceBox{k.box[0], k.box[1], k.box[2], k.box[3]};
   }
   return shape;
 }
 
-// Bands of rows first..end-1 that share the shapes out evenly: a band costs about as
-// many shapes as meet it, so the busy middle of a diagram gets thin bands.
-std::vector<std::pair<int, int>> ShapeList::balancedBands(int first, int end, int count) const {
-  const size_t rows = size_t(std::max(end - first, 1));
-  // reachedBy[y]: shapes whose rows reach y or beyond from above; startsBy[y]: shapes
-  // that start at or above y.
+// Bands that share the shapes out evenly: a band costs about as many shapes as meet it,
+// so the busy middle of a diagram gets thin bands.
+std::vector<std::pair<int, int>> ShapeList::balancedBands(int count) const {
+  const int first = raster_.firstRow();
+  const size_t rows = size_t(std::max(raster_.endRow() - first, 1));
   std::vector<uint32_t> starts(rows + 1), stops(rows + 1);
   for (size_t i = 0; i < count_; ++i) {
-    ++starts[size_t(rows_[i].top - first)];
-    ++stops[size_t(rows_[i].bottom - first)];
+    ++starts[size_t(std::clamp<int64_t>(rows_[i].top - first, 0, int64_t(rows) - 1))];
+    ++stops[size_t(std::clamp<int64_t>(rows_[i].bottom - first, 0, int64_t(rows) - 1))];
   }
-  std::vector<uint64_t> startedBy(rows + 1), stoppedBefore(rows + 1);
+  // startedBy[y]: shapes starting at or above row y; stoppedBefore[y]: those ending above it.
+  std::vector<uint64_t> startedBy(rows), stoppedBefore(rows);
   uint64_t started = 0, stopped = 0;
   for (size_t y = 0; y < rows; ++y) {
     stoppedBefore[y] = stopped;
@@ -332,38 +429,40 @@ std::vector<std::pair<int, int>> ShapeList::balancedBands(int first, int end, in
   uint64_t low = 0, high = count_;
   while (low < high) {
     const uint64_t mid = (low + high) / 2;
-    if (split(mid, nullptr) <= size_t(count)) high = mid;
-    else low = mid + 1;
+    if (split(mid, nullptr) <= size_t(count))
+      high = mid;
+    else
+      low = mid + 1;
   }
   std::vector<std::pair<int, int>> bands;
   split(low, &bands);
+  // Fewer bands than workers: the widest are halved until there is one for each.
+  while (bands.size() < size_t(count)) {
+    auto widest = std::max_element(bands.begin(), bands.end(), [](const auto& a, const auto& b) {
+      return a.second - a.first < b.second - b.first;
+    });
+    if (widest->second - widest->first < 2) break;
+    const int middle = (widest->first + widest->second) / 2;
+    const int end = widest->second;
+    widest->second = middle;
+    bands.insert(widest + 1, {middle, end});
+  }
   return bands;
 }
 
-void ShapeList::drawAll(PixelRaster& raster, int threads) {
-#if defined(__SSE2__)
-  _mm_sfence();  // the streamed shapes are seen by the other threads
-#endif
-  const int first = raster.firstRow(), end = raster.endRow();
-  if (threads < 2 || count_ < 512 || first >= end) {
-    // Few shapes: each once, in order, on this thread.
-    for (uint32_t i = 0; i < count_; ++i) drawShape(raster, shapeAt(i));
+void ShapeList::finish() {
+  if (workersRunning_) {
+    publish(count_ | kLast);
+    // The bands of the next repaint, worked out while the workers finish.
+    nextBands_ = balancedBands(threads_);
+    PaintThreads::shared().finish();
+    workersRunning_ = false;
   } else {
-    const std::vector<std::pair<int, int>> bands = balancedBands(first, end, 2 * threads);
-    PaintThreads::shared().run(threads, int(bands.size()), [&](int k) {
-      const auto [top, bottom] = bands[size_t(k)];
-      PixelRaster band = raster.rows(top, bottom);
-      thread_local std::vector<uint32_t> mine;
-      mine.clear();
-      for (uint32_t i = 0; i < count_; ++i)
-        if (rows_[i].top < bottom && rows_[i].bottom >= top) mine.push_back(i);
-      // The shapes were written by another thread: each is asked for well before it is drawn.
-      constexpr size_t kAhead = 16;
-      for (size_t i = 0; i < mine.size(); ++i) {
-        if (i + kAhead < mine.size()) __builtin_prefetch(&shapes_[mine[i + kAhead]]);
-        drawShape(band, shapeAt(mine[i]));
-      }
-    });
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+    const Stored all = stored();
+    for (size_t i = 0; i < count_; ++i) drawShape(raster_, all.shapeAt(i));
   }
   clear();
 }

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,18 +43,26 @@ void drawShape(PixelRaster& raster, const DeviceShape& op);
 void drawGlyphs(PixelRaster& raster, FontGlyphs& glyphs, int64_t x, int64_t y, std::string_view text, uint32_t pixel,
                 bool opaque, uint32_t backgroundPixel);
 
+// The shapes of one repaint. Once there are enough of them, worker threads draw them
+// while more are added: each worker owns a band of rows and draws, in order, the shapes
+// that reach it as they come. The bands are shared out by the shapes that met them in the
+// previous repaint.
 class ShapeList {
  public:
-  // Starts a list for a canvas of the given size and stride.
-  void start(int width, int height, int stride);
+  ShapeList() = default;
+  ~ShapeList();
+  ShapeList(const ShapeList&) = delete;
+  ShapeList& operator=(const ShapeList&) = delete;
+
+  // Starts a list for the raster (which must outlive finish()), drawn by `threads` worker
+  // threads; below 2 the shapes are drawn on this thread by finish().
+  void start(const PixelRaster& raster, int threads);
   // Keeps a copy of the shape (with its text or curve) unless it cannot reach the canvas.
-  // The glyphs a text uses are made here, so the bands only read them.
+  // The glyphs a text uses are made here, so the workers only read them.
   void add(const DeviceShape& shape);
   size_t size() const { return count_; }
-  // Draws every shape kept onto the raster, in bands on up to `threads` threads (the
-  // caller's among them), and empties the list.
-  void drawAll(PixelRaster& raster, int threads);
-  void clear();
+  // Returns when every shape is drawn, and empties the list.
+  void finish();
 
  private:
   // A shape in 32 bytes. data is a curve's or a text's index, or for other shapes with
@@ -70,14 +81,35 @@ class ShapeList {
     int64_t x, y;
     size_t offset, length;
   };
-  void keep(const Kept& k);
-  DeviceShape shapeAt(uint32_t index) const;
-  std::vector<std::pair<int, int>> balancedBands(int first, int end, int count) const;
   struct Rows {
     int32_t top, bottom;  // inclusive, within the canvas
   };
+  // The published count's top bit: no more shapes will come.
+  static constexpr uint64_t kLast = uint64_t(1) << 63;
 
-  int width_ = 0, height_ = 0, stride_ = 0;
+  // Where the shapes are kept, as the workers read it.
+  struct Stored {
+    const Kept* shapes;
+    const Rows* rows;
+    const DeviceBox* wide;
+    const KeptText* texts;
+    const char* chars;
+    const std::array<double, 14>* curves;
+    DeviceShape shapeAt(size_t index) const;
+  };
+  Stored stored() const;
+  void keep(const Kept& k);
+  std::vector<std::pair<int, int>> balancedBands(int count) const;
+  void startWorkers();
+  void publish(uint64_t value);
+  // Waits until the workers have drawn every shape published, so the storage may move.
+  void drain();
+  void drawBand(size_t band);
+  void clear();
+
+  PixelRaster raster_{nullptr, 0, 0, 0};
+  int threads_ = 0;
+  bool workersRunning_ = false;
   std::vector<Kept> shapes_;  // the first count_ are kept shapes
   size_t count_ = 0;
   std::vector<Rows> rows_;  // the rows each shape can reach
@@ -85,6 +117,13 @@ class ShapeList {
   std::vector<KeptText> texts_;
   std::string chars_;
   std::vector<std::array<double, 14>> curves_;
+  // The workers' bands and how far each has drawn; the bands for the next repaint.
+  std::vector<std::pair<int, int>> bands_, nextBands_;
+  std::unique_ptr<std::atomic<uint64_t>[]> drawn_;
+  // On a cache line of its own: the workers wait on it while this thread adds shapes.
+  alignas(64) std::atomic<uint64_t> published_{0};
+  char pad_[64 - sizeof(std::atomic<uint64_t>)] = {};
+  std::function<void(int)> task_;
 };
 
 }  // namespace zuv

@@ -52,9 +52,9 @@ void PaintThreads::work(size_t id) {
   }
 }
 
-void PaintThreads::run(int threads, int count, const std::function<void(int)>& task) {
-  std::lock_guard<std::mutex> turn(runMutex_);
-  const size_t helpers = size_t(std::clamp(std::min(threads, count) - 1, 0, 63));
+void PaintThreads::start(int workers, int count, const std::function<void(int)>& task) {
+  std::unique_lock<std::mutex> turn(runMutex_);
+  const size_t helpers = size_t(std::clamp(std::min(workers, count), 0, 63));
   {
     std::lock_guard<std::mutex> lock(mutex_);
     while (workers_.size() < helpers) {
@@ -69,6 +69,20 @@ void PaintThreads::run(int threads, int count, const std::function<void(int)>& t
     ++generation_;
   }
   wake_.notify_all();
+  turn_ = std::move(turn);
+}
+
+void PaintThreads::finish() {
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    finished_.wait(lock, [&] { return pending_ == 0; });
+    task_ = nullptr;
+  }
+  if (turn_.owns_lock()) turn_.unlock();
+}
+
+void PaintThreads::run(int threads, int count, const std::function<void(int)>& task) {
+  start(threads - 1, count, task);
   std::exception_ptr failure;
   try {
     takeTasks();
@@ -76,9 +90,7 @@ void PaintThreads::run(int threads, int count, const std::function<void(int)>& t
     failure = std::current_exception();
   }
   // The workers hold the task until they are done, even when this thread's part failed.
-  std::unique_lock<std::mutex> lock(mutex_);
-  finished_.wait(lock, [&] { return pending_ == 0; });
-  task_ = nullptr;
+  finish();
   if (failure) std::rethrow_exception(failure);
 }
 

@@ -25,6 +25,10 @@ class PaintThreads {
   // Runs task(0) .. task(count - 1) on `threads` threads (the caller's among them), each
   // task once, and returns when all have run. Runs do not overlap: callers take turns.
   void run(int threads, int count, const std::function<void(int)>& task);
+  // The same on `workers` worker threads alone, while the caller goes on; finish() waits
+  // for them. The task must outlive the run.
+  void start(int workers, int count, const std::function<void(int)>& task);
+  void finish();
 
  private:
   void work(size_t id);
@@ -32,6 +36,7 @@ class PaintThreads {
   void takeTasks();
 
   std::mutex runMutex_;  // one run at a time
+  std::unique_lock<std::mutex> turn_;
   std::mutex mutex_;
   std::condition_variable wake_, finished_;
   std::vector<std::thread> workers_;

@@ -279,29 +279,27 @@ void QtSurface::setBandThreads(int threads) { bandThreadSetting = std::max(threa
 int QtSurface::bandThreads() { return bandThreadSetting ? bandThreadSetting : PaintThreads::defaultCount(); }
 
 void QtSurface::beginBatch() {
-  if (list_ || bandThreads() < 2) return;
+  // One batch at a time on a thread: a second surface's batch draws at once.
+  thread_local bool listInUse = false;
+  if (list_ || listInUse || bandThreads() < 2) return;
   list_ = &threadShapeList();
-  list_->start(raster_.width(), raster_.height(), raster_.stride());
+  listInUse_ = &listInUse;
+  listInUse = true;
+  list_->start(raster_, bandThreads());
 }
 
 void QtSurface::endBatch() {
   if (!list_) return;
   ShapeList* list = std::exchange(list_, nullptr);
   try {
-    list->drawAll(raster_, bandThreads());
+    list->finish();
   } catch (...) {
-    // No worker could be started: this thread draws the shapes alone.
-    try {
-      list->drawAll(raster_, 1);
-    } catch (...) {
-      list->clear();
-    }
+    // Out of memory while drawing: the rest of this repaint is lost, the next one draws it.
   }
+  *std::exchange(listInUse_, nullptr) = false;
 }
 
-QtSurface::~QtSurface() {
-  if (list_) list_->clear();  // a batch left unfinished is dropped
-}
+QtSurface::~QtSurface() { endBatch(); }
 
 namespace {
 

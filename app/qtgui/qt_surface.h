@@ -112,6 +112,7 @@ class QtSurface : public Surface {
   // The glyph set of the last text drawn, kept to skip the cache lookup.
   FontGlyphs* lastGlyphs_ = nullptr;
   ShapeList* list_ = nullptr;  // while a batch is open
+  bool* listInUse_ = nullptr;
   FontFace lastFace_ = FontFace::Arial;
   int lastSize_ = 0;
 };
