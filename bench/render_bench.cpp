@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/qtgui/paint_threads.h"
 #include "app/qtgui/qt_surface.h"
 #include "database/element_creation.h"
 #include "platform/host.h"
@@ -242,6 +243,8 @@ void BM_FullRepaint(benchmark::State& state) {
   Canvas& c = canvas();
   c.settleOnce();
   c.editor.db.setDisplayPrefs(uint8_t(state.range(0)));
+  const int threads = state.range(1) ? int(state.range(1)) : zuv::PaintThreads::defaultCount();
+  zuv::QtSurface::setBandThreads(threads);
   for (auto _ : state) {
     c.editor.redraw.redrawState = zuv::REDRAW_FULL;
     c.paint();
@@ -250,9 +253,12 @@ void BM_FullRepaint(benchmark::State& state) {
   state.counters["nodes"] = kChains * kChainNodes;
   state.counters["wires"] = diagram().executionWires + diagram().otherWires;
   state.counters["small"] = kSmallElements;
+  state.counters["threads"] = threads;
+  zuv::QtSurface::setBandThreads(0);
 }
-// 0: plain; 3: colour-coded rings and white-space bands.
-BENCHMARK(BM_FullRepaint)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
+// Display preferences 0 (plain) and 3 (colour-coded rings and white-space bands, as the
+// diagram is stored); drawn on this machine's default threads (0) and on one.
+BENCHMARK(BM_FullRepaint)->ArgsProduct({{0, 3}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same repaint on a surface that draws nothing: snapping, levels, texts and the
 // record walk, without the rasterisation.

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <random>
 
+#include "app/qtgui/paint_threads.h"
 #include "app/qtgui/qt_surface.h"
 #include "platform/host.h"
 #include "shell/editor.h"
@@ -72,6 +73,8 @@ Fixture& fixture() {
 void BM_FullRepaint(benchmark::State& state) {
   Fixture& f = fixture();
   f.editor.db.setDisplayPrefs(uint8_t(state.range(0)));
+  const int threads = state.range(1) ? int(state.range(1)) : zuv::PaintThreads::defaultCount();
+  zuv::QtSurface::setBandThreads(threads);
   for (auto _ : state) {
     f.canvas.fill(Qt::white);  // the erase that precedes a full repaint
     zuv::QtSurface surface(f.canvas);
@@ -80,9 +83,12 @@ void BM_FullRepaint(benchmark::State& state) {
     benchmark::DoNotOptimize(f.canvas.constBits());
   }
   state.counters["nodes"] = kNodes;
+  state.counters["threads"] = threads;
+  zuv::QtSurface::setBandThreads(0);
 }
-// 0: plain rings; 1: colour-coded rings.
-BENCHMARK(BM_FullRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Plain rings (0) and colour-coded rings (1), drawn on this machine's default threads (0)
+// and on one; the time is the wall-clock time of a repaint.
+BENCHMARK(BM_FullRepaint)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CopyCanvasToScreen(benchmark::State& state) {
   Fixture& f = fixture();
