@@ -243,8 +243,8 @@ void BM_FullRepaint(benchmark::State& state) {
   Canvas& c = canvas();
   c.settleOnce();
   c.editor.db.setDisplayPrefs(uint8_t(state.range(0)));
-  const int threads = state.range(1) ? int(state.range(1)) : zuv::PaintThreads::defaultCount();
-  zuv::QtSurface::setBandThreads(threads);
+  const int workers = state.range(1) ? 0 : zuv::PaintThreads::defaultCount();
+  zuv::QtSurface::setBandWorkers(workers);
   for (auto _ : state) {
     c.editor.redraw.redrawState = zuv::REDRAW_FULL;
     c.paint();
@@ -253,11 +253,12 @@ void BM_FullRepaint(benchmark::State& state) {
   state.counters["nodes"] = kChains * kChainNodes;
   state.counters["wires"] = diagram().executionWires + diagram().otherWires;
   state.counters["small"] = kSmallElements;
-  state.counters["threads"] = threads;
-  zuv::QtSurface::setBandThreads(0);
+  state.counters["workers"] = workers;
+  zuv::QtSurface::setBandWorkers(-1);
 }
 // Display preferences 0 (plain) and 3 (colour-coded rings and white-space bands, as the
-// diagram is stored); drawn on this machine's default threads (0) and on one.
+// diagram is stored); drawn with this machine's default workers (0) and on the
+// caller's thread alone (1).
 BENCHMARK(BM_FullRepaint)->ArgsProduct({{0, 3}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same repaint on a surface that draws nothing: snapping, levels, texts and the

@@ -73,8 +73,8 @@ Fixture& fixture() {
 void BM_FullRepaint(benchmark::State& state) {
   Fixture& f = fixture();
   f.editor.db.setDisplayPrefs(uint8_t(state.range(0)));
-  const int threads = state.range(1) ? int(state.range(1)) : zuv::PaintThreads::defaultCount();
-  zuv::QtSurface::setBandThreads(threads);
+  const int workers = state.range(1) ? 0 : zuv::PaintThreads::defaultCount();
+  zuv::QtSurface::setBandWorkers(workers);
   for (auto _ : state) {
     f.canvas.fill(Qt::white);  // the erase that precedes a full repaint
     zuv::QtSurface surface(f.canvas);
@@ -83,11 +83,11 @@ void BM_FullRepaint(benchmark::State& state) {
     benchmark::DoNotOptimize(f.canvas.constBits());
   }
   state.counters["nodes"] = kNodes;
-  state.counters["threads"] = threads;
-  zuv::QtSurface::setBandThreads(0);
+  state.counters["workers"] = workers;
+  zuv::QtSurface::setBandWorkers(-1);
 }
-// Plain rings (0) and colour-coded rings (1), drawn on this machine's default threads (0)
-// and on one; the time is the wall-clock time of a repaint.
+// Plain rings (0) and colour-coded rings (1), drawn with this machine's default workers (0)
+// and on the caller's thread alone (1); the time is the wall-clock time of a repaint.
 BENCHMARK(BM_FullRepaint)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CopyCanvasToScreen(benchmark::State& state) {

@@ -146,27 +146,27 @@ void drawGlyphs(PixelRaster& raster, FontGlyphs& glyphs, int64_t x, int64_t y, s
   }
 }
 
-void drawShape(PixelRaster& raster, const DeviceShape& op) {
-  switch (op.kind) {
+void drawShape(PixelRaster& raster, const DeviceShape& shape) {
+  switch (shape.kind) {
     case DeviceShape::Kind::Ellipse:
-      if (op.filled)
-        raster.fillAndStrokeEllipse(op.box, op.fill, op.pen, op.pixel);
+      if (shape.filled)
+        raster.fillAndStrokeEllipse(shape.box, shape.fill, shape.pen, shape.pixel);
       else
-        raster.strokeEllipse(op.box, op.pen, op.pixel);
+        raster.strokeEllipse(shape.box, shape.pen, shape.pixel);
       break;
     case DeviceShape::Kind::Rectangle:
-      if (op.filled)
-        raster.fillAndStrokeRectangle(op.box, op.fill, op.pen, op.pixel);
+      if (shape.filled)
+        raster.fillAndStrokeRectangle(shape.box, shape.fill, shape.pen, shape.pixel);
       else
-        raster.strokeRectangle(op.box, op.pen, op.pixel);
+        raster.strokeRectangle(shape.box, shape.pen, shape.pixel);
       break;
-    case DeviceShape::Kind::Line: raster.line(op.box.left, op.box.top, op.box.right, op.box.bottom, op.pen, op.pixel); break;
-    case DeviceShape::Kind::Curve: drawCurve(raster, op.curve, op.pen, op.pixel); break;
+    case DeviceShape::Kind::Line: raster.line(shape.box.left, shape.box.top, shape.box.right, shape.box.bottom, shape.pen, shape.pixel); break;
+    case DeviceShape::Kind::Curve: drawCurve(raster, shape.curve, shape.pen, shape.pixel); break;
     case DeviceShape::Kind::Text:
-      drawGlyphs(raster, *op.glyphs, op.box.left, op.box.top, op.text, op.pixel, op.filled, op.fill);
+      drawGlyphs(raster, *shape.glyphs, shape.box.left, shape.box.top, shape.text, shape.pixel, shape.filled, shape.fill);
       break;
-    case DeviceShape::Kind::InvertEllipse: raster.invertEllipse(op.box); break;
-    case DeviceShape::Kind::InvertRectangle: raster.invertRectangle(op.box); break;
+    case DeviceShape::Kind::InvertEllipse: raster.invertEllipse(shape.box); break;
+    case DeviceShape::Kind::InvertRectangle: raster.invertRectangle(shape.box); break;
   }
 }
 
@@ -181,10 +181,10 @@ constexpr size_t kStreamFrom = 2048, kPublishEvery = 512;
 
 ShapeList::~ShapeList() { finish(); }
 
-void ShapeList::start(const PixelRaster& raster, int threads) {
+void ShapeList::start(const PixelRaster& raster, int workers) {
   finish();
   raster_ = raster;
-  threads_ = raster.firstRow() < raster.endRow() ? threads : 1;
+  workers_ = raster.firstRow() < raster.endRow() ? workers : 0;
   clear();  // the storage keeps its room: it rarely has to move under the workers
 }
 
@@ -198,13 +198,13 @@ void ShapeList::clear() {
 }
 
 void ShapeList::startWorkers() {
-  if (threads_ < 2) return;
+  if (workers_ < 1) return;
   bands_ = nextBands_;
   const int first = raster_.firstRow(), rows = raster_.endRow() - first;
-  if (bands_.size() != size_t(threads_) || bands_.front().first != first || bands_.back().second != first + rows) {
+  if (bands_.size() != size_t(workers_) || bands_.front().first != first || bands_.back().second != first + rows) {
     bands_.clear();
-    for (int k = 0; k < threads_; ++k)
-      bands_.push_back({first + int(int64_t(rows) * k / threads_), first + int(int64_t(rows) * (k + 1) / threads_)});
+    for (int k = 0; k < workers_; ++k)
+      bands_.push_back({first + int(int64_t(rows) * k / workers_), first + int(int64_t(rows) * (k + 1) / workers_)});
   }
   drawn_ = std::make_unique<std::atomic<uint64_t>[]>(bands_.size());
   for (size_t k = 0; k < bands_.size(); ++k) drawn_[k].store(0, std::memory_order_relaxed);
@@ -214,7 +214,7 @@ void ShapeList::startWorkers() {
     PaintThreads::shared().start(int(bands_.size()), int(bands_.size()), task_);
     workersRunning_ = true;
   } catch (...) {
-    threads_ = 1;  // no worker could be started: finish() draws on this thread
+    workers_ = 0;  // no worker could be started: finish() draws on this thread
   }
 }
 
@@ -454,7 +454,11 @@ void ShapeList::finish() {
   if (workersRunning_) {
     publish(count_ | kLast);
     // The bands of the next repaint, worked out while the workers finish.
-    nextBands_ = balancedBands(threads_);
+    try {
+      nextBands_ = balancedBands(workers_);
+    } catch (...) {
+      nextBands_.clear();  // out of memory: the next repaint starts from even bands
+    }
     PaintThreads::shared().finish();
     workersRunning_ = false;
   } else {

@@ -1,8 +1,8 @@
 // Shapes in device pixels with their pens and colours resolved, as the raster takes them:
-// QtSurface draws each at once, or keeps a repaint's in a ShapeList and draws them at the
-// end in horizontal bands on several threads. A band writes only its rows but places and
-// clips every shape as on the whole canvas, and keeps the order of the shapes, so the
-// bands leave the pixels of drawing the shapes one after the other.
+// QtSurface draws each at once, or keeps a repaint's in a ShapeList whose worker threads
+// draw them in horizontal bands. A band writes only its rows but places and clips every
+// shape as on the whole canvas, and keeps the order of the shapes, so the bands leave the
+// pixels of drawing the shapes one after the other.
 #pragma once
 
 #include <array>
@@ -54,15 +54,17 @@ class ShapeList {
   ShapeList(const ShapeList&) = delete;
   ShapeList& operator=(const ShapeList&) = delete;
 
-  // Starts a list for the raster (which must outlive finish()), drawn by `threads` worker
-  // threads; below 2 the shapes are drawn on this thread by finish().
-  void start(const PixelRaster& raster, int threads);
+  // Starts a list for the raster (which must outlive finish()), drawn by that many worker
+  // threads; with none the shapes are drawn on this thread by finish().
+  void start(const PixelRaster& raster, int workers);
   // Keeps a copy of the shape (with its text or curve) unless it cannot reach the canvas.
   // The glyphs a text uses are made here, so the workers only read them.
   void add(const DeviceShape& shape);
   size_t size() const { return count_; }
   // Returns when every shape is drawn, and empties the list.
   void finish();
+  // Empties the list without drawing what is left (the workers must be done).
+  void clear();
 
  private:
   // A shape in 32 bytes. data is a curve's or a text's index, or for other shapes with
@@ -105,10 +107,9 @@ class ShapeList {
   // Waits until the workers have drawn every shape published, so the storage may move.
   void drain();
   void drawBand(size_t band);
-  void clear();
 
   PixelRaster raster_{nullptr, 0, 0, 0};
-  int threads_ = 0;
+  int workers_ = 0;
   bool workersRunning_ = false;
   std::vector<Kept> shapes_;  // the first count_ are kept shapes
   size_t count_ = 0;

@@ -12,8 +12,8 @@ PaintThreads& PaintThreads::shared() {
 }
 
 int PaintThreads::defaultCount() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return int(std::clamp(cores, 1u, 8u));
+  const int cores = int(std::thread::hardware_concurrency());
+  return std::clamp(cores - 1, 0, 8);
 }
 
 PaintThreads::~PaintThreads() {

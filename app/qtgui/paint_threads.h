@@ -14,7 +14,7 @@ class PaintThreads {
  public:
   // Shared by every surface; workers are started when a run first needs them.
   static PaintThreads& shared();
-  // The threads a repaint uses by default: one per core, at most 8, the caller's included.
+  // The workers a repaint uses by default: one per core beside the caller's, at most 8.
   static int defaultCount();
 
   PaintThreads() = default;

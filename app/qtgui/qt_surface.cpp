@@ -143,37 +143,37 @@ int64_t QtSurface::mapLength(int64_t length) const {
   return int64_t((__int128(length) * mapping_.numerator + d / 2) / d);
 }
 
-void QtSurface::put(const DeviceShape& op) {
+void QtSurface::put(const DeviceShape& shape) {
   if (list_)
-    list_->add(op);
+    list_->add(shape);
   else
-    drawShape(raster_, op);
+    drawShape(raster_, shape);
 }
 
-DeviceShape QtSurface::shapeOp(DeviceShape::Kind kind, int32_t left, int32_t top, int32_t right, int32_t bottom) const {
-  DeviceShape op;
-  op.kind = kind;
-  op.box = mapBox(left, top, right, bottom);
-  op.pen = devicePenWidth();
-  op.pixel = pixelOf(pen_.color);
-  op.filled = brush_.style == BrushStyle::Solid;
-  op.fill = pixelOf(brush_.color);
-  return op;
+DeviceShape QtSurface::shapeOf(DeviceShape::Kind kind, int32_t left, int32_t top, int32_t right, int32_t bottom) const {
+  DeviceShape shape;
+  shape.kind = kind;
+  shape.box = mapBox(left, top, right, bottom);
+  shape.pen = devicePenWidth();
+  shape.pixel = pixelOf(pen_.color);
+  shape.filled = brush_.style == BrushStyle::Solid;
+  shape.fill = pixelOf(brush_.color);
+  return shape;
 }
 
 void QtSurface::ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  put(shapeOp(DeviceShape::Kind::Ellipse, left, top, right, bottom));
+  put(shapeOf(DeviceShape::Kind::Ellipse, left, top, right, bottom));
 }
 
 void QtSurface::rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  put(shapeOp(DeviceShape::Kind::Rectangle, left, top, right, bottom));
+  put(shapeOf(DeviceShape::Kind::Rectangle, left, top, right, bottom));
 }
 
 void QtSurface::moveTo(int32_t x, int32_t y) { current_ = {x, y}; }
 
 void QtSurface::lineTo(int32_t x, int32_t y) {
-  DeviceShape op = shapeOp(DeviceShape::Kind::Line, current_.x, current_.y, x, y);
-  put(op);
+  DeviceShape shape = shapeOf(DeviceShape::Kind::Line, current_.x, current_.y, x, y);
+  put(shape);
   current_ = {x, y};
 }
 
@@ -183,9 +183,9 @@ void QtSurface::bezier(const std::array<Point, 7>& points) {
     d[2 * i] = double(mapX(points[i].x));
     d[2 * i + 1] = double(mapY(points[i].y));
   }
-  DeviceShape op = shapeOp(DeviceShape::Kind::Curve, 0, 0, 0, 0);
-  op.curve = d.data();
-  put(op);
+  DeviceShape shape = shapeOf(DeviceShape::Kind::Curve, 0, 0, 0, 0);
+  shape.curve = d.data();
+  put(shape);
 }
 
 FontGlyphs* QtSurface::currentGlyphs() {
@@ -201,15 +201,15 @@ FontGlyphs* QtSurface::currentGlyphs() {
 }
 
 void QtSurface::textLine(FontGlyphs& glyphs, int64_t x, int64_t y, std::string_view text) {
-  DeviceShape op;
-  op.kind = DeviceShape::Kind::Text;
-  op.box = {x, y, x, y};
-  op.glyphs = &glyphs;
-  op.text = text;
-  op.pixel = pixelOf(textColor_);
-  op.filled = background_ == TextBackground::Opaque;
-  op.fill = pixelOf(backgroundColor_);
-  put(op);
+  DeviceShape shape;
+  shape.kind = DeviceShape::Kind::Text;
+  shape.box = {x, y, x, y};
+  shape.glyphs = &glyphs;
+  shape.text = text;
+  shape.pixel = pixelOf(textColor_);
+  shape.filled = background_ == TextBackground::Opaque;
+  shape.fill = pixelOf(backgroundColor_);
+  put(shape);
 }
 
 void QtSurface::text(int32_t x, int32_t y, std::string_view text) {
@@ -246,11 +246,11 @@ Size QtSurface::measureMultiLineText(std::string_view text) {
 }
 
 void QtSurface::invertEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  put(shapeOp(DeviceShape::Kind::InvertEllipse, left, top, right, bottom));
+  put(shapeOf(DeviceShape::Kind::InvertEllipse, left, top, right, bottom));
 }
 
 void QtSurface::invertRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  put(shapeOp(DeviceShape::Kind::InvertRectangle, left, top, right, bottom));
+  put(shapeOf(DeviceShape::Kind::InvertRectangle, left, top, right, bottom));
 }
 
 void QtSurface::frameText(int32_t x, int32_t y, std::string_view text, const FrameTextStyle& style) {
@@ -264,7 +264,7 @@ void QtSurface::frameText(int32_t x, int32_t y, std::string_view text, const Fra
 
 namespace {
 
-int bandThreadSetting = 0;  // 0: the default
+int bandWorkerSetting = -1;  // negative: the default
 
 // The list of the batch being drawn on this thread; its storage is kept between repaints.
 ShapeList& threadShapeList() {
@@ -274,18 +274,18 @@ ShapeList& threadShapeList() {
 
 }  // namespace
 
-void QtSurface::setBandThreads(int threads) { bandThreadSetting = std::max(threads, 0); }
+void QtSurface::setBandWorkers(int workers) { bandWorkerSetting = workers; }
 
-int QtSurface::bandThreads() { return bandThreadSetting ? bandThreadSetting : PaintThreads::defaultCount(); }
+int QtSurface::bandWorkers() { return bandWorkerSetting >= 0 ? bandWorkerSetting : PaintThreads::defaultCount(); }
 
 void QtSurface::beginBatch() {
   // One batch at a time on a thread: a second surface's batch draws at once.
   thread_local bool listInUse = false;
-  if (list_ || listInUse || bandThreads() < 2) return;
+  if (list_ || listInUse || bandWorkers() < 1) return;
   list_ = &threadShapeList();
   listInUse_ = &listInUse;
   listInUse = true;
-  list_->start(raster_, bandThreads());
+  list_->start(raster_, bandWorkers());
 }
 
 void QtSurface::endBatch() {
@@ -295,6 +295,7 @@ void QtSurface::endBatch() {
     list->finish();
   } catch (...) {
     // Out of memory while drawing: the rest of this repaint is lost, the next one draws it.
+    list->clear();
   }
   *std::exchange(listInUse_, nullptr) = false;
 }

@@ -16,8 +16,8 @@ class FontGlyphs;
 // Shapes are drawn by an integer span rasterizer straight into the image (GDI-like boxes:
 // right and bottom edges excluded), texts from cached unantialiased glyphs, so erasing in
 // white and inverting twice restore pixels exactly. The images must outlive the surface
-// and must not be copied or resized while it exists. The shapes of a batch are kept and
-// drawn at its end in bands on several threads (see ShapeList).
+// and must not be copied or resized while it exists. The shapes of a batch (a full
+// repaint) are drawn by worker threads in bands of rows while it goes on (see ShapeList).
 class QtSurface : public Surface {
  public:
   // frameStrip, when given, receives the frame texts; frameOrigin is the position of its
@@ -27,10 +27,10 @@ class QtSurface : public Surface {
   QtSurface(const QtSurface&) = delete;
   QtSurface& operator=(const QtSurface&) = delete;
 
-  // The threads that draw the bands of a large repaint, the caller's included; 1 draws
-  // every repaint on the caller's thread. The default is PaintThreads::defaultCount().
-  static void setBandThreads(int threads);
-  static int bandThreads();
+  // The worker threads that draw a batch's bands; with none every shape is drawn on the
+  // caller's thread. A negative count restores the default, PaintThreads::defaultCount().
+  static void setBandWorkers(int workers);
+  static int bandWorkers();
 
   void beginBatch() override;
   void endBatch() override;
@@ -65,9 +65,9 @@ class QtSurface : public Surface {
 
  private:
   // Draws the shape now, or keeps it while a batch is open.
-  void put(const DeviceShape& op);
+  void put(const DeviceShape& shape);
   // A shape of the current pen and brush over the mapped box.
-  DeviceShape shapeOp(DeviceShape::Kind kind, int32_t left, int32_t top, int32_t right, int32_t bottom) const;
+  DeviceShape shapeOf(DeviceShape::Kind kind, int32_t left, int32_t top, int32_t right, int32_t bottom) const;
   void textLine(FontGlyphs& glyphs, int64_t x, int64_t y, std::string_view text);
 
   int64_t mapX(int64_t x) const {

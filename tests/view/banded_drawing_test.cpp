@@ -113,14 +113,11 @@ QImage blank(int width = kWidth, int height = kHeight) {
 // World-to-device factors of the zoom levels and of printing.
 const SurfaceMapping kMappings[] = {{1, 1, 0, 0}, {4, 1, 100, 50}, {1, 2, -30, -20}, {3, 7, 0, 0}};
 
-// Sets the threads a batch is drawn on for a scope.
-class BandThreads {
+// Sets the workers a batch is drawn by for a scope.
+class BandWorkers {
  public:
-  explicit BandThreads(int threads) : previous_(QtSurface::bandThreads()) { QtSurface::setBandThreads(threads); }
-  ~BandThreads() { QtSurface::setBandThreads(previous_); }
-
- private:
-  int previous_;
+  explicit BandWorkers(int workers) { QtSurface::setBandWorkers(workers); }
+  ~BandWorkers() { QtSurface::setBandWorkers(-1); }
 };
 
 QImage drawn(const SurfaceMapping& mapping, unsigned seed, int count, bool batch) {
@@ -180,16 +177,16 @@ TEST(BandedDrawing, BatchesDrawnByWorkersWhileRecordedGiveTheWholePicture) {
   for (const SurfaceMapping& mapping : kMappings) {
     QImage expected;
     {
-      BandThreads one(1);
+      BandWorkers none(0);
       expected = drawn(mapping, 11, kShapes, true);
       ASSERT_EQ(difference(expected, drawn(mapping, 11, kShapes, false)), "");
     }
-    for (int threads : {2, 5}) {
-      BandThreads several(threads);
+    for (int workers : {1, 4}) {
+      BandWorkers several(workers);
       // Twice: the second batch takes the bands the first one shared out.
       for (int round = 0; round < 2; ++round)
         EXPECT_EQ(difference(expected, drawn(mapping, 11, kShapes, true)), "")
-            << threads << " threads, round " << round << ", factor " << mapping.numerator << "/" << mapping.denominator;
+            << workers << " workers, round " << round << ", factor " << mapping.numerator << "/" << mapping.denominator;
       // A small batch is drawn on this thread.
       EXPECT_EQ(difference(drawn(mapping, 12, 30, true), drawn(mapping, 12, 30, false)), "");
     }
@@ -198,7 +195,7 @@ TEST(BandedDrawing, BatchesDrawnByWorkersWhileRecordedGiveTheWholePicture) {
 
 TEST(BandedDrawing, ASecondSurfacesBatchWhileOneIsOpenDrawsAtOnce) {
   ensureGuiApplication();
-  BandThreads several(3);
+  BandWorkers several(2);
   QImage first = blank(), second = blank();
   QtSurface a(first), b(second);
   a.beginBatch();
@@ -250,8 +247,8 @@ TEST(BandedDrawing, ADiagramPaintsAsOnOneThread) {
   d.editor.currentFileName = "banded.zuv";
   d.db.setDisplayPrefs(0x03);
   const std::vector<uint8_t> opened = d.db.block();
-  auto paintAll = [&](int threads) {
-    BandThreads use(threads);
+  auto paintAll = [&](int workers) {
+    BandWorkers use(workers);
     d.db.replaceBlock(opened);
     std::vector<std::pair<QImage, QImage>> pictures;
     onViewSize(d.editor, 900, 700);
@@ -266,7 +263,7 @@ TEST(BandedDrawing, ADiagramPaintsAsOnOneThread) {
     }
     return std::pair{pictures, d.db.block()};
   };
-  const auto [plain, plainBlock] = paintAll(1);
+  const auto [plain, plainBlock] = paintAll(0);
   const auto [banded, bandedBlock] = paintAll(4);
   ASSERT_GT(plain.size(), 1u);  // the levels took follow-up paints
   ASSERT_EQ(plain.size(), banded.size());
