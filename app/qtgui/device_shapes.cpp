@@ -244,6 +244,7 @@ void ShapeList::drawBand(size_t k) {
   const auto [top, end] = bands_[k];
   PixelRaster band = raster_.rows(top, end);
   uint64_t done = 0;
+  bool failed = false;
   for (;;) {
     uint64_t now = published_.load(std::memory_order_acquire);
     for (int spin = 0; (now & ~kLast) == done && !(now & kLast) && spin < 4096; ++spin) {
@@ -261,9 +262,13 @@ void ShapeList::drawBand(size_t k) {
     // The storage, read once per batch of shapes: the list's own fields share cache lines
     // with what this thread writes all the time.
     const Stored stored = this->stored();
-    for (uint64_t i = done; i < available; ++i) {
-      if (stored.rows[i].top >= end || stored.rows[i].bottom < top) continue;
-      drawShape(band, stored.shapeAt(i));
+    try {
+      for (uint64_t i = done; i < available && !failed; ++i) {
+        if (stored.rows[i].top >= end || stored.rows[i].bottom < top) continue;
+        drawShape(band, stored.shapeAt(i));
+      }
+    } catch (...) {
+      failed = true;  // out of memory: the band draws no more of this repaint, the next one draws it
     }
     done = available;
     drawn_[k].store(done, std::memory_order_release);
