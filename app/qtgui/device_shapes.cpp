@@ -276,7 +276,6 @@ void ShapeList::drawBand(size_t k) {
   }
 }
 
-
 void ShapeList::add(const DeviceShape& shape) {
   // Storage that would move while the workers read it is grown after they have caught up.
   if (workersRunning_) {
