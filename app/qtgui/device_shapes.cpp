@@ -277,11 +277,11 @@ void ShapeList::drawBand(size_t k) {
 }
 
 void ShapeList::add(const DeviceShape& shape) {
+  const DeviceBox& b = shape.box;
+  const bool wide = !(fits32(b.left) && fits32(b.top) && fits32(b.right) && fits32(b.bottom));
   // Storage that would move while the workers read it is grown after they have caught up.
   if (workersRunning_) {
     using Kind = DeviceShape::Kind;
-    const DeviceBox& b = shape.box;
-    const bool wide = !(fits32(b.left) && fits32(b.top) && fits32(b.right) && fits32(b.bottom));
     auto full = [](const auto& v) { return v.size() == v.capacity(); };
     if (count_ == shapes_.size() || full(rows_) || (shape.kind == Kind::Curve && full(curves_)) ||
         (shape.kind == Kind::Text && (full(texts_) || chars_.size() + shape.text.size() > chars_.capacity())) ||
@@ -340,10 +340,9 @@ void ShapeList::add(const DeviceShape& shape) {
     }
   }
   if (bottom < 0 || top >= raster_.height()) return;
-  const DeviceBox& b = shape.box;
   if (shape.kind == DeviceShape::Kind::Curve || shape.kind == DeviceShape::Kind::Text) {
     // Their points and position are kept with the curve or the text.
-  } else if (fits32(b.left) && fits32(b.top) && fits32(b.right) && fits32(b.bottom)) {
+  } else if (!wide) {
     k.box = {int32_t(b.left), int32_t(b.top), int32_t(b.right), int32_t(b.bottom)};
   } else {
     // Far outside the canvas: the box is kept aside.

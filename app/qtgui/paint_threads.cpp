@@ -2,7 +2,6 @@
 #include "app/qtgui/paint_threads.h"
 
 #include <algorithm>
-#include <exception>
 
 namespace zuv {
 
@@ -79,19 +78,6 @@ void PaintThreads::finish() {
     task_ = nullptr;
   }
   if (turn_.owns_lock()) turn_.unlock();
-}
-
-void PaintThreads::run(int threads, int count, const std::function<void(int)>& task) {
-  start(threads - 1, count, task);
-  std::exception_ptr failure;
-  try {
-    takeTasks();
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  // The workers hold the task until they are done, even when this thread's part failed.
-  finish();
-  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace zuv

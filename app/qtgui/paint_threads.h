@@ -22,11 +22,9 @@ class PaintThreads {
   PaintThreads(const PaintThreads&) = delete;
   PaintThreads& operator=(const PaintThreads&) = delete;
 
-  // Runs task(0) .. task(count - 1) on `threads` threads (the caller's among them), each
-  // task once, and returns when all have run. Runs do not overlap: callers take turns.
-  void run(int threads, int count, const std::function<void(int)>& task);
-  // The same on `workers` worker threads alone, while the caller goes on; finish() waits
-  // for them. The task must outlive the run.
+  // Runs task(0) .. task(count - 1), each once, on `workers` (at least one) worker
+  // threads while the caller goes on; finish() waits for them. The task must outlive the
+  // run. Runs do not overlap: callers take turns.
   void start(int workers, int count, const std::function<void(int)>& task);
   void finish();
 
