@@ -8,6 +8,7 @@
 
 #include "database/diagram_database.h"
 #include "editing/editor_state.h"
+#include "editing/element_dialog_kind.h"
 #include "files/file_io.h"
 #include "platform/host.h"
 #include "view/view_state.h"
@@ -35,6 +36,8 @@ struct Editor {
   bool diagramChanged = false;
   // The file layer the file commands go through (tests inject failures here).
   FileSystem* fileSystem = &systemFileSystem();
+  // Opens an element's property dialog (installed by the shell; none: no dialogs).
+  ElementDialogOpener openElementDialog = nullptr;
 
   // Forgets every element reference the editor holds and returns to idle; called
   // whenever the block may move.
