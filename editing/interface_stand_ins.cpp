@@ -17,7 +17,6 @@ void releaseNewElement(Editor& editor) {
   editor.edit.editMode = EM_IDLE;
 }
 std::string_view ownershipRefusal(const DiagramDatabase&, Record, Record) { return {}; }
-Record findRootOwner(Record element) { return element; }
 void makeDefaultLabel(Record) {}
 void separateFromElement(Record, Record) {}
 void shapeSameNodeWire(Record, Record) {}

@@ -21,8 +21,6 @@ void releaseNewElement(Editor& editor);
 // ownership rules accept it. Changes nothing.
 std::string_view ownershipRefusal(const DiagramDatabase& db, Record p, Record o);
 
-// The first element up the owner chain that has no owner (the element itself if it has none).
-Record findRootOwner(Record element);
 // label = "fnc" followed by the element number.
 void makeDefaultLabel(Record element);
 // Pushes dropped element P out of E (at most 100 units from E's centre on each axis).

@@ -1,0 +1,45 @@
+// The mouse editor's repaint requests and the pointer hit-test walk.
+#include "editing/repaint_requests.h"
+
+#include <cstdlib>
+
+#include "shell/editor.h"
+#include "view/paint_driver.h"
+
+namespace zuv {
+namespace {
+
+bool isLiveElement(Record r) { return r.elementType() != ET_INVALID; }
+
+bool within(int64_t a, int64_t b, int64_t range) { return std::llabs(a - b) < range; }
+
+}  // namespace
+
+void erasePass(Editor& editor) {
+  editor.host.invalidate(false);
+  editor.redraw.redrawState = REDRAW_ERASE;
+  editor.host.paintNow();
+}
+
+void drawPass(Editor& editor) {
+  editor.host.invalidate(false);
+  editor.redraw.redrawState = REDRAW_DRAW;
+}
+
+void fullRepaint(Editor& editor, bool erase) {
+  editor.host.invalidate(erase);
+  editor.redraw.redrawState = REDRAW_FULL;
+}
+
+void scheduleDrawNearby(Editor& editor) {
+  const int64_t px = editor.edit.pointerX, py = editor.edit.pointerY;
+  editor.db.forEachInUse([&](Record r) {
+    if (!isLiveElement(r)) return;
+    if (within(r.centerX(), px, 100) && within(r.centerY(), py, 100)) scheduleDraw(editor, r);
+    if ((r.styleFlags() & 0x01) && ((within(r.x(), px, 40) && within(r.y(), py, 40)) ||
+                                    (within(r.width(), px, 40) && within(r.height(), py, 40))))
+      scheduleDraw(editor, r);
+  });
+}
+
+}  // namespace zuv
