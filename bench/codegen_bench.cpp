@@ -13,9 +13,8 @@
 #include <vector>
 
 #include "codegen/code_generator.h"
-#include "shell/editor.h"
-// The tests' diagram builder, compiled into this program.
-#include "tests/codegen/diagram_builder.cpp"
+#include "session/editor.h"
+#include "support/diagram_builder.h"
 
 namespace {
 

@@ -2,13 +2,14 @@
 // the same bytes, appending records one by one, and a deletion cascade over 60000 dependents.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <numeric>
 
-#include "database/element_creation.h"
-#include "database/element_deletion.h"
 #include "database/element_handlers.h"
+#include "editing/element_commands.h"
+#include "editing/erase_dependents.h"
 #include "files/zuv_format.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv {
 namespace {

@@ -15,7 +15,7 @@
 #include "app/qtgui/qt_surface.h"
 #include "database/element_creation.h"
 #include "platform/host.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "view/node_geometry.h"
 #include "view/paint_driver.h"
 #include "view/view_ops.h"
@@ -86,7 +86,7 @@ zuv::Point onRing(Record n, int k, int32_t tx, int32_t ty) {
 
 Record wire(zuv::Editor& editor, uint16_t type, Record from, int fromRing, Record to, int toRing) {
   const uint32_t fromLink = from.link(), toLink = to.link();
-  Record w = zuv::addElement(editor, true);
+  Record w = zuv::addElement(editor.db, editor.host, true);
   const bool signal = type == zuv::ET_SIGNAL_WIRE || type == zuv::ET_SIGNAL_WIRE_2WAY;
   zuv::applyWireDefaults(w, signal ? type : uint16_t(zuv::ET_SYNC_WIRE));
   w.setElementType(type);
@@ -118,7 +118,7 @@ Built buildDiagram() {
     int x = uniform(40, kScreenWidth - 240), y = uniform(60, kScreenHeight - 160);
     for (int i = 0; i < kChainNodes; ++i) {
       db.setDisplayPrefs(uint8_t(((c + i) % 3) * 4));
-      Record n = zuv::addElement(editor, true);
+      Record n = zuv::addElement(editor.db, editor.host, true);
       zuv::applyNodeDefaults(n);
       n.setRingCount(uint8_t(c == 0 ? 3 : 1 + (i * 7 + c) % 4));
       n.setFunctionKind(uint8_t(i == 0 ? 1 : (c + i) % 4));
@@ -168,7 +168,7 @@ Built buildDiagram() {
   // conditions and actions on rings, and the three icons.
   for (int k = 0; k < kSmallElements; ++k) {
     const uint32_t ownerLink = nodes[size_t(uniform(0, int(nodes.size()) - 1))];
-    Record r = zuv::addElement(editor, true);
+    Record r = zuv::addElement(editor.db, editor.host, true);
     const Record owner = db.resolveLink(ownerLink);
     const int32_t x = owner.centerX() + uniform(-60, 60), y = owner.centerY() + uniform(-50, 50);
     bool owned = true;

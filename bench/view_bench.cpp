@@ -9,7 +9,7 @@
 #include "app/qtgui/paint_threads.h"
 #include "app/qtgui/qt_surface.h"
 #include "platform/host.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "tests/view/diagram_builder.h"
 #include "view/paint_driver.h"
 #include "view/view_ops.h"

@@ -2,8 +2,8 @@
 // highlighted top-level node, with their depths and prototypes.
 #pragma once
 
-#include "codegen/ring_inputs.h"
 #include "database/diagram_database.h"
+#include "database/ring_inputs.h"
 
 namespace zuv::codegen {
 

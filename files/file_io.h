@@ -2,9 +2,6 @@
 // never leave a damaged file, and exclusive creation. Every failure is returned as a value.
 #pragma once
 
-#include <sys/stat.h>
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,27 +11,9 @@
 #include <variant>
 #include <vector>
 
+#include "platform/file_system.h"
+
 namespace zuv {
-
-// The system calls the layer makes, one virtual each, so tests can make any of them fail.
-// Each returns what the POSIX call returns and sets errno the same way.
-class FileSystem {
- public:
-  virtual ~FileSystem() = default;
-  virtual int open(const std::string& path, int flags, mode_t mode = 0);
-  virtual ssize_t read(int fd, void* buffer, size_t count);
-  virtual ssize_t write(int fd, const void* buffer, size_t count);
-  virtual int fsync(int fd);
-  virtual int close(int fd);
-  virtual int rename(const std::string& from, const std::string& to);
-  virtual int link(const std::string& from, const std::string& to);
-  virtual int unlink(const std::string& path);
-  virtual int fstat(int fd, struct stat& st);
-  virtual int lstat(const std::string& path, struct stat& st);
-};
-
-// The real file system.
-FileSystem& systemFileSystem();
 
 enum class FileErrorKind {
   NotFound,       // the file does not exist

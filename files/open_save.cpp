@@ -5,9 +5,9 @@
 
 #include <new>
 
+#include "files/project_dialog.h"
 #include "files/zuv_format.h"
-#include "shell/editor.h"
-#include "shell/project_dialog.h"
+#include "session/editor.h"
 
 namespace zuv {
 

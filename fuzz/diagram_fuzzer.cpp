@@ -10,12 +10,11 @@
 #include <sstream>
 
 #include "cli/diagram_dump.h"
-#include "database/element_creation.h"
-#include "database/element_deletion.h"
-#include "database/element_handlers.h"
 #include "database/integrity_check.h"
+#include "editing/element_commands.h"
+#include "editing/erase_dependents.h"
 #include "files/zuv_format.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace {
 

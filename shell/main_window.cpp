@@ -6,16 +6,15 @@
 #include <string_view>
 
 #include "codegen/code_generator.h"
-#include "database/element_creation.h"
-#include "database/element_deletion.h"
 #include "database/integrity_check.h"
+#include "editing/element_commands.h"
 #include "files/import.h"
 #include "files/open_save.h"
+#include "files/project_dialog.h"
+#include "session/editor.h"
 #include "shell/command_ids.h"
 #include "shell/configuration_commands.h"
 #include "shell/deferred_commands.h"
-#include "shell/editor.h"
-#include "shell/project_dialog.h"
 #include "view/paint_driver.h"
 #include "view/view_ops.h"
 

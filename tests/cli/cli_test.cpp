@@ -2,10 +2,10 @@
 // write: valid ones, truncated ones and corrupted ones.
 #include <gtest/gtest.h>
 
-#include "database/element_creation.h"
+#include "editing/element_commands.h"
 #include "files/file_io.h"
 #include "files/zuv_format.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "support/fake_host.h"
 #include "zuv_runner.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "database/element_handlers.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "support/fake_host.h"
 
 namespace zuv::test {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "diagram_builder.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "support/fake_host.h"
 #include "support/recording_surface.h"
 #include "view/paint_context.h"

@@ -7,7 +7,7 @@
 #include "app/qtgui/qt_surface.h"
 #include "app/qtgui/windows1252.h"
 #include "diagram_builder.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "support/fake_host.h"
 #include "view/paint_driver.h"
 #include "view/view_ops.h"

@@ -1,5 +1,5 @@
 // The generator tests' diagram builder.
-#include "diagram_builder.h"
+#include "support/diagram_builder.h"
 
 #include <algorithm>
 #include <stdexcept>
