@@ -30,9 +30,9 @@ struct FileError {
   std::string description;  // e.g. "cannot write /home/a/x.zuv: No space left on device"
 };
 
-// A value or the error that prevented it.
+// A value or the error that prevented it; never to be ignored.
 template <typename T>
-class FileResult {
+class [[nodiscard]] FileResult {
  public:
   FileResult(T value) : v_(std::move(value)) {}
   FileResult(FileError error) : v_(std::move(error)) {}
@@ -46,8 +46,8 @@ class FileResult {
   std::variant<T, FileError> v_;
 };
 
-// Success, or the error of the operation.
-struct FileStatus {
+// Success, or the error of the operation; never to be ignored.
+struct [[nodiscard]] FileStatus {
   std::optional<FileError> error;
   bool ok() const { return !error; }
   explicit operator bool() const { return ok(); }
@@ -56,7 +56,7 @@ struct FileStatus {
 // Files larger than this are refused: no diagram comes near it.
 inline constexpr uint64_t kMaxDiagramFileSize = 256u * 1024 * 1024;
 
-bool fileExists(const std::string& path, FileSystem& fs = systemFileSystem());
+[[nodiscard]] bool fileExists(const std::string& path, FileSystem& fs = systemFileSystem());
 
 // The whole file.
 FileResult<std::vector<uint8_t>> readWholeFile(const std::string& path, FileSystem& fs = systemFileSystem());

@@ -77,7 +77,7 @@ void repaintAll(Editor& e, bool erase) {
 }
 
 // A save that stops with a message: the picture behind the box is repainted in full.
-int saveFails(Editor& e, std::string_view text, std::string_view caption) {
+SaveResult saveFails(Editor& e, std::string_view text, std::string_view caption) {
   warn(e, text, caption);
   repaintAll(e, false);
   return SAVE_FAILED;
@@ -98,14 +98,14 @@ bool openFails(Editor& e, std::string_view text) {
 }
 
 // Steps shared by Save and Save as: the view origin, then the project-number prompt.
-// Returns -1 to go on, else the result to return.
-int storeOriginAndAskProject(Editor& e) {
+// Returns none to go on, else the result to return.
+std::optional<SaveResult> storeOriginAndAskProject(Editor& e) {
   e.db.setViewOriginX(e.view.viewLeft);
   e.db.setViewOriginY(e.view.viewTop);
-  if (e.db.projectNumber() != 0) return -1;
+  if (e.db.projectNumber() != 0) return std::nullopt;
   if (showProjectManagement(e) == 2) return SAVE_CANCELLED;
   if (e.db.projectNumber() == 0) return saveFails(e, kNoProjectNumber, kCaptionTalvex);
-  return -1;
+  return std::nullopt;
 }
 
 // A block without a whole header has nothing a save could write.
@@ -155,9 +155,9 @@ bool openDiagram(Editor& e) {
   return true;
 }
 
-int saveDiagram(Editor& e) {
+SaveResult saveDiagram(Editor& e) {
   if (nothingToSave(e)) return saveFails(e, kNothingToSaveMessage, kCaptionProgramError);
-  if (int result = storeOriginAndAskProject(e); result >= 0) return result;
+  if (std::optional<SaveResult> result = storeOriginAndAskProject(e)) return *result;
   if (!e.fileOpen) return saveDiagramAs(e);
   prepareForSave(e.db, e.view.viewLeft, e.view.viewTop);
   if (!saveDiagramImage(e.currentFileName, e.db.block(), *e.fileSystem))
@@ -165,10 +165,10 @@ int saveDiagram(Editor& e) {
   return SAVE_DONE;
 }
 
-int saveDiagramAs(Editor& e) {
+SaveResult saveDiagramAs(Editor& e) {
   forgetPointerWork(e);
   if (nothingToSave(e)) return saveFails(e, kNothingToSaveMessage, kCaptionProgramError);
-  if (int result = storeOriginAndAskProject(e); result >= 0) return result;
+  if (std::optional<SaveResult> result = storeOriginAndAskProject(e)) return *result;
 
   const std::string previousName = e.currentFileName;
   e.currentFileName = kFilePattern;

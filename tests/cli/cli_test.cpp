@@ -344,5 +344,31 @@ TEST_F(ZuvCommand, DumpWorksAsAGitTextconvDriver) {
   EXPECT_NE(lines.find("-  checksum: 0x"), std::string::npos) << lines;
 }
 
+// Every usage error exits 64 with CLI11's message, whatever CLI11's own code for it; help and
+// version exit 0.
+TEST_F(ZuvCommand, UsageErrorsExitWithTheUsageStatus) {
+  write("s.zuv", sampleDiagram());
+  struct Case {
+    std::string args, message;
+    int exitCode;
+  } cases[] = {
+      {"", "A subcommand is required", 64},
+      {"frobnicate s.zuv", "A subcommand is required", 64},
+      {"info --nope s.zuv", "--nope", 64},
+      {"check", "FILE is required", 64},
+      {"new n.zuv --project x", "--project", 64},
+      {"generate s.zuv", "NODE", 64},
+      {"--help", "", 0},
+      {"dump --help", "", 0},
+      {"--version", "", 0},
+  };
+  for (const Case& c : cases) {
+    const test::RunResult r = run(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args;
+    EXPECT_NE((r.err + r.out).find(c.message), std::string::npos) << c.args << ": " << r.err;
+  }
+  EXPECT_FALSE(fsys::exists(dir_ / "n.zuv"));
+}
+
 }  // namespace
 }  // namespace zuv
