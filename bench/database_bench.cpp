@@ -10,16 +10,12 @@
 #include "editing/erase_dependents.h"
 #include "files/zuv_format.h"
 #include "session/editor.h"
+#include "support/quiet_host.h"
 
 namespace zuv {
 namespace {
 
-class QuietHost : public Host {
- public:
-  MessageResult messageBox(std::string_view, std::string_view, MessageIcon, MessageButtons) override {
-    return MessageResult::Ok;
-  }
-};
+using test::QuietHost;
 
 // A block of 65535 records with every byte after the header set to something.
 std::vector<uint8_t> largestBlock() {

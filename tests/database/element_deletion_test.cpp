@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "database/element_handlers.h"
 #include "editing/erase_dependents.h"
 #include "test_diagram.h"
 

@@ -2,7 +2,7 @@
 // the integer conventions and the hit-test walk.
 #include <gtest/gtest.h>
 
-#include "diagram_builder.h"
+#include "support/diagram_builder.h"
 #include "session/editor.h"
 #include "support/fake_host.h"
 #include "view/hit_testing.h"

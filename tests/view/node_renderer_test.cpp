@@ -1,7 +1,7 @@
 // The node's drawing, as coordinates on a recording surface.
 #include <gtest/gtest.h>
 
-#include "diagram_builder.h"
+#include "support/diagram_builder.h"
 #include "session/editor.h"
 #include "support/fake_host.h"
 #include "support/recording_surface.h"

@@ -6,7 +6,7 @@
 
 #include "app/qtgui/qt_surface.h"
 #include "app/qtgui/windows1252.h"
-#include "diagram_builder.h"
+#include "support/diagram_builder.h"
 #include "session/editor.h"
 #include "support/fake_host.h"
 #include "view/paint_driver.h"

@@ -11,7 +11,7 @@
 #include <iterator>
 
 #include "app/qtgui/qt_surface.h"
-#include "diagram_builder.h"
+#include "support/diagram_builder.h"
 
 namespace zuv {
 namespace {

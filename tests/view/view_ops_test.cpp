@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "diagram_builder.h"
+#include "support/diagram_builder.h"
 #include "session/editor.h"
 #include "support/fake_host.h"
 #include "support/recording_surface.h"
