@@ -44,6 +44,11 @@ class EditorWindow : public QMainWindow {
 
  private:
   void buildMenus();
+  // Sizes and places the window so that its frame is 625 x 440 at (5, 10); false while the
+  // window manager has not reported the frame yet.
+  bool placeByFrame();
+
+  static constexpr int kFramePollMilliseconds = 20, kFramePollTries = 100;
 
   std::unique_ptr<QtHost> host_;
   std::unique_ptr<Editor> editor_;
