@@ -48,7 +48,7 @@ class EditorWindow : public QMainWindow {
   // window manager has not reported the frame yet.
   bool placeByFrame();
 
-  static constexpr int kFramePollMilliseconds = 20, kFramePollTries = 100;
+  static constexpr int kFramePollMilliseconds = 20, kFramePollTries = 250;
 
   std::unique_ptr<QtHost> host_;
   std::unique_ptr<Editor> editor_;

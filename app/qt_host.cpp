@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -18,6 +19,7 @@
 #include "app/model_dialog.h"
 #include "app/qtgui/windows1252.h"
 #include "platform/dialog_model.h"
+#include "view/view_ops.h"
 
 namespace zuv {
 namespace {
@@ -188,7 +190,10 @@ bool QtHost::copyCanvasToClipboard() {
 
 PrinterInfo QtHost::defaultPrinter() const {
   const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-  if (info.isNull()) return {};
+  // Without a printer, the page a PDF file would get, on the paper of the user's locale.
+  if (info.isNull())
+    return pdfFallbackPage(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? PaperSize::Letter
+                                                                                             : PaperSize::A4);
   QPrinter printer(info, QPrinter::HighResolution);
   const int dpi = printer.resolution();
   const QRect page = printer.pageLayout().paintRectPixels(dpi);

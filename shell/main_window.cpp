@@ -191,7 +191,7 @@ bool onCreate(Editor& e, int clientWidth, int clientHeight) {
   ScreenResolution screen = e.host.screenResolution();
   v.screenDpiX = screen.dotsPerInchX;
   v.screenDpiY = screen.dotsPerInchY;
-  computePrinterGeometry(e, e.host.defaultPrinter());
+  computePrinterGeometry(e, printerOrFallback(e.host.defaultPrinter()));
   e.edit.editMode = EM_IDLE;
   e.edit.pendingElement = {};
   e.edit.pressedElement = {};

@@ -16,7 +16,7 @@ TEST(WindowManagerTest, FrameIsPlacedAndSizedOnceTheManagerReportsIt) {
   EditorWindow window;
   window.show();
   const QRect wanted(kWindowX, kWindowY, kWindowWidth, kWindowHeight);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry() == wanted; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry() == wanted; }, 8000));
   // Still there once the window manager has settled, with a real frame around the client.
   QTest::qWait(500);
   EXPECT_EQ(window.frameGeometry(), wanted);
