@@ -13,8 +13,10 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QScreen>
+#include <QWindow>
 
 #include "app/canvas_widget.h"
+#include "app/dialog_placement.h"
 #include "app/editor_window.h"
 #include "app/model_dialog.h"
 #include "app/qtgui/windows1252.h"
@@ -121,14 +123,25 @@ bool QtHost::runModelessDialog(DialogModel& dialog) {
   qtDialog.setModal(false);
   QEventLoop loop;
   connect(&qtDialog, &QDialog::finished, &loop, &QEventLoop::quit);
-  // Placed over the main window as an owned dialog would be, and given the keyboard.
+  // Beside the main window, so that it hides nothing it finds, and given the keyboard. Its
+  // frame is taken to be as thick as the main window's.
   qtDialog.adjustSize();
-  qtDialog.move(window_.frameGeometry().center() - qtDialog.rect().center());
+  const QMargins frame = window_.windowHandle() ? window_.windowHandle()->frameMargins() : QMargins();
+  const QScreen* screen = window_.screen();
+  const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 16, 1 << 16);
+  qtDialog.move(placeBeside(window_.frameGeometry(), qtDialog.size().grownBy(frame), available));
+  modeless_ = &qtDialog;
   qtDialog.show();
   qtDialog.raise();
   qtDialog.activateWindow();
   loop.exec();
   return qtDialog.result() == QDialog::Accepted;
+}
+
+void QtHost::raiseModelessDialog() {
+  if (!modeless_) return;
+  modeless_->raise();
+  modeless_->activateWindow();
 }
 
 void QtHost::invalidate(bool erase) {

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <functional>
@@ -33,6 +34,7 @@ class QtHost : public QObject, public Host {
   bool runDialog(DialogModel& dialog) override;
   // A dialog without owner: the main window stays usable until the dialog closes.
   bool runModelessDialog(DialogModel& dialog) override;
+  void raiseModelessDialog() override;
 
   void invalidate(bool erase) override;
   void paintNow() override;
@@ -86,6 +88,7 @@ class QtHost : public QObject, public Host {
   QTimer timer_;
   QElapsedTimer clock_;
   std::optional<QString> presetFile_;
+  QPointer<QWidget> modeless_;
 };
 
 }  // namespace zuv

@@ -74,6 +74,8 @@ class Host {
   virtual bool runDialog(DialogModel& /*dialog*/) { return false; }
   // A dialog without owner that stays open ("Text find"); the default runs it modally.
   virtual bool runModelessDialog(DialogModel& dialog) { return runDialog(dialog); }
+  // Brings the open dialog without owner to the front.
+  virtual void raiseModelessDialog() {}
 
   // Window invalidation and painting.
   virtual void invalidate(bool /*erase*/) {}

@@ -34,6 +34,8 @@ struct Editor {
   std::string currentFileName;
   bool fileOpen = false;
   bool diagramChanged = false;
+  // A "Text find" dialog is open (it has no owner, so the menu stays usable).
+  bool textFindOpen = false;
   // The file layer the file commands go through (tests inject failures here).
   FileSystem* fileSystem = &systemFileSystem();
   // Opens an element's property dialog (installed by the shell; none: no dialogs).
@@ -48,6 +50,7 @@ struct Editor {
     edit.pressedElement = {};
     edit.selectedElement = {};
     view.focusElement = {};
+    view.flashedElement = {};
     redraw.eraseList.clear();
     redraw.drawList.clear();
     highlights.clear();

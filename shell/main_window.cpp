@@ -222,7 +222,11 @@ void onCommand(Editor& e, uintptr_t wparam, intptr_t lparam) {
 }
 
 void onSize(Editor& e, int clientWidth, int clientHeight) { onViewSize(e, clientWidth, clientHeight); }
-void onSetFocus(Editor& e) { fullRepaint(e, false); }
+void onSetFocus(Editor& e) {
+  // Getting the focus back repaints the same picture: a flash stays.
+  if (e.view.flashedElement) e.view.focusElement = e.view.flashedElement;
+  fullRepaint(e, false);
+}
 void onPaint(Editor& e, Surface& surface) { paintDiagram(e, surface); }
 void onKeyDown(Editor& e, int virtualKey) { onViewKeyDown(e, virtualKey); }
 void onKeyUp(Editor& e, int virtualKey) { onViewKeyUp(e, virtualKey); }
