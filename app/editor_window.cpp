@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMenuBar>
 #include <QPainter>
@@ -14,6 +16,7 @@
 #include "app/canvas_widget.h"
 #include "app/frame_strip.h"
 #include "app/qt_host.h"
+#include "files/open_save.h"
 #include "shell/command_ids.h"
 #include "shell/editor.h"
 #include "shell/main_window.h"
@@ -114,6 +117,12 @@ void EditorWindow::command(int id) {
 }
 
 void EditorWindow::openAtStartup(const QString& path) {
+  // A diagram file that does not exist yet is a new diagram of that name.
+  if (!QFileInfo::exists(path) && path.endsWith(QStringLiteral(".zuv"), Qt::CaseInsensitive)) {
+    host_->rememberFolder(path);
+    startNamedDiagram(*editor_, QFile::encodeName(path).toStdString());
+    return;
+  }
   host_->answerNextFileDialog(path);
   command(IDM_OPEN);
 }

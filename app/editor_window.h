@@ -29,7 +29,9 @@ class EditorWindow : public QMainWindow {
 
   // A menu command, as choosing it from the menu sends it.
   void command(int id);
-  // Opens a file at start-up as "Open..." would, the file dialog answered with the path.
+  // Opens a file at start-up as "Open..." would, the file dialog answered with the path; a
+  // .zuv file that does not exist yet names the start-up diagram, which the first Save
+  // then creates.
   void openAtStartup(const QString& path);
   // Posts a private message to be handled when the event loop reaches it.
   void postPrivateMessage(uint32_t message, uintptr_t wparam, intptr_t lparam);

@@ -6,7 +6,7 @@
 #include <QCursor>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPrinter>
@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include "app/canvas_widget.h"
+#include "app/diagram_file_dialog.h"
 #include "app/dialog_placement.h"
 #include "app/editor_window.h"
 #include "app/model_dialog.h"
@@ -25,9 +26,6 @@
 
 namespace zuv {
 namespace {
-
-// The system's file-dialog filter: the description "TALVEX Data Files " and the pattern *.zuv.
-const QString kFileFilter = QStringLiteral("TALVEX Data Files  (*.zuv)");
 
 QMessageBox::Icon qtIcon(MessageIcon icon) {
   switch (icon) {
@@ -84,23 +82,19 @@ std::optional<QString> QtHost::runFileDialog(FileDialogKind kind) {
     return preset;
   }
   if (fileDialogStandIn) return fileDialogStandIn(kind);
-  // Without an owner window, each time from fresh settings.
-  const bool save = kind == FileDialogKind::Save;
-  QFileDialog dialog(nullptr, save ? QStringLiteral("Save As") : QStringLiteral("Open"));
-  dialog.setNameFilter(kFileFilter);
-  dialog.setDefaultSuffix(QStringLiteral("zuv"));
-  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  // Save as refuses an existing name itself, with its own message.
-  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-  dialog.setOption(QFileDialog::ReadOnly, false);
+  // Without an owner window, each time from fresh settings, in the folder last used.
+  DiagramFileDialog dialog(kind == FileDialogKind::Save ? DiagramFileDialog::Kind::Save : DiagramFileDialog::Kind::Open,
+                           lastFolder_);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front();
 }
 
+void QtHost::rememberFolder(const QString& path) { lastFolder_ = QFileInfo(path).absolutePath(); }
+
 std::optional<FileChoice> QtHost::fileDialog(FileDialogKind kind) {
   std::optional<QString> chosen = runFileDialog(kind);
   if (!chosen || chosen->isEmpty()) return std::nullopt;
+  rememberFolder(*chosen);
   std::string path = QFile::encodeName(*chosen).toStdString();
   return FileChoice{path, extensionOffset(path)};
 }

@@ -75,6 +75,9 @@ class QtHost : public QObject, public Host {
   std::function<bool(DialogModel&)> dialogStandIn;
   // Answers the next file dialog with this path, once.
   void answerNextFileDialog(const QString& path) { presetFile_ = path; }
+  // File dialogs start in this file's folder (the diagram's, or the one last chosen).
+  void rememberFolder(const QString& path);
+  const QString& lastFolder() const { return lastFolder_; }
 
  signals:
   void timerTick();
@@ -89,6 +92,7 @@ class QtHost : public QObject, public Host {
   QElapsedTimer clock_;
   std::optional<QString> presetFile_;
   QPointer<QWidget> modeless_;
+  QString lastFolder_;
 };
 
 }  // namespace zuv

@@ -33,6 +33,9 @@ struct Editor {
   // file has been chosen the name is "*.zuv" or empty.
   std::string currentFileName;
   bool fileOpen = false;
+  // No file is open and currentFileName names one still to be created: the first Save
+  // creates it (a diagram started for a file name that did not exist yet).
+  bool createOnSave = false;
   bool diagramChanged = false;
   // A "Text find" dialog is open (it has no owner, so the menu stays usable).
   bool textFindOpen = false;
