@@ -66,7 +66,9 @@ MessageResult QtHost::messageBox(std::string_view text, std::string_view caption
   if (!owner) owner = QApplication::activeWindow();
   if (!owner && window_.isVisible()) owner = &window_;
   const bool question = buttons == MessageButtons::YesNo;
-  QMessageBox box(qtIcon(icon), request.caption, request.text,
+  // A box without caption is titled like the main window, not after the program file.
+  const QString title = request.caption.isEmpty() ? window_.windowTitle() : request.caption;
+  QMessageBox box(qtIcon(icon), title, request.text,
                   question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner);
   box.setDefaultButton(question ? QMessageBox::Yes : QMessageBox::Ok);
   box.setEscapeButton(question ? QMessageBox::No : QMessageBox::Ok);

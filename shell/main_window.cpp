@@ -35,7 +35,8 @@ constexpr std::string_view kSelectActionFirst =
 constexpr std::string_view kAboutCaption = "About TALVEX";
 constexpr std::string_view kAboutText =
     "TALVEX: the ZUV diagram editor and C code generator, version 0.1.0.\r\n"
-    "Diagrams, settings and generated code: see https://talvex.example.org";
+    "Diagrams, settings and generated code:\r\n"
+    "https://talvex.example.org";
 
 void fullRepaint(Editor& e, bool erase) {
   e.host.invalidate(erase);
