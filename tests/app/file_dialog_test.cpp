@@ -25,7 +25,9 @@ class FilesTest : public WindowFixture {
     std::filesystem::remove_all(dir);
   }
   QString path(const char* name) const { return QString::fromStdString((dir / name).string()); }
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zuv-app-files-test";
+  // One folder per test: the cases run in parallel processes.
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("zuv-app-files-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
 };
 
 TEST_F(FilesTest, AStartupFileThatDoesNotExistNamesANewDiagramTheFirstSaveCreates) {
