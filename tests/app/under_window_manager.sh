@@ -6,7 +6,8 @@ command -v xvfb-run >/dev/null 2>&1 && command -v openbox >/dev/null 2>&1 || {
   echo "skipped: needs xvfb-run and openbox"
   exit 77
 }
-exec xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '
+# A free display, searched from a number of its own so that parallel runs rarely race.
+exec xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1280x1024x24' sh -c '
   openbox >/dev/null 2>&1 &
   wm=$!
   # The manager owns the screen once it has set its supporting-window property.
