@@ -50,7 +50,8 @@ struct ScreenResolution {
   int dotsPerInchX = 96, dotsPerInchY = 96;
 };
 
-// Resolution and printable size of the default printer; all zero when there is none.
+// Resolution and printable size of the default printer; all zero when there is none (a
+// host may answer with the PDF page printing falls back to instead).
 struct PrinterInfo {
   int dotsPerInchX = 0, dotsPerInchY = 0;
   int pageWidthPixels = 0, pageHeightPixels = 0;
