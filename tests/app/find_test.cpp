@@ -82,8 +82,9 @@ TEST_F(FindTest, TextFindSitsBesideTheMainWindowAndOnlyOnce) {
     const QRect available = window->screen()->availableGeometry();
     EXPECT_EQ(dialog->frameGeometry().topLeft(),
               placeBeside(window->frameGeometry(), dialog->frameGeometry().size(), available));
-    if (window->frameGeometry().right() + dialog->frameGeometry().width() < available.right())
+    if (window->frameGeometry().right() + dialog->frameGeometry().width() < available.right()) {
       EXPECT_FALSE(dialog->frameGeometry().intersects(window->frameGeometry()));
+    }
     // The command again, while it is open: no second dialog.
     window->command(IDM_TEXT_FIND);
     EXPECT_EQ(openTextFinds().size(), 1u);
