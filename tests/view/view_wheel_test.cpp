@@ -136,7 +136,9 @@ TEST_F(ViewWheelTest, CtrlWheelZoomsAboutThePointer) {
       EXPECT_GT(after.x + pixel, before.x);
       EXPECT_LE(after.y, before.y);
       EXPECT_GT(after.y + pixel, before.y);
-      if (expected != zoom) EXPECT_EQ((Point{editor.edit.pointerX, editor.edit.pointerY}), after);
+      if (expected != zoom) {
+        EXPECT_EQ((Point{editor.edit.pointerX, editor.edit.pointerY}), after);
+      }
     }
   }
 }
