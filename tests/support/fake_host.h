@@ -36,6 +36,7 @@ class FakeHost : public Host {
   bool shiftDown() const override { return shift; }
   bool ctrlDown() const override { return ctrl; }
   PrinterInfo defaultPrinter() const override { return printer; }
+  void diagramFileUsed(const std::string& path) override { usedFiles.push_back(path); }
 
   // Test controls.
   std::deque<MessageResult> answers;            // next message-box answers (default: Ok / No)
@@ -48,6 +49,7 @@ class FakeHost : public Host {
   std::vector<ShownMessage> messages;
   std::vector<bool> invalidations;
   std::vector<uint32_t> posted;
+  std::vector<std::string> usedFiles;  // diagrams opened or saved, in order
   int beeps = 0;
   uint32_t ticks = 0;
   bool destroyed = false;
