@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -20,6 +22,9 @@ namespace zuv::test {
 inline QApplication& guiApplication() {
   static QApplication* app = [] {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The windows' settings (recent diagrams) go to a folder of the test run's own.
+    static QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
     static int argc = 1;
     static char name[] = "test_app";
     static char* argv[] = {name, nullptr};
