@@ -154,6 +154,9 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
 EditorWindow::~EditorWindow() {
   host_->stopTimer();
   host_->setCanvas(nullptr);
+  // The canvas goes before the editor it reaches: losing the focus as the window goes
+  // releases its keys into the editor.
+  delete takeCentralWidget();
 }
 
 void EditorWindow::buildMenus() {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <deque>
 #include <functional>
@@ -41,6 +42,7 @@ class WindowFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     guiApplication();
+    QSettings().clear();  // each test starts without recent diagrams
     window = std::make_unique<EditorWindow>();
     QtHost& host = window->host();
     host.messageBoxStandIn = [this](const QtHost::MessageBoxRequest& r) {
