@@ -20,6 +20,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWindow>
+#include <utility>
 
 #include "app/canvas_widget.h"
 #include "app/frame_strip.h"
@@ -240,11 +241,16 @@ void EditorWindow::openRecent(const QString& path) {
 }
 
 void EditorWindow::dragEnterEvent(QDragEnterEvent* event) {
-  if (!destroyed_ && !droppedDiagram(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  dragged_ = destroyed_ ? QString() : droppedDiagram(event->mimeData());
+  if (!dragged_.isEmpty()) event->acceptProposedAction();
 }
 
+void EditorWindow::dragLeaveEvent(QDragLeaveEvent*) { dragged_.clear(); }
+
 void EditorWindow::dropEvent(QDropEvent* event) {
-  const QString path = droppedDiagram(event->mimeData());
+  // The file accepted when the drag came in: a source may no longer hand over its data
+  // once the button is released.
+  const QString path = std::exchange(dragged_, QString());
   if (destroyed_ || path.isEmpty()) return;
   event->acceptProposedAction();
   // Open's questions come once the drag has ended.

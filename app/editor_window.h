@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QString>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,7 @@ class EditorWindow : public QMainWindow {
   // The wheel on the canvas scrolls and zooms; a .zuv file dropped on the window is opened.
   void wheelEvent(QWheelEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
@@ -82,6 +84,7 @@ class EditorWindow : public QMainWindow {
   QMenu* recentMenu_ = nullptr;
   RecentDiagrams recent_;
   ViewWheel wheel_;
+  QString dragged_;  // the diagram file of the drag over the window
   bool destroyed_ = false;
   bool placed_ = false;
 };
