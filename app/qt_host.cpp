@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -20,6 +21,7 @@
 #include "app/dialog_placement.h"
 #include "app/editor_window.h"
 #include "app/model_dialog.h"
+#include "app/printer_page.h"
 #include "app/qtgui/windows1252.h"
 #include "platform/dialog_model.h"
 #include "view/view_ops.h"
@@ -46,6 +48,11 @@ size_t extensionOffset(const std::string& path) {
   return dot + 1;
 }
 
+// The paper of the user's locale.
+PaperSize localePaper() {
+  return QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? PaperSize::Letter : PaperSize::A4;
+}
+
 // A command line as the shell runs it.
 QStringList shellArguments(std::string_view commandLine) { return {"-c", fromWindows1252(commandLine)}; }
 
@@ -58,23 +65,30 @@ QtHost::QtHost(EditorWindow& window) : window_(window) {
 
 MessageResult QtHost::messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
                                  MessageButtons buttons) {
-  MessageBoxRequest request{fromWindows1252(text).replace("\r\n", "\n"), fromWindows1252(caption), icon, buttons};
+  // Line breaks come as CR LF, and as LF CR in a few texts.
+  MessageBoxRequest request{fromWindows1252(text).replace("\r\n", "\n").replace("\n\r", "\n"),
+                            fromWindows1252(caption), icon, buttons};
   if (messageBoxStandIn) return messageBoxStandIn(request);
   // Owned by the dialog that is open (modal, or the active one without owner), else by the
   // main window while it is on the screen.
   QWidget* owner = QApplication::activeModalWidget();
   if (!owner) owner = QApplication::activeWindow();
   if (!owner && window_.isVisible()) owner = &window_;
-  const bool question = buttons == MessageButtons::YesNo;
+  QMessageBox::StandardButton yes = QMessageBox::Ok, no = QMessageBox::Ok;
+  if (buttons == MessageButtons::YesNo) yes = QMessageBox::Yes, no = QMessageBox::No;
+  if (buttons == MessageButtons::OkCancel) no = QMessageBox::Cancel;
   // A box without caption is titled like the main window, not after the program file.
   const QString title = request.caption.isEmpty() ? window_.windowTitle() : request.caption;
-  QMessageBox box(qtIcon(icon), title, request.text,
-                  question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner);
-  box.setDefaultButton(question ? QMessageBox::Yes : QMessageBox::Ok);
-  box.setEscapeButton(question ? QMessageBox::No : QMessageBox::Ok);
+  QMessageBox box(qtIcon(icon), title, request.text, yes | no, owner);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(no);
   const int answer = box.exec();
-  if (!question) return MessageResult::Ok;
-  return answer == QMessageBox::Yes ? MessageResult::Yes : MessageResult::No;
+  switch (buttons) {
+    case MessageButtons::Ok: return MessageResult::Ok;
+    case MessageButtons::YesNo: return answer == QMessageBox::Yes ? MessageResult::Yes : MessageResult::No;
+    case MessageButtons::OkCancel: return answer == QMessageBox::Ok ? MessageResult::Ok : MessageResult::Cancel;
+  }
+  return MessageResult::Ok;
 }
 
 std::optional<QString> QtHost::runFileDialog(FileDialogKind kind) {
@@ -197,12 +211,34 @@ bool QtHost::copyCanvasToClipboard() {
   return true;
 }
 
+bool QtHost::hasPrinter() const { return usePrinters && !QPrinterInfo::defaultPrinter().isNull(); }
+
+std::unique_ptr<PrintedPage> QtHost::startPrinting(std::string_view documentName, const std::string& pdfFile) {
+  if (!pdfFile.empty()) return PrinterPage::inPdfFile(documentName, QFile::decodeName(pdfFile.c_str()), localePaper());
+  if (!hasPrinter()) return nullptr;
+  return PrinterPage::onDefaultPrinter(documentName);
+}
+
+std::optional<FileChoice> QtHost::pdfFileDialog() {
+  std::optional<QString> chosen;
+  if (fileDialogStandIn) {
+    chosen = fileDialogStandIn(FileDialogKind::Pdf);
+  } else {
+    QFileDialog dialog(nullptr, QStringLiteral("Save page as PDF"), lastFolder_);
+    dialog.setNameFilter(QStringLiteral("PDF files (*.pdf)"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) chosen = dialog.selectedFiles().front();
+  }
+  if (!chosen || chosen->isEmpty()) return std::nullopt;
+  std::string path = QFile::encodeName(*chosen).toStdString();
+  return FileChoice{path, extensionOffset(path)};
+}
+
 PrinterInfo QtHost::defaultPrinter() const {
   const QPrinterInfo info = QPrinterInfo::defaultPrinter();
   // Without a printer, the page a PDF file would get, on the paper of the user's locale.
-  if (info.isNull())
-    return pdfFallbackPage(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? PaperSize::Letter
-                                                                                             : PaperSize::A4);
+  if (!hasPrinter()) return pdfFallbackPage(localePaper());
   QPrinter printer(info, QPrinter::HighResolution);
   const int dpi = printer.resolution();
   const QRect page = printer.pageLayout().paintRectPixels(dpi);

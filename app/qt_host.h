@@ -57,6 +57,9 @@ class QtHost : public QObject, public Host {
   uint32_t tickCount() const override { return static_cast<uint32_t>(clock_.elapsed()); }
   bool copyCanvasToClipboard() override;
   PrinterInfo defaultPrinter() const override;
+  bool hasPrinter() const override;
+  std::unique_ptr<PrintedPage> startPrinting(std::string_view documentName, const std::string& pdfFile) override;
+  std::optional<FileChoice> pdfFileDialog() override;
   ScreenResolution screenResolution() const override;
 
   void destroyWindow() override;
@@ -64,7 +67,7 @@ class QtHost : public QObject, public Host {
 
   // Stand-ins for tests and for the start-up file; each answers instead of the real box or
   // dialog while it is set.
-  enum class FileDialogKind { Open, Save };
+  enum class FileDialogKind { Open, Save, Pdf };
   struct MessageBoxRequest {
     QString text, caption;
     MessageIcon icon;
@@ -73,6 +76,8 @@ class QtHost : public QObject, public Host {
   std::function<MessageResult(const MessageBoxRequest&)> messageBoxStandIn;
   std::function<std::optional<QString>(FileDialogKind)> fileDialogStandIn;
   std::function<bool(DialogModel&)> dialogStandIn;
+  // Off: the host behaves as on a system without printers (tests never print for real).
+  bool usePrinters = true;
   // Answers the next file dialog with this path, once.
   void answerNextFileDialog(const QString& path) { presetFile_ = path; }
   // File dialogs start in this file's folder (the diagram's, or the one last chosen).

@@ -17,6 +17,7 @@
 #include "shell/editor.h"
 #include "shell/project_dialog.h"
 #include "view/paint_driver.h"
+#include "view/printing.h"
 #include "view/view_ops.h"
 
 namespace zuv {
