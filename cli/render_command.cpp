@@ -3,26 +3,22 @@
 // the whole diagram laid out on pages of a PDF file.
 #include <QFile>
 #include <QImage>
-#include <QPainter>
-#include <QSvgGenerator>
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/qtgui/painter_surface.h"
 #include "app/qtgui/pdf_document.h"
+#include "app/qtgui/picture_file.h"
 #include "app/qtgui/qt_surface.h"
 #include "cli/command_registry.h"
 #include "cli/console_host.h"
 #include "cli/diagram_loader.h"
-#include "cli/drawn_extent.h"
 #include "shell/editor.h"
 #include "shell/main_window.h"
+#include "view/drawn_extent.h"
 #include "view/paint_driver.h"
 #include "view/view_ops.h"
 #include "view/view_transform.h"
@@ -32,8 +28,6 @@ namespace zuv::cli {
 namespace {
 
 constexpr int kMaxSide = 16384;
-// --fit: largest picture chosen before zooming out, and the blank border around it.
-constexpr int kFitWidth = 2400, kFitHeight = 1800, kFitMargin = 24;
 // --page: at most this many pages; a larger diagram asks for a smaller zoom.
 constexpr int64_t kMaxPages = 500;
 
@@ -45,37 +39,26 @@ struct Options {
   std::string page;  // A4 or Letter: the whole diagram on pages of a PDF file
 };
 
+// Text metrics for measuring what the elements draw.
+class MetricsSurface {
+ public:
+  MetricsSurface() : scratch_(1, 1, QImage::Format_RGB32), surface_(scratch_) {}
+  Surface& surface() { return surface_; }
+
+ private:
+  QImage scratch_;
+  QtSurface surface_;
+};
+
 void applyFit(Editor& editor, Options& o) {
-  const WorldBox box = drawnExtent(editor);
-  if (box.empty()) return;
-  const int64_t w = box.right - box.left, h = box.bottom - box.top;
-  const int64_t maxW = o.size.empty() ? kFitWidth : std::max(1, o.size[0] - 2 * kFitMargin);
-  const int64_t maxH = o.size.empty() ? kFitHeight : std::max(1, o.size[1] - 2 * kFitMargin);
-  int z = 0;
-  if (o.zoom) {
-    z = *o.zoom;
-  } else {
-    while (z < kMaxZoomLevel && ((w >> z) > maxW || (h >> z) > maxH)) ++z;
-  }
-  editor.db.setZoomLevel(int8_t(z));
-  if (o.size.empty())
-    o.size = {int(std::min<int64_t>(kMaxSide, worldToView(w, z) + 2 * kFitMargin)),
-              int(std::min<int64_t>(kMaxSide, worldToView(h, z) + 2 * kFitMargin))};
-  if (o.origin.empty()) {
-    const int64_t cx = worldToView(box.left + w / 2, z), cy = worldToView(box.top + h / 2, z);
-    o.origin = {int(wrapToInt32(cx - o.size[0] / 2)), int(wrapToInt32(cy - o.size[1] / 2))};
-  }
-}
-
-enum class PictureFormat { Png, Svg, Pdf };
-
-// The format named by the file's extension (in any case): SVG, PDF, else PNG.
-PictureFormat pictureFormatOf(const std::string& path) {
-  std::string ext = std::filesystem::path(path).extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  if (ext == ".svg") return PictureFormat::Svg;
-  if (ext == ".pdf") return PictureFormat::Pdf;
-  return PictureFormat::Png;
+  MetricsSurface metrics;
+  std::optional<Size> size;
+  if (!o.size.empty()) size = Size{o.size[0], o.size[1]};
+  const std::optional<FittedView> fit = fitView(drawnExtent(editor, metrics.surface()), o.zoom, size);
+  if (!fit) return;
+  editor.db.setZoomLevel(int8_t(fit->zoom));
+  if (o.size.empty()) o.size = {fit->width, fit->height};
+  if (o.origin.empty()) o.origin = {fit->originX, fit->originY};
 }
 
 int cannotWrite(const std::string& path) {
@@ -102,42 +85,6 @@ void settle(Editor& editor) {
   for (int pass = 0; pass < 16 && editor.redraw.redrawState != REDRAW_NONE; ++pass) paintDiagram(editor, surface);
 }
 
-// The picture as vector shapes and texts.
-int writeSvg(Editor& editor, int width, int height, const std::string& path) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    std::cerr << "zuv render: cannot write " << path << '\n';
-    return 1;
-  }
-  QSvgGenerator svg;
-  svg.setOutputDevice(&file);
-  svg.setSize(QSize(width, height));
-  svg.setViewBox(QRect(0, 0, width, height));
-  svg.setResolution(96);
-  svg.setTitle(QStringLiteral("ZUV diagram"));
-  {
-    QPainter painter(&svg);
-    painter.fillRect(QRect(0, 0, width, height), Qt::white);
-    PainterSurface surface(painter);
-    editor.redraw.redrawState = REDRAW_FULL;
-    paintDiagram(editor, surface);
-  }
-  file.close();
-  if (file.error() != QFileDevice::NoError) {
-    std::cerr << "zuv render: cannot write " << path << '\n';
-    return 1;
-  }
-  return 0;
-}
-
-// The picture on one page of its own size, shapes and texts as vectors.
-int writePdf(Editor& editor, int width, int height, const std::string& path) {
-  PdfDocument pdf(QSize(width, height), QStringLiteral("ZUV diagram"));
-  editor.redraw.redrawState = REDRAW_FULL;
-  paintDiagram(editor, pdf.surface());
-  return writeBytes(pdf.finish(), path);
-}
-
 // The whole diagram at the chosen zoom on pages of A4 or Letter paper (96 pixels to the
 // inch, as the screen shows it), row by row, each page's picture inside a blank margin.
 int writePagedPdf(Editor& editor, const Options& o) {
@@ -147,7 +94,8 @@ int writePagedPdf(Editor& editor, const Options& o) {
   }
   const QSize page = o.page == "Letter" ? letterPixels() : a4Pixels();
   const int z = viewZoom(editor.db);
-  const WorldBox box = drawnExtent(editor);
+  MetricsSurface metrics;
+  const WorldBox box = drawnExtent(editor, metrics.surface());
   const int64_t contentW = page.width() - 2 * kFitMargin, contentH = page.height() - 2 * kFitMargin;
   int64_t left = 0, top = 0, columns = 1, rows = 1;
   if (!box.empty()) {
@@ -198,21 +146,14 @@ int runRender(Options o) {
   const int height = o.size.empty() ? kDefaultClientHeight : o.size[1];
   onViewSize(*editor, width, height);
   settle(*editor);
-  switch (pictureFormatOf(o.output)) {
-    case PictureFormat::Svg: return writeSvg(*editor, width, height, o.output);
-    case PictureFormat::Pdf: return writePdf(*editor, width, height, o.output);
-    case PictureFormat::Png: break;
-  }
-
-  QImage canvas(width, height, QImage::Format_RGB32);
-  canvas.fill(Qt::white);
-  {
-    QtSurface surface(canvas);
-    editor->redraw.redrawState = REDRAW_FULL;
-    paintDiagram(*editor, surface);
-  }
-  if (!canvas.save(QString::fromStdString(o.output), "PNG")) return cannotWrite(o.output);
-  return 0;
+  // A name without a known extension gets a PNG picture.
+  const PictureFormat format = pictureFormatOf(o.output).value_or(PictureFormat::Png);
+  return writeBytes(encodePicture(format, QSize(width, height),
+                                  [&](Surface& surface) {
+                                    editor->redraw.redrawState = REDRAW_FULL;
+                                    paintDiagram(*editor, surface);
+                                  }),
+                    o.output);
 }
 
 const CommandRegistration registration{"render", [](CLI::App& app, int* exitCode) {
