@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QSaveFile>
 #include <QScreen>
 #include <QWindow>
 
@@ -21,6 +22,7 @@
 #include "app/dialog_placement.h"
 #include "app/editor_window.h"
 #include "app/model_dialog.h"
+#include "app/picture_export.h"
 #include "app/printer_page.h"
 #include "app/qtgui/windows1252.h"
 #include "platform/dialog_model.h"
@@ -219,20 +221,46 @@ std::unique_ptr<PrintedPage> QtHost::startPrinting(std::string_view documentName
   return PrinterPage::onDefaultPrinter(documentName);
 }
 
+std::optional<QString> QtHost::saveAsDialog(FileDialogKind kind, const QString& title, const QStringList& filters) {
+  if (fileDialogStandIn) return fileDialogStandIn(kind);
+  QFileDialog dialog(nullptr, title, lastFolder_);
+  dialog.setNameFilters(filters);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  // "Name (*.ext)": the extension a name typed without one gets.
+  auto suffixOf = [](const QString& filter) { return filter.section(QStringLiteral("*."), 1).section(')', 0, 0); };
+  dialog.setDefaultSuffix(suffixOf(filters.front()));
+  connect(&dialog, &QFileDialog::filterSelected, &dialog,
+          [&dialog, suffixOf](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front();
+}
+
 std::optional<FileChoice> QtHost::pdfFileDialog() {
-  std::optional<QString> chosen;
-  if (fileDialogStandIn) {
-    chosen = fileDialogStandIn(FileDialogKind::Pdf);
-  } else {
-    QFileDialog dialog(nullptr, QStringLiteral("Save page as PDF"), lastFolder_);
-    dialog.setNameFilter(QStringLiteral("PDF files (*.pdf)"));
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) chosen = dialog.selectedFiles().front();
-  }
+  const std::optional<QString> chosen =
+      saveAsDialog(FileDialogKind::Pdf, QStringLiteral("Save page as PDF"), {QStringLiteral("PDF document (*.pdf)")});
   if (!chosen || chosen->isEmpty()) return std::nullopt;
   std::string path = QFile::encodeName(*chosen).toStdString();
   return FileChoice{path, extensionOffset(path)};
+}
+
+void QtHost::exportPicture(bool wholeDiagram) {
+  const std::optional<QString> chosen = saveAsDialog(
+      FileDialogKind::Export, QStringLiteral("Export"),
+      {QStringLiteral("PNG picture (*.png)"), QStringLiteral("SVG drawing (*.svg)"), QStringLiteral("PDF document (*.pdf)")});
+  if (!chosen || chosen->isEmpty()) return;
+  const std::string path = QFile::encodeName(*chosen).toStdString();
+  const std::optional<PictureFormat> format = pictureFormatOf(path);
+  if (!format) {
+    messageBox("Export writes PNG, SVG and PDF files: please give a name that ends in .png, .svg or .pdf.",
+               kCaptionTalvex, MessageIcon::Warning, MessageButtons::Ok);
+    return;
+  }
+  const QByteArray bytes = exportedPicture(window_.editor(), *format, wholeDiagram);
+  // Written whole or not at all: an old file of that name stays until the new one is complete.
+  QSaveFile file(*chosen);
+  if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    messageBox("TALVEX could not write the file " + path + ".", kCaptionProgramError, MessageIcon::Warning,
+               MessageButtons::Ok);
 }
 
 PrinterInfo QtHost::defaultPrinter() const {

@@ -60,6 +60,7 @@ class QtHost : public QObject, public Host {
   bool hasPrinter() const override;
   std::unique_ptr<PrintedPage> startPrinting(std::string_view documentName, const std::string& pdfFile) override;
   std::optional<FileChoice> pdfFileDialog() override;
+  void exportPicture(bool wholeDiagram) override;
   ScreenResolution screenResolution() const override;
 
   void destroyWindow() override;
@@ -67,7 +68,7 @@ class QtHost : public QObject, public Host {
 
   // Stand-ins for tests and for the start-up file; each answers instead of the real box or
   // dialog while it is set.
-  enum class FileDialogKind { Open, Save, Pdf };
+  enum class FileDialogKind { Open, Save, Pdf, Export };
   struct MessageBoxRequest {
     QString text, caption;
     MessageIcon icon;
@@ -90,6 +91,9 @@ class QtHost : public QObject, public Host {
  private:
   std::optional<FileChoice> fileDialog(FileDialogKind kind);
   std::optional<QString> runFileDialog(FileDialogKind kind);
+  // A save dialog for a file of one of the filters (the first is the default); the
+  // default extension follows the chosen filter.
+  std::optional<QString> saveAsDialog(FileDialogKind kind, const QString& title, const QStringList& filters);
 
   EditorWindow& window_;
   CanvasWidget* canvas_ = nullptr;

@@ -39,7 +39,7 @@ struct Options {
   std::string page;  // A4 or Letter: the whole diagram on pages of a PDF file
 };
 
-// Text metrics for measuring what the elements draw.
+// A surface on a one-pixel picture: text metrics for measuring, and scratch paints.
 class MetricsSurface {
  public:
   MetricsSurface() : scratch_(1, 1, QImage::Format_RGB32), surface_(scratch_) {}
@@ -75,14 +75,9 @@ int writeBytes(const QByteArray& bytes, const std::string& path) {
   return file.error() == QFileDevice::NoError ? 0 : cannotWrite(path);
 }
 
-// Full repaints on a scratch picture until the renderers ask for no follow-up paint (a
-// bounded number of times): the records then hold settled levels and end points, and
-// the final picture is drawn once, so highlights are inverted once.
 void settle(Editor& editor) {
-  QImage scratch(1, 1, QImage::Format_RGB32);
-  QtSurface surface(scratch);
-  editor.redraw.redrawState = REDRAW_FULL;
-  for (int pass = 0; pass < 16 && editor.redraw.redrawState != REDRAW_NONE; ++pass) paintDiagram(editor, surface);
+  MetricsSurface scratch;
+  settleDrawing(editor, scratch.surface());
 }
 
 // The whole diagram at the chosen zoom on pages of A4 or Letter paper (96 pixels to the

@@ -136,6 +136,9 @@ class Host {
   }
   // The save dialog for a PDF file (filter "*.pdf", default extension "pdf").
   virtual std::optional<FileChoice> pdfFileDialog() { return std::nullopt; }
+  // "Export...": asks for a PNG, SVG or PDF file name (the format follows the name) and
+  // writes a picture of the current view or of the whole diagram into it.
+  virtual void exportPicture(bool /*wholeDiagram*/) {}
   virtual ScreenResolution screenResolution() const { return {}; }
 
   // Ends the application (the main window is destroyed).

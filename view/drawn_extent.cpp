@@ -87,6 +87,11 @@ class ExtentSurface : public Surface {
 
 }  // namespace
 
+void settleDrawing(Editor& editor, Surface& scratch) {
+  editor.redraw.redrawState = REDRAW_FULL;
+  for (int pass = 0; pass < 16 && editor.redraw.redrawState != REDRAW_NONE; ++pass) paintDiagram(editor, scratch);
+}
+
 WorldBox drawnExtent(Editor& editor, Surface& metrics) {
   // Measured on the second pass: the first lets the renderers settle what they derive and
   // store (wire end points, execution levels).

@@ -22,6 +22,11 @@ struct WorldBox {
   }
 };
 
+// Full repaints on a scratch surface until the renderers ask for no follow-up paint (a
+// bounded number of times): the records then hold settled levels and end points, and a
+// picture drawn next is drawn once, so highlights are inverted once.
+void settleDrawing(Editor& editor, Surface& scratch);
+
 // Draws every element in use (not the world's border and axes) onto a surface that
 // measures; `metrics` is a real surface that measures the texts in their fonts.
 WorldBox drawnExtent(Editor& editor, Surface& metrics);
