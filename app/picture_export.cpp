@@ -4,7 +4,7 @@
 #include <QImage>
 
 #include "app/qtgui/qt_surface.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "view/drawn_extent.h"
 #include "view/paint_driver.h"
 

@@ -16,7 +16,7 @@
 #include "cli/command_registry.h"
 #include "cli/console_host.h"
 #include "cli/diagram_loader.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "shell/main_window.h"
 #include "view/drawn_extent.h"
 #include "view/paint_driver.h"
@@ -60,6 +60,14 @@ void applyFit(Editor& editor, Options& o) {
   if (o.size.empty()) o.size = {fit->width, fit->height};
   if (o.origin.empty()) o.origin = {fit->originX, fit->originY};
 }
+
+// Refuses an output name whose extension names no format zuv can write, before any work.
+const CLI::Validator kPictureName(
+    [](const std::string& path) -> std::string {
+      if (pictureFormatOf(path)) return {};
+      return "cannot write " + path + ": the picture formats are PNG (.png), SVG (.svg) and PDF (.pdf)";
+    },
+    "PNG|SVG|PDF");
 
 int cannotWrite(const std::string& path) {
   std::cerr << "zuv render: cannot write " << path << '\n';
@@ -141,9 +149,7 @@ int runRender(Options o) {
   const int height = o.size.empty() ? kDefaultClientHeight : o.size[1];
   onViewSize(*editor, width, height);
   settle(*editor);
-  // A name without a known extension gets a PNG picture.
-  const PictureFormat format = pictureFormatOf(o.output).value_or(PictureFormat::Png);
-  return writeBytes(encodePicture(format, QSize(width, height),
+  return writeBytes(encodePicture(*pictureFormatOf(o.output), QSize(width, height),
                                   [&](Surface& surface) {
                                     editor->redraw.redrawState = REDRAW_FULL;
                                     paintDiagram(*editor, surface);
@@ -155,8 +161,9 @@ const CommandRegistration registration{"render", [](CLI::App& app, int* exitCode
   auto options = std::make_shared<Options>();
   CLI::App* cmd = app.add_subcommand("render", "Draw a diagram as the editor window shows it, into a PNG, SVG or PDF file");
   cmd->add_option("FILE", options->file, "Diagram file (.zuv); it is not changed")->required();
-  cmd->add_option("-o,--output", options->output, "File to write: PNG, or SVG or PDF when it ends in .svg or .pdf")
-      ->required();
+  cmd->add_option("-o,--output", options->output, "Picture to write: a .png, .svg or .pdf file")
+      ->required()
+      ->check(kPictureName);
   cmd->add_option("--zoom", options->zoom, "Zoom level: 2^Z world units per pixel (default: the diagram's)")
       ->check(CLI::Range(kMinZoomLevel, kMaxZoomLevel));
   CLI::Option* origin =

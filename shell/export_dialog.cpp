@@ -1,7 +1,7 @@
 // The export choice.
 #include "shell/export_dialog.h"
 
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv {
 

@@ -2,7 +2,7 @@
 // before the file name is asked for.
 #pragma once
 
-#include "shell/editor_dialog.h"
+#include "session/editor_dialog.h"
 
 namespace zuv {
 

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "shell/editor.h"
+#include "session/editor.h"
+#include "session/view_state.h"
 #include "view/paint_context.h"
 #include "view/paint_driver.h"
-#include "view/view_state.h"
 #include "view/view_transform.h"
 
 namespace zuv {

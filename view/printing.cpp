@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "view/paint_context.h"
 #include "view/paint_driver.h"
 #include "view/view_ops.h"

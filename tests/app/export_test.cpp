@@ -8,7 +8,7 @@
 #include "app/canvas_widget.h"
 #include "gui_test_support.h"
 #include "shell/command_ids.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "shell/export_dialog.h"
 
 namespace zuv::test {

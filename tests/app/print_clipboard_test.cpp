@@ -11,7 +11,7 @@
 #include "app/canvas_widget.h"
 #include "gui_test_support.h"
 #include "shell/command_ids.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "shell/main_window.h"
 #include "support/recording_surface.h"
 #include "view/paint_driver.h"

@@ -3,9 +3,9 @@
 // repaint that follows; the clipboard copy.
 #include <gtest/gtest.h>
 
-#include "diagram_builder.h"
+#include "support/diagram_builder.h"
 #include "shell/command_ids.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "shell/main_window.h"
 #include "support/fake_host.h"
 #include "support/recording_surface.h"
