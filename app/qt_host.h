@@ -58,6 +58,10 @@ class QtHost : public QObject, public Host {
   bool copyCanvasToClipboard() override;
   void diagramFileUsed(const std::string& path) override;
   PrinterInfo defaultPrinter() const override;
+  bool hasPrinter() const override;
+  std::unique_ptr<PrintedPage> startPrinting(std::string_view documentName, const std::string& pdfFile) override;
+  std::optional<FileChoice> pdfFileDialog() override;
+  void exportPicture(bool wholeDiagram) override;
   ScreenResolution screenResolution() const override;
 
   void destroyWindow() override;
@@ -65,7 +69,7 @@ class QtHost : public QObject, public Host {
 
   // Stand-ins for tests and for the start-up file; each answers instead of the real box or
   // dialog while it is set.
-  enum class FileDialogKind { Open, Save };
+  enum class FileDialogKind { Open, Save, Pdf, Export };
   struct MessageBoxRequest {
     QString text, caption;
     MessageIcon icon;
@@ -74,6 +78,8 @@ class QtHost : public QObject, public Host {
   std::function<MessageResult(const MessageBoxRequest&)> messageBoxStandIn;
   std::function<std::optional<QString>(FileDialogKind)> fileDialogStandIn;
   std::function<bool(DialogModel&)> dialogStandIn;
+  // Off: the host behaves as on a system without printers (tests never print for real).
+  bool usePrinters = true;
   // Answers the next open-file dialog with this path, once (a save dialog that comes first,
   // from Open's save question, is shown as usual).
   void answerNextFileDialog(const QString& path) { presetFile_ = path; }
@@ -89,6 +95,9 @@ class QtHost : public QObject, public Host {
  private:
   std::optional<FileChoice> fileDialog(FileDialogKind kind);
   std::optional<QString> runFileDialog(FileDialogKind kind);
+  // A save dialog for a file of one of the filters (the first is the default); the
+  // default extension follows the chosen filter.
+  std::optional<QString> saveAsDialog(FileDialogKind kind, const QString& title, const QStringList& filters);
 
   EditorWindow& window_;
   CanvasWidget* canvas_ = nullptr;

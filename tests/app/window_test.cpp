@@ -45,7 +45,7 @@ TEST_F(WindowFixture, MenuTreeHasEveryItemWithItsIdentifier) {
             "  &Open... [Ctrl+O] = 107\n  &Recent diagrams >\n  &Import template... = 500\n"
             "  Import &diagram... = 501\n  &Save [Ctrl+S] = 108\n  Save &as... [Ctrl+Shift+S] = 109\n"
             "  Se&lected elements save as... = 510 (grayed)\n  Pri&nter setup... = 254 (grayed)\n"
-            "  &Print [Ctrl+P] = 131\n  &Exit [Ctrl+Q] = 100\n  ---\n  &Generate code for selected node[s] = 253\n"
+            "  &Print [Ctrl+P] = 131\n  &Export... = 511\n  E&xit [Ctrl+Q] = 100\n  ---\n  &Generate code for selected node[s] = 253\n"
             "&Elements:\n"
             "  &Node = 102\n  &Condition = 251\n  &Action = 252\n  C&omment = 166\n  ---\n"
             "  &Simple variable = 110\n  &Pointer = 503\n  St&ructure = 121\n  Arra&y = 120\n  &Generic data = 119\n"
