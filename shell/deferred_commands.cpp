@@ -6,7 +6,5 @@ namespace zuv {
 
 void printCommand(Editor&) {}
 void copyViewToClipboard(Editor&) {}
-void duplicateSelectedElements(Editor&) {}
-void moveSelectedElements(Editor&) {}
 
 }  // namespace zuv

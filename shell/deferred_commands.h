@@ -10,7 +10,8 @@ struct Editor;
 void printCommand(Editor& editor);
 // "Copy to clipboard": the window's picture as a bitmap on the clipboard.
 void copyViewToClipboard(Editor& editor);
-// "Duplicate selected elements" and "Move selected elements" with a non-empty highlight list.
+// "Duplicate selected elements" and "Move selected elements" with a non-empty highlight list
+// (editing/group_operations.cpp).
 void duplicateSelectedElements(Editor& editor);
 void moveSelectedElements(Editor& editor);
 
