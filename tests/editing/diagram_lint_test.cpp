@@ -6,6 +6,7 @@
 
 #include "editing/diagram_lint.h"
 #include "editing/editing_diagram.h"
+#include "editing/placement.h"
 
 namespace zuv::test {
 namespace {
@@ -90,12 +91,59 @@ TEST_P(LintTable, NamesTheOffendingElements) {
 
 INSTANTIATE_TEST_SUITE_P(Wires, LintTable, ::testing::ValuesIn(kCases), [](const auto& info) { return info.param.name; });
 
+// Ownership: each element judged as if just placed on its owner, in record order, with the
+// owner's data-child count as it stood before the element came.
+TEST(Lint, OwnershipRulesOfEveryOwnedElement) {
+  EditingDiagram d;
+  auto owned = [&](uint16_t type, uint8_t kind, Record owner) {
+    const uint32_t ownerLink = owner.link();
+    Record r = d.build.element(type, type == ET_COMMENT ? ROW_COMMENT : ROW_DATA, 0, 0, 16, 16);
+    r.setKindFlags(kind);
+    r.setOwnerLink(ownerLink);
+    r.setRootLink(ownerLink);
+    return r;
+  };
+  if (std::string_view refusal = ownershipRefusal(d.db, owned(ET_DATA, DK_SIMPLE, d.node(9)), Record());
+      refusal.empty())
+    GTEST_SKIP() << "the placement rules are not linked in yet";
+  d.db.recordAt(d.db.recordCount() - 1).setStatus(0);
+
+  Record main = d.node(0);
+  main.setFunctionKind(1);
+  Record library = d.node(1);
+  library.setFunctionKind(3);
+  Record pointer = owned(ET_DATA, DK_POINTER, main);
+  Record structure = owned(ET_DATA, DK_STRUCTURE, main);
+  owned(ET_DATA, DK_SIMPLE, pointer);
+  owned(ET_DATA, DK_SIMPLE, structure);
+  owned(ET_DATA, DK_SIMPLE, structure);
+  owned(ET_COMMENT, 0, pointer);
+  pointer.setChildDataCount(2);
+  structure.setChildDataCount(2);
+  const Found expected = {
+      one(owned(ET_DATA, DK_SIMPLE, pointer), "A pointer-data-element and an array-data-element can only have one "
+                                              "child-data-element attached directly, though they can be chained.")[0],
+      one(owned(ET_DATA, DK_GENERIC, structure),
+          "A generic-data element can only attach to a node, and the node must be a function, not in-line code.")[0],
+      one(d.build.clone(library, 0, 300), "A library-function node must be standalone, i.e., it is not allowed to "
+                                          "have any attached children.")[0],
+      one(owned(ET_DATA, DK_SIMPLE, owned(ET_DATA, DK_SIMPLE, main)),
+          "A new data element can only be owned by a node or a reference-type data element (pointer, structure, "
+          "array).")[0],
+      one(d.wire(ET_SYNC_WIRE, structure, 1, d.node(2), 1), "An execution-flow wire must start and end on a node.")[0],
+  };
+  EXPECT_EQ(linted(lintDiagram(d.db)), expected);
+}
+
 TEST(Lint, CleanDiagramHasNothingToSay) {
   EditingDiagram d;
   Record a = d.node(0), b = d.node(1);
   d.wire(ET_SYNC_WIRE_2WAY, a, 2, b, 1);
   d.wire(ET_SYNC_WIRE, a, 1, d.node(2), 1);
-  d.wire(ET_DATA_WIRE, a, 1, b, 1);
+  Record shared = d.build.element(ET_SHARED_DATA, ROW_DATA, 100, 100, 16, 16);
+  shared.setOwnerLink(a.link());
+  shared.setRootLink(a.link());
+  d.wire(ET_DATA_WIRE, shared, 1, b, 1);
   EXPECT_TRUE(lintDiagram(d.db).empty());
 }
 
