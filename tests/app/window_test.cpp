@@ -121,7 +121,7 @@ TEST_F(WindowFixture, PrivateMessagesArriveThroughTheEventLoop) {
   Editor& e = window->editor();
   QApplication::processEvents();
   e.redraw.redrawState = REDRAW_NONE;
-  e.host.postMessage(WM_FULL_REPAINT, 0, 0);
+  e.host.postMessage(UM_FULL_REPAINT, 0, 0);
   EXPECT_EQ(e.redraw.redrawState, REDRAW_NONE);  // not before the loop reaches it
   QCoreApplication::sendPostedEvents(window.get());
   EXPECT_EQ(e.redraw.redrawState, REDRAW_FULL);
