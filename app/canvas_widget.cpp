@@ -85,6 +85,18 @@ void CanvasWidget::showPointerReadout(int32_t worldX, int32_t worldY) {
   strip_->update();
 }
 
+void CanvasWidget::confineCursor(const QRect& rect) {
+  confine_ = rect;
+  // Moves outside the window reach the canvas too (a held button grabs already; Shift or
+  // Ctrl alone does not).
+  if (isVisible()) grabMouse();
+}
+
+void CanvasWidget::releaseCursor() {
+  confine_.reset();
+  if (QWidget::mouseGrabber() == this) releaseMouse();
+}
+
 void CanvasWidget::paintEvent(QPaintEvent*) {
   if (invalid_) renderPicture();
   QPainter painter(this);
@@ -143,6 +155,9 @@ void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void CanvasWidget::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
+  // A menu that closes hands the focus back; the window never lost it to the menu, so this
+  // is no focus message (its full repaint would show a new element at its default place).
+  if (event->reason() == Qt::PopupFocusReason) return;
   onSetFocus(editor_);
 }
 

@@ -8,6 +8,7 @@
 
 #include "editing/repaint_requests.h"
 #include "editing/selection.h"
+#include "editing/selection_modes.h"
 #include "shell/deferred_commands.h"
 #include "shell/editor.h"
 
@@ -135,34 +136,33 @@ void moveHighlighted(Editor& editor) {
   if (dx || dy) editor.diagramChanged = true;
 }
 
-bool groupOperationPending(const Editor& editor) {
+bool groupFollowsPointer(const Editor& editor) {
   return !editor.highlights.duplicates.empty() || editor.highlights.groupMovePending;
 }
 
-bool followGroup(Editor& editor) {
-  if (editor.edit.editMode != EM_IDLE || !groupOperationPending(editor)) return false;
+void moveGroupWithPointer(Editor& editor) {
+  if (editor.edit.editMode != EM_IDLE || !groupFollowsPointer(editor)) return;
   if (!editor.highlights.duplicates.empty())
     moveDuplicates(editor);
   else
     moveHighlighted(editor);
   fullRepaint(editor, true);
-  return true;
 }
 
-bool endGroupOperation(Editor& editor) {
+void endGroupMove(Editor& editor) {
   HighlightList& h = editor.highlights;
+  // The copies stay where they are.
   if (!h.duplicates.empty()) {
     h.duplicates.clear();
-    return true;
+    return;
   }
-  if (!h.groupMovePending) return false;
+  if (!h.groupMovePending) return;
   h.groupMovePending = false;
   h.clearHighlightsOnPaint = true;
   h.clear();
   editor.edit.selectedElement = {};
   editor.edit.editMode = EM_IDLE;
   fullRepaint(editor, true);
-  return true;
 }
 
 void duplicateSelectedElements(Editor& editor) {

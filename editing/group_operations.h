@@ -16,12 +16,7 @@ void moveDuplicates(Editor& editor);
 // Moves the highlighted elements by the pointer's displacement and the wire ends on them.
 void moveHighlighted(Editor& editor);
 
-// The pointer move in idle mode while copies follow the pointer or after "Move": the group
-// moves and everything is repainted. False when no group operation is pending.
-bool followGroup(Editor& editor);
-// The left-button-up that ends a duplicate drag or a group move; false when none was pending.
-bool endGroupOperation(Editor& editor);
-// Copies follow the pointer or "Move" is pending: a left-button-down is ignored.
-bool groupOperationPending(const Editor& editor);
+// The mouse handlers' share (the copies or the group following the pointer, the release
+// that ends them): editing/selection_modes.h.
 
 }  // namespace zuv

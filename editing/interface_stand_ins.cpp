@@ -1,6 +1,5 @@
-// Stand-ins for the placement rules, the dialog dispatch and the
-// external editor until they are built: they accept everything and open nothing.
-#include "editing/element_dialog_kind.h"
+// Stand-ins for the placement rules and the external editor until they are built: they
+// accept everything and open nothing.
 #include "editing/external_editor.h"
 #include "editing/placement.h"
 #include "shell/editor.h"
@@ -19,8 +18,6 @@ std::string_view ownershipRefusal(const DiagramDatabase&, Record, Record) { retu
 void makeDefaultLabel(Record) {}
 void separateFromElement(Record, Record) {}
 void shapeSameNodeWire(Record, Record) {}
-
-ElementDialog elementDialogFor(Record) { return ElementDialog::None; }
 
 void runExternalEditor(Editor&, Record) {}
 

@@ -1,9 +1,10 @@
-// Highlighting and the selection rectangle.
+// Highlighting and the selection rectangle's three modes.
 #include "editing/selection.h"
 
 #include <utility>
 
 #include "editing/repaint_requests.h"
+#include "editing/selection_modes.h"
 #include "shell/editor.h"
 #include "view/paint_driver.h"
 #include "view/view_transform.h"
@@ -18,12 +19,6 @@ void highlightElement(Editor& editor, Record element) {
   if (!element) return;
   element.setMarkFlags(element.markFlags() | 0x80);
   addHighlight(editor, element);
-}
-
-void giveUpHighlights(Editor& editor) {
-  editor.highlights.clear();
-  editor.highlights.clearHighlightsOnPaint = true;
-  fullRepaint(editor, true);
 }
 
 void selectInsideRect(Editor& editor) {

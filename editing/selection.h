@@ -1,5 +1,5 @@
-// The highlight list as the user builds and gives it up: Shift-click, the selection
-// rectangle, and the cursor placed on the group before it is duplicated or moved.
+// The highlight list as the user builds it: Shift-click, the selection rectangle, and the
+// cursor placed on the group before it is duplicated or moved.
 #pragma once
 
 #include "database/diagram_database.h"
@@ -14,17 +14,12 @@ void addHighlight(Editor& editor, Record element);
 bool isHighlighted(const Editor& editor, Record element);
 // Shift-click: sets the element's highlight mark and adds it to the list.
 void highlightElement(Editor& editor, Record element);
-// Empties the list, asks the next paints to clear the marks, and repaints everything.
-void giveUpHighlights(Editor& editor);
 
 // Marks and adds, in record order, every element whose reference point lies strictly inside
 // the selection rectangle (the list is not emptied first); then clears the rectangle.
 void selectInsideRect(Editor& editor);
 
-// The selection rectangle in the mouse handlers, modes EM_RECT_ARMED to EM_RECT_DRAGGING.
-void selectionRectButtonDown(Editor& editor);
-void selectionRectPointerMove(Editor& editor);
-void selectionRectButtonUp(Editor& editor);
+// The selection rectangle's steps in the mouse handlers: editing/selection_modes.h.
 
 // Moves the mouse cursor onto the first highlighted element (a wire's middle bend point,
 // else its x, y) and forgets the last pointer position, so the next move has no displacement.

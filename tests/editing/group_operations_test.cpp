@@ -5,6 +5,7 @@
 #include "editing/editing_diagram.h"
 #include "editing/group_operations.h"
 #include "editing/selection.h"
+#include "editing/selection_modes.h"
 #include "shell/deferred_commands.h"
 
 namespace zuv::test {
@@ -193,7 +194,7 @@ TEST(Duplicate, NodeWithItsDataAndConditionIsCopiedReLinked) {
   EXPECT_FALSE(e.edit.selectedElement);
   EXPECT_EQ(e.edit.editMode, EM_IDLE);
   EXPECT_TRUE(e.diagramChanged);
-  EXPECT_TRUE(groupOperationPending(e));
+  EXPECT_TRUE(groupFollowsPointer(e));
 }
 
 TEST(Duplicate, WhatCannotStandAloneIsFreedYetAppended) {
@@ -253,7 +254,7 @@ TEST(Duplicate, BlockThatCannotGrowEndsTheProgramAfterTheCopiesMadeSoFar) {
   EXPECT_EQ(g.host.messages[0].icon, MessageIcon::Warning);
   EXPECT_TRUE(g.host.destroyed);
   EXPECT_TRUE(g.db.recordAt(count).isInUse()) << "the node copy stands alone as a free node";
-  EXPECT_FALSE(groupOperationPending(g.editor));
+  EXPECT_FALSE(groupFollowsPointer(g.editor));
 }
 
 TEST(Duplicate, CopiesFollowThePointerUntilTheRelease) {
@@ -264,7 +265,7 @@ TEST(Duplicate, CopiesFollowThePointerUntilTheRelease) {
   g.highlight({a, b, w});
   duplicateHighlighted(g.editor);
   g.editor.edit.pointerDeltaX = 5, g.editor.edit.pointerDeltaY = -3;
-  EXPECT_TRUE(followGroup(g.editor));
+  moveGroupWithPointer(g.editor);
   EXPECT_EQ(g.editor.redraw.redrawState, REDRAW_FULL);
   EXPECT_EQ(g.host.invalidations.back(), true);
   Record cw = g.db.recordAt(count + 2);
@@ -273,8 +274,9 @@ TEST(Duplicate, CopiesFollowThePointerUntilTheRelease) {
             std::tuple(w.wirePoint1X() + 5, w.wirePoint3Y() - 3, w.centerX() + 5));
   EXPECT_EQ(g.db.recordAt(count).x(), 5);
   EXPECT_EQ(a.x(), 0) << "originals stay";
-  EXPECT_TRUE(endGroupOperation(g.editor));
-  EXPECT_FALSE(followGroup(g.editor));
+  endGroupMove(g.editor);
+  EXPECT_FALSE(groupFollowsPointer(g.editor));
+  moveGroupWithPointer(g.editor);
   EXPECT_EQ(g.db.recordAt(count).x(), 5);
 }
 
@@ -290,7 +292,8 @@ TEST(Move, WireCasesAndOwnedElementsLeftBehind) {
   moveSelectedElements(g.editor);
   EXPECT_EQ(g.editor.highlights.count(), 3u);
   g.editor.edit.pointerDeltaX = 10, g.editor.edit.pointerDeltaY = 20;
-  ASSERT_TRUE(followGroup(g.editor));
+  ASSERT_TRUE(groupFollowsPointer(g.editor));
+  moveGroupWithPointer(g.editor);
 
   auto points = [](Record w) {
     return std::vector{w.x(), w.y(), w.wirePoint1X(), w.centerX(), w.wirePoint3X(), w.width(), w.height()};
@@ -305,24 +308,15 @@ TEST(Move, WireCasesAndOwnedElementsLeftBehind) {
 
   // A selected element keeps the group still; the release ends the move all the same.
   g.editor.edit.editMode = EM_SELECTED;
-  EXPECT_FALSE(followGroup(g.editor));
+  moveGroupWithPointer(g.editor);
   EXPECT_EQ(a.x(), 10);
   g.editor.edit.selectedElement = c;
-  EXPECT_TRUE(endGroupOperation(g.editor));
+  endGroupMove(g.editor);
   EXPECT_EQ(g.editor.highlights.count(), 0u);
   EXPECT_TRUE(g.editor.highlights.clearHighlightsOnPaint);
   EXPECT_FALSE(g.editor.edit.selectedElement);
   EXPECT_EQ(g.editor.edit.editMode, EM_IDLE);
-  EXPECT_FALSE(groupOperationPending(g.editor));
-}
-
-TEST(Highlights, GivingTheListUp) {
-  Group g;
-  g.highlight({g.build.node(0, 0)});
-  giveUpHighlights(g.editor);
-  EXPECT_EQ(g.editor.highlights.count(), 0u);
-  EXPECT_TRUE(g.editor.highlights.clearHighlightsOnPaint);
-  EXPECT_EQ(g.editor.redraw.redrawState, REDRAW_FULL);
+  EXPECT_FALSE(groupFollowsPointer(g.editor));
 }
 
 }  // namespace

@@ -453,7 +453,7 @@ struct CloneChain {
     EXPECT_FALSE(e.lastPlacedElement);
     EXPECT_EQ(e.wirePartHit, WP_NONE);
     EXPECT_EQ(d.editor.view.focusElement, flashed);
-    const auto& drawn = d.editor.redraw.drawList.entries;
+    const auto drawn = d.editor.redraw.drawList.entries();
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), flashed), drawn.end());
     EXPECT_EQ(d.editor.redraw.redrawState, REDRAW_DRAW);
   }
@@ -469,7 +469,7 @@ TEST(CloneChain, MatchingEndsFollowOnEveryClone) {
   EXPECT_EQ(std::pair(c.w1.x(), c.w1.y()), std::pair(318, 2));
   EXPECT_EQ(c.d.editor.edit.editMode, EM_DRAGGING);
   EXPECT_TRUE(c.d.messages().empty());
-  const auto& erased = c.d.editor.redraw.eraseList.entries;
+  const auto erased = c.d.editor.redraw.eraseList.entries();
   EXPECT_NE(std::find(erased.begin(), erased.end(), c.c2), erased.end());
 }
 
