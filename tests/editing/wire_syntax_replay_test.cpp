@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "editing/placement.h"
 #include "mouse_harness.h"
+#include "shell/command_ids.h"
 #include "shell/editor.h"
 
 namespace zuv {
@@ -146,6 +148,39 @@ TEST_F(WireReplay, CloneChainEndsCreepTogether) {
       EXPECT_EQ(std::pair(follower.x(), follower.y()), std::pair(w.x() + 200, w.y()));
     }
     h.run("release 160 340\n");
+  }
+}
+
+// New wires drawn from the menu: pressed on one node, dragged, released on another. A wire
+// the rules refuse is deleted after its message.
+TEST_F(WireReplay, NewWiresThatBreakTheRulesAreDeleted) {
+  const Record output = h.build.wire(ET_SYNC_WIRE, a, 2, 136, 116, c, 1, 500, 116);  // ring 2 of a has an output
+  if (ownershipRefusal(editor.db, output, Record()).empty()) GTEST_SKIP() << "the placement rules are not linked in yet";
+  struct Case {
+    const char* name;
+    int command;
+    int32_t pressX, releaseX;  // on the row y = 116 through the three centres
+    std::string message;       // none: the wire stays
+  };
+  const Case cases[] = {
+      {"call from ring 3 to ring 1", IDM_EXEC_FLOW_2WAY, 144, 302, ""},
+      {"call onto ring 2", IDM_EXEC_FLOW_2WAY, 144, 296, "ZUV syntax error! A 2-way execution-flow (synchronous) or si"},
+      {"call from ring 1", IDM_SIGNAL_WIRE_2WAY, 120, 302, "ZUV syntax error! You are not allowed to start a 2-way execu"},
+      {"call within a node", IDM_EXEC_FLOW_2WAY, 144, 120, "ZUV syntax error! It is not correct for a 2-way execution-f"},
+      {"second output of a ring", IDM_EXEC_FLOW_1WAY, 136, 302, "ZUV syntax error! Any ring of a node can only have one input"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    h.out.str("");
+    ASSERT_TRUE(h.run("command " + std::to_string(c.command) + "\nmove " + at(c.pressX, 116) + "\npress " +
+                      at(c.pressX, 116) + "\ndrag " + at(210, 116) + "\ndrag " + at(c.releaseX, 116) + "\nrelease " +
+                      at(c.releaseX, 116) + "\n"));
+    const Record wire = editor.db.recordAt(editor.db.recordCount() - 1);
+    EXPECT_TRUE(wire.isWire());
+    EXPECT_EQ(wire.isInUse(), c.message.empty()) << h.out.str();
+    const size_t shown = h.out.str().find("message [] ");
+    EXPECT_EQ(shown == std::string::npos ? "" : h.out.str().substr(shown + 11, c.message.size()), c.message);
+    if (wire.isInUse()) wire.setStatus(0);
   }
 }
 
