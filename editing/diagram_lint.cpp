@@ -3,7 +3,6 @@
 
 #include <cctype>
 #include <utility>
-#include <unordered_map>
 
 #include "editing/placement.h"
 #include "editing/wire_index.h"
@@ -47,12 +46,12 @@ std::vector<LintViolation> lintDiagram(DiagramDatabase& db) {
   std::vector<LintViolation> found;
   if (!db.hasValidLayout()) return found;
   WireIndex index(db);
-  // Data children seen so far per owner: each child is judged with its owner's count as it
-  // was before that child was placed, in record order.
-  std::unordered_map<uint32_t, uint8_t> dataChildren;
+  // Data children seen so far per owner (by record index): each child is judged with its
+  // owner's count as it was before that child was placed, in record order.
+  std::vector<uint8_t> dataChildren(db.recordCount());
   db.forEachInUse([&](Record r) {
     if (Record owner = db.resolveLink(r.ownerLink()); owner && owner.isInUse()) {
-      uint8_t& seen = dataChildren[owner.link()];
+      uint8_t& seen = dataChildren[owner.index()];
       const uint8_t stored = owner.childDataCount();
       owner.setChildDataCount(seen);
       const std::string_view refusal = ownershipRefusal(db, r, owner);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "database/diagram_database.h"
@@ -28,12 +28,18 @@ class WireIndex {
 
  private:
   static uint64_t ringKey(uint32_t nodeLink, uint8_t ring) { return (uint64_t(nodeLink) << 8) | ring; }
-  static int64_t cellOf(int64_t v) { return v >> 2; }  // 4-unit cells, floored
+  // 8-unit cells, floored: the 7-unit window around a point meets at most two per axis.
+  static int64_t cellOf(int64_t v) { return v >> 3; }
   static uint64_t cellKey(int64_t cx, int64_t cy) { return (uint64_t(cx) << 32) ^ uint32_t(cy); }
 
+  // (key, record index) pairs sorted by key, then index: a lookup is a binary search and
+  // the index costs two sorts to build.
+  using Entries = std::vector<std::pair<uint64_t, uint32_t>>;
+  static void collect(const Entries& entries, uint64_t key, std::vector<uint32_t>& out);
+
   DiagramDatabase& db_;
-  std::unordered_map<uint64_t, std::vector<uint32_t>> byRing_;
-  std::unordered_map<uint64_t, std::vector<uint32_t>> byEndCell_;
+  Entries byRing_;
+  Entries byEndCell_;
 };
 
 }  // namespace zuv
