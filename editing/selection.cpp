@@ -72,7 +72,12 @@ void selectionRectButtonUp(Editor& editor) {
     edit.editMode = EM_IDLE;
   } else if (edit.editMode == EM_RECT_DRAGGING) {
     editor.host.setCursorShape(CursorShape::Arrow);
-    edit.selectionRect.x2 = edit.pointerX, edit.selectionRect.y2 = edit.pointerY;
+    // The repaint below does not clear the window: the last outline is painted over first,
+    // while the mode still makes the erase pass draw it.
+    const int32_t px = edit.pointerX, py = edit.pointerY;
+    erasePass(editor);
+    edit.pointerX = px, edit.pointerY = py;
+    edit.selectionRect.x2 = px, edit.selectionRect.y2 = py;
     edit.editMode = EM_IDLE;
     editor.highlights.clearHighlightsOnPaint = false;
     selectInsideRect(editor);

@@ -55,6 +55,28 @@ TEST_F(GroupReplay, RectangleInEitherDirectionAndTheBorder) {
   }
 }
 
+// Each move paints the old outline over and draws the new one; the release paints the last
+// one over before the repaint that shows the selection.
+TEST_F(GroupReplay, OutlinesArePaintedOverAsTheyGo) {
+  ASSERT_TRUE(h.run("command " + std::to_string(IDM_SELECTION_RECTANGLE) + "\npress 50 50\ndrag 80 90\n"));
+  struct Paint {
+    int pass, mode;
+    int32_t x2, y2;
+  };
+  std::vector<Paint> paints;
+  h.beforePaint = [&](int pass) {
+    const SelectionRect& r = editor.edit.selectionRect;
+    paints.push_back({pass, editor.edit.editMode, r.x2, r.y2});
+  };
+  ASSERT_TRUE(h.run("drag 120 100\nrelease 120 100\n"));
+  ASSERT_EQ(paints.size(), 4u);
+  EXPECT_EQ((std::tuple(paints[0].pass, paints[0].x2, paints[0].y2)), std::tuple(REDRAW_ERASE, 80, 90));
+  EXPECT_EQ((std::tuple(paints[1].pass, paints[1].x2, paints[1].y2)), std::tuple(REDRAW_FULL, 120, 100));
+  EXPECT_EQ((std::tuple(paints[2].pass, paints[2].mode, paints[2].x2)), std::tuple(REDRAW_ERASE, int(EM_RECT_DRAGGING), 120));
+  EXPECT_EQ((std::tuple(paints[3].pass, paints[3].mode)), std::tuple(REDRAW_FULL, int(EM_IDLE)));
+  EXPECT_EQ(std::pair(editor.edit.pointerX, editor.edit.pointerY), std::pair(120, 100));
+}
+
 TEST_F(GroupReplay, PressAndReleaseWithoutMovingSelectsNothing) {
   h.build.node(100, 100);
   ASSERT_TRUE(h.run("command " + std::to_string(IDM_SELECTION_RECTANGLE) + "\n"));
