@@ -239,5 +239,21 @@ TEST_F(MouseEditorTest, ASecondPressDuringADragLetsTheElementGo) {
   EXPECT_EQ(ed.pressedElement, node) << "the element can be picked up again";
 }
 
+TEST_F(MouseEditorTest, AModeWithoutARowReturnsToIdleAndForgetsTheElements) {
+  Record node = h.build.node(100, 100);
+  for (const char* event : {"press 116 116\n", "drag 116 116\n", "release 116 116\n"}) {
+    for (int mode : {3, 7, 99}) {
+      SCOPED_TRACE(testing::Message() << event << " in mode " << mode);
+      ed.editMode = mode;
+      ed.selectedElement = ed.pressedElement = node;
+      ASSERT_TRUE(h.run(event));
+      EXPECT_EQ(ed.editMode, EM_IDLE);
+      if (event[0] != 'd') {
+        EXPECT_FALSE(ed.selectedElement || ed.pressedElement);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zuv
