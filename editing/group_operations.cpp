@@ -11,6 +11,7 @@
 #include "editing/selection_modes.h"
 #include "shell/deferred_commands.h"
 #include "shell/editor.h"
+#include "view/view_transform.h"
 
 namespace zuv {
 namespace {
@@ -60,13 +61,21 @@ Record appendCopy(DiagramDatabase& db, Record original) {
   return copy;
 }
 
+// Positions from a file may lie anywhere: moves wrap as two's complement instead of overflowing.
+int32_t plus(int32_t a, int32_t d) { return wrapToInt32(int64_t(a) + d); }
+
 void move(Record r, int32_t dx, int32_t dy) {
-  r.setX(r.x() + dx), r.setY(r.y() + dy);
-  r.setCenterX(r.centerX() + dx), r.setCenterY(r.centerY() + dy);
+  r.setX(plus(r.x(), dx)), r.setY(plus(r.y(), dy));
+  r.setCenterX(plus(r.centerX(), dx)), r.setCenterY(plus(r.centerY(), dy));
 }
-void moveEnd(Record w, int32_t dx, int32_t dy) { w.setWidth(w.width() + dx), w.setHeight(w.height() + dy); }
-void moveBend1(Record w, int32_t dx, int32_t dy) { w.setWirePoint1X(w.wirePoint1X() + dx), w.setWirePoint1Y(w.wirePoint1Y() + dy); }
-void moveBend3(Record w, int32_t dx, int32_t dy) { w.setWirePoint3X(w.wirePoint3X() + dx), w.setWirePoint3Y(w.wirePoint3Y() + dy); }
+void moveStart(Record w, int32_t dx, int32_t dy) { w.setX(plus(w.x(), dx)), w.setY(plus(w.y(), dy)); }
+void moveEnd(Record w, int32_t dx, int32_t dy) { w.setWidth(plus(w.width(), dx)), w.setHeight(plus(w.height(), dy)); }
+void moveBend1(Record w, int32_t dx, int32_t dy) {
+  w.setWirePoint1X(plus(w.wirePoint1X(), dx)), w.setWirePoint1Y(plus(w.wirePoint1Y(), dy));
+}
+void moveBend3(Record w, int32_t dx, int32_t dy) {
+  w.setWirePoint3X(plus(w.wirePoint3X(), dx)), w.setWirePoint3Y(plus(w.wirePoint3Y(), dy));
+}
 void moveWhole(Record r, int32_t dx, int32_t dy) {
   move(r, dx, dy);
   if (!r.isWire()) return;
@@ -125,7 +134,7 @@ void moveHighlighted(Editor& editor) {
       return;
     }
     if (start) {
-      r.setX(r.x() + dx), r.setY(r.y() + dy);
+      moveStart(r, dx, dy);
       moveBend1(r, dx, dy);
     }
     if (end) {

@@ -1,7 +1,7 @@
 // Highlighting and the selection rectangle's three modes.
 #include "editing/selection.h"
 
-#include <utility>
+#include <algorithm>
 
 #include "editing/repaint_requests.h"
 #include "editing/selection_modes.h"
@@ -23,8 +23,8 @@ void highlightElement(Editor& editor, Record element) {
 
 void selectInsideRect(Editor& editor) {
   SelectionRect& r = editor.edit.selectionRect;
-  const auto [left, right] = std::minmax(r.x1, r.x2);
-  const auto [top, bottom] = std::minmax(r.y1, r.y2);
+  const int32_t left = std::min(r.x1, r.x2), right = std::max(r.x1, r.x2);
+  const int32_t top = std::min(r.y1, r.y2), bottom = std::max(r.y1, r.y2);
   editor.db.forEachInUse([&](Record e) {
     if (e.elementType() == ET_INVALID) return;
     if (left < e.centerX() && e.centerX() < right && top < e.centerY() && e.centerY() < bottom)
