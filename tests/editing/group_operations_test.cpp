@@ -214,7 +214,6 @@ TEST(Duplicate, WhatCannotStandAloneIsFreedYetAppended) {
   EXPECT_EQ(cClone.ownerLink(), master.link()) << "a further clone of the same master";
   EXPECT_EQ(cClone.rootLink(), master.link());
   EXPECT_FALSE(g.db.recordAt(count + 2).isInUse()) << "a wire without its ends";
-  (void)wire;
 }
 
 TEST(Duplicate, WireGoesOnlyWithItsHighlightedEnds) {
