@@ -85,6 +85,18 @@ void CanvasWidget::showPointerReadout(int32_t worldX, int32_t worldY) {
   strip_->update();
 }
 
+void CanvasWidget::confineCursor(const QRect& rect) {
+  confine_ = rect;
+  // Moves outside the window reach the canvas too (a held button grabs already; Shift or
+  // Ctrl alone does not).
+  if (isVisible()) grabMouse();
+}
+
+void CanvasWidget::releaseCursor() {
+  confine_.reset();
+  if (QWidget::mouseGrabber() == this) releaseMouse();
+}
+
 void CanvasWidget::paintEvent(QPaintEvent*) {
   if (invalid_) renderPicture();
   QPainter painter(this);

@@ -55,9 +55,12 @@ struct HighlightList {
   bool clearHighlightsOnPaint = false;
 
   size_t count() const { return entries.size(); }
-  // Appends the element unless the list is full; false when it was dropped.
+  // Appends the element unless it is none, already listed or the list is full; false when
+  // it was not added.
   bool add(Record r) {
-    if (entries.size() >= kMaxEntries) return false;
+    if (!r || entries.size() >= kMaxEntries) return false;
+    for (const Record& e : entries)
+      if (e == r) return false;
     entries.push_back(r);
     return true;
   }

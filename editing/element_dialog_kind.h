@@ -2,6 +2,8 @@
 // the dialog layer (above the mouse editor) opens it.
 #pragma once
 
+#include <string_view>
+
 #include "database/diagram_database.h"
 
 namespace zuv {
@@ -29,6 +31,8 @@ enum class ElementDialog {
 
 // Which dialog the right button opens for the element.
 ElementDialog elementDialogFor(Record element);
+// The dialog's title; empty for None.
+std::string_view elementDialogTitle(ElementDialog kind);
 
 // Opens the dialog on editor.edit.dialogElement; installed by the shell. Returns false when
 // no dialog of that kind is built.

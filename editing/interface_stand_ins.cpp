@@ -1,6 +1,5 @@
-// Stand-ins for the wire syntax rules, the dialog dispatch and the external editor until
-// they are built: they accept everything and open nothing.
-#include "editing/element_dialog_kind.h"
+// Stand-ins for the wire syntax rules and the external editor until they are built: they
+// accept everything and open nothing.
 #include "editing/external_editor.h"
 #include "editing/wire_syntax.h"
 #include "shell/editor.h"
@@ -10,8 +9,6 @@ namespace zuv {
 bool checkWireSyntax(Editor&, Record) { return true; }
 bool checkWireTypeChange(Editor&, Record, uint16_t) { return true; }
 bool propagateCloneEnd(Editor&, Record, WireEnd, Record, int32_t, int32_t) { return true; }
-
-ElementDialog elementDialogFor(Record) { return ElementDialog::None; }
 
 void runExternalEditor(Editor&, Record) {}
 

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ class FakeHost : public Host {
   void destroyWindow() override { destroyed = true; }
   bool shiftDown() const override { return shift; }
   bool ctrlDown() const override { return ctrl; }
+  void confineCursor(const ClientRect& rect) override { cursorConfinedTo = rect; }
+  void releaseCursor() override { cursorConfinedTo.reset(); }
   PrinterInfo defaultPrinter() const override { return printer; }
 
   // Test controls.
@@ -52,6 +55,7 @@ class FakeHost : public Host {
   uint32_t ticks = 0;
   bool destroyed = false;
   bool shift = false, ctrl = false;
+  std::optional<ClientRect> cursorConfinedTo;
   PrinterInfo printer;
 
   const std::string& lastText() const;
