@@ -76,11 +76,12 @@ std::string statusText(uint8_t s) {
   return out;
 }
 
-// The style bits the editor sets: the wire bit, a node's label shown as its function name,
-// and the scope of shareable data and hardware.
+// The style bits the editor sets: the wire bit, the fill, a node's label shown as its
+// function name, and the scope of shareable data and hardware.
 std::string styleText(uint16_t type, uint8_t s) {
   std::string out = hex(s, 2);
   if (s & 0x01) out += " wire";
+  if (!(s & 0x01) && (s & 0x04)) out += " color-fill";
   if (type == ET_NODE && (s & 0x80)) out += " label-is-function-name";
   if (type == ET_SHARED_DATA || type == ET_SHARED_HARDWARE) {
     switch (s & 0xE0) {
