@@ -101,7 +101,7 @@ bool isFlowOrSignalWire(uint16_t t) {
          t == ET_SIGNAL_WIRE_2WAY || t == ET_MUTEX_WIRE;
 }
 
-// Rules 2 to 4: a node, a data element or a hardware element on its would-be owner.
+// What a node, a data element or a hardware element may not be placed on.
 std::string_view nodeOrDataRefusal(const DiagramDatabase& db, Record p, Record o) {
   const uint16_t t = p.elementType();
   if (t == ET_NODE) {
@@ -122,7 +122,7 @@ std::string_view nodeOrDataRefusal(const DiagramDatabase& db, Record p, Record o
   return {};
 }
 
-// Rules 5 and 6: the first end of a wire.
+// Where a wire may start.
 std::string_view wireStartRefusal(Record p, Record o) {
   const uint16_t t = p.elementType(), ot = o.elementType();
   if (t == ET_DATA_WIRE) {
@@ -135,13 +135,16 @@ std::string_view wireStartRefusal(Record p, Record o) {
   return {};
 }
 
-// Rule 7: the owner of a data or hardware element.
+// Which owners a data or hardware element accepts: nodes other than free library functions,
+// and reference data with room for another child.
 std::string_view dataOwnerRefusal(Record p, Record o) {
   const uint16_t t = p.elementType();
   if (t != ET_DATA && t != ET_HARDWARE) return {};
   if (isNode(o)) return !hasOwner(o) && o.functionKind() == kLibraryFunction ? kLibraryNodeMessage : std::string_view{};
-  if (t == ET_DATA && isDataElement(o) && o.dataKind() != DK_SIMPLE) {
-    if (o.dataKind() != DK_STRUCTURE && o.childDataCount() >= 1) return kSingleDataChildMessage;
+  const uint8_t kind = o.dataKind();
+  const bool reference = kind == DK_POINTER || kind == DK_STRUCTURE || kind == DK_ARRAY || kind == DK_GENERIC;
+  if (t == ET_DATA && isDataElement(o) && reference) {
+    if (kind != DK_STRUCTURE && o.childDataCount() >= 1) return kSingleDataChildMessage;
     return {};
   }
   return kDataOwnerMessage;

@@ -264,7 +264,7 @@ TEST_P(PlacementRefusal, ShowsItsMessageFreesTheElementAndLeavesTheOwnerAlone) {
   EXPECT_FALSE(d.editor.edit.lastPlacedElement);
   EXPECT_EQ(d.editor.redraw.redrawState, REDRAW_FULL);
   EXPECT_FALSE(d.host.invalidations.empty() || d.host.invalidations.back());  // without erase
-  // The pure rule agrees, and what it says changes nothing.
+  // The check alone gives the same answer.
   EXPECT_EQ(ownershipRefusal(d.editor.db, p, owner), m.text);
 }
 
