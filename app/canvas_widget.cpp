@@ -155,6 +155,9 @@ void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void CanvasWidget::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
+  // A menu that closes hands the focus back; the window never lost it to the menu, so this
+  // is no focus message (its full repaint would show a new element at its default place).
+  if (event->reason() == Qt::PopupFocusReason) return;
   onSetFocus(editor_);
 }
 
