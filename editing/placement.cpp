@@ -85,6 +85,7 @@ constexpr uint8_t kVisibilityExternal = 0x06;
 constexpr uint8_t kLabelIsFunctionName = 0x80;
 constexpr uint8_t kShareabilityBits = 0x60;
 constexpr uint8_t kInlineCode = 0, kNormalFunction = 1, kLibraryFunction = 3;
+constexpr uint8_t kAccessByInterrupt = 1;  // a hardware element's "ACCESS BY:"
 // The node texts copied from a master to its clone: returned type to postfix, one block.
 constexpr uint32_t kPrototypeBlockOffset = 324, kPrototypeBlockSize = 576;
 
@@ -200,7 +201,7 @@ void applyOwnership(Editor& editor, Record p, Record o) {
   } else if (t == ET_CONDITION || t == ET_ACTION) {
     int32_t x = editor.edit.pointerX, y = editor.edit.pointerY;
     p.setRingNumber(uint8_t(snapNode(editor, o, x, y)));
-  } else if (t == ET_DATA_WIRE && o.elementType() == ET_SHARED_HARDWARE && o.functionKind() == 1) {
+  } else if (t == ET_DATA_WIRE && o.elementType() == ET_SHARED_HARDWARE && o.functionKind() == kAccessByInterrupt) {
     p.setElementType(ET_HARDWARE_WIRE);
   }
 }
