@@ -82,15 +82,21 @@ void pressWhileSelected(Editor& editor) {
   goIdle(ed);
 }
 
+// A second button-down without an up between (the up went elsewhere) ends the placement or
+// the drag where the element is. The element is let go too, or hit-testing would go on
+// skipping it.
+void pressWhilePlacing(Editor& editor) {
+  EditorState& ed = editor.edit;
+  ed.pendingElement = {};
+  goIdle(ed);
+}
+
 void pressWhileDragging(Editor& editor) {
   EditorState& ed = editor.edit;
   scheduleDraw(editor, ed.pendingElement);
   ed.selectedElement = {};
   ed.pressedElement = {};
-  // A second button-down without an up between (the up went elsewhere) ends the drag; the
-  // element is let go too, or hit-testing would go on skipping it.
-  ed.pendingElement = {};
-  goIdle(ed);
+  pressWhilePlacing(editor);
 }
 
 // Pointer move.
@@ -206,7 +212,7 @@ void onLeftButtonDown(Editor& editor, int clientX, int clientY, unsigned) {
       return goIdle(ed);
     case EM_SELECTED: return pressWhileSelected(editor);
     case EM_NEW_FOLLOWING: return placeNewElement(editor);
-    case EM_NEW_PLACING: return goIdle(ed);
+    case EM_NEW_PLACING: return pressWhilePlacing(editor);
     case EM_DRAGGING: return pressWhileDragging(editor);
     case EM_RECT_ARMED:
     case EM_RECT_ANCHORED:

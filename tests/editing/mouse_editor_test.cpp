@@ -230,13 +230,38 @@ TEST_F(MouseEditorTest, ASelectedWiresBendIsPickedUpAndItsMiddleCarriesTheCurve)
   EXPECT_EQ((Pos{w.wirePoint3X(), w.wirePoint3Y()}), (Pos{bend3.x + 10, bend3.y + 30}));
 }
 
-TEST_F(MouseEditorTest, ASecondPressDuringADragLetsTheElementGo) {
+TEST_F(MouseEditorTest, ASecondPressDuringADragOrAPlacementLetsTheElementGo) {
   Record node = h.build.node(100, 100);
   ASSERT_TRUE(h.run("press 116 116\ndrag 116 116\npress 116 116\n"));
   EXPECT_EQ(ed.editMode, EM_IDLE);
   EXPECT_FALSE(ed.pendingElement);
   ASSERT_TRUE(h.run("release 116 116\npress 116 116\n"));
   EXPECT_EQ(ed.pressedElement, node) << "the element can be picked up again";
+
+  ASSERT_TRUE(h.run("release 116 116\npress 116 116\nrelease 116 116\n"
+                    "command 102\nmove 300 200\npress 300 200\ndrag 310 210\npress 310 210\n"));
+  Record placed = ed.lastPlacedElement;
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(ed.editMode, EM_IDLE);
+  EXPECT_FALSE(ed.pendingElement);
+  ASSERT_TRUE(h.run("release 310 210\npress 310 210\n"));
+  EXPECT_EQ(ed.pressedElement, placed);
+}
+
+TEST_F(MouseEditorTest, AModeWithoutARowReturnsToIdleAndForgetsTheElements) {
+  Record node = h.build.node(100, 100);
+  for (const char* event : {"press 116 116\n", "drag 116 116\n", "release 116 116\n"}) {
+    for (int mode : {3, 7, 99}) {
+      SCOPED_TRACE(testing::Message() << event << " in mode " << mode);
+      ed.editMode = mode;
+      ed.selectedElement = ed.pressedElement = node;
+      ASSERT_TRUE(h.run(event));
+      EXPECT_EQ(ed.editMode, EM_IDLE);
+      if (event[0] != 'd') {
+        EXPECT_FALSE(ed.selectedElement || ed.pressedElement);
+      }
+    }
+  }
 }
 
 }  // namespace
