@@ -88,14 +88,25 @@ void CanvasWidget::showPointerReadout(int32_t worldX, int32_t worldY) {
 
 void CanvasWidget::confineCursor(const QRect& rect) {
   confine_ = rect;
-  // Moves outside the window reach the canvas too (a held button grabs already; Shift or
-  // Ctrl alone does not).
-  if (isVisible()) grabMouse();
+  grabWhileConfined();
 }
 
 void CanvasWidget::releaseCursor() {
   confine_.reset();
   if (QWidget::mouseGrabber() == this) releaseMouse();
+}
+
+// Moves outside the window reach the canvas too while the cursor is confined (a held button
+// grabs already; Shift or Ctrl alone does not). Only while the window is active: a dialog
+// or message box opened meanwhile must get the pointer.
+void CanvasWidget::grabWhileConfined() {
+  if (confine_ && isVisible() && isActiveWindow() && QWidget::mouseGrabber() != this) grabMouse();
+}
+
+void CanvasWidget::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow() && QWidget::mouseGrabber() == this)
+    releaseMouse();
 }
 
 void CanvasWidget::paintEvent(QPaintEvent*) {
@@ -129,6 +140,7 @@ void CanvasWidget::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {
+  grabWhileConfined();
   QPoint p = clientPoint(event);
   if (confine_ && !confine_->contains(p)) {
     const QPoint kept(std::clamp(p.x(), confine_->left(), confine_->right()),

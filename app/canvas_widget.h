@@ -42,10 +42,12 @@ class CanvasWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void renderPicture();
+  void grabWhileConfined();
 
   Editor& editor_;
   QImage picture_;

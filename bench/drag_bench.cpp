@@ -5,7 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <atomic>
+#include <cstdlib>
 #include <deque>
+#include <new>
 #include <random>
 
 #include "app/qtgui/qt_surface.h"
@@ -14,6 +17,18 @@
 #include "shell/main_window.h"
 #include "view/paint_driver.h"
 #include "view/view_ops.h"
+
+// Every allocation of the program is counted, so the benchmark can show what the repaint
+// lists cost in allocations.
+static std::atomic<long> allocations{0};
+
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -166,6 +181,15 @@ void BM_DragStep(benchmark::State& state) {
   }
   zuv::onLeftButtonUp(d.editor, p.x, p.y, 0);
   d.host.idle();
+  // Scheduling the erase and draw of more elements than the lists hold allocates nothing.
+  const long before = allocations;
+  for (uint32_t i = 0; i < 200; ++i) {
+    zuv::scheduleErase(d.editor, d.editor.db.recordAt(i));
+    zuv::scheduleDraw(d.editor, d.editor.db.recordAt(i));
+  }
+  state.counters["list_allocations"] = double(allocations - before);
+  d.editor.redraw.eraseList.clear();
+  d.editor.redraw.drawList.clear();
   state.counters["owned"] = kDraggedOwns;
   state.counters["wires_on_it"] = kDraggedWires;
 }

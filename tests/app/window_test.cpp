@@ -170,6 +170,19 @@ TEST_F(WindowFixture, PointerEventsPlaceAndDragAnElement) {
   EXPECT_EQ(canvas->cursor().shape(), Qt::ArrowCursor);
 }
 
+// The focus coming back from a closed menu is no focus message: no full repaint shows a new
+// element at its default place before it follows the pointer.
+TEST_F(WindowFixture, FocusBackFromAMenuRepaintsNothing) {
+  Editor& e = window->editor();
+  QApplication::processEvents();
+  for (Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
+    e.redraw.redrawState = REDRAW_NONE;
+    QFocusEvent focus(QEvent::FocusIn, reason);
+    QApplication::sendEvent(window->canvas(), &focus);
+    EXPECT_EQ(e.redraw.redrawState, reason == Qt::PopupFocusReason ? REDRAW_NONE : REDRAW_FULL);
+  }
+}
+
 TEST_F(WindowFixture, FileRoundTripThroughTheDialogStandIns) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zuv-app-test";
   std::filesystem::remove_all(dir);

@@ -6,7 +6,6 @@
 
 #include "editing/diagram_lint.h"
 #include "editing/editing_diagram.h"
-#include "editing/placement.h"
 
 namespace zuv::test {
 namespace {
@@ -103,11 +102,6 @@ TEST(Lint, OwnershipRulesOfEveryOwnedElement) {
     r.setRootLink(ownerLink);
     return r;
   };
-  if (std::string_view refusal = ownershipRefusal(d.db, owned(ET_DATA, DK_SIMPLE, d.node(9)), Record());
-      refusal.empty())
-    GTEST_SKIP() << "the placement rules are not linked in yet";
-  d.db.recordAt(d.db.recordCount() - 1).setStatus(0);
-
   Record main = d.node(0);
   main.setFunctionKind(1);
   Record library = d.node(1);

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "editing/placement.h"
 #include "mouse_harness.h"
 #include "shell/command_ids.h"
 #include "shell/editor.h"
@@ -154,8 +153,7 @@ TEST_F(WireReplay, CloneChainEndsCreepTogether) {
 // New wires drawn from the menu: pressed on one node, dragged, released on another. A wire
 // the rules refuse is deleted after its message.
 TEST_F(WireReplay, NewWiresThatBreakTheRulesAreDeleted) {
-  const Record output = h.build.wire(ET_SYNC_WIRE, a, 2, 136, 116, c, 1, 500, 116);  // ring 2 of a has an output
-  if (ownershipRefusal(editor.db, output, Record()).empty()) GTEST_SKIP() << "the placement rules are not linked in yet";
+  h.build.wire(ET_SYNC_WIRE, a, 2, 136, 116, c, 1, 500, 116);  // ring 2 of a already has an output
   struct Case {
     const char* name;
     int command;
