@@ -50,7 +50,7 @@ void addWire(zuv::Editor& editor, uint16_t type, uint32_t fromLink, int fromRing
 }
 
 // Each chain: 1-way wires from ring 2 to ring 1 of the next node and signals from ring 3 to
-// ring 3 of the next; every chain head calls a node of its own from its ring 3, and a data
+// ring 3 of the next; every chain head calls a node of its own from its ring 3. A data
 // element hangs on every node.
 struct Diagram {
   Diagram() : editor(host), image(kScreenWidth, kScreenHeight, QImage::Format_RGB32) {
@@ -67,6 +67,17 @@ struct Diagram {
       n.setX(x), n.setY(y), n.setCenterX(x + 16), n.setCenterY(y + 16);
       nodes.push_back(n.link());
     }
+    // A data element on every node; the second of each chain is shareable and wired to the
+    // third.
+    std::vector<uint32_t> data;
+    for (uint32_t owner : nodes) {
+      Record d = zuv::addElement(editor, false);
+      zuv::applyDataDefaults(d, zuv::DK_SIMPLE);
+      const Record o = db.resolveLink(owner);
+      d.setX(o.x() + 20), d.setY(o.y() + 30), d.setCenterX(o.x() + 28), d.setCenterY(o.y() + 38);
+      d.setOwnerLink(owner), d.setRootLink(owner);
+      data.push_back(d.link());
+    }
     auto node = [&](int chain, int i) { return nodes[size_t(chain * kChainNodes + i)]; };
     auto callee = [&](int chain) { return nodes[size_t(kChains * kChainNodes + chain)]; };
     for (int c = 0; c < kChains; ++c) {
@@ -75,15 +86,10 @@ struct Diagram {
         addWire(editor, zuv::ET_SIGNAL_WIRE, node(c, i), 3, node(c, i + 1), 3);
       }
       addWire(editor, zuv::ET_SYNC_WIRE_2WAY, node(c, 0), 3, callee(c), 1);
-      addWire(editor, zuv::ET_DATA_WIRE, node(c, 1), 1, node(c, 2), 1);
+      const uint32_t shared = data[size_t(c * kChainNodes + 1)];
+      db.resolveLink(shared).setElementType(zuv::ET_SHARED_DATA);
+      addWire(editor, zuv::ET_DATA_WIRE, shared, 1, node(c, 2), 1);
       wires += 2 * (kChainNodes - 1) + 2;
-    }
-    for (uint32_t owner : nodes) {
-      Record d = zuv::addElement(editor, false);
-      zuv::applyDataDefaults(d, zuv::DK_SIMPLE);
-      const Record o = db.resolveLink(owner);
-      d.setX(o.x() + 20), d.setY(o.y() + 30), d.setCenterX(o.x() + 28), d.setCenterY(o.y() + 38);
-      d.setOwnerLink(owner), d.setRootLink(owner);
     }
     db.setZoomLevel(2);
     editor.view.viewLeft = 0, editor.view.viewTop = 0;
