@@ -2,7 +2,7 @@
 // accept everything and open nothing.
 #include "editing/external_editor.h"
 #include "editing/wire_syntax.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv {
 

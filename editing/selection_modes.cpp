@@ -3,7 +3,7 @@
 // the editor never stays in them.
 #include "editing/selection_modes.h"
 
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv {
 
