@@ -13,7 +13,7 @@
 
 #include "app/qtgui/qt_surface.h"
 #include "database/element_creation.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "shell/main_window.h"
 #include "view/paint_driver.h"
 #include "view/view_ops.h"
@@ -93,7 +93,7 @@ struct Drag {
   }
 
   Record add(void (*defaults)(Record), int32_t x, int32_t y) {
-    Record r = zuv::addElement(editor, true);
+    Record r = zuv::addElement(editor.db, editor.host, true);
     defaults(r);
     r.setX(x), r.setY(y), r.setCenterX(x + (r.width() >> 1)), r.setCenterY(y + (r.height() >> 1));
     r.setLabel("elem");
@@ -101,7 +101,7 @@ struct Drag {
   }
   void ownedBy(Record r, uint32_t owner) { r.setOwnerLink(owner), r.setRootLink(owner); }
   Record wire(uint16_t type, uint32_t fromLink, uint32_t toLink) {
-    Record w = zuv::addElement(editor, true);
+    Record w = zuv::addElement(editor.db, editor.host, true);
     zuv::applyWireDefaults(w, type == zuv::ET_SIGNAL_WIRE ? type : uint16_t(zuv::ET_SYNC_WIRE));
     w.setElementType(type);
     const Record from = editor.db.resolveLink(fromLink), to = editor.db.resolveLink(toLink);

@@ -10,7 +10,7 @@
 #include "editing/diagram_lint.h"
 #include "editing/wire_syntax.h"
 #include "platform/host.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "view/paint_driver.h"
 #include "view/view_ops.h"
 
@@ -33,7 +33,7 @@ class QuietHost : public zuv::Host {
 // A wire between ring `fromRing` of one node and ring `toRing` of another, its ends on the
 // rings' sides facing each other (the first repaint snaps them exactly).
 void addWire(zuv::Editor& editor, uint16_t type, uint32_t fromLink, int fromRing, uint32_t toLink, int toRing) {
-  Record w = zuv::addElement(editor, true);
+  Record w = zuv::addElement(editor.db, editor.host, true);
   const bool signal = type == zuv::ET_SIGNAL_WIRE || type == zuv::ET_SIGNAL_WIRE_2WAY;
   zuv::applyWireDefaults(w, signal ? type : uint16_t(zuv::ET_SYNC_WIRE));
   w.setElementType(type);
@@ -59,7 +59,7 @@ struct Diagram {
     db.resetToTemplate();
     std::vector<uint32_t> nodes;
     for (int i = 0; i < kChains * (kChainNodes + 1); ++i) {
-      Record n = zuv::addElement(editor, true);
+      Record n = zuv::addElement(editor.db, editor.host, true);
       zuv::applyNodeDefaults(n);
       n.setRingCount(3);
       n.setFunctionKind(1);
@@ -71,7 +71,7 @@ struct Diagram {
     // third.
     std::vector<uint32_t> data;
     for (uint32_t owner : nodes) {
-      Record d = zuv::addElement(editor, false);
+      Record d = zuv::addElement(editor.db, editor.host, false);
       zuv::applyDataDefaults(d, zuv::DK_SIMPLE);
       const Record o = db.resolveLink(owner);
       d.setX(o.x() + 20), d.setY(o.y() + 30), d.setCenterX(o.x() + 28), d.setCenterY(o.y() + 38);

@@ -7,7 +7,7 @@
 #include "editing/placement.h"
 #include "editing/wire_index.h"
 #include "editing/wire_syntax.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv {
 namespace {

@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "database/dependent_index.h"
-#include "database/element_handlers.h"
 #include "editing/wire_syntax.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "view/paint_driver.h"
 #include "view/view_transform.h"
 

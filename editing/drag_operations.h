@@ -1,6 +1,5 @@
-// Moving elements with the pointer: a new element put at a point, and everything that hangs
-// on a dragged element carried along (the drag operations themselves are handler-table
-// entries, database/element_handlers.h).
+// The drag operations of the handler table (one for wires, one shared by every other kind), a
+// new element put at a point, and everything that hangs on a dragged element carried along.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +9,9 @@
 namespace zuv {
 
 struct Editor;
+
+void dragGeneric(Editor& editor, Record element);
+void dragWire(Editor& editor, Record wire);
 
 // Puts the element at (x, y): a wire's start there, its end at (x + 20, y + 20) and its
 // middle bend at (x + 10, y + 10); any other element's top-left corner there, its centre

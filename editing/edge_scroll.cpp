@@ -2,7 +2,7 @@
 // carries on; the cursor stays inside the window until the scroll stops.
 #include "editing/edge_scroll.h"
 
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv {
 namespace {

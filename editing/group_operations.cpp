@@ -9,8 +9,7 @@
 #include "editing/repaint_requests.h"
 #include "editing/selection.h"
 #include "editing/selection_modes.h"
-#include "shell/deferred_commands.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "view/view_transform.h"
 
 namespace zuv {

@@ -6,6 +6,12 @@ namespace zuv {
 
 struct Editor;
 
+// The menu commands "Duplicate selected elements" and "Move selected elements", called with
+// a non-empty highlight list: the cursor goes onto the group, then the copies are made or
+// the move is armed.
+void duplicateSelectedElements(Editor& editor);
+void moveSelectedElements(Editor& editor);
+
 // Appends a copy of every highlighted element (free records are never reused), re-links
 // the copies among themselves, frees those that cannot stand without an original, empties
 // the highlight list and resets the editor. A block that cannot grow ends the program with

@@ -1,6 +1,6 @@
 // Stand-in for the external editor until it is built: it opens nothing.
 #include "editing/external_editor.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv {
 

@@ -4,18 +4,20 @@
 
 #include <string>
 
-#include "database/element_handlers.h"
 #include "editing/drag_operations.h"
 #include "editing/edge_scroll.h"
+#include "editing/editing_handlers.h"
 #include "editing/element_dialog_kind.h"
+#include "editing/erase_dependents.h"
 #include "editing/external_editor.h"
 #include "editing/placement.h"
 #include "editing/repaint_requests.h"
 #include "editing/selection_modes.h"
 #include "editing/wire_syntax.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "view/hit_testing.h"
 #include "view/paint_driver.h"
+#include "view/view_handlers.h"
 #include "view/view_transform.h"
 
 namespace zuv::mouse {
@@ -63,7 +65,7 @@ void pressWhileSelected(Editor& editor) {
   EditorState& ed = editor.edit;
   const Record selected = ed.selectedElement;
   if (selected && selected.isWire() &&
-      handlerRowOf(selected).hitTestElement(editor, selected, ed.pointerX, ed.pointerY) == selected &&
+      viewHandlersOf(selected).hitTestElement(editor, selected, ed.pointerX, ed.pointerY) == selected &&
       ed.wirePartHit >= WP_BEND1 && ed.wirePartHit <= WP_END) {
     ed.pendingElement = selected;
     ed.selectedElement = {};
@@ -125,7 +127,7 @@ void moveWhileDraggingOut(Editor& editor, bool dragging) {
   const Record pending = ed.pendingElement;
   if (!pending) return goIdle(ed);
   scheduleErase(editor, pending);
-  if (dragging) handlerRowOf(pending).scheduleEraseOwned(editor, pending);
+  if (dragging) scheduleEraseOwned(editor, pending);
   editor.host.postMessage(dragging ? UM_DRAG_STEP : UM_PLACE_STEP, 0, 0);
   // While an edge scroll runs the view timer repaints everything on each tick.
   if (!edgeScrollRunning(editor)) erasePass(editor);
@@ -302,7 +304,7 @@ void onDragStep(Editor& editor) {
   if ((ed.editMode != EM_NEW_PLACING && ed.editMode != EM_DRAGGING) || !ed.pendingElement) return;
   scheduleDrawNearby(editor);
   const Record pending = ed.pendingElement;
-  handlerRowOf(pending).dragElement(editor, pending);
+  editingHandlersOf(pending).dragElement(editor, pending);
   // The drag may have ended inside the step (a clone-chain refusal).
   scheduleDraw(editor, ed.pendingElement);
   drawPass(editor);

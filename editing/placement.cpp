@@ -9,10 +9,11 @@
 #include "database/number_format.h"
 #include "editing/repaint_requests.h"
 #include "editing/wire_syntax.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "view/hit_testing.h"
 #include "view/integer_math.h"
 #include "view/paint_driver.h"
+#include "view/terminal_snapping.h"
 
 namespace zuv {
 

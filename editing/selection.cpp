@@ -5,7 +5,7 @@
 
 #include "editing/repaint_requests.h"
 #include "editing/selection_modes.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "view/paint_driver.h"
 #include "view/view_transform.h"
 

@@ -10,7 +10,7 @@
 
 #include "editing/repaint_requests.h"
 #include "editing/wire_index.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "view/paint_driver.h"
 
 namespace zuv {

@@ -10,13 +10,13 @@
 #include <sstream>
 
 #include "cli/diagram_dump.h"
-#include "database/element_creation.h"
-#include "database/element_deletion.h"
-#include "database/element_handlers.h"
 #include "database/integrity_check.h"
+#include "editing/element_commands.h"
+#include "editing/erase_dependents.h"
 #include "files/zuv_format.h"
 #include "fuzz/fuzz_inputs.h"
-#include "shell/editor.h"
+#include "session/editor.h"
+#include "tests/support/quiet_host.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zuv;
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> image = fuzz::diagramImage(data, size);
   if (!checkImage(image.data(), image.size()).ok()) return 0;
 
-  fuzz::QuietHost host;
+  zuv::test::QuietHost host;
   Editor editor(host);
   DiagramDatabase& db = editor.db;
   db.replaceBlock(std::move(image));

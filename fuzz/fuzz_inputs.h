@@ -1,5 +1,4 @@
-// Shared by the fuzz targets: a Host that answers every box, and arbitrary bytes turned into a
-// diagram image.
+// Shared by the fuzz targets: arbitrary bytes turned into a diagram image.
 #pragma once
 
 #include <algorithm>
@@ -8,16 +7,8 @@
 #include <vector>
 
 #include "database/diagram_database.h"
-#include "platform/host.h"
 
 namespace zuv::fuzz {
-
-class QuietHost : public Host {
- public:
-  MessageResult messageBox(std::string_view, std::string_view, MessageIcon, MessageButtons) override {
-    return MessageResult::Ok;
-  }
-};
 
 // The bytes as a record area put behind the built-in template's header (at most 64 records),
 // with small link values turned into links to records so the walks see real structure.

@@ -13,7 +13,7 @@
 #include "editing/wire_syntax.h"
 #include "files/zuv_format.h"
 #include "fuzz/fuzz_inputs.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "files/zuv_format.h"
 #include "fuzz/fuzz_inputs.h"
 #include "shell/command_ids.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "shell/main_window.h"
 #include "shell/replay_driver.h"
 #include "view/view_ops.h"

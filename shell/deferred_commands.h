@@ -1,5 +1,5 @@
-// Menu commands whose subsystems come later (printing, the clipboard copy, the group
-// operations): the command table calls these entry points.
+// Menu commands whose subsystems come later (printing, the clipboard copy): the command table
+// calls these entry points.
 #pragma once
 
 namespace zuv {
@@ -10,9 +10,5 @@ struct Editor;
 void printCommand(Editor& editor);
 // "Copy to clipboard": the window's picture as a bitmap on the clipboard.
 void copyViewToClipboard(Editor& editor);
-// "Duplicate selected elements" and "Move selected elements" with a non-empty highlight list
-// (editing/group_operations.cpp).
-void duplicateSelectedElements(Editor& editor);
-void moveSelectedElements(Editor& editor);
 
 }  // namespace zuv

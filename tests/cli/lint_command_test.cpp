@@ -2,7 +2,7 @@
 // element, an unreadable file is told apart.
 #include <gtest/gtest.h>
 
-#include "view/diagram_builder.h"
+#include "support/diagram_builder.h"
 #include "zuv_runner.h"
 
 namespace zuv {

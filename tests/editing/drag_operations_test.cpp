@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "database/element_handlers.h"
-#include "diagram_builder.h"
+#include "support/diagram_builder.h"
 #include "editing/drag_operations.h"
 #include "editing/mouse_editor.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "support/fake_host.h"
 
 namespace zuv {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editing/mouse_editor.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "shell/main_window.h"
 #include "support/fake_host.h"
 #include "view/view_ops.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "support/fake_host.h"
-#include "view/diagram_builder.h"
+#include "support/diagram_builder.h"
 
 namespace zuv::test {
 

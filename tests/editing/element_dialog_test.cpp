@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "database/element_handlers.h"
-#include "diagram_builder.h"
+#include "support/diagram_builder.h"
 #include "editing/element_dialog_kind.h"
 
 namespace zuv {

@@ -6,7 +6,6 @@
 #include "editing/group_operations.h"
 #include "editing/selection.h"
 #include "editing/selection_modes.h"
-#include "shell/deferred_commands.h"
 
 namespace zuv::test {
 namespace {

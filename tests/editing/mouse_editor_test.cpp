@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "mouse_harness.h"
-#include "shell/editor.h"
-#include "view/view_state.h"
+#include "session/editor.h"
+#include "session/view_state.h"
 
 namespace zuv {
 namespace {

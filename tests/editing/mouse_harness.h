@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "diagram_builder.h"
+#include "support/diagram_builder.h"
 #include "shell/main_window.h"
 #include "shell/replay_driver.h"
 #include "support/recording_surface.h"

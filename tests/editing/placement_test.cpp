@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "shell/command_ids.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "shell/main_window.h"
 #include "support/fake_host.h"
 #include "support/recording_surface.h"

@@ -7,7 +7,7 @@
 
 #include "mouse_harness.h"
 #include "shell/command_ids.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv {
 namespace {
