@@ -16,8 +16,8 @@
 #include "editing/wire_syntax.h"
 #include "session/editor.h"
 #include "view/hit_testing.h"
-#include "view/view_handlers.h"
 #include "view/paint_driver.h"
+#include "view/view_handlers.h"
 #include "view/view_transform.h"
 
 namespace zuv::mouse {

@@ -248,6 +248,17 @@ TEST_F(MouseEditorTest, ASecondPressDuringADragOrAPlacementLetsTheElementGo) {
   EXPECT_EQ(ed.pressedElement, placed);
 }
 
+// A replayed double-click is what the window receives: down, up, double-click, up. Its
+// first click selects the element.
+TEST_F(MouseEditorTest, ADoubleClickSelectsWithItsFirstClick) {
+  Record node = h.build.node(100, 100);
+  h.passes.clear();
+  ASSERT_TRUE(h.run("dblclick 116 116\n"));
+  EXPECT_EQ(ed.editMode, EM_SELECTED);
+  EXPECT_EQ(ed.selectedElement, node);
+  EXPECT_EQ(h.passes, std::vector<int>{REDRAW_DRAW});
+}
+
 TEST_F(MouseEditorTest, AModeWithoutARowReturnsToIdleAndForgetsTheElements) {
   Record node = h.build.node(100, 100);
   for (const char* event : {"press 116 116\n", "drag 116 116\n", "release 116 116\n"}) {
