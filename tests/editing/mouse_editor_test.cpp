@@ -259,6 +259,27 @@ TEST_F(MouseEditorTest, ADoubleClickSelectsWithItsFirstClick) {
   EXPECT_EQ(h.passes, std::vector<int>{REDRAW_DRAW});
 }
 
+TEST_F(MouseEditorTest, EveryMoveKeepsThePointerAndItsDisplacementSinceTheLastMove) {
+  struct Step {
+    const char* event;
+    Pos pointer, delta;
+  };
+  const Step steps[] = {
+      {"move 100 50\n", {100, 50}, {0, 0}},  // no previous move
+      {"move 130 40\n", {130, 40}, {30, -10}},
+      {"drag 125 45\n", {125, 45}, {-5, 5}},
+      {"press 300 300\n", {300, 300}, {-5, 5}},  // only moves count
+      {"move 0 60\n", {0, 60}, {-125, 15}},
+      {"move 10 70\n", {10, 70}, {0, 10}},  // x was 0: "no previous position" on that axis
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.event);
+    ASSERT_TRUE(h.run(s.event));
+    EXPECT_EQ((Pos{ed.pointerX, ed.pointerY}), s.pointer);
+    EXPECT_EQ((Pos{ed.pointerDeltaX, ed.pointerDeltaY}), s.delta);
+  }
+}
+
 TEST_F(MouseEditorTest, AModeWithoutARowReturnsToIdleAndForgetsTheElements) {
   Record node = h.build.node(100, 100);
   for (const char* event : {"press 116 116\n", "drag 116 116\n", "release 116 116\n"}) {
