@@ -26,7 +26,8 @@ constexpr size_t kEventSize = 6;
 constexpr uint16_t kCommands[] = {IDM_NODE, IDM_EXEC_FLOW_1WAY, IDM_EXEC_FLOW_2WAY, IDM_ASYNC_SIGNAL_WIRE,
                                   IDM_DATA_HARDWARE_WIRE, IDM_CONDITION, IDM_ACTION, IDM_COMMENT,
                                   IDM_SIMPLE_VARIABLE, IDM_POINTER, IDM_EXECUTION_ICON, IDM_ZOOM_OUT, IDM_ZOOM_IN,
-                                  IDM_GO_TO_ORIGIN, IDM_SELECTION_RECTANGLE, IDM_INTEGRITY_CHECK};
+                                  IDM_GO_TO_ORIGIN, IDM_SELECTION_RECTANGLE, IDM_INTEGRITY_CHECK,
+                                  IDM_DUPLICATE_SELECTED, IDM_MOVE_SELECTED};
 
 struct NullBuffer : std::streambuf {
   int overflow(int c) override { return c; }

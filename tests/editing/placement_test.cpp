@@ -539,7 +539,8 @@ TEST(WirePlacement, ADataWireFromShareableData) {
 }
 
 TEST(WirePlacement, ReleasedOnANodeTheWireGetsItsRingsAndIsKept) {
-  for (uint16_t command : {IDM_EXEC_FLOW_1WAY, IDM_EXEC_FLOW_2WAY, IDM_ASYNC_SIGNAL_WIRE}) {
+  // (A 2-way wire from ring 1 would break the syntax rules.)
+  for (uint16_t command : {IDM_EXEC_FLOW_1WAY, IDM_ASYNC_SIGNAL_WIRE}) {
     Desk d;
     Record a = d.freeNode(100, 100);
     Record b = d.freeNode(300, 100);
