@@ -259,7 +259,11 @@ void BM_FullRepaint(benchmark::State& state) {
 // Display preferences 0 (plain) and 3 (colour-coded rings and white-space bands, as the
 // diagram is stored); drawn with this machine's default workers (0) and on the
 // caller's thread alone (1).
-BENCHMARK(BM_FullRepaint)->ArgsProduct({{0, 3}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullRepaint)
+    ->ArgsProduct({{0, 3}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // The same repaint on a surface that draws nothing: snapping, levels, texts and the
 // record walk, without the rasterisation.

@@ -88,7 +88,11 @@ void BM_FullRepaint(benchmark::State& state) {
 }
 // Plain rings (0) and colour-coded rings (1), drawn with this machine's default workers (0)
 // and on the caller's thread alone (1); the time is the wall-clock time of a repaint.
-BENCHMARK(BM_FullRepaint)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullRepaint)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 void BM_CopyCanvasToScreen(benchmark::State& state) {
   Fixture& f = fixture();

@@ -1,6 +1,8 @@
 // The text listing of a diagram, one "name: value" per line.
 #include "cli/diagram_dump.h"
 
+#include <charconv>
+#include <initializer_list>
 #include <cstdio>
 
 #include "database/element_handlers.h"
@@ -16,31 +18,76 @@ std::string hex(uint32_t v, int digits) {
   return buffer;
 }
 
+// The listing as it is written: appended to one buffer, handed to the stream a megabyte
+// at a time (a stream insertion per field costs far more than the field itself).
+class Text {
+ public:
+  explicit Text(std::ostream& out) : out_(out) { buffer_.reserve(kChunk + 4096); }
+  ~Text() { flush(); }
+  Text(const Text&) = delete;
+  Text& operator=(const Text&) = delete;
+
+  Text& operator<<(std::string_view s) {
+    buffer_.append(s);
+    if (buffer_.size() >= kChunk) flush();
+    return *this;
+  }
+  Text& operator<<(char c) {
+    buffer_.push_back(c);
+    return *this;
+  }
+  Text& operator<<(int64_t v) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    return *this << std::string_view(digits, size_t(end - digits));
+  }
+  Text& operator<<(uint32_t v) { return *this << int64_t(v); }
+  Text& operator<<(uint16_t v) { return *this << int64_t(v); }
+  void spaces(int n) { buffer_.append(size_t(n), ' '); }
+  void flush() {
+    out_.write(buffer_.data(), std::streamsize(buffer_.size()));
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr size_t kChunk = size_t(1) << 20;
+  std::ostream& out_;
+  std::string buffer_;
+};
+
 // Writes one record or header field at a fixed indentation.
 class Lines {
  public:
-  Lines(std::ostream& out, int indent) : out_(out), indent_(indent) {}
+  Lines(Text& out, int indent) : out_(out), indent_(indent) {}
 
-  template <typename T>
-  void value(std::string_view name, const T& v) {
-    pad();
+  void value(std::string_view name, std::string_view v) {
+    out_.spaces(indent_);
     out_ << name << ": " << v << '\n';
   }
-  void number(std::string_view name, int64_t v) { value(name, v); }
+  void number(std::string_view name, int64_t v) {
+    out_.spaces(indent_);
+    out_ << name << ": " << v << '\n';
+  }
   void flags(std::string_view name, uint8_t v) { value(name, hex(v, 2)); }
-  void point(std::string_view name, int32_t x, int32_t y) { value(name, std::to_string(x) + " " + std::to_string(y)); }
+  void point(std::string_view name, int32_t x, int32_t y) { points(name, {x, y}); }
+  void points(std::string_view name, std::initializer_list<int32_t> values) {
+    out_.spaces(indent_);
+    out_ << name << ':';
+    for (int32_t v : values) out_ << ' ' << int64_t(v);
+    out_ << '\n';
+  }
   // Texts with line ends are listed one line per row, so a changed line diffs as one row.
   void text(std::string_view name, std::string_view t) {
     if (t.find('\n') == std::string_view::npos || t.find('\n') + 1 == t.size()) {
       value(name, quoteText(t));
       return;
     }
-    pad();
+    out_.spaces(indent_);
     out_ << name << ":\n";
     while (!t.empty()) {
       const size_t end = t.find('\n');
       const size_t n = end == std::string_view::npos ? t.size() : end + 1;
-      pad();
+      out_.spaces(indent_);
       out_ << "  " << quoteText(t.substr(0, n)) << '\n';
       t.remove_prefix(n);
     }
@@ -51,8 +98,7 @@ class Lines {
   }
 
  private:
-  void pad() { out_ << std::string(size_t(indent_), ' '); }
-  std::ostream& out_;
+  Text& out_;
   int indent_;
 };
 
@@ -93,7 +139,7 @@ std::string handlerRowText(uint32_t offset) {
   return "invalid (" + std::to_string(offset) + ")";
 }
 
-void dumpHeader(DiagramDatabase& db, std::ostream& out) {
+void dumpHeader(DiagramDatabase& db, Text& out) {
   Lines l(out, 2);
   out << "header:\n";
   l.number("version", db.version());
@@ -143,10 +189,8 @@ void dumpWire(DiagramDatabase& db, Record r, Lines& l) {
   l.point("middle", r.centerX(), r.centerY());
   l.point("bend3", r.wirePoint3X(), r.wirePoint3Y());
   l.point("endPoint", r.width(), r.height());
-  l.value("curve", std::to_string(r.wireCurveStartX()) + " " + std::to_string(r.wireCurveStartY()) + " " +
-                       std::to_string(r.wireCurveCtl1X()) + " " + std::to_string(r.wireCurveCtl1Y()) + " " +
-                       std::to_string(r.wireCurveCtl2X()) + " " + std::to_string(r.wireCurveCtl2Y()) + " " +
-                       std::to_string(r.wireCurveEndX()) + " " + std::to_string(r.wireCurveEndY()));
+  l.points("curve", {r.wireCurveStartX(), r.wireCurveStartY(), r.wireCurveCtl1X(), r.wireCurveCtl1Y(),
+                     r.wireCurveCtl2X(), r.wireCurveCtl2Y(), r.wireCurveEndX(), r.wireCurveEndY()});
   if (isExecutionFlowWire(t)) {
     l.number("flowLevel", r.flowLevel());
     l.textIfAny("passedParams", r.wirePassedParams());
@@ -188,9 +232,9 @@ void dumpData(Record r, Lines& l) {
   l.textIfAny("initializerText", r.initializerText());
 }
 
-void dumpRecord(DiagramDatabase& db, Record r, std::ostream& out) {
+void dumpRecord(DiagramDatabase& db, Record r, Text& out) {
   const uint16_t t = r.elementType();
-  out << "element " << r.index() << ": " << elementTypeName(t);
+  out << "element " << int64_t(r.index()) << ": " << elementTypeName(t);
   if (elementTypeName(t) == "unknown") out << " (" << t << ')';
   out << '\n';
   Lines l(out, 2);
@@ -274,8 +318,9 @@ std::map<std::string, uint32_t> countElementsByType(DiagramDatabase& db) {
 }
 
 void dumpDiagram(DiagramDatabase& db, std::ostream& out) {
-  dumpHeader(db, out);
-  db.forEachInUse([&](Record r) { dumpRecord(db, r, out); });
+  Text text(out);
+  dumpHeader(db, text);
+  db.forEachInUse([&](Record r) { dumpRecord(db, r, text); });
 }
 
 }  // namespace zuv::cli

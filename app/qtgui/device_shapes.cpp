@@ -176,8 +176,10 @@ bool fits32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 
 }  // namespace
 
-// Shapes drawn on this thread before the workers are woken, and between two wake-ups.
-constexpr size_t kStreamFrom = 2048, kPublishEvery = 512;
+// Shapes kept before the workers are started; how often the count the workers see is
+// brought up to date, and how often sleeping workers are woken to draw what has come
+// (each wake-up costs each worker a system call and a reschedule).
+constexpr size_t kStreamFrom = 2048, kPublishEvery = 512, kWakeEvery = 4096;
 
 ShapeList::~ShapeList() { finish(); }
 
@@ -218,12 +220,12 @@ void ShapeList::startWorkers() {
   }
 }
 
-void ShapeList::publish(uint64_t value) {
+void ShapeList::publish(uint64_t value, bool wake) {
 #if defined(__SSE2__)
   _mm_sfence();  // the streamed shapes are seen before the count
 #endif
   published_.store(value, std::memory_order_release);
-  published_.notify_all();
+  if (wake) published_.notify_all();
 }
 
 void ShapeList::drain() {
@@ -246,13 +248,8 @@ void ShapeList::drawBand(size_t k) {
   uint64_t done = 0;
   bool failed = false;
   for (;;) {
-    uint64_t now = published_.load(std::memory_order_acquire);
-    for (int spin = 0; (now & ~kLast) == done && !(now & kLast) && spin < 4096; ++spin) {
-#if defined(__SSE2__)
-      _mm_pause();
-#endif
-      now = published_.load(std::memory_order_acquire);
-    }
+    // A worker that has caught up sleeps until it is woken: waiting costs no CPU.
+    const uint64_t now = published_.load(std::memory_order_acquire);
     if ((now & ~kLast) == done) {
       if (now & kLast) return;
       published_.wait(now, std::memory_order_acquire);
@@ -353,7 +350,7 @@ void ShapeList::add(const DeviceShape& shape) {
   keep(k);
   rows_.push_back({int32_t(std::max<int64_t>(top, 0)), int32_t(std::min<int64_t>(bottom, raster_.height() - 1))});
   if (count_ == kStreamFrom && !workersRunning_) startWorkers();
-  if (workersRunning_ && count_ % kPublishEvery == 0) publish(count_);
+  if (workersRunning_ && count_ % kPublishEvery == 0) publish(count_, count_ % kWakeEvery == 0);
 }
 
 // The shapes are read by the threads that draw the bands, not by this one: they are

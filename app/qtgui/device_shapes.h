@@ -103,7 +103,8 @@ class ShapeList {
   void keep(const Kept& k);
   std::vector<std::pair<int, int>> balancedBands(int count) const;
   void startWorkers();
-  void publish(uint64_t value);
+  // Makes the first `value` shapes visible to the workers; with wake, sleeping ones draw them.
+  void publish(uint64_t value, bool wake = true);
   // Waits until the workers have drawn every shape published, so the storage may move.
   void drain();
   void drawBand(size_t band);
