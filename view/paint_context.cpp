@@ -5,6 +5,7 @@
 
 #include "database/element_handlers.h"
 #include "shell/editor.h"
+#include "view/call_graph_index.h"
 #include "view/clone_wire_index.h"
 
 namespace zuv {
@@ -51,6 +52,13 @@ const CloneWireIndex& PaintContext::wireIndex() {
   if (!wireIndex_) wireIndex_ = std::make_unique<CloneWireIndex>(editor.db);
   return *wireIndex_;
 }
+
+const CallGraphIndex& PaintContext::callGraph() {
+  if (!callGraph_) callGraph_ = std::make_unique<CallGraphIndex>(editor.db);
+  return *callGraph_;
+}
+
+void PaintContext::callGraphChanged() { callGraph_.reset(); }
 
 namespace {
 

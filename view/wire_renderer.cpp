@@ -62,33 +62,50 @@ std::array<Point, 7> cachedCurve(Record w, const WirePoints& p) {
           Point{w.wireCurveEndX(), w.wireCurveEndY()}};
 }
 
+// A cache that was never drawn reads all zero (a wire made outside the editor).
+bool cacheUnbuilt(Record w) {
+  return !(w.wireCurveStartX() | w.wireCurveStartY() | w.wireCurveCtl1X() | w.wireCurveCtl1Y() | w.wireCurveCtl2X() |
+           w.wireCurveCtl2Y() | w.wireCurveEndX() | w.wireCurveEndY());
+}
+
+// An end on an element is snapped onto it again (without a ring hint) and its ring
+// number refreshed; a free end keeps its point.
+void snapEnd(PaintContext& ctx, Record element, Point& point, uint8_t& ring) {
+  if (!element) return;
+  ctx.editor.view.snap.snapRingHint = 0;
+  ring = uint8_t(snapOnto(ctx.editor, element, point.x, point.y));
+}
+
+// Builds an unbuilt cache from the snaps the draw is about to make, so the white band is
+// drawn along the wire and not along a curve from the origin. The draw snaps the same
+// stored points again and stores the same points.
+void buildCurveCache(PaintContext& ctx, Record w, Record start, Record end, WirePoints p) {
+  const SnapState& dir = ctx.editor.view.snap;
+  uint8_t ring = 0;
+  snapEnd(ctx, start, p.start, ring);
+  if (!start) aimFreeEnd(ctx.editor, p.start, p.bend1);
+  const WireEndGeometry first = wireEndGeometry(p.start, dir.snapDirX, dir.snapDirY);
+  snapEnd(ctx, end, p.end, ring);
+  if (!end) aimFreeEnd(ctx.editor, p.end, p.bend3);
+  const WireEndGeometry last = wireEndGeometry(p.end, dir.snapDirX, dir.snapDirY);
+  w.setWireCurveStartX(first.t.x), w.setWireCurveStartY(first.t.y);
+  w.setWireCurveCtl1X(first.c.x), w.setWireCurveCtl1Y(first.c.y);
+  w.setWireCurveCtl2X(last.c.x), w.setWireCurveCtl2Y(last.c.y);
+  w.setWireCurveEndX(last.t.x), w.setWireCurveEndY(last.t.y);
+}
+
 void requestPass(Editor& editor, int pass) {
   if (editor.redraw.nextRedrawState < pass) editor.redraw.nextRedrawState = pass;
 }
 
-// Hands the level of an execution-flow wire on to the node at its end and returns it.
-// A changed node is drawn again in a follow-up full repaint, and with it everything
-// downstream; a wire that would close a call cycle is marked instead and hands nothing
-// on from then on.
-uint8_t handOnLevel(PaintContext& ctx, Record w, Record start, Record end, bool placing) {
-  DiagramDatabase& db = ctx.db();
+// The level of an execution-flow wire; a wire being placed asks for draw passes of its
+// own and hands nothing on.
+uint8_t wireLevel(PaintContext& ctx, Record w, Record start, Record end, bool placing) {
+  if (!placing || !end || w.cycleMark() || start == end) return handOnLevel(ctx, w, start, end);
   const uint8_t level = uint8_t(start.flowLevel() + w.ringNumber() - 1);
   w.setFlowLevel(level);
-  if (!end || w.cycleMark() || start == end) return level;
-  if (placing) {
-    scheduleDraw(ctx.editor, w);
-    requestPass(ctx.editor, REDRAW_DRAW);
-    return level;
-  }
-  // Only a node keeps the level it is given: a wire or a condition at the end would set
-  // its own again on its next draw, and the two would undo each other forever.
-  if (w.endRingNumber() != 1 || end.elementType() != ET_NODE || end.flowLevel() == level) return level;
-  if (closesCallCycle(db, ctx.wireIndex(), w)) {
-    w.setMarkFlags(w.markFlags() | 0x04);
-  } else if (levelSourceOf(db, ctx.wireIndex(), end) == w && !levelFeedsBack(db, ctx.wireIndex(), w)) {
-    end.setFlowLevel(level);
-    requestPass(ctx.editor, REDRAW_FULL);
-  }
+  scheduleDraw(ctx.editor, w);
+  requestPass(ctx.editor, REDRAW_DRAW);
   return level;
 }
 
@@ -118,13 +135,6 @@ void drawBendMarks(Surface& s, const WirePoints& p) {
     drawEllipse(s, Box{int64_t(b.x) - 1, int64_t(b.y) - 1, int64_t(b.x) + 2, int64_t(b.y) + 2});
 }
 
-// An end on an element is snapped onto it again (without a ring hint) and its ring
-// number refreshed; a free end keeps its point.
-void snapEnd(PaintContext& ctx, Record element, Point& point, uint8_t& ring) {
-  if (!element) return;
-  ctx.editor.view.snap.snapRingHint = 0;
-  ring = uint8_t(snapOnto(ctx.editor, element, point.x, point.y));
-}
 
 }  // namespace
 
@@ -212,12 +222,13 @@ void drawWire(PaintContext& ctx, Record w) {
     if (following || (placing && !end)) {
       levels = false;
     } else if (!placing) {
+      if (!erase && cacheUnbuilt(w)) buildCurveCache(ctx, w, start, end, p);
       PenGuard band(s, ctx.res.penWideWhite);
       s.bezier(cachedCurve(w, p));
     }
   }
   if (levels && !erase && start && isExecutionFlowWire(w)) {
-    const uint8_t level = handOnLevel(ctx, w, start, end, placing);
+    const uint8_t level = wireLevel(ctx, w, start, end, placing);
     if (ctx.colorCodedRings()) s.selectPen(ctx.res.ringPen(level));
   }
 
@@ -247,6 +258,8 @@ void drawWire(PaintContext& ctx, Record w) {
   s.bezier({first.curveEnd, first.control, p.bend1, p.middle, p.bend3, last.control, last.curveEnd});
 
   if (!erase) {
+    // The walks of the level propagation follow ring-1 ends.
+    if ((w.endRingNumber() == 1) != (endRing == 1) && isExecutionFlowWire(w)) ctx.callGraphChanged();
     w.setX(p.start.x), w.setY(p.start.y), w.setRingNumber(startRing);
     w.setWidth(p.end.x), w.setHeight(p.end.y), w.setEndRingNumber(endRing);
     if (placing) {
