@@ -3,7 +3,7 @@
 
 #include <charconv>
 #include <initializer_list>
-#include <cstdio>
+#include <iterator>
 
 #include "database/element_handlers.h"
 #include "files/zuv_format.h"
@@ -12,10 +12,50 @@ namespace zuv::cli {
 
 namespace {
 
-std::string hex(uint32_t v, int digits) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "0x%0*X", digits, v);
-  return buffer;
+// "0x" and the value in upper-case hexadecimal, at least `digits` digits.
+class Hex {
+ public:
+  Hex(uint32_t v, int digits) {
+    char* at = std::end(text_);
+    for (int n = 0; n < digits || v != 0; ++n, v >>= 4) *--at = "0123456789ABCDEF"[v & 15];
+    *--at = 'x';
+    *--at = '0';
+    from_ = size_t(at - text_);
+  }
+  operator std::string_view() const { return {text_ + from_, sizeof text_ - from_}; }
+  std::string str() const { return std::string(std::string_view(*this)); }
+
+ private:
+  char text_[12];
+  size_t from_;
+};
+
+// Appends the text quoted as quoteText() shows it.
+void appendQuoted(std::string& out, std::string_view text) {
+  out += '"';
+  size_t plain = 0;  // printable characters not yet copied
+  auto copyPlain = [&](size_t end) {
+    out.append(text.data() + plain, end - plain);
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') continue;
+    copyPlain(i);
+    plain = i + 1;
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\r': out += "\\r"; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      default: {
+        const char escape[4] = {'\\', 'x', "0123456789ABCDEF"[c >> 4], "0123456789ABCDEF"[c & 15]};
+        out.append(escape, 4);
+      }
+    }
+  }
+  copyPlain(text.size());
+  out += '"';
 }
 
 // The listing as it is written: appended to one buffer, handed to the stream a megabyte
@@ -44,6 +84,16 @@ class Text {
   Text& operator<<(uint32_t v) { return *this << int64_t(v); }
   Text& operator<<(uint16_t v) { return *this << int64_t(v); }
   void spaces(int n) { buffer_.append(size_t(n), ' '); }
+  Text& quoted(std::string_view text) {
+    appendQuoted(buffer_, text);
+    return *this;
+  }
+  // How a link reads (see describeLink).
+  Text& link(DiagramDatabase& db, uint32_t link) {
+    if (link == 0) return *this << "none";
+    if (Record r = db.resolveLink(link)) return *this << "element " << int64_t(r.index());
+    return *this << "invalid (" << int64_t(link) << ')';
+  }
   void flush() {
     out_.write(buffer_.data(), std::streamsize(buffer_.size()));
     buffer_.clear();
@@ -68,7 +118,12 @@ class Lines {
     out_.spaces(indent_);
     out_ << name << ": " << v << '\n';
   }
-  void flags(std::string_view name, uint8_t v) { value(name, hex(v, 2)); }
+  void flags(std::string_view name, uint8_t v) { value(name, Hex(v, 2)); }
+  void link(std::string_view name, DiagramDatabase& db, uint32_t link) {
+    out_.spaces(indent_);
+    out_ << name << ": ";
+    out_.link(db, link) << '\n';
+  }
   void point(std::string_view name, int32_t x, int32_t y) { points(name, {x, y}); }
   void points(std::string_view name, std::initializer_list<int32_t> values) {
     out_.spaces(indent_);
@@ -79,7 +134,9 @@ class Lines {
   // Texts with line ends are listed one line per row, so a changed line diffs as one row.
   void text(std::string_view name, std::string_view t) {
     if (t.find('\n') == std::string_view::npos || t.find('\n') + 1 == t.size()) {
-      value(name, quoteText(t));
+      out_.spaces(indent_);
+      out_ << name << ": ";
+      out_.quoted(t) << '\n';
       return;
     }
     out_.spaces(indent_);
@@ -88,7 +145,8 @@ class Lines {
       const size_t end = t.find('\n');
       const size_t n = end == std::string_view::npos ? t.size() : end + 1;
       out_.spaces(indent_);
-      out_ << "  " << quoteText(t.substr(0, n)) << '\n';
+      out_ << "  ";
+      out_.quoted(t.substr(0, n)) << '\n';
       t.remove_prefix(n);
     }
   }
@@ -110,7 +168,7 @@ bool isHardware(uint16_t t) { return t == ET_HARDWARE || t == ET_SHARED_HARDWARE
 bool isIcon(uint16_t t) { return t >= ET_EXEC_ICON && t <= ET_MAKE_ICON; }
 
 std::string statusText(uint8_t s) {
-  std::string out = hex(s, 2);
+  std::string out = Hex(s, 2).str();
   if (s & 0x01) out += " in-use";
   if (s & 0x02) out += " invisible";
   if (s & 0x04) out += " external";
@@ -129,7 +187,7 @@ std::string dataKindName(uint8_t kind) {
     case DK_STRUCTURE: return "structure";
     case DK_ARRAY: return "array";
     case DK_GENERIC: return "generic";
-    default: return "kind " + hex(kind, 2);
+    default: return "kind " + Hex(kind, 2).str();
   }
 }
 
@@ -139,7 +197,7 @@ std::string handlerRowText(uint32_t offset) {
   return "invalid (" + std::to_string(offset) + ")";
 }
 
-void dumpHeader(DiagramDatabase& db, Text& out) {
+void dumpHeader(DiagramDatabase& db, Text& out, uint32_t computedChecksum) {
   Lines l(out, 2);
   out << "header:\n";
   l.number("version", db.version());
@@ -150,8 +208,8 @@ void dumpHeader(DiagramDatabase& db, Text& out) {
   l.number("recordsInUse", inUse);
   l.number("databaseSize", db.databaseSize());
   l.number("trailingBytes", int64_t(db.databaseSize()) - int64_t(db.recordAreaEnd()));
-  l.value("checksum", hex(db.checksum(), 8));
-  l.value("computedChecksum", hex(computeChecksum(db), 8));
+  l.value("checksum", Hex(db.checksum(), 8));
+  l.value("computedChecksum", Hex(computedChecksum, 8));
   l.point("viewOrigin", db.viewOriginX(), db.viewOriginY());
   l.number("zoomLevel", db.zoomLevel());
   l.number("projectNumber", db.projectNumber());
@@ -180,8 +238,8 @@ void dumpHeader(DiagramDatabase& db, Text& out) {
 
 void dumpWire(DiagramDatabase& db, Record r, Lines& l) {
   const uint16_t t = r.elementType();
-  l.value("start", describeLink(db, r.ownerLink()));
-  l.value("end", describeLink(db, r.targetLink()));
+  l.link("start", db, r.ownerLink());
+  l.link("end", db, r.targetLink());
   l.number("startRing", r.ringNumber());
   l.number("endRing", r.endRingNumber());
   l.point("startPoint", r.x(), r.y());
@@ -244,14 +302,14 @@ void dumpRecord(DiagramDatabase& db, Record r, Text& out) {
   l.number("elementNumber", r.elementNumber());
   l.number("fileNumber", r.fileNumber());
   l.value("handlerRow", handlerRowText(r.handlerRow()));
-  if (r.spareLink() != 0) l.value("spareLink", describeLink(db, r.spareLink()));
+  if (r.spareLink() != 0) l.link("spareLink", db, r.spareLink());
   if (isWireType(t)) {
     dumpWire(db, r, l);
     return;
   }
-  l.value("owner", describeLink(db, r.ownerLink()));
-  l.value("root", describeLink(db, r.rootLink()));
-  if (r.targetLink() != 0) l.value("target", describeLink(db, r.targetLink()));
+  l.link("owner", db, r.ownerLink());
+  l.link("root", db, r.rootLink());
+  if (r.targetLink() != 0) l.link("target", db, r.targetLink());
   l.point("position", r.x(), r.y());
   l.point("size", r.width(), r.height());
   l.point("center", r.centerX(), r.centerY());
@@ -279,25 +337,8 @@ void dumpRecord(DiagramDatabase& db, Record r, Text& out) {
 }  // namespace
 
 std::string quoteText(std::string_view text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c >= 0x20 && c < 0x7F) {
-          out += char(c);
-        } else {
-          char buffer[8];
-          std::snprintf(buffer, sizeof buffer, "\\x%02X", c);
-          out += buffer;
-        }
-    }
-  }
-  out += '"';
+  std::string out;
+  appendQuoted(out, text);
   return out;
 }
 
@@ -317,9 +358,9 @@ std::map<std::string, uint32_t> countElementsByType(DiagramDatabase& db) {
   return counts;
 }
 
-void dumpDiagram(DiagramDatabase& db, std::ostream& out) {
+void dumpDiagram(DiagramDatabase& db, std::ostream& out, std::optional<uint32_t> computedChecksum) {
   Text text(out);
-  dumpHeader(db, text);
+  dumpHeader(db, text, computedChecksum ? *computedChecksum : computeChecksum(db));
   db.forEachInUse([&](Record r) { dumpRecord(db, r, text); });
 }
 
