@@ -4,6 +4,8 @@
 // settle; and opening a 1,000-node call chain stored against its flow.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <QImage>
 #include <memory>
 #include <utility>
@@ -138,12 +140,24 @@ class Workers {
   ~Workers() { zuv::QtSurface::setBandWorkers(-1); }
 };
 
+// CPU time of the calling thread, in seconds.
+double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void BM_FullRepaint(benchmark::State& state) {
   Canvas& c = crowded();
   c.settleOnce();
   c.editor.db.setDisplayPrefs(uint8_t(state.range(0)));
   Workers workers(state, state.range(1));
+  const double uiBefore = threadCpuSeconds();
   for (auto _ : state) c.repaint();
+  // The calling thread's share: the paint logic and the keeping of the shapes (with no
+  // workers, the drawing too).
+  state.counters["ui_thread_ms"] =
+      benchmark::Counter((threadCpuSeconds() - uiBefore) * 1000, benchmark::Counter::kAvgIterations);
   state.counters["elements"] = c.editor.db.recordCount();
   c.editor.db.setDisplayPrefs(0x03);
 }

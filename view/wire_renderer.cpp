@@ -135,7 +135,6 @@ void drawBendMarks(Surface& s, const WirePoints& p) {
     drawEllipse(s, Box{int64_t(b.x) - 1, int64_t(b.y) - 1, int64_t(b.x) + 2, int64_t(b.y) + 2});
 }
 
-
 }  // namespace
 
 WireEndGeometry wireEndGeometry(Point end, int32_t ux, int32_t uy) {
