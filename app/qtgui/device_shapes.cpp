@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -185,6 +186,7 @@ ShapeList::~ShapeList() { finish(); }
 
 void ShapeList::start(const PixelRaster& raster, int workers) {
   finish();
+  recordingFrom_ = std::chrono::steady_clock::now();
   raster_ = raster;
   workers_ = raster.firstRow() < raster.endRow() ? workers : 0;
   clear();  // the storage keeps its room: it rarely has to move under the workers
@@ -202,12 +204,19 @@ void ShapeList::clear() {
 void ShapeList::startWorkers() {
   if (workers_ < 1) return;
   bands_ = nextBands_;
+  ownRows_ = nextOwnRows_;
   const int first = raster_.firstRow(), rows = raster_.endRow() - first;
-  if (bands_.size() != size_t(workers_) || bands_.front().first != first || bands_.back().second != first + rows) {
+  if (bands_.size() != size_t(workers_) || ownRows_.first != first || bands_.front().first != ownRows_.second ||
+      bands_.back().second != first + rows) {
+    // Even bands, this thread's the share the workers' count suggests.
+    const int own = int(rows * ownShareFor(workers_, kRecordingShare));
+    ownRows_ = {first, first + own};
     bands_.clear();
     for (int k = 0; k < workers_; ++k)
-      bands_.push_back({first + int(int64_t(rows) * k / workers_), first + int(int64_t(rows) * (k + 1) / workers_)});
+      bands_.push_back({first + own + int(int64_t(rows - own) * k / workers_),
+                        first + own + int(int64_t(rows - own) * (k + 1) / workers_)});
   }
+  busyNanoseconds_.store(0, std::memory_order_relaxed);
   drawn_ = std::make_unique<std::atomic<uint64_t>[]>(bands_.size());
   for (size_t k = 0; k < bands_.size(); ++k) drawn_[k].store(0, std::memory_order_relaxed);
   published_.store(0, std::memory_order_relaxed);
@@ -247,12 +256,18 @@ void ShapeList::drawBand(size_t k) {
   PixelRaster band = raster_.rows(top, end);
   uint64_t done = 0;
   bool failed = false;
+  auto busyFrom = std::chrono::steady_clock::now();
+  auto addBusy = [&] {
+    busyNanoseconds_.fetch_add((std::chrono::steady_clock::now() - busyFrom).count(), std::memory_order_relaxed);
+  };
   for (;;) {
     // A worker that has caught up sleeps until it is woken: waiting costs no CPU.
     const uint64_t now = published_.load(std::memory_order_acquire);
     if ((now & ~kLast) == done) {
+      addBusy();
       if (now & kLast) return;
       published_.wait(now, std::memory_order_acquire);
+      busyFrom = std::chrono::steady_clock::now();
       continue;
     }
     const uint64_t available = now & ~kLast;
@@ -394,9 +409,18 @@ DeviceShape ShapeList::Stored::shapeAt(size_t index) const {
   return shape;
 }
 
+double ShapeList::ownShareFor(int workers, double recordingShare) {
+  // Each worker draws its share s of the shapes while this thread records (r of the time
+  // drawing takes) and then draws its own share u: s = r + u and workers * s + u = 1.
+  return std::clamp((1 - workers * recordingShare) / (workers + 1), 0.0, 0.5);
+}
+
 // Bands that share the shapes out evenly: a band costs about as many shapes as meet it,
-// so the busy middle of a diagram gets thin bands.
-std::vector<std::pair<int, int>> ShapeList::balancedBands(int count) const {
+// so the busy middle of a diagram gets thin bands. The rows from the top go to this
+// thread, as many as it can draw after recording while the workers draw theirs, at the
+// speeds this repaint measured: workers that other programs keep from their CPUs leave
+// it more.
+std::vector<std::pair<int, int>> ShapeList::balancedBands(int count, const Timing& timing) const {
   const int first = raster_.firstRow();
   const size_t rows = size_t(std::max(raster_.endRow() - first, 1));
   std::vector<uint32_t> starts(rows + 1), stops(rows + 1);
@@ -415,9 +439,31 @@ std::vector<std::pair<int, int>> ShapeList::balancedBands(int count) const {
   }
   // The shapes meeting rows a..b: those started by b less those stopped before a.
   auto cost = [&](size_t a, size_t b) { return startedBy[b] - stoppedBefore[a]; };
+  const double total = double(cost(0, rows - 1));
+  auto costOf = [&](std::pair<int, int> band) {
+    const int64_t a = std::clamp<int64_t>(band.first - first, 0, int64_t(rows) - 1);
+    const int64_t b = std::clamp<int64_t>(band.second - 1 - first, a, int64_t(rows) - 1);
+    return band.first < band.second ? double(cost(size_t(a), size_t(b))) : 0.0;
+  };
+  double workersCost = 0;
+  for (const auto& band : bands_) workersCost += costOf(band);
+  const double ownCost = costOf(ownRows_);
+  double ownShare = ownShareFor(count, kRecordingShare);
+  if (timing.workersBusy > 0 && workersCost > 0) {
+    // Shapes per nanosecond of one worker and of this thread (taken as a worker's until
+    // it has drawn some); this thread's cost c then ends with the workers' when
+    // (total - c) / (count * worker) = recording + c / own.
+    const double worker = workersCost / timing.workersBusy;
+    const double self = ownCost > 0 && timing.ownDrawing > 0 ? ownCost / timing.ownDrawing : worker * count;
+    const double c = (total / (count * worker) - timing.recording) / (1 / self + 1 / (count * worker));
+    ownShare = std::clamp(c / std::max(total, 1.0), 0.0, 0.9);
+  }
+  size_t own = 0;
+  const double ownLimit = ownShare * total;
+  while (own + 1 < rows && double(cost(0, own)) <= ownLimit) ++own;
   auto split = [&](uint64_t limit, std::vector<std::pair<int, int>>* bands) {
     size_t n = 0;
-    for (size_t a = 0; a < rows;) {
+    for (size_t a = own; a < rows;) {
       size_t b = a;
       while (b + 1 < rows && cost(a, b + 1) <= limit) ++b;
       if (bands) bands->push_back({first + int(a), first + int(b) + 1});
@@ -434,11 +480,11 @@ std::vector<std::pair<int, int>> ShapeList::balancedBands(int count) const {
     else
       low = mid + 1;
   }
-  std::vector<std::pair<int, int>> bands;
+  std::vector<std::pair<int, int>> bands = {{first, first + int(own)}};
   split(low, &bands);
   // Fewer bands than workers: the widest are halved until there is one for each.
-  while (bands.size() < size_t(count)) {
-    auto widest = std::max_element(bands.begin(), bands.end(), [](const auto& a, const auto& b) {
+  while (bands.size() < size_t(count) + 1) {
+    auto widest = std::max_element(bands.begin() + 1, bands.end(), [](const auto& a, const auto& b) {
       return a.second - a.first < b.second - b.first;
     });
     if (widest->second - widest->first < 2) break;
@@ -453,13 +499,31 @@ std::vector<std::pair<int, int>> ShapeList::balancedBands(int count) const {
 void ShapeList::finish() {
   if (workersRunning_) {
     publish(count_ | kLast);
-    // The bands of the next repaint, worked out while the workers finish.
+    const auto recorded = std::chrono::steady_clock::now();
+    // This thread's own rows, drawn once it has recorded every shape: when the workers
+    // fall behind (other programs want the CPUs too) it takes a larger share next time.
+    if (ownRows_.first < ownRows_.second) {
+      try {
+        PixelRaster own = raster_.rows(ownRows_.first, ownRows_.second);
+        const Stored all = stored();
+        for (size_t i = 0; i < count_; ++i)
+          if (rows_[i].top < ownRows_.second && rows_[i].bottom >= ownRows_.first) drawShape(own, all.shapeAt(i));
+      } catch (...) {
+        // out of memory: these rows are drawn by the next repaint
+      }
+    }
+    const auto drawnOwn = std::chrono::steady_clock::now();
+    PaintThreads::shared().finish();
+    const Timing timing{double((recorded - recordingFrom_).count()),
+                        double(busyNanoseconds_.load(std::memory_order_relaxed)), double((drawnOwn - recorded).count())};
+    // The bands of the next repaint.
     try {
-      nextBands_ = balancedBands(workers_);
+      const std::vector<std::pair<int, int>> bands = balancedBands(workers_, timing);
+      nextOwnRows_ = bands.front();
+      nextBands_.assign(bands.begin() + 1, bands.end());
     } catch (...) {
       nextBands_.clear();  // out of memory: the next repaint starts from even bands
     }
-    PaintThreads::shared().finish();
     workersRunning_ = false;
   } else {
 #if defined(__SSE2__)

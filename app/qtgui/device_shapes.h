@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <cstdint>
@@ -101,7 +102,18 @@ class ShapeList {
   };
   Stored stored() const;
   void keep(const Kept& k);
-  std::vector<std::pair<int, int>> balancedBands(int count) const;
+  // What a repaint's threads spent, in nanoseconds: this one recording, the workers
+  // drawing (not waiting), this one drawing its own rows.
+  struct Timing {
+    double recording, workersBusy, ownDrawing;
+  };
+  // This thread's rows and `count` workers' bands below them, in that order.
+  std::vector<std::pair<int, int>> balancedBands(int count, const Timing& timing) const;
+  // The share of the shapes this thread draws after recording them, for recording that
+  // takes recordingShare of the time drawing them does.
+  static double ownShareFor(int workers, double recordingShare);
+  // What recording takes of drawing's time before a repaint has measured it.
+  static constexpr double kRecordingShare = 0.3;
   void startWorkers();
   // Makes the first `value` shapes visible to the workers; with wake, sleeping ones draw them.
   void publish(uint64_t value, bool wake = true);
@@ -119,8 +131,12 @@ class ShapeList {
   std::vector<KeptText> texts_;
   std::string chars_;
   std::vector<std::array<double, 14>> curves_;
-  // The workers' bands and how far each has drawn; the bands for the next repaint.
+  // The workers' bands and how far each has drawn; the bands for the next repaint. This
+  // thread draws the rows above them once it has recorded the shapes.
   std::vector<std::pair<int, int>> bands_, nextBands_;
+  std::pair<int, int> ownRows_, nextOwnRows_;
+  std::chrono::steady_clock::time_point recordingFrom_;
+  std::atomic<int64_t> busyNanoseconds_{0};  // the workers' time drawing, not waiting
   std::unique_ptr<std::atomic<uint64_t>[]> drawn_;
   // On a cache line of its own: the workers wait on it while this thread adds shapes.
   alignas(64) std::atomic<uint64_t> published_{0};
