@@ -454,7 +454,7 @@ std::vector<std::pair<int, int>> ShapeList::balancedBands(int count, const Timin
     // it has drawn some); this thread's cost c then ends with the workers' when
     // (total - c) / (count * worker) = recording + c / own.
     const double worker = workersCost / timing.workersBusy;
-    const double self = ownCost > 0 && timing.ownDrawing > 0 ? ownCost / timing.ownDrawing : worker * count;
+    const double self = ownCost > 0 && timing.ownDrawing > 0 ? ownCost / timing.ownDrawing : worker;
     const double c = (total / (count * worker) - timing.recording) / (1 / self + 1 / (count * worker));
     ownShare = std::clamp(c / std::max(total, 1.0), 0.0, 0.9);
   }
