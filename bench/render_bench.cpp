@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/qtgui/paint_threads.h"
 #include "app/qtgui/qt_surface.h"
 #include "bench/bench_diagrams.h"
 #include "shell/editor.h"
@@ -129,13 +128,13 @@ Canvas& chain(bool againstFlow, uint8_t displayPrefs) {
   return *c;
 }
 
-// Sets the band workers for a benchmark: this machine's default (0) or none (1).
+// Sets the band workers for a benchmark: the editor's default for this machine (0) or
+// none (1).
 class Workers {
  public:
   Workers(benchmark::State& state, int64_t choice) {
-    const int workers = choice ? 0 : zuv::PaintThreads::defaultCount();
-    zuv::QtSurface::setBandWorkers(workers);
-    state.counters["workers"] = workers;
+    zuv::QtSurface::setBandWorkers(choice ? 0 : -1);
+    state.counters["workers"] = zuv::QtSurface::bandWorkers();
   }
   ~Workers() { zuv::QtSurface::setBandWorkers(-1); }
 };

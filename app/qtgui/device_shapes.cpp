@@ -192,6 +192,12 @@ void ShapeList::start(const PixelRaster& raster, int workers) {
   clear();  // the storage keeps its room: it rarely has to move under the workers
 }
 
+bool ShapeList::bandingPays() {
+  if (aloneFor_ == 0) return true;
+  --aloneFor_;
+  return false;
+}
+
 void ShapeList::clear() {
   rows_.clear();
   count_ = 0;
@@ -323,8 +329,9 @@ void ShapeList::add(const DeviceShape& shape) {
       top = int64_t(std::floor(low)) - reach;
       bottom = int64_t(std::ceil(high)) + reach;
       k.data = uint32_t(curves_.size());
-      std::array<double, 14>& kept = curves_.emplace_back();
+      std::array<double, 14> kept;  // copied once, not cleared first
       std::copy(shape.curve, shape.curve + 14, kept.begin());
+      curves_.push_back(kept);
       break;
     }
     case DeviceShape::Kind::Text: {
@@ -420,7 +427,7 @@ double ShapeList::ownShareFor(int workers, double recordingShare) {
 // thread, as many as it can draw after recording while the workers draw theirs, at the
 // speeds this repaint measured: workers that other programs keep from their CPUs leave
 // it more.
-std::vector<std::pair<int, int>> ShapeList::balancedBands(int count, const Timing& timing) const {
+std::vector<std::pair<int, int>> ShapeList::balancedBands(int count, const Timing& timing, double* share) const {
   const int first = raster_.firstRow();
   const size_t rows = size_t(std::max(raster_.endRow() - first, 1));
   std::vector<uint32_t> starts(rows + 1), stops(rows + 1);
@@ -458,6 +465,7 @@ std::vector<std::pair<int, int>> ShapeList::balancedBands(int count, const Timin
     const double c = (total / (count * worker) - timing.recording) / (1 / self + 1 / (count * worker));
     ownShare = std::clamp(c / std::max(total, 1.0), 0.0, 0.9);
   }
+  *share = ownShare;
   size_t own = 0;
   const double ownLimit = ownShare * total;
   while (own + 1 < rows && double(cost(0, own)) <= ownLimit) ++own;
@@ -518,7 +526,11 @@ void ShapeList::finish() {
                         double(busyNanoseconds_.load(std::memory_order_relaxed)), double((drawnOwn - recorded).count())};
     // The bands of the next repaint.
     try {
-      const std::vector<std::pair<int, int>> bands = balancedBands(workers_, timing);
+      double ownShare = 0;
+      const std::vector<std::pair<int, int>> bands = balancedBands(workers_, timing, &ownShare);
+      // Workers that could take little of the drawing do not pay for keeping the shapes:
+      // the next repaints draw on this thread alone, then the workers are tried again.
+      if (ownShare >= kAloneShare) aloneFor_ = kAloneRepaints;
       nextOwnRows_ = bands.front();
       nextBands_.assign(bands.begin() + 1, bands.end());
     } catch (...) {

@@ -55,6 +55,9 @@ class ShapeList {
   ShapeList(const ShapeList&) = delete;
   ShapeList& operator=(const ShapeList&) = delete;
 
+  // False for a while after a repaint whose workers could take little of the drawing
+  // (other programs keep them from their CPUs): the caller then draws without a list.
+  bool bandingPays();
   // Starts a list for the raster (which must outlive finish()), drawn by that many worker
   // threads; with none the shapes are drawn on this thread by finish().
   void start(const PixelRaster& raster, int workers);
@@ -108,7 +111,11 @@ class ShapeList {
     double recording, workersBusy, ownDrawing;
   };
   // This thread's rows and `count` workers' bands below them, in that order.
-  std::vector<std::pair<int, int>> balancedBands(int count, const Timing& timing) const;
+  std::vector<std::pair<int, int>> balancedBands(int count, const Timing& timing, double* ownShare) const;
+  // This thread's share from which banding is left alone, and for how many repaints.
+  static constexpr double kAloneShare = 0.8;
+  static constexpr int kAloneRepaints = 32;
+  int aloneFor_ = 0;
   // The share of the shapes this thread draws after recording them, for recording that
   // takes recordingShare of the time drawing them does.
   static double ownShareFor(int workers, double recordingShare);
