@@ -7,7 +7,8 @@
 
 #include "database/element_creation.h"
 #include "platform/surface.h"
-#include "shell/editor.h"
+#include "session/editor.h"
+#include "support/quiet_host.h"
 #include "view/node_geometry.h"
 
 namespace zuv::bench {
@@ -25,7 +26,7 @@ Point onRing(Record n, int k, int32_t tx, int32_t ty) {
 // A wire from ring fromRing of one element to ring toRing of another, bends on the line.
 Record wire(Editor& editor, uint16_t type, Record from, int fromRing, Record to, int toRing) {
   const uint32_t fromLink = from.link(), toLink = to.link();
-  Record w = addElement(editor, true);
+  Record w = addElement(editor.db, editor.host, true);
   const bool signal = type == ET_SIGNAL_WIRE || type == ET_SIGNAL_WIRE_2WAY;
   applyWireDefaults(w, signal ? type : uint16_t(ET_SYNC_WIRE));
   w.setElementType(type);
@@ -44,7 +45,7 @@ Record wire(Editor& editor, uint16_t type, Record from, int fromRing, Record to,
 }
 
 Record node(Editor& editor, int32_t x, int32_t y, int rings) {
-  Record n = addElement(editor, true);
+  Record n = addElement(editor.db, editor.host, true);
   applyNodeDefaults(n);
   n.setRingCount(uint8_t(rings));
   n.setX(x), n.setY(y), n.setCenterX(x + 16), n.setCenterY(y + 16);
@@ -57,7 +58,7 @@ bool addSmallElement(Editor& editor, const std::vector<uint32_t>& nodes, int k, 
   DiagramDatabase& db = editor.db;
   auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
   const uint32_t ownerLink = nodes[size_t(uniform(0, int(nodes.size()) - 1))];
-  Record r = addElement(editor, true);
+  Record r = addElement(editor.db, editor.host, true);
   if (!r) return false;
   const Record owner = db.resolveLink(ownerLink);
   const int32_t x = owner.centerX() + uniform(-60, 60), y = owner.centerY() + uniform(-50, 50);
@@ -83,7 +84,7 @@ bool addSmallElement(Editor& editor, const std::vector<uint32_t>& nodes, int k, 
 }  // namespace
 
 CrowdedDiagram buildCrowdedDiagram(const CrowdedShape& shape) {
-  BenchHost host;
+  test::QuietHost host;
   Editor editor(host);
   DiagramDatabase& db = editor.db;
   db.resetToTemplate();
@@ -148,7 +149,7 @@ CrowdedDiagram buildCrowdedDiagram(const CrowdedShape& shape) {
 }
 
 std::vector<uint8_t> buildCallChain(int nodes, bool againstFlow, uint8_t displayPrefs) {
-  BenchHost host;
+  test::QuietHost host;
   Editor editor(host);
   DiagramDatabase& db = editor.db;
   db.resetToTemplate();

@@ -5,17 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/host.h"
-
 namespace zuv::bench {
-
-// Answers every message box with OK.
-class BenchHost : public Host {
- public:
-  MessageResult messageBox(std::string_view, std::string_view, MessageIcon, MessageButtons) override {
-    return MessageResult::Ok;
-  }
-};
 
 constexpr int kScreenWidth = 1920, kScreenHeight = 1080;
 

@@ -13,7 +13,9 @@
 
 #include "app/qtgui/qt_surface.h"
 #include "bench/bench_diagrams.h"
-#include "shell/editor.h"
+#include "examples/null_surface.h"
+#include "session/editor.h"
+#include "support/quiet_host.h"
 #include "view/paint_driver.h"
 #include "view/view_ops.h"
 
@@ -23,42 +25,6 @@ using zuv::bench::kScreenHeight;
 using zuv::bench::kScreenWidth;
 
 constexpr int kChainNodes = 1000;
-
-// A surface that draws nothing: what the renderers cost beside the rasterisation.
-class NullSurface : public zuv::Surface {
- public:
-  zuv::Pen selectPen(const zuv::Pen& p) override { return std::exchange(pen_, p); }
-  zuv::Brush selectBrush(const zuv::Brush& b) override { return std::exchange(brush_, b); }
-  zuv::Font selectFont(const zuv::Font& f) override { return std::exchange(font_, f); }
-  zuv::Color setTextColor(zuv::Color c) override { return std::exchange(text_, c); }
-  zuv::TextBackground setTextBackground(zuv::TextBackground m) override { return std::exchange(mode_, m); }
-  zuv::Color setBackgroundColor(zuv::Color c) override { return c; }
-  zuv::Pen pen() const override { return pen_; }
-  zuv::Brush brush() const override { return brush_; }
-  zuv::Font font() const override { return font_; }
-  zuv::Color textColor() const override { return text_; }
-  void setMapping(const zuv::SurfaceMapping& m) override { mapping_ = m; }
-  zuv::SurfaceMapping mapping() const override { return mapping_; }
-  void ellipse(int32_t, int32_t, int32_t, int32_t) override {}
-  void rectangle(int32_t, int32_t, int32_t, int32_t) override {}
-  void moveTo(int32_t, int32_t) override {}
-  void lineTo(int32_t, int32_t) override {}
-  void bezier(const std::array<zuv::Point, 7>&) override {}
-  void text(int32_t, int32_t, std::string_view) override {}
-  void multiLineText(int32_t, int32_t, std::string_view, zuv::TextAlign) override {}
-  zuv::Size measureMultiLineText(std::string_view) override { return {}; }
-  void invertEllipse(int32_t, int32_t, int32_t, int32_t) override {}
-  void invertRectangle(int32_t, int32_t, int32_t, int32_t) override {}
-  void frameText(int32_t, int32_t, std::string_view, const zuv::FrameTextStyle&) override {}
-
- private:
-  zuv::Pen pen_;
-  zuv::Brush brush_;
-  zuv::Font font_;
-  zuv::Color text_ = zuv::kBlack;
-  zuv::TextBackground mode_ = zuv::TextBackground::Opaque;
-  zuv::SurfaceMapping mapping_;
-};
 
 const zuv::bench::CrowdedDiagram& diagram() {
   static const zuv::bench::CrowdedDiagram built = zuv::bench::buildCrowdedDiagram();
@@ -103,7 +69,7 @@ struct Canvas {
     benchmark::DoNotOptimize(image.constBits());
   }
   const std::vector<uint8_t>& diagram;
-  zuv::bench::BenchHost host;
+  zuv::test::QuietHost host;
   zuv::Editor editor;
   QImage image;
   bool settled = false;
@@ -175,7 +141,7 @@ void BM_FullRepaintWithoutPixels(benchmark::State& state) {
   Canvas& c = crowded();
   c.settleOnce();
   c.editor.db.setDisplayPrefs(uint8_t(state.range(0)));
-  NullSurface surface;
+  zuv::examples::NullSurface surface;  // what the renderers cost beside the rasterisation
   for (auto _ : state) {
     c.editor.redraw.redrawState = zuv::REDRAW_FULL;
     zuv::paintDiagram(c.editor, surface);

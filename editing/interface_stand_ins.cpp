@@ -4,7 +4,7 @@
 #include "editing/external_editor.h"
 #include "editing/placement.h"
 #include "editing/wire_syntax.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv {
 

@@ -6,16 +6,15 @@
 #include <string_view>
 
 #include "codegen/code_generator.h"
-#include "database/element_creation.h"
-#include "database/element_deletion.h"
 #include "database/integrity_check.h"
+#include "editing/element_commands.h"
 #include "files/import.h"
 #include "files/open_save.h"
+#include "files/project_dialog.h"
+#include "session/editor.h"
 #include "shell/command_ids.h"
 #include "shell/configuration_commands.h"
 #include "shell/deferred_commands.h"
-#include "shell/editor.h"
-#include "shell/project_dialog.h"
 #include "view/paint_driver.h"
 #include "view/view_ops.h"
 
@@ -35,7 +34,8 @@ constexpr std::string_view kSelectActionFirst =
 constexpr std::string_view kAboutCaption = "About TALVEX";
 constexpr std::string_view kAboutText =
     "TALVEX: the ZUV diagram editor and C code generator, version 0.1.0.\r\n"
-    "Diagrams, settings and generated code: see https://talvex.example.org";
+    "Diagrams, settings and generated code:\r\n"
+    "https://talvex.example.org";
 
 void fullRepaint(Editor& e, bool erase) {
   e.host.invalidate(erase);
@@ -44,13 +44,13 @@ void fullRepaint(Editor& e, bool erase) {
 
 // "Save" and "Save as" as menu commands: a successful save clears diagramChanged.
 int saveCommand(Editor& e) {
-  int result = saveDiagram(e);
-  if (result == 0) e.diagramChanged = false;
+  const SaveResult result = saveDiagram(e);
+  if (result == SAVE_DONE) e.diagramChanged = false;
   return result;
 }
 
 void saveAsCommand(Editor& e) {
-  if (saveDiagramAs(e) == 0) e.diagramChanged = false;
+  if (saveDiagramAs(e) == SAVE_DONE) e.diagramChanged = false;
 }
 
 void openCommand(Editor& e) {
@@ -146,7 +146,8 @@ constexpr std::array kCommands = {
     CommandEntry{IDM_PREFERENCES, showPreferences},
     CommandEntry{IDM_CONDITION, [](Editor& e) { newElement(e, NewElement::Condition); }},
     CommandEntry{IDM_ACTION, [](Editor& e) { newElement(e, NewElement::Action); }},
-    CommandEntry{IDM_GENERATE_CODE, [](Editor& e) { generateCode(e); }},
+    // The run has shown its own messages; the menu command has nothing more to do with them.
+    CommandEntry{IDM_GENERATE_CODE, [](Editor& e) { (void)generateCode(e); }},
     CommandEntry{IDM_PRINTER_SETUP, nothing},
     CommandEntry{IDM_TEXT_FIND, showTextFind},
     CommandEntry{IDM_ELEMENT_FIND, showElementFind},
@@ -191,7 +192,7 @@ bool onCreate(Editor& e, int clientWidth, int clientHeight) {
   ScreenResolution screen = e.host.screenResolution();
   v.screenDpiX = screen.dotsPerInchX;
   v.screenDpiY = screen.dotsPerInchY;
-  computePrinterGeometry(e, e.host.defaultPrinter());
+  computePrinterGeometry(e, printerOrFallback(e.host.defaultPrinter()));
   e.edit.editMode = EM_IDLE;
   e.edit.pendingElement = {};
   e.edit.pressedElement = {};
@@ -222,7 +223,11 @@ void onCommand(Editor& e, uintptr_t wparam, intptr_t lparam) {
 }
 
 void onSize(Editor& e, int clientWidth, int clientHeight) { onViewSize(e, clientWidth, clientHeight); }
-void onSetFocus(Editor& e) { fullRepaint(e, false); }
+void onSetFocus(Editor& e) {
+  // Getting the focus back repaints the same picture: a flash stays.
+  if (e.view.flashedElement) e.view.focusElement = e.view.flashedElement;
+  fullRepaint(e, false);
+}
 void onPaint(Editor& e, Surface& surface) { paintDiagram(e, surface); }
 void onKeyDown(Editor& e, int virtualKey) { onViewKeyDown(e, virtualKey); }
 void onKeyUp(Editor& e, int virtualKey) { onViewKeyUp(e, virtualKey); }

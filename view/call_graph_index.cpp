@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "codegen/ring_inputs.h"
+#include "database/ring_inputs.h"
 #include "view/execution_levels.h"
 
 namespace zuv {

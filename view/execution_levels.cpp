@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "codegen/ring_inputs.h"
-#include "database/element_handlers.h"
-#include "shell/editor.h"
+#include "database/ring_inputs.h"
+#include "session/editor.h"
 #include "view/call_graph_index.h"
 #include "view/clone_wire_index.h"
 #include "view/paint_context.h"
 #include "view/paint_driver.h"
+#include "view/view_handlers.h"
+#include "view/wire_renderer.h"
 
 namespace zuv {
 
@@ -138,7 +139,7 @@ std::vector<FlowWire> drawnFlowWires(PaintContext& ctx) {
   const uint32_t n = db.recordCount();
   for (uint32_t i = 0; i < n; ++i) {
     Record w = db.recordAt(i);
-    if (!w.isInUse() || w.elementType() == ET_INVALID || handlerRowOf(w).drawElement != &drawWire ||
+    if (!w.isInUse() || w.elementType() == ET_INVALID || viewHandlersOf(w).drawElement != &drawWire ||
         !isExecutionFlowWire(w))
       continue;
     const Record start = db.resolveLink(w.ownerLink());

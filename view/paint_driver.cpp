@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <string>
 
-#include "database/element_handlers.h"
 #include "database/number_format.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "view/execution_levels.h"
 #include "view/paint_context.h"
+#include "view/view_handlers.h"
 #include "view/view_transform.h"
 
 namespace zuv {
@@ -117,7 +117,7 @@ void fullPass(PaintContext& ctx) {
 void drawElement(PaintContext& ctx, Record element) {
   if (!element.isInUse() || element.elementType() == ET_INVALID) return;
   FontGuard font(ctx.surface, ctx.res.elementFont(element.status()));
-  handlerRowOf(element).drawElement(ctx, element);
+  viewHandlersOf(element).drawElement(ctx, element);
 }
 
 void paintDiagram(Editor& editor, Surface& surface) {
@@ -133,6 +133,7 @@ void paintDiagram(Editor& editor, Surface& surface) {
   surface.setBackgroundColor(kWhite);
   surface.setTextBackground(TextBackground::Opaque);
   applyViewMapping(editor, surface);
+  editor.view.flashedElement = {};
   {
     PaintContext ctx(editor, surface, redraw.redrawState);
     switch (redraw.redrawState) {

@@ -1,6 +1,7 @@
 // zuv render on diagram files: defaults, zoom, origin, size and fit, bad input, and the
 // file left unchanged.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <QImage>
 #include <array>
@@ -10,7 +11,7 @@
 #include <iterator>
 
 #include "app/qtgui/qt_surface.h"
-#include "diagram_builder.h"
+#include "support/diagram_builder.h"
 
 namespace zuv {
 namespace {
@@ -123,6 +124,29 @@ TEST_F(RenderCommandTest, FitShowsEveryElement) {
   EXPECT_FALSE(inkBounds(picture.copy(w * 3 / 4 - 40, h * 3 / 4 - 40, w / 4 + 40, h / 4 + 40)).isEmpty());
 }
 
+// The picture --fit chooses holds every text whole, comments above the topmost element and
+// labels right of the rightmost included, with the blank border around them at any zoom.
+TEST_F(RenderCommandTest, FitKeepsEveryTextWholeAtAnyZoom) {
+  for (const char* example : {"worked-example", "blinker"}) {
+    // Magnified, so that the world's axes through the origin stay outside the picture.
+    for (const char* zoom : {"--zoom -2", "--zoom -1"}) {
+      SCOPED_TRACE(std::string(example) + " " + zoom);
+      const std::string png = (dir / "fit.png").string();
+      const std::string file = std::string(ZUV_SOURCE_DIR) + "/examples/" + example + ".zuv";
+      const CommandResult run = zuv("render " + file + " -o " + png + " --fit " + zoom);
+      ASSERT_EQ(run.status, 0) << run.output;
+      const QImage picture(QString::fromStdString(png));
+      const QRect ink = inkBounds(picture);
+      ASSERT_FALSE(ink.isEmpty());
+      // A border of at least 8 pixels, and not much more than the 24-pixel margin.
+      for (int gap : {ink.left(), ink.top(), picture.width() - 1 - ink.right(), picture.height() - 1 - ink.bottom()}) {
+        EXPECT_GE(gap, 8);
+        EXPECT_LE(gap, 56);
+      }
+    }
+  }
+}
+
 TEST_F(RenderCommandTest, BadInputIsRefusedWithAMessage) {
   const fs::path shortFile = dir / "short.zuv";
   std::ofstream(shortFile) << "ZUV";
@@ -149,6 +173,18 @@ TEST_F(RenderCommandTest, BadInputIsRefusedWithAMessage) {
   }
   EXPECT_NE(zuv("render " + lying + " -o x.png --zoom 7").status, 0);
   EXPECT_FALSE(fs::exists(dir / "x.png"));
+  // Only the extensions of the formats zuv writes are accepted, in any case.
+  const std::string good = (dir / "good.zuv").string();
+  DiagramDatabase empty;
+  ASSERT_TRUE(test::writeDiagramFile(empty, good));
+  for (const char* name : {"x.jpg", "x", "x.png.bak"}) {
+    const CommandResult run = zuv("render " + good + " -o " + (dir / name).string());
+    EXPECT_EQ(WEXITSTATUS(run.status), 64) << name;
+    EXPECT_NE(run.output.find("the picture formats are PNG (.png) and SVG (.svg)"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(dir / name));
+  }
+  EXPECT_EQ(zuv("render " + good + " -o " + (dir / "x.SVG").string()).status, 0);
+  EXPECT_TRUE(fs::exists(dir / "x.SVG"));
 }
 
 }  // namespace

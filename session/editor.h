@@ -2,16 +2,14 @@
 // place and handed to the subsystems' operations. One per main window (or replay run).
 #pragma once
 
-#include <cstdio>
-#include <memory>
 #include <string>
 
 #include "database/diagram_database.h"
-#include "editing/editor_state.h"
-#include "editing/element_dialog_kind.h"
-#include "files/file_io.h"
+#include "platform/file_system.h"
 #include "platform/host.h"
-#include "view/view_state.h"
+#include "session/editor_state.h"
+#include "session/element_dialog.h"
+#include "session/view_state.h"
 
 namespace zuv {
 
@@ -33,7 +31,12 @@ struct Editor {
   // file has been chosen the name is "*.zuv" or empty.
   std::string currentFileName;
   bool fileOpen = false;
+  // No file is open and currentFileName names one still to be created: the first Save
+  // creates it (a diagram started for a file name that did not exist yet).
+  bool createOnSave = false;
   bool diagramChanged = false;
+  // A "Text find" dialog is open (it has no owner, so the menu stays usable).
+  bool textFindOpen = false;
   // The file layer the file commands go through (tests inject failures here).
   FileSystem* fileSystem = &systemFileSystem();
   // Opens an element's property dialog (installed by the shell; none: no dialogs).
@@ -48,6 +51,7 @@ struct Editor {
     edit.pressedElement = {};
     edit.selectedElement = {};
     view.focusElement = {};
+    view.flashedElement = {};
     redraw.eraseList.clear();
     redraw.drawList.clear();
     highlights.clear();
