@@ -89,6 +89,9 @@ namespace {
 
 bool settleAtOnce = true;
 
+// Snaps of every wire after which ends that still move are left to the repaints.
+constexpr int kMaxResnaps = 8;
+
 enum class Handed : uint8_t { Nothing, Marked, Changed };
 
 // handOnLevel's decision for a wire whose level differs from its ring-1 end node's.
@@ -154,7 +157,7 @@ std::vector<FlowWire> drawnFlowWires(PaintContext& ctx) {
 // back ends at its source's start level plus the source's start ring less one. Those
 // source wires form trees (a chain of them that came round would feed back), so each
 // node's level is worked out once, after the node above it.
-void settleAlongSources(PaintContext& ctx, const std::vector<FlowWire>& wires) {
+bool settleAlongSources(PaintContext& ctx, const std::vector<FlowWire>& wires) {
   DiagramDatabase& db = ctx.db();
   const CallGraphIndex& graph = ctx.callGraph();
   const uint32_t n = db.recordCount();
@@ -169,6 +172,7 @@ void settleAlongSources(PaintContext& ctx, const std::vector<FlowWire>& wires) {
   }
   std::vector<uint8_t> done(n, 0);
   std::vector<uint32_t> path;
+  bool changed = false;
   for (uint32_t i = 0; i < n; ++i) {
     // Up to a node that is settled or has no source, then down again.
     path.clear();
@@ -176,12 +180,61 @@ void settleAlongSources(PaintContext& ctx, const std::vector<FlowWire>& wires) {
     for (size_t k = path.size(); k-- > 0;) {
       const uint32_t node = path[k];
       Record r = db.recordAt(node);
-      r.setFlowLevel(uint8_t(db.recordAt(uint32_t(above[node])).flowLevel() + step[node]));
+      const uint8_t level = uint8_t(db.recordAt(uint32_t(above[node])).flowLevel() + step[node]);
+      changed = changed || r.flowLevel() != level;
+      r.setFlowLevel(level);
       done[node] = 1;
     }
     done[i] = 1;
   }
   for (const FlowWire& f : wires) f.wire.setFlowLevel(uint8_t(f.start.flowLevel() + f.wire.ringNumber() - 1));
+  return changed;
+}
+
+// The levels and cycle marks the repaints would settle to from here; true when a level
+// changed, that is when the next repaint would have changed one too.
+bool settleLevels(PaintContext& ctx) {
+  const std::vector<FlowWire> wires = drawnFlowWires(ctx);
+  // A wire that may be cycle-marked makes the outcome depend on the order the wires are
+  // drawn in: the repaints' passes are then run as they would come, without drawing.
+  bool markable = false;
+  for (const FlowWire& f : wires) {
+    markable = markable || (f.wire.elementType() == ET_SYNC_WIRE && f.end && !f.wire.cycleMark() && f.start != f.end &&
+                            f.wire.endRingNumber() == 1 && f.end.elementType() == ET_NODE &&
+                            ctx.callGraph().inputWalkReaches(f.start, f.end));
+  }
+  if (!markable) return settleAlongSources(ctx, wires);
+  // Each pass that changes something moves a level on by a hop or marks a wire: a bound
+  // well past any diagram's passes keeps a damaged one from running on.
+  const size_t maxPasses = 2 * wires.size() + 16;
+  bool changedLevel = false;
+  for (size_t pass = 0; pass < maxPasses; ++pass) {
+    bool changed = false;
+    for (const FlowWire& f : wires) {
+      const Handed handed = handOn(ctx, f.wire, f.start, f.end);
+      changed = handed != Handed::Nothing || changed;
+      changedLevel = handed == Handed::Changed || changedLevel;
+    }
+    if (!changed) break;
+  }
+  return changedLevel;
+}
+
+// Every wire the full pass draws, snapped again as its draw would; false when that
+// changed nothing.
+bool resnapDrawnWires(PaintContext& ctx) {
+  Editor& editor = ctx.editor;
+  DiagramDatabase& db = editor.db;
+  const bool everything = db.scrollPrefs() & 0x08;
+  const uint32_t n = db.recordCount();
+  bool changed = false;
+  for (uint32_t i = 0; i < n; ++i) {
+    Record w = db.recordAt(i);
+    if (w.isInUse() && w.elementType() != ET_INVALID && viewHandlersOf(w).drawElement == &drawWire &&
+        (everything || isElementNearView(editor, w)))
+      changed = resnapWire(ctx, w) || changed;
+  }
+  return changed;
 }
 
 }  // namespace
@@ -201,27 +254,14 @@ void settleExecutionLevels(PaintContext& ctx) {
   // yet moves the view at the next paint: those repaints go one hop at a time.
   const int mode = editor.edit.editMode;
   if (mode == EM_NEW_FOLLOWING || mode == EM_NEW_PLACING || editor.view.focusElement) return;
-  const std::vector<FlowWire> wires = drawnFlowWires(ctx);
-  // A wire that may be cycle-marked makes the outcome depend on the order the wires are
-  // drawn in: the repaints' passes are then run as they would come, without drawing.
-  bool markable = false;
-  for (const FlowWire& f : wires) {
-    markable = markable || (f.wire.elementType() == ET_SYNC_WIRE && f.end && !f.wire.cycleMark() && f.start != f.end &&
-                            f.wire.endRingNumber() == 1 && f.end.elementType() == ET_NODE &&
-                            ctx.callGraph().inputWalkReaches(f.start, f.end));
+  if (!settleLevels(ctx)) return;
+  // Those repaints would each have snapped every wire's ends again, and a snap can move an
+  // end that the one before left: the wires are snapped until they rest, as the repaints
+  // would leave them (a diagram that needs fewer repaints than its ends need snaps ends
+  // otherwise), and the ring numbers the snaps refresh may change levels once more.
+  for (int pass = 0; pass < kMaxResnaps && resnapDrawnWires(ctx); ++pass) {
   }
-  if (!markable) {
-    settleAlongSources(ctx, wires);
-    return;
-  }
-  // Each pass that changes something moves a level on by a hop or marks a wire: a bound
-  // well past any diagram's passes keeps a damaged one from running on.
-  const size_t maxPasses = 2 * wires.size() + 16;
-  for (size_t pass = 0; pass < maxPasses; ++pass) {
-    bool changed = false;
-    for (const FlowWire& f : wires) changed = handOn(ctx, f.wire, f.start, f.end) != Handed::Nothing || changed;
-    if (!changed) break;
-  }
+  settleLevels(ctx);
 }
 
 }  // namespace zuv

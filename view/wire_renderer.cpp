@@ -5,6 +5,7 @@
 #include "view/wire_renderer.h"
 
 #include <array>
+#include <cstring>
 #include <initializer_list>
 
 #include "session/editor.h"
@@ -76,22 +77,47 @@ void snapEnd(PaintContext& ctx, Record element, Point& point, uint8_t& ring) {
   ring = uint8_t(snapOnto(ctx.editor, element, point.x, point.y));
 }
 
+// Both ends snapped onto their elements as the draw snaps them (a free end aimed along
+// the curve), with the ring numbers and the figures around each end.
+struct SnappedEnds {
+  WirePoints p;
+  uint8_t startRing, endRing;
+  WireEndGeometry first, last;
+};
+
+SnappedEnds snapEnds(PaintContext& ctx, Record w, Record start, Record end) {
+  const SnapState& dir = ctx.editor.view.snap;
+  SnappedEnds s{WirePoints::of(w), w.ringNumber(), w.endRingNumber(), {}, {}};
+  snapEnd(ctx, start, s.p.start, s.startRing);
+  if (!start) aimFreeEnd(ctx.editor, s.p.start, s.p.bend1);
+  s.first = wireEndGeometry(s.p.start, dir.snapDirX, dir.snapDirY);
+  snapEnd(ctx, end, s.p.end, s.endRing);
+  if (!end) aimFreeEnd(ctx.editor, s.p.end, s.p.bend3);
+  s.last = wireEndGeometry(s.p.end, dir.snapDirX, dir.snapDirY);
+  return s;
+}
+
+void storeCurveCache(Record w, const SnappedEnds& s) {
+  w.setWireCurveStartX(s.first.t.x), w.setWireCurveStartY(s.first.t.y);
+  w.setWireCurveCtl1X(s.first.c.x), w.setWireCurveCtl1Y(s.first.c.y);
+  w.setWireCurveCtl2X(s.last.c.x), w.setWireCurveCtl2Y(s.last.c.y);
+  w.setWireCurveEndX(s.last.t.x), w.setWireCurveEndY(s.last.t.y);
+}
+
+// The snapped end points and their ring numbers, as every draw outside the erase pass
+// stores them.
+void storeEnds(PaintContext& ctx, Record w, const WirePoints& p, uint8_t startRing, uint8_t endRing) {
+  // The walks of the level propagation follow ring-1 ends.
+  if ((w.endRingNumber() == 1) != (endRing == 1) && isExecutionFlowWire(w)) ctx.callGraphChanged();
+  w.setX(p.start.x), w.setY(p.start.y), w.setRingNumber(startRing);
+  w.setWidth(p.end.x), w.setHeight(p.end.y), w.setEndRingNumber(endRing);
+}
+
 // Builds an unbuilt cache from the snaps the draw is about to make, so the white band is
 // drawn along the wire and not along a curve from the origin. The draw snaps the same
 // stored points again and stores the same points.
-void buildCurveCache(PaintContext& ctx, Record w, Record start, Record end, WirePoints p) {
-  const SnapState& dir = ctx.editor.view.snap;
-  uint8_t ring = 0;
-  snapEnd(ctx, start, p.start, ring);
-  if (!start) aimFreeEnd(ctx.editor, p.start, p.bend1);
-  const WireEndGeometry first = wireEndGeometry(p.start, dir.snapDirX, dir.snapDirY);
-  snapEnd(ctx, end, p.end, ring);
-  if (!end) aimFreeEnd(ctx.editor, p.end, p.bend3);
-  const WireEndGeometry last = wireEndGeometry(p.end, dir.snapDirX, dir.snapDirY);
-  w.setWireCurveStartX(first.t.x), w.setWireCurveStartY(first.t.y);
-  w.setWireCurveCtl1X(first.c.x), w.setWireCurveCtl1Y(first.c.y);
-  w.setWireCurveCtl2X(last.c.x), w.setWireCurveCtl2Y(last.c.y);
-  w.setWireCurveEndX(last.t.x), w.setWireCurveEndY(last.t.y);
+void buildCurveCache(PaintContext& ctx, Record w, Record start, Record end) {
+  storeCurveCache(w, snapEnds(ctx, w, start, end));
 }
 
 void requestPass(Editor& editor, int pass) {
@@ -221,7 +247,7 @@ void drawWire(PaintContext& ctx, Record w) {
     if (following || (placing && !end)) {
       levels = false;
     } else if (!placing) {
-      if (!erase && cacheUnbuilt(w)) buildCurveCache(ctx, w, start, end, p);
+      if (!erase && cacheUnbuilt(w)) buildCurveCache(ctx, w, start, end);
       PenGuard band(s, ctx.res.penWideWhite);
       s.bezier(cachedCurve(w, p));
     }
@@ -257,10 +283,7 @@ void drawWire(PaintContext& ctx, Record w) {
   s.bezier({first.curveEnd, first.control, p.bend1, p.middle, p.bend3, last.control, last.curveEnd});
 
   if (!erase) {
-    // The walks of the level propagation follow ring-1 ends.
-    if ((w.endRingNumber() == 1) != (endRing == 1) && isExecutionFlowWire(w)) ctx.callGraphChanged();
-    w.setX(p.start.x), w.setY(p.start.y), w.setRingNumber(startRing);
-    w.setWidth(p.end.x), w.setHeight(p.end.y), w.setEndRingNumber(endRing);
+    storeEnds(ctx, w, p, startRing, endRing);
     if (placing) {
       w.setWirePoint1X(p.bend1.x), w.setWirePoint1Y(p.bend1.y);
       w.setCenterX(p.middle.x), w.setCenterY(p.middle.y);
@@ -268,6 +291,19 @@ void drawWire(PaintContext& ctx, Record w) {
     }
   }
   if (erase || (editor.edit.selectedElement && editor.edit.selectedElement == w)) drawBendMarks(s, p);
+}
+
+bool resnapWire(PaintContext& ctx, Record w) {
+  const Record start = ctx.db().resolveLink(w.ownerLink()), end = ctx.db().resolveLink(w.targetLink());
+  // The bytes that hold what a draw stores: the start point (offset 36) to the curve
+  // cache's last field (offset 124).
+  constexpr size_t kFrom = 36, kSize = 128 - 36;
+  std::array<uint8_t, kSize> before;
+  std::memcpy(before.data(), w.data() + kFrom, kSize);
+  const SnappedEnds s = snapEnds(ctx, w, start, end);
+  storeCurveCache(w, s);
+  storeEnds(ctx, w, s.p, s.startRing, s.endRing);
+  return std::memcmp(before.data(), w.data() + kFrom, kSize) != 0;
 }
 
 }  // namespace zuv

@@ -254,6 +254,20 @@ TEST(ExecutionLevels, SettleAtOnceToWhatOneHopPerPaintReaches) {
          d.wire(ET_SYNC_WIRE_2WAY_B, u[2], ringOne(u[2], -16), lower.front(), ringLeft(lower.front(), 1));
        },
        0},
+      {"chain against the flow, ends that later snaps move again",
+       [](RenderDiagram& d) {
+         // Each call starts 24 left of and 5 above the centre of a four-ring node: the
+         // first snap moves that end to (-23, -4), the second to (-24, -4), so the settled
+         // curves are those of as many snaps as one hop per paint makes.
+         std::vector<Record> n;
+         for (int i = 0; i <= 12; ++i) n.push_back(d.node(1000 - 70 * i, 100, 4));
+         for (int i = 12; i >= 1; --i) {
+           const Record a = n[size_t(i - 1)], b = n[size_t(i)];
+           d.wire(ET_SYNC_WIRE, a, {a.centerX() - 24, a.centerY() - 5}, b, ringRight(b, 1));
+         }
+         d.db.setDisplayPrefs(0x03);
+       },
+       0},
       {"showcase", [](RenderDiagram& d) { buildShowcase(d); }, 0},
       {"showcase with stale levels, colours and bands",
        [](RenderDiagram& d) {
