@@ -281,7 +281,9 @@ TEST(ExecutionLevels, SettleAtOnceToWhatOneHopPerPaintReaches) {
     SCOPED_TRACE(c.name);
     const Settled oneHop = settled(false, c.build);
     const Settled atOnce = settled(true, c.build);
-    if (c.oneHopPaints) EXPECT_EQ(oneHop.paints, c.oneHopPaints);
+    if (c.oneHopPaints) {
+      EXPECT_EQ(oneHop.paints, c.oneHopPaints);
+    }
     EXPECT_LE(atOnce.paints, 3);
     EXPECT_TRUE(atOnce.block == oneHop.block) << "the settled diagrams differ";
     EXPECT_EQ(atOnce.lastPicture, oneHop.lastPicture);
