@@ -7,6 +7,7 @@
 
 #include "codegen/code_generator.h"
 #include "database/integrity_check.h"
+#include "editing/drag_operations.h"
 #include "editing/element_commands.h"
 #include "editing/group_operations.h"
 #include "editing/mouse_editor.h"
@@ -228,7 +229,15 @@ void onSetFocus(Editor& e) {
   if (e.view.flashedElement) e.view.focusElement = e.view.flashedElement;
   fullRepaint(e, false);
 }
-void onPaint(Editor& e, Surface& surface) { paintDiagram(e, surface); }
+void onPaint(Editor& e, Surface& surface) {
+  // A new element that has not followed the pointer yet still has its creation place, whose
+  // reference point does not match its box; a full repaint (the window getting the focus
+  // back from the menu, a scroll) would draw it there, and the follow steps, which erase by
+  // the reference point, would leave that picture behind. It is shown at the pointer instead.
+  if (e.redraw.redrawState == REDRAW_FULL && e.edit.editMode == EM_NEW_FOLLOWING && e.edit.pendingElement)
+    positionNewElement(e.edit.pendingElement, e.edit.pointerX, e.edit.pointerY);
+  paintDiagram(e, surface);
+}
 void onKeyDown(Editor& e, int virtualKey) { onViewKeyDown(e, virtualKey); }
 void onKeyUp(Editor& e, int virtualKey) { onViewKeyUp(e, virtualKey); }
 void onTimer(Editor& e) { onScrollTick(e); }

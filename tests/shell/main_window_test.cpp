@@ -2,6 +2,7 @@
 #include "shell/command_ids.h"
 #include "shell/main_window.h"
 #include "shell_fixtures.h"
+#include "support/recording_surface.h"
 #include "view/view_ops.h"
 
 namespace zuv::test {
@@ -84,6 +85,23 @@ TEST_F(MainWindowTest, ElementCommandsChooseTheirWireTypeOrDataKind) {
     onCommand(editor, command);
     EXPECT_EQ(editor.edit.newDataKind, kind) << command;
   }
+}
+
+// A full repaint before the first pointer move draws the new element where the follow steps
+// will erase it: at the pointer, its reference point at the centre of its box.
+TEST_F(MainWindowTest, AFullRepaintShowsANewElementAtThePointer) {
+  editor.edit.pointerX = 200;
+  editor.edit.pointerY = 150;
+  onCommand(editor, IDM_NODE);
+  Record node = editor.edit.pendingElement;
+  ASSERT_TRUE(node);
+  onSetFocus(editor);
+  RecordingSurface surface;
+  onPaint(editor, surface);
+  EXPECT_EQ(node.x(), 200);
+  EXPECT_EQ(node.y(), 150);
+  EXPECT_EQ(node.centerX(), 200 + node.width() / 2);
+  EXPECT_EQ(node.centerY(), 150 + node.height() / 2);
 }
 
 TEST_F(MainWindowTest, CommandsFromControlsUnknownIdsAndGrayedItemsDoNothing) {
