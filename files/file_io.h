@@ -1,5 +1,6 @@
-// The file layer under Open, Save, Save as and the imports: whole-file reads, saves that
-// never leave a damaged file, and exclusive creation. Every failure is returned as a value.
+// The file layer under Open, Save, Save as, the imports and the generator: bounded reads of
+// regular files, saves that never leave a damaged file and keep the file's identity, and
+// exclusive creation. Every failure is returned as a value.
 #pragma once
 
 #include <sys/stat.h>
@@ -31,6 +32,10 @@ class FileSystem {
   virtual int unlink(const std::string& path);
   virtual int fstat(int fd, struct stat& st);
   virtual int lstat(const std::string& path, struct stat& st);
+  virtual int fchmod(int fd, mode_t mode);
+  virtual int fchown(int fd, uid_t owner, gid_t group);
+  // Gives an open file without a name (O_TMPFILE) the name `to`; fails if `to` exists.
+  virtual int linkOpenFile(int fd, const std::string& to);
 };
 
 // The real file system.
@@ -40,7 +45,8 @@ enum class FileErrorKind {
   NotFound,       // the file does not exist
   AlreadyExists,  // exclusive creation found a file of that name
   NotWritable,    // the target exists but may not be written (read-only, not a regular file)
-  TooLarge,       // larger than any diagram file can be
+  NotRegular,     // a device, a pipe, a socket or a directory: never read
+  TooLarge,       // larger than the read's limit (or than memory allows)
   ReadFailed,
   WriteFailed,
 };
@@ -79,23 +85,55 @@ inline constexpr uint64_t kMaxDiagramFileSize = 256u * 1024 * 1024;
 
 bool fileExists(const std::string& path, FileSystem& fs = systemFileSystem());
 
-// The whole file.
-FileResult<std::vector<uint8_t>> readWholeFile(const std::string& path, FileSystem& fs = systemFileSystem());
+// Every read opens the file without blocking (a FIFO never hangs the program) and refuses
+// anything but a regular file (NotRegular) before reading a byte.
+
+// The whole file; one larger than `limit` bytes is refused with TooLarge.
+[[nodiscard]] FileResult<std::vector<uint8_t>> readWholeFile(const std::string& path,
+                                                             FileSystem& fs = systemFileSystem(),
+                                                             uint64_t limit = kMaxDiagramFileSize);
 // At most count bytes from the start (fewer when the file is shorter).
-FileResult<std::vector<uint8_t>> readFileHead(const std::string& path, size_t count,
-                                              FileSystem& fs = systemFileSystem());
+[[nodiscard]] FileResult<std::vector<uint8_t>> readFileHead(const std::string& path, size_t count,
+                                                            FileSystem& fs = systemFileSystem());
+
+// The file a symbolic link leads to (the path itself when it is none); a save or a generated
+// file replaces the file, never the link.
+[[nodiscard]] FileResult<std::string> resolveSymbolicLink(const std::string& path, FileSystem& fs = systemFileSystem());
+
+// Writes every byte to an open file (in chunks, retrying interrupted writes).
+[[nodiscard]] FileStatus writeAllTo(FileSystem& fs, int fd, std::span<const uint8_t> bytes,
+                                    const std::string& path = "the file");
+
+// True when `name`, taken relative to `directory`, names a file inside it: it is not absolute,
+// and neither ".." nor a symbolic link on the way (or the file itself being one) leads out.
+bool staysInsideDirectory(const std::string& directory, const std::string& name);
 
 // "Save": writes the image over the file from its first byte. The file is not truncated, so
 // when it was longer its old tail stays behind the image, exactly as an in-place overwrite
-// would leave it. The new contents are written to a temporary file beside it, flushed to
-// disk and renamed over the old one: a failure at any point leaves the old file as it was.
-// A missing file is created; an existing file that may not be written is refused.
-FileStatus saveDiagramImage(const std::string& path, std::span<const uint8_t> image,
-                            FileSystem& fs = systemFileSystem());
+// would leave it. A failure at any point leaves the old file as it was; the file keeps its
+// identity (inode, hard links, owner, group and mode):
+//  - normally the new contents go to a temporary file beside it (unnamed where the file
+//    system allows), get the old mode, owner and group, are flushed and renamed over it;
+//  - when a rename cannot keep the identity (the file has other hard links, its owner or
+//    group cannot be given to a new file, or its directory may not be written), the file is
+//    written in place, after a flushed copy of its old contents was put beside it (or, in a
+//    read-only directory, in the temporary directory); the copy is removed once the new
+//    contents are on disk, or used to put the old contents back after a failed write.
+// A missing file is created; an existing file that may not be written is refused. Leftovers
+// of an interrupted save (see ReplacementFile::leftoverName, inPlaceBackupNames) are removed.
+[[nodiscard]] FileStatus saveDiagramImage(const std::string& path, std::span<const uint8_t> image,
+                                          FileSystem& fs = systemFileSystem());
+
+// Where an in-place save keeps the old contents while it writes: beside the file, and in the
+// temporary directory ($TMPDIR, else /tmp) for a directory that may not be written.
+struct InPlaceBackupNames {
+  std::string beside, elsewhere;
+};
+InPlaceBackupNames inPlaceBackupNames(const std::string& path, const struct stat& st);
 
 // "Save as": creates the file with the image, failing with AlreadyExists when a file of that
 // name exists. The file appears complete or not at all.
-FileStatus createDiagramFile(const std::string& path, std::span<const uint8_t> image,
+[[nodiscard]] FileStatus createDiagramFile(const std::string& path, std::span<const uint8_t> image,
                              FileSystem& fs = systemFileSystem());
 
 }  // namespace zuv

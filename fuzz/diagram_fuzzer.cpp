@@ -2,9 +2,7 @@
 // records: owner walks, the integrity check, the listing, erase scheduling, deletion of every
 // element, creation and "Delete entire diagram".
 //
-// The first byte chooses how the rest is read. Even: the rest is a whole file image. Odd: the
-// rest is the record area, put behind the built-in template's header, and small link values
-// are turned into links to records so the cascades see real structure.
+// The input is read as fuzz/fuzz_input.h describes.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -15,45 +13,18 @@
 #include "database/element_handlers.h"
 #include "database/integrity_check.h"
 #include "files/zuv_format.h"
+#include "fuzz/fuzz_input.h"
+#include "fuzz/quiet_host.h"
 #include "shell/editor.h"
 
-namespace {
-
-class QuietHost : public zuv::Host {
- public:
-  zuv::MessageResult messageBox(std::string_view, std::string_view, zuv::MessageIcon, zuv::MessageButtons) override {
-    return zuv::MessageResult::Ok;
-  }
-};
-
-std::vector<uint8_t> recordsBehindTemplate(const uint8_t* data, size_t size) {
-  using namespace zuv;
-  std::vector<uint8_t> image = DiagramDatabase::templateImage();
-  image.resize(kHeaderSize);
-  const uint32_t count = uint32_t(std::min<size_t>(size / kRecordSize + (size % kRecordSize != 0), 64));
-  image.resize(kHeaderSize + size_t(count) * kRecordSize, 0);
-  std::copy(data, data + std::min<size_t>(size, count * kRecordSize), image.begin() + kHeaderSize);
-  bytes::put<uint16_t>(&image[10], uint16_t(count));
-  for (uint32_t i = 0; i < count; ++i) {
-    for (uint32_t field : {20u, 24u, 28u, 32u}) {
-      uint8_t* p = &image[kHeaderSize + i * kRecordSize + field];
-      const uint32_t v = bytes::get<uint32_t>(p);
-      if (v != 0 && v < 0x8000) bytes::put<uint32_t>(p, kHeaderSize + ((v - 1) % count) * kRecordSize);
-    }
-  }
-  return image;
-}
-
-}  // namespace
+ZUV_FUZZ_DIAGRAM_MUTATOR
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zuv;
-  if (size == 0) return 0;
-  std::vector<uint8_t> image = (data[0] & 1) ? recordsBehindTemplate(data + 1, size - 1)
-                                             : std::vector<uint8_t>(data + 1, data + size);
+  std::vector<uint8_t> image = fuzz::diagramImage(data, size);
   if (!checkImage(image.data(), image.size()).ok()) return 0;
 
-  QuietHost host;
+  fuzz::QuietHost host;
   Editor editor(host);
   DiagramDatabase& db = editor.db;
   db.replaceBlock(std::move(image));

@@ -90,7 +90,7 @@ TEST_F(FileIoTest, ReadFailuresAreValues) {
   EXPECT_NE(missing.error().description.find("missing.zuv"), std::string::npos);
   auto directory = readWholeFile(dir_.string());
   ASSERT_FALSE(directory);
-  EXPECT_EQ(directory.error().kind, FileErrorKind::ReadFailed);
+  EXPECT_EQ(directory.error().kind, FileErrorKind::NotRegular);
 }
 
 // Saving a shorter image over a longer file keeps the old tail, as an overwrite in place
