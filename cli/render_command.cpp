@@ -1,6 +1,6 @@
 // zuv render: a full repaint of a diagram, as the editor's client area shows it, into a
 // PNG file (or an SVG file), through the editor's own paint driver and without a display.
-#include <QFile>
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
@@ -17,6 +17,7 @@
 #include "cli/command_registry.h"
 #include "cli/console_host.h"
 #include "cli/diagram_loader.h"
+#include "files/file_io.h"
 #include "shell/editor.h"
 #include "shell/main_window.h"
 #include "view/node_geometry.h"
@@ -29,8 +30,10 @@ namespace zuv::cli {
 namespace {
 
 constexpr int kMaxSide = 16384;
-// --fit: largest picture chosen before zooming out, and the blank border around it.
+// --fit: largest picture chosen before zooming out, and the blank border around it; at the
+// smallest zoom the picture grows up to kFitMaxSide a side and no further.
 constexpr int kFitWidth = 2400, kFitHeight = 1800, kFitMargin = 24;
+constexpr int kFitMaxSide = 8192;
 
 struct Options {
   std::string file, output;
@@ -91,9 +94,14 @@ void applyFit(Editor& editor, Options& o) {
     while (z < kMaxZoomLevel && ((w >> z) > maxW || (h >> z) > maxH)) ++z;
   }
   editor.db.setZoomLevel(int8_t(z));
-  if (o.size.empty())
-    o.size = {int(std::min<int64_t>(kMaxSide, worldToView(w, z) + 2 * kFitMargin)),
-              int(std::min<int64_t>(kMaxSide, worldToView(h, z) + 2 * kFitMargin))};
+  if (o.size.empty()) {
+    const int64_t fullW = worldToView(w, z) + 2 * kFitMargin, fullH = worldToView(h, z) + 2 * kFitMargin;
+    if (fullW > kFitMaxSide || fullH > kFitMaxSide)
+      std::cerr << "zuv render: the diagram does not fit in " << kFitMaxSide << " x " << kFitMaxSide
+                << " pixels at zoom " << z << " (needs " << fullW << " x " << fullH
+                << "); the picture shows its middle\n";
+    o.size = {int(std::min<int64_t>(kFitMaxSide, fullW)), int(std::min<int64_t>(kFitMaxSide, fullH))};
+  }
   if (o.origin.empty()) {
     const int64_t cx = worldToView(box.left + w / 2, z), cy = worldToView(box.top + h / 2, z);
     o.origin = {int(wrapToInt32(cx - o.size[0] / 2)), int(wrapToInt32(cy - o.size[1] / 2))};
@@ -117,15 +125,22 @@ void settle(Editor& editor) {
   for (int pass = 0; pass < 16 && editor.redraw.redrawState != REDRAW_NONE; ++pass) paintDiagram(editor, surface);
 }
 
+// The encoded picture, written under the exact bytes of the name the user gave.
+int writeOutput(const QByteArray& bytes, const std::string& path) {
+  const FileStatus written =
+      writeWholeFile(path, {reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())});
+  if (written) return 0;
+  std::cerr << "zuv render: cannot write " << path << " (" << written.error->description << ")\n";
+  return 1;
+}
+
 // The picture as vector shapes and texts.
 int writeSvg(Editor& editor, int width, int height, const std::string& path) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    std::cerr << "zuv render: cannot write " << path << '\n';
-    return 1;
-  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
   QSvgGenerator svg;
-  svg.setOutputDevice(&file);
+  svg.setOutputDevice(&buffer);
   svg.setSize(QSize(width, height));
   svg.setViewBox(QRect(0, 0, width, height));
   svg.setResolution(96);
@@ -137,12 +152,8 @@ int writeSvg(Editor& editor, int width, int height, const std::string& path) {
     editor.redraw.redrawState = REDRAW_FULL;
     paintDiagram(editor, surface);
   }
-  file.close();
-  if (file.error() != QFileDevice::NoError) {
-    std::cerr << "zuv render: cannot write " << path << '\n';
-    return 1;
-  }
-  return 0;
+  buffer.close();
+  return writeOutput(bytes, path);
 }
 
 int runRender(Options o) {
@@ -169,11 +180,14 @@ int runRender(Options o) {
     editor->redraw.redrawState = REDRAW_FULL;
     paintDiagram(*editor, surface);
   }
-  if (!canvas.save(QString::fromStdString(o.output), "PNG")) {
-    std::cerr << "zuv render: cannot write " << o.output << '\n';
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!canvas.save(&buffer, "PNG")) {
+    std::cerr << "zuv render: cannot encode the picture\n";
     return 1;
   }
-  return 0;
+  return writeOutput(bytes, o.output);
 }
 
 const CommandRegistration registration{"render", [](CLI::App& app, int* exitCode) {

@@ -243,6 +243,29 @@ FileStatus saveDiagramImage(const std::string& path, std::span<const uint8_t> im
   return s;
 }
 
+FileStatus writeWholeFile(const std::string& path, std::span<const uint8_t> bytes, FileSystem& fs) {
+  FileResult<std::string> resolved = resolveSymbolicLink(path, fs);
+  if (!resolved) return {resolved.error()};
+  const std::string& target = resolved.value();
+  std::optional<ReplacementFile::Identity> identity;
+  struct stat st {};
+  if (fs.lstat(target, st) == 0) {
+    if (S_ISCHR(st.st_mode)) {
+      const int fd = fs.open(target, O_WRONLY | O_NONBLOCK | O_NOCTTY);
+      if (fd < 0) return {systemError(FileErrorKind::WriteFailed, "open", path, errno)};
+      FdGuard guard(fs, fd);
+      return fileio::writeAll(fs, fd, bytes, path);
+    }
+    if (!S_ISREG(st.st_mode)) return {systemError(FileErrorKind::NotWritable, "write", path, EISDIR)};
+    identity = ReplacementFile::Identity{st.st_mode, st.st_uid, st.st_gid, false};
+  }
+  ReplacementFile file(fs);
+  FileStatus s = file.begin(target, identity);
+  if (s) s = file.write(bytes);
+  if (s) s = file.commit();
+  return s;
+}
+
 FileStatus createDiagramFile(const std::string& path, std::span<const uint8_t> image, FileSystem& fs) {
   if (fileExists(path, fs)) return {FileError{FileErrorKind::AlreadyExists, EEXIST, "cannot create " + path + ": it exists already"}};
   ReplacementFile file(fs);

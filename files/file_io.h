@@ -131,6 +131,11 @@ struct InPlaceBackupNames {
 };
 InPlaceBackupNames inPlaceBackupNames(const std::string& path, const struct stat& st);
 
+// Writes a whole file (a picture, a listing): into a temporary beside it that replaces an
+// older file (keeping its mode) only when complete; a character device is written directly.
+[[nodiscard]] FileStatus writeWholeFile(const std::string& path, std::span<const uint8_t> bytes,
+                                        FileSystem& fs = systemFileSystem());
+
 // "Save as": creates the file with the image, failing with AlreadyExists when a file of that
 // name exists. The file appears complete or not at all.
 [[nodiscard]] FileStatus createDiagramFile(const std::string& path, std::span<const uint8_t> image,
