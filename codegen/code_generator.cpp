@@ -166,9 +166,9 @@ int generateFile(Editor& editor, const GenerateOptions& options, Record first) {
   ctx.firstNode = first;
   // A run that stopped leaves any older files of these names as they were.
   if (composeFile(ctx) == kFailed) return kFailed;
-  const bool sourceWritten = ctx.source.close();
-  const bool headerWritten = ctx.header.close();
-  if (!(sourceWritten && headerWritten)) return ctx.fail(msg::kCannotWriteOutput);
+  // Both files complete on disk before either replaces its older version.
+  const bool written = ctx.source.prepare() && ctx.header.prepare() && ctx.source.close() && ctx.header.close();
+  if (!written) return ctx.fail(msg::kCannotWriteOutput);
   const uint32_t start = editor.host.tickCount();
   for (int beeps = 1;; ++beeps) {
     editor.host.beep();

@@ -49,9 +49,16 @@ bool OutputFile::flush() {
   return !failed_;
 }
 
-bool OutputFile::close() {
+bool OutputFile::prepare() {
   if (!open_) return !failed_;
   flush();
+  if (!failed_ && deviceFd_ < 0 && !file_.prepare()) failed_ = true;
+  return !failed_;
+}
+
+bool OutputFile::close() {
+  if (!open_) return !failed_;
+  prepare();
   if (!failed_ && deviceFd_ < 0 && !file_.commit()) failed_ = true;
   abandon();
   return !failed_;

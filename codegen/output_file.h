@@ -27,7 +27,10 @@ class OutputFile {
   void write(std::string_view text);
   // Writes the buffered text out now; false when this or an earlier write failed.
   bool flush();
-  // Flushes and puts the complete file in place; false when any write failed (the old file
+  // Writes out and flushes everything to disk, short of putting it in place; false when any
+  // write failed. Lets a run make all its files ready before any replaces an older one.
+  bool prepare();
+  // Prepares and puts the complete file in place; false when any write failed (the old file
   // then stays). Closing a closed file is true.
   bool close();
   // Drops what was written: an older file of the name stays as it was.

@@ -76,7 +76,8 @@ FileStatus ReplacementFile::nameTemporary() {
   return {};
 }
 
-FileStatus ReplacementFile::commit() {
+FileStatus ReplacementFile::prepare() {
+  if (prepared_) return {};
   if (fd_ < 0) return {systemError(FileErrorKind::WriteFailed, "write", path_, EBADF)};
   if (fs_.fsync(fd_) != 0) return fail(systemError(FileErrorKind::WriteFailed, "flush", path_, errno));
   if (unnamed_) {
@@ -85,8 +86,15 @@ FileStatus ReplacementFile::commit() {
   const int fd = fd_;
   fd_ = -1;
   if (fs_.close(fd) != 0) return fail(systemError(FileErrorKind::WriteFailed, "close", path_, errno));
+  prepared_ = true;
+  return {};
+}
+
+FileStatus ReplacementFile::commit() {
+  if (FileStatus s = prepare(); !s) return s;
   if (fs_.rename(temporary_, path_) != 0) return fail(systemError(FileErrorKind::WriteFailed, "replace", path_, errno));
   temporary_.clear();
+  prepared_ = false;
   fileio::syncDirectory(fs_, path_);
   return {};
 }
@@ -121,6 +129,7 @@ void ReplacementFile::abandon() {
   if (!temporary_.empty()) fs_.unlink(temporary_);
   temporary_.clear();
   unnamed_ = false;
+  prepared_ = false;
 }
 
 }  // namespace zuv

@@ -36,13 +36,16 @@ class ReplacementFile {
   // (the caller may then write in place instead).
   [[nodiscard]] FileStatus begin(const std::string& path, const std::optional<Identity>& identity = std::nullopt);
   [[nodiscard]] FileStatus write(std::span<const uint8_t> bytes);
+  // Flushes the temporary to disk and closes it: all of commit() but the rename, so several
+  // files can be made ready before any of them replaces its older version.
+  [[nodiscard]] FileStatus prepare();
   // Flushes the temporary, closes it and renames it over path, then flushes the directory.
   [[nodiscard]] FileStatus commit();
   // The same, but puts it at path only if no file of that name exists (AlreadyExists).
   [[nodiscard]] FileStatus commitAsNew();
   // Removes the temporary; the old file stays as it was.
   void abandon();
-  bool isOpen() const { return fd_ >= 0; }
+  bool isOpen() const { return fd_ >= 0 || prepared_; }
 
   // The name a temporary of path has while it is named: ".NAME.zuv-saving" beside it.
   static std::string leftoverName(const std::string& path);
@@ -57,6 +60,7 @@ class ReplacementFile {
   std::string temporary_;  // its name, once it has one
   int fd_ = -1;
   bool unnamed_ = false;
+  bool prepared_ = false;
 };
 
 }  // namespace zuv
