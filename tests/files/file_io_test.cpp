@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -254,6 +255,51 @@ TEST_F(FileIoTest, SaveWritesInPlaceWhereARenameCannotKeepTheFile) {
     EXPECT_TRUE(fsys::is_empty(tmp));
     fsys::remove(p);
   }
+}
+
+// The same two cases for real, as a user who is not root (run as root, the test saves from a
+// child process that has become "nobody"): a writable file in a directory the user may not
+// write to, and a file owned by root in a directory the user may write to.
+TEST_F(FileIoTest, AnotherUserSavesInPlaceWhereARenameCannot) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+  constexpr uid_t kNobody = 65534;
+  const std::string readOnly = path("read-only"), open = path("open"), tmp = path("tmp");
+  for (const std::string& d : {readOnly, open, tmp}) fsys::create_directory(d);
+  ::chmod(dir_.c_str(), 0755);
+  ::chmod(readOnly.c_str(), 0755);
+  ::chmod(open.c_str(), 0777);
+  ::chmod(tmp.c_str(), 0777);
+  const std::string mine = readOnly + "/mine.zuv", roots = open + "/roots.zuv";
+  write(mine, pattern(5000, 1));
+  ASSERT_EQ(::chown(mine.c_str(), kNobody, kNobody), 0);
+  write(roots, pattern(5000, 2));
+  ::chmod(roots.c_str(), 0666);
+  const ino_t mineBefore = inode(mine), rootsBefore = inode(roots);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(3);
+    const bool ok = saveDiagramImage(mine, pattern(3000, 7)) && saveDiagramImage(roots, pattern(3000, 8));
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  auto withTail = [](std::vector<uint8_t> image, const std::vector<uint8_t>& old) {
+    image.insert(image.end(), old.begin() + std::ptrdiff_t(image.size()), old.end());
+    return image;
+  };
+  EXPECT_EQ(read(mine), withTail(pattern(3000, 7), pattern(5000, 1)));
+  EXPECT_EQ(read(roots), withTail(pattern(3000, 8), pattern(5000, 2)));
+  EXPECT_EQ(inode(mine), mineBefore);
+  EXPECT_EQ(inode(roots), rootsBefore);
+  struct stat st {};
+  ::stat(roots.c_str(), &st);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_TRUE(fsys::is_empty(tmp));
+  EXPECT_EQ(size_t(std::distance(fsys::directory_iterator(open), {})), 1u);
 }
 
 // A crash at any call of a save (every call from then on fails, open files are closed as
