@@ -2,9 +2,6 @@
 // CR LF already in place).
 #include "codegen/output_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 namespace zuv::codegen {
 
 namespace {
@@ -15,21 +12,8 @@ bool OutputFile::create(const std::string& path) {
   abandon();
   failed_ = false;
   buffer_.clear();
-  // A symbolic link keeps leading to the generated file; a file replaced keeps its mode.
-  FileResult<std::string> target = resolveSymbolicLink(path, fs_);
-  if (!target) return false;
-  std::optional<ReplacementFile::Identity> identity;
-  struct stat st {};
-  if (fs_.lstat(target.value(), st) == 0) {
-    if (S_ISCHR(st.st_mode)) {
-      deviceFd_ = fs_.open(target.value(), O_WRONLY | O_NONBLOCK | O_NOCTTY);
-      open_ = deviceFd_ >= 0;
-      return open_;
-    }
-    if (!S_ISREG(st.st_mode)) return false;
-    identity = ReplacementFile::Identity{st.st_mode, st.st_uid, st.st_gid, false};
-  }
-  open_ = bool(file_.begin(target.value(), identity));
+  open_ = bool(beginWholeFile(path, file_, deviceFd_, fs_));
+  if (!open_) abandon();
   return open_;
 }
 

@@ -243,7 +243,8 @@ FileStatus saveDiagramImage(const std::string& path, std::span<const uint8_t> im
   return s;
 }
 
-FileStatus writeWholeFile(const std::string& path, std::span<const uint8_t> bytes, FileSystem& fs) {
+FileStatus beginWholeFile(const std::string& path, ReplacementFile& file, int& deviceFd, FileSystem& fs) {
+  deviceFd = -1;
   FileResult<std::string> resolved = resolveSymbolicLink(path, fs);
   if (!resolved) return {resolved.error()};
   const std::string& target = resolved.value();
@@ -251,16 +252,25 @@ FileStatus writeWholeFile(const std::string& path, std::span<const uint8_t> byte
   struct stat st {};
   if (fs.lstat(target, st) == 0) {
     if (S_ISCHR(st.st_mode)) {
-      const int fd = fs.open(target, O_WRONLY | O_NONBLOCK | O_NOCTTY);
-      if (fd < 0) return {systemError(FileErrorKind::WriteFailed, "open", path, errno)};
-      FdGuard guard(fs, fd);
-      return fileio::writeAll(fs, fd, bytes, path);
+      deviceFd = fs.open(target, O_WRONLY | O_NONBLOCK | O_NOCTTY);
+      if (deviceFd < 0) return {systemError(FileErrorKind::WriteFailed, "open", path, errno)};
+      return {};
     }
     if (!S_ISREG(st.st_mode)) return {systemError(FileErrorKind::NotWritable, "write", path, EISDIR)};
+    if (!hasWriteBit(st)) return {systemError(FileErrorKind::NotWritable, "write", path, EACCES)};
     identity = ReplacementFile::Identity{st.st_mode, st.st_uid, st.st_gid, false};
   }
+  return file.begin(target, identity);
+}
+
+FileStatus writeWholeFile(const std::string& path, std::span<const uint8_t> bytes, FileSystem& fs) {
   ReplacementFile file(fs);
-  FileStatus s = file.begin(target, identity);
+  int deviceFd = -1;
+  FileStatus s = beginWholeFile(path, file, deviceFd, fs);
+  if (s && deviceFd >= 0) {
+    FdGuard guard(fs, deviceFd);
+    return fileio::writeAll(fs, deviceFd, bytes, path);
+  }
   if (s) s = file.write(bytes);
   if (s) s = file.commit();
   return s;

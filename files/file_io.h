@@ -131,8 +131,16 @@ struct InPlaceBackupNames {
 };
 InPlaceBackupNames inPlaceBackupNames(const std::string& path, const struct stat& st);
 
-// Writes a whole file (a picture, a listing): into a temporary beside it that replaces an
-// older file (keeping its mode) only when complete; a character device is written directly.
+class ReplacementFile;
+
+// Starts writing a whole file (a generated file, a picture): `file` begins a temporary beside
+// the file (the one a symbolic link leads to) that will replace it keeping its mode, or, for a
+// character device (/dev/null), deviceFd is opened on it to be written directly. NotWritable
+// for a file marked read-only, a directory or another special file.
+[[nodiscard]] FileStatus beginWholeFile(const std::string& path, ReplacementFile& file, int& deviceFd,
+                                        FileSystem& fs = systemFileSystem());
+
+// Writes a whole file in one go through beginWholeFile: complete or not at all.
 [[nodiscard]] FileStatus writeWholeFile(const std::string& path, std::span<const uint8_t> bytes,
                                         FileSystem& fs = systemFileSystem());
 

@@ -204,6 +204,22 @@ TEST(OutputFiles, AFailureAtAnyCallOfARunLeavesTheOlderFiles) {
   EXPECT_EQ(h.fileCount(), 2u);
 }
 
+// A generated file marked read-only stays so (the run cannot open it); a device name is
+// written straight to the device.
+TEST(OutputFiles, ReadOnlyFilesAreRefusedAndDevicesWrittenDirectly) {
+  GeneratorHarness h;
+  Record f = h.build.node("f");
+  std::ofstream(h.path("S0E0.C"), std::ios::binary) << "kept\r\n";
+  ASSERT_EQ(::chmod(h.path("S0E0.C").c_str(), 0444), 0);
+  EXPECT_EQ(h.generate({f}), -1);
+  EXPECT_EQ(h.host.lastText(), "ERROR: Unable to open output file.");
+  EXPECT_EQ(h.read("S0E0.C"), "kept\r\n");
+  f.setStyleFlags(uint8_t(f.styleFlags() | 0x08));
+  f.setFilespec("/dev/null");
+  EXPECT_EQ(h.generate({f}), 0) << h.host.lastText();
+  EXPECT_EQ(h.fileCount(), 1u);
+}
+
 TEST(EntryPaths, ASingleSelectedNodeIsGeneratedAndTheEditorCleanedUp) {
   GeneratorHarness h;
   Record f = h.build.node("f");
