@@ -8,7 +8,7 @@
 
 #include "app/frame_strip.h"
 #include "app/qtgui/qt_surface.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "shell/main_window.h"
 #include "view/paint_driver.h"
 #include "view/view_ops.h"
@@ -41,7 +41,8 @@ QPoint clientPoint(const QMouseEvent* e) { return e->position().toPoint(); }
 
 }  // namespace
 
-CanvasWidget::CanvasWidget(Editor& editor, QWidget* parent) : QWidget(parent), editor_(editor) {
+CanvasWidget::CanvasWidget(Editor& editor, QWidget* parent)
+    : QWidget(parent), editor_(editor), releases_([this](int key) { onKeyUp(editor_, key); }) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
@@ -65,6 +66,9 @@ void CanvasWidget::paintNow() {
 }
 
 void CanvasWidget::renderPicture() {
+  // While printing, the paint driver declines: the picture stays as it is and invalid, with
+  // its erase, so the paint is served once printing is over.
+  if (editor_.redraw.paintSuppressed) return;
   invalid_ = false;
   if (erase_) picture_.fill(Qt::white);
   erase_ = false;
@@ -85,6 +89,29 @@ void CanvasWidget::showPointerReadout(int32_t worldX, int32_t worldY) {
   strip_->update();
 }
 
+void CanvasWidget::confineCursor(const QRect& rect) {
+  confine_ = rect;
+  grabWhileConfined();
+}
+
+void CanvasWidget::releaseCursor() {
+  confine_.reset();
+  if (QWidget::mouseGrabber() == this) releaseMouse();
+}
+
+// Moves outside the window reach the canvas too while the cursor is confined (a held button
+// grabs already; Shift or Ctrl alone does not). Only while the window is active: a dialog
+// or message box opened meanwhile must get the pointer.
+void CanvasWidget::grabWhileConfined() {
+  if (confine_ && isVisible() && isActiveWindow() && QWidget::mouseGrabber() != this) grabMouse();
+}
+
+void CanvasWidget::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow() && QWidget::mouseGrabber() == this)
+    releaseMouse();
+}
+
 void CanvasWidget::paintEvent(QPaintEvent*) {
   if (invalid_) renderPicture();
   QPainter painter(this);
@@ -103,17 +130,20 @@ void CanvasWidget::resizeEvent(QResizeEvent*) {
 }
 
 void CanvasWidget::keyPressEvent(QKeyEvent* event) {
-  if (int key = virtualKey(event->key())) onKeyDown(editor_, key);
+  const int key = virtualKey(event->key());
+  releases_.keyPressed(key, event->timestamp());
+  if (key) onKeyDown(editor_, key);
   else QWidget::keyPressEvent(event);
 }
 
 void CanvasWidget::keyReleaseEvent(QKeyEvent* event) {
-  // The window system repeats presses, not releases: a held key is released once.
+  // A held key is released once: auto-repeat releases, flagged or not, are not passed on.
   if (event->isAutoRepeat()) return;
-  onKeyUp(editor_, virtualKey(event->key()));
+  releases_.keyReleased(virtualKey(event->key()), event->timestamp());
 }
 
 void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {
+  grabWhileConfined();
   QPoint p = clientPoint(event);
   if (confine_ && !confine_->contains(p)) {
     const QPoint kept(std::clamp(p.x(), confine_->left(), confine_->right()),
@@ -141,8 +171,16 @@ void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   else mousePressEvent(event);
 }
 
+void CanvasWidget::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  releases_.flush();
+}
+
 void CanvasWidget::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
+  // A menu that closes hands the focus back; the window never lost it to the menu, so this
+  // is no focus message (its full repaint would show a new element at its default place).
+  if (event->reason() == Qt::PopupFocusReason) return;
   onSetFocus(editor_);
 }
 

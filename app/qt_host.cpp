@@ -7,23 +7,29 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QSaveFile>
 #include <QScreen>
+#include <QWindow>
 
 #include "app/canvas_widget.h"
+#include "app/diagram_file_dialog.h"
+#include "app/dialog_placement.h"
 #include "app/editor_window.h"
 #include "app/model_dialog.h"
+#include "app/picture_export.h"
+#include "app/printer_page.h"
 #include "app/qtgui/windows1252.h"
 #include "platform/dialog_model.h"
+#include "view/view_ops.h"
 
 namespace zuv {
 namespace {
-
-// The system's file-dialog filter: the description "TALVEX Data Files " and the pattern *.zuv.
-const QString kFileFilter = QStringLiteral("TALVEX Data Files  (*.zuv)");
 
 QMessageBox::Icon qtIcon(MessageIcon icon) {
   switch (icon) {
@@ -44,6 +50,11 @@ size_t extensionOffset(const std::string& path) {
   return dot + 1;
 }
 
+// The paper of the user's locale.
+PaperSize localePaper() {
+  return QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? PaperSize::Letter : PaperSize::A4;
+}
+
 // A command line as the shell runs it.
 QStringList shellArguments(std::string_view commandLine) { return {"-c", fromWindows1252(commandLine)}; }
 
@@ -56,21 +67,30 @@ QtHost::QtHost(EditorWindow& window) : window_(window) {
 
 MessageResult QtHost::messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
                                  MessageButtons buttons) {
-  MessageBoxRequest request{fromWindows1252(text).replace("\r\n", "\n"), fromWindows1252(caption), icon, buttons};
+  // Line breaks come as CR LF, and as LF CR in a few texts.
+  MessageBoxRequest request{fromWindows1252(text).replace("\r\n", "\n").replace("\n\r", "\n"),
+                            fromWindows1252(caption), icon, buttons};
   if (messageBoxStandIn) return messageBoxStandIn(request);
   // Owned by the dialog that is open (modal, or the active one without owner), else by the
   // main window while it is on the screen.
   QWidget* owner = QApplication::activeModalWidget();
   if (!owner) owner = QApplication::activeWindow();
   if (!owner && window_.isVisible()) owner = &window_;
-  const bool question = buttons == MessageButtons::YesNo;
-  QMessageBox box(qtIcon(icon), request.caption, request.text,
-                  question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner);
-  box.setDefaultButton(question ? QMessageBox::Yes : QMessageBox::Ok);
-  box.setEscapeButton(question ? QMessageBox::No : QMessageBox::Ok);
+  QMessageBox::StandardButton yes = QMessageBox::Ok, no = QMessageBox::Ok;
+  if (buttons == MessageButtons::YesNo) yes = QMessageBox::Yes, no = QMessageBox::No;
+  if (buttons == MessageButtons::OkCancel) no = QMessageBox::Cancel;
+  // A box without caption is titled like the main window, not after the program file.
+  const QString title = request.caption.isEmpty() ? window_.windowTitle() : request.caption;
+  QMessageBox box(qtIcon(icon), title, request.text, yes | no, owner);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(no);
   const int answer = box.exec();
-  if (!question) return MessageResult::Ok;
-  return answer == QMessageBox::Yes ? MessageResult::Yes : MessageResult::No;
+  switch (buttons) {
+    case MessageButtons::Ok: return MessageResult::Ok;
+    case MessageButtons::YesNo: return answer == QMessageBox::Yes ? MessageResult::Yes : MessageResult::No;
+    case MessageButtons::OkCancel: return answer == QMessageBox::Ok ? MessageResult::Ok : MessageResult::Cancel;
+  }
+  return MessageResult::Ok;
 }
 
 std::optional<QString> QtHost::runFileDialog(FileDialogKind kind) {
@@ -80,23 +100,19 @@ std::optional<QString> QtHost::runFileDialog(FileDialogKind kind) {
     return preset;
   }
   if (fileDialogStandIn) return fileDialogStandIn(kind);
-  // Without an owner window, each time from fresh settings.
-  const bool save = kind == FileDialogKind::Save;
-  QFileDialog dialog(nullptr, save ? QStringLiteral("Save As") : QStringLiteral("Open"));
-  dialog.setNameFilter(kFileFilter);
-  dialog.setDefaultSuffix(QStringLiteral("zuv"));
-  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  // Save as refuses an existing name itself, with its own message.
-  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-  dialog.setOption(QFileDialog::ReadOnly, false);
+  // Without an owner window, each time from fresh settings, in the folder last used.
+  DiagramFileDialog dialog(kind == FileDialogKind::Save ? DiagramFileDialog::Kind::Save : DiagramFileDialog::Kind::Open,
+                           lastFolder_);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front();
 }
 
+void QtHost::rememberFolder(const QString& path) { lastFolder_ = QFileInfo(path).absolutePath(); }
+
 std::optional<FileChoice> QtHost::fileDialog(FileDialogKind kind) {
   std::optional<QString> chosen = runFileDialog(kind);
   if (!chosen || chosen->isEmpty()) return std::nullopt;
+  rememberFolder(*chosen);
   std::string path = QFile::encodeName(*chosen).toStdString();
   return FileChoice{path, extensionOffset(path)};
 }
@@ -119,14 +135,25 @@ bool QtHost::runModelessDialog(DialogModel& dialog) {
   qtDialog.setModal(false);
   QEventLoop loop;
   connect(&qtDialog, &QDialog::finished, &loop, &QEventLoop::quit);
-  // Placed over the main window as an owned dialog would be, and given the keyboard.
+  // Beside the main window, so that it hides nothing it finds, and given the keyboard. Its
+  // frame is taken to be as thick as the main window's.
   qtDialog.adjustSize();
-  qtDialog.move(window_.frameGeometry().center() - qtDialog.rect().center());
+  const QMargins frame = window_.windowHandle() ? window_.windowHandle()->frameMargins() : QMargins();
+  const QScreen* screen = window_.screen();
+  const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 16, 1 << 16);
+  qtDialog.move(placeBeside(window_.frameGeometry(), qtDialog.size().grownBy(frame), available));
+  modeless_ = &qtDialog;
   qtDialog.show();
   qtDialog.raise();
   qtDialog.activateWindow();
   loop.exec();
   return qtDialog.result() == QDialog::Accepted;
+}
+
+void QtHost::raiseModelessDialog() {
+  if (!modeless_) return;
+  modeless_->raise();
+  modeless_->activateWindow();
 }
 
 void QtHost::invalidate(bool erase) {
@@ -186,9 +213,60 @@ bool QtHost::copyCanvasToClipboard() {
   return true;
 }
 
+bool QtHost::hasPrinter() const { return usePrinters && !QPrinterInfo::defaultPrinter().isNull(); }
+
+std::unique_ptr<PrintedPage> QtHost::startPrinting(std::string_view documentName, const std::string& pdfFile) {
+  if (!pdfFile.empty()) return PrinterPage::inPdfFile(documentName, QFile::decodeName(pdfFile.c_str()), localePaper());
+  if (!hasPrinter()) return nullptr;
+  return PrinterPage::onDefaultPrinter(documentName);
+}
+
+std::optional<QString> QtHost::saveAsDialog(FileDialogKind kind, const QString& title, const QStringList& filters) {
+  if (fileDialogStandIn) return fileDialogStandIn(kind);
+  QFileDialog dialog(nullptr, title, lastFolder_);
+  dialog.setNameFilters(filters);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  // "Name (*.ext)": the extension a name typed without one gets.
+  auto suffixOf = [](const QString& filter) { return filter.section(QStringLiteral("*."), 1).section(')', 0, 0); };
+  dialog.setDefaultSuffix(suffixOf(filters.front()));
+  connect(&dialog, &QFileDialog::filterSelected, &dialog,
+          [&dialog, suffixOf](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front();
+}
+
+std::optional<FileChoice> QtHost::pdfFileDialog() {
+  const std::optional<QString> chosen =
+      saveAsDialog(FileDialogKind::Pdf, QStringLiteral("Save page as PDF"), {QStringLiteral("PDF document (*.pdf)")});
+  if (!chosen || chosen->isEmpty()) return std::nullopt;
+  std::string path = QFile::encodeName(*chosen).toStdString();
+  return FileChoice{path, extensionOffset(path)};
+}
+
+void QtHost::exportPicture(bool wholeDiagram) {
+  const std::optional<QString> chosen = saveAsDialog(
+      FileDialogKind::Export, QStringLiteral("Export"),
+      {QStringLiteral("PNG picture (*.png)"), QStringLiteral("SVG drawing (*.svg)"), QStringLiteral("PDF document (*.pdf)")});
+  if (!chosen || chosen->isEmpty()) return;
+  const std::string path = QFile::encodeName(*chosen).toStdString();
+  const std::optional<PictureFormat> format = pictureFormatOf(path);
+  if (!format) {
+    messageBox("Export writes PNG, SVG and PDF files: please give a name that ends in .png, .svg or .pdf.",
+               kCaptionTalvex, MessageIcon::Warning, MessageButtons::Ok);
+    return;
+  }
+  const QByteArray bytes = exportedPicture(window_.editor(), *format, wholeDiagram);
+  // Written whole or not at all: an old file of that name stays until the new one is complete.
+  QSaveFile file(*chosen);
+  if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    messageBox("TALVEX could not write the file " + path + ".", kCaptionProgramError, MessageIcon::Warning,
+               MessageButtons::Ok);
+}
+
 PrinterInfo QtHost::defaultPrinter() const {
   const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-  if (info.isNull()) return {};
+  // Without a printer, the page a PDF file would get, on the paper of the user's locale.
+  if (!hasPrinter()) return pdfFallbackPage(localePaper());
   QPrinter printer(info, QPrinter::HighResolution);
   const int dpi = printer.resolution();
   const QRect page = printer.pageLayout().paintRectPixels(dpi);

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <functional>
@@ -33,6 +34,7 @@ class QtHost : public QObject, public Host {
   bool runDialog(DialogModel& dialog) override;
   // A dialog without owner: the main window stays usable until the dialog closes.
   bool runModelessDialog(DialogModel& dialog) override;
+  void raiseModelessDialog() override;
 
   void invalidate(bool erase) override;
   void paintNow() override;
@@ -55,6 +57,10 @@ class QtHost : public QObject, public Host {
   uint32_t tickCount() const override { return static_cast<uint32_t>(clock_.elapsed()); }
   bool copyCanvasToClipboard() override;
   PrinterInfo defaultPrinter() const override;
+  bool hasPrinter() const override;
+  std::unique_ptr<PrintedPage> startPrinting(std::string_view documentName, const std::string& pdfFile) override;
+  std::optional<FileChoice> pdfFileDialog() override;
+  void exportPicture(bool wholeDiagram) override;
   ScreenResolution screenResolution() const override;
 
   void destroyWindow() override;
@@ -62,7 +68,7 @@ class QtHost : public QObject, public Host {
 
   // Stand-ins for tests and for the start-up file; each answers instead of the real box or
   // dialog while it is set.
-  enum class FileDialogKind { Open, Save };
+  enum class FileDialogKind { Open, Save, Pdf, Export };
   struct MessageBoxRequest {
     QString text, caption;
     MessageIcon icon;
@@ -71,8 +77,13 @@ class QtHost : public QObject, public Host {
   std::function<MessageResult(const MessageBoxRequest&)> messageBoxStandIn;
   std::function<std::optional<QString>(FileDialogKind)> fileDialogStandIn;
   std::function<bool(DialogModel&)> dialogStandIn;
+  // Off: the host behaves as on a system without printers (tests never print for real).
+  bool usePrinters = true;
   // Answers the next file dialog with this path, once.
   void answerNextFileDialog(const QString& path) { presetFile_ = path; }
+  // File dialogs start in this file's folder (the diagram's, or the one last chosen).
+  void rememberFolder(const QString& path);
+  const QString& lastFolder() const { return lastFolder_; }
 
  signals:
   void timerTick();
@@ -80,12 +91,17 @@ class QtHost : public QObject, public Host {
  private:
   std::optional<FileChoice> fileDialog(FileDialogKind kind);
   std::optional<QString> runFileDialog(FileDialogKind kind);
+  // A save dialog for a file of one of the filters (the first is the default); the
+  // default extension follows the chosen filter.
+  std::optional<QString> saveAsDialog(FileDialogKind kind, const QString& title, const QStringList& filters);
 
   EditorWindow& window_;
   CanvasWidget* canvas_ = nullptr;
   QTimer timer_;
   QElapsedTimer clock_;
   std::optional<QString> presetFile_;
+  QPointer<QWidget> modeless_;
+  QString lastFolder_;
 };
 
 }  // namespace zuv

@@ -3,7 +3,7 @@
 
 #include <iostream>
 
-#include "files/file_io.h"
+#include "platform/file_io.h"
 #include "files/open_save.h"
 #include "files/zuv_format.h"
 

@@ -11,9 +11,9 @@
 #include "cli/diagram_loader.h"
 #include "codegen/code_generator.h"
 #include "database/diagram_database.h"
-#include "files/file_io.h"
+#include "platform/file_io.h"
 #include "files/zuv_format.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv::cli {
 namespace {

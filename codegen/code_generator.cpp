@@ -14,8 +14,8 @@
 #include "codegen/text_file_insertion.h"
 #include "codegen/thread_collection.h"
 #include "database/number_format.h"
-#include "files/file_io.h"
-#include "shell/editor.h"
+#include "platform/file_io.h"
+#include "session/editor.h"
 
 namespace zuv {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "files/file_io.h"
-#include "files/replacement_file.h"
+#include "platform/file_io.h"
+#include "platform/replacement_file.h"
 
 namespace zuv::codegen {
 

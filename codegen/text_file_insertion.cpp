@@ -6,8 +6,8 @@
 #include "codegen/element_kinds.h"
 #include "codegen/generator_context.h"
 #include "codegen/generator_messages.h"
-#include "files/file_io.h"
-#include "shell/editor.h"
+#include "platform/file_io.h"
+#include "session/editor.h"
 
 namespace zuv::codegen {
 

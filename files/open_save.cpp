@@ -5,9 +5,9 @@
 
 #include <new>
 
+#include "files/project_dialog.h"
 #include "files/zuv_format.h"
-#include "shell/editor.h"
-#include "shell/project_dialog.h"
+#include "session/editor.h"
 
 namespace zuv {
 
@@ -87,7 +87,7 @@ void repaintAll(Editor& e, bool erase) {
 }
 
 // A save that stops with a message: the picture behind the box is repainted in full.
-int saveFails(Editor& e, std::string_view text, std::string_view caption) {
+SaveResult saveFails(Editor& e, std::string_view text, std::string_view caption) {
   warn(e, text, caption);
   repaintAll(e, false);
   return SAVE_FAILED;
@@ -108,14 +108,29 @@ bool openFails(Editor& e, std::string_view text) {
 }
 
 // Steps shared by Save and Save as: the view origin, then the project-number prompt.
-// Returns -1 to go on, else the result to return.
-int storeOriginAndAskProject(Editor& e) {
+// Returns none to go on, else the result to return.
+std::optional<SaveResult> storeOriginAndAskProject(Editor& e) {
   e.db.setViewOriginX(e.view.viewLeft);
   e.db.setViewOriginY(e.view.viewTop);
-  if (e.db.projectNumber() != 0) return -1;
+  if (e.db.projectNumber() != 0) return std::nullopt;
   if (showProjectManagement(e) == 2) return SAVE_CANCELLED;
   if (e.db.projectNumber() == 0) return saveFails(e, kNoProjectNumber, kCaptionTalvex);
-  return -1;
+  return std::nullopt;
+}
+
+// Creates currentFileName and writes the diagram into it; the file stays open. Created
+// exclusively: a save never replaces a file that it did not open.
+SaveResult createAndWrite(Editor& e) {
+  prepareForSave(e.db, e.view.viewLeft, e.view.viewTop);
+  if (!createDiagramFile(e.currentFileName, e.db.block(), *e.fileSystem)) {
+    e.currentFileName.clear();
+    e.createOnSave = false;
+    return saveFails(e, kUnableToSave, kCaptionProgramError);
+  }
+  e.fileOpen = true;
+  e.createOnSave = false;
+  repaintAll(e, false);
+  return SAVE_DONE;
 }
 
 // A block without a whole header has nothing a save could write.
@@ -135,6 +150,7 @@ bool openDiagram(Editor& e) {
   }
   e.currentFileName = choice->path;
   e.fileOpen = false;
+  e.createOnSave = false;
 
   // From here on the previous diagram is gone, whatever happens.
   try {
@@ -165,20 +181,20 @@ bool openDiagram(Editor& e) {
   return true;
 }
 
-int saveDiagram(Editor& e) {
+SaveResult saveDiagram(Editor& e) {
   if (nothingToSave(e)) return saveFails(e, kNothingToSaveMessage, kCaptionProgramError);
-  if (int result = storeOriginAndAskProject(e); result >= 0) return result;
-  if (!e.fileOpen) return saveDiagramAs(e);
+  if (std::optional<SaveResult> result = storeOriginAndAskProject(e)) return *result;
+  if (!e.fileOpen) return e.createOnSave ? createAndWrite(e) : saveDiagramAs(e);
   prepareForSave(e.db, e.view.viewLeft, e.view.viewTop);
   if (!saveDiagramImage(e.currentFileName, e.db.block(), *e.fileSystem))
     return saveFails(e, kCannotSaveMessage, kCaptionProgramError);
   return SAVE_DONE;
 }
 
-int saveDiagramAs(Editor& e) {
+SaveResult saveDiagramAs(Editor& e) {
   forgetPointerWork(e);
   if (nothingToSave(e)) return saveFails(e, kNothingToSaveMessage, kCaptionProgramError);
-  if (int result = storeOriginAndAskProject(e); result >= 0) return result;
+  if (std::optional<SaveResult> result = storeOriginAndAskProject(e)) return *result;
 
   const std::string previousName = e.currentFileName;
   e.currentFileName = kFilePattern;
@@ -190,16 +206,16 @@ int saveDiagramAs(Editor& e) {
     return SAVE_CANCELLED;
   }
   e.fileOpen = false;
+  e.createOnSave = false;
   e.currentFileName = choice->path;
-  prepareForSave(e.db, e.view.viewLeft, e.view.viewTop);
-  // Created exclusively: Save as never replaces an existing file.
-  if (!createDiagramFile(e.currentFileName, e.db.block(), *e.fileSystem)) {
-    e.currentFileName.clear();
-    return saveFails(e, kUnableToSave, kCaptionProgramError);
-  }
-  e.fileOpen = true;
-  repaintAll(e, false);
-  return SAVE_DONE;
+  return createAndWrite(e);
+}
+
+void startNamedDiagram(Editor& e, const std::string& path) {
+  e.currentFileName = path;
+  e.fileOpen = false;
+  e.createOnSave = true;
+  repaintAll(e, true);
 }
 
 }  // namespace zuv

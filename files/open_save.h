@@ -7,21 +7,25 @@
 #include <string_view>
 #include <vector>
 
-#include "files/file_io.h"
+#include "platform/file_io.h"
 #include "platform/host.h"
 
 namespace zuv {
 
 struct Editor;
 
-// Results of Save and Save as.
-enum SaveResult : int { SAVE_DONE = 0, SAVE_FAILED = 1, SAVE_CANCELLED = 2 };
+// Results of Save and Save as: a failed save has shown its message, and only SAVE_DONE may
+// clear the changed flag, so the result must be looked at.
+enum [[nodiscard]] SaveResult : int { SAVE_DONE = 0, SAVE_FAILED = 1, SAVE_CANCELLED = 2 };
 
 // True when the diagram was replaced (by the file, or by the empty template of a failed
 // open); false when the dialog was cancelled and the diagram kept.
 bool openDiagram(Editor& editor);
-int saveDiagram(Editor& editor);
-int saveDiagramAs(Editor& editor);
+SaveResult saveDiagram(Editor& editor);
+SaveResult saveDiagramAs(Editor& editor);
+// Keeps the diagram and names it after a file that does not exist yet: the first Save
+// creates that file (after the project-number prompt), as Save as would.
+void startNamedDiagram(Editor& editor, const std::string& path);
 
 // Messages of the file commands, byte for byte.
 inline constexpr std::string_view kOpenFailedMessage = "E001: Error opening file. Probably it doesn't exist.";

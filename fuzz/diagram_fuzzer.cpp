@@ -8,23 +8,23 @@
 #include <sstream>
 
 #include "cli/diagram_dump.h"
-#include "database/element_creation.h"
-#include "database/element_deletion.h"
-#include "database/element_handlers.h"
 #include "database/integrity_check.h"
+#include "editing/element_commands.h"
+#include "editing/erase_dependents.h"
 #include "files/zuv_format.h"
 #include "fuzz/fuzz_input.h"
-#include "fuzz/quiet_host.h"
-#include "shell/editor.h"
+#include "session/editor.h"
+#include "tests/support/quiet_host.h"
 
 ZUV_FUZZ_DIAGRAM_MUTATOR
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zuv;
+  if (size == 0) return 0;
   std::vector<uint8_t> image = fuzz::diagramImage(data, size);
   if (!checkImage(image.data(), image.size()).ok()) return 0;
 
-  fuzz::QuietHost host;
+  zuv::test::QuietHost host;
   Editor editor(host);
   DiagramDatabase& db = editor.db;
   db.replaceBlock(std::move(image));

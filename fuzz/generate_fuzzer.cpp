@@ -9,8 +9,8 @@
 #include "files/zuv_format.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/memory_file_system.h"
-#include "fuzz/quiet_host.h"
-#include "shell/editor.h"
+#include "session/editor.h"
+#include "tests/support/quiet_host.h"
 
 ZUV_FUZZ_DIAGRAM_MUTATOR
 
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> image = fuzz::diagramImage(data, size);
   if (!checkImage(image.data(), image.size()).ok()) return 0;
 
-  fuzz::QuietHost host;
+  test::QuietHost host;
   fuzz::MemoryFileSystem files;
   const char kText[] = "int inserted;\r\n";
   files.file("/gen/text.txt").assign(kText, kText + sizeof kText - 1);

@@ -12,8 +12,8 @@
 #include "files/import.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/memory_file_system.h"
-#include "fuzz/quiet_host.h"
-#include "shell/editor.h"
+#include "session/editor.h"
+#include "tests/support/quiet_host.h"
 #include "shell/main_window.h"
 #include "view/paint_driver.h"
 #include "view/view_ops.h"
@@ -22,8 +22,14 @@ ZUV_FUZZ_DIAGRAM_MUTATOR
 
 namespace {
 
-class ImportHost : public zuv::fuzz::QuietHost {
+// Answers Yes to both imports' questions.
+class ImportHost : public zuv::test::QuietHost {
  public:
+  zuv::MessageResult messageBox(std::string_view text, std::string_view caption, zuv::MessageIcon icon,
+                                zuv::MessageButtons buttons) override {
+    QuietHost::messageBox(text, caption, icon, buttons);
+    return buttons == zuv::MessageButtons::YesNo ? zuv::MessageResult::Yes : zuv::MessageResult::Ok;
+  }
   std::optional<zuv::FileChoice> openFileDialog() override { return zuv::FileChoice{"/in/other.zuv", 10}; }
 };
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "files/file_io.h"
+#include "platform/file_io.h"
 
 namespace zuv::fuzz {
 

@@ -8,8 +8,8 @@
 #include "examples/null_surface.h"
 #include "files/zuv_format.h"
 #include "fuzz/fuzz_input.h"
-#include "fuzz/quiet_host.h"
-#include "shell/editor.h"
+#include "session/editor.h"
+#include "tests/support/quiet_host.h"
 #include "shell/main_window.h"
 #include "view/hit_testing.h"
 #include "view/paint_driver.h"
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> image = fuzz::diagramImage(data, size);
   if (!checkImage(image.data(), image.size()).ok()) return 0;
 
-  fuzz::QuietHost host;
+  test::QuietHost host;
   Editor editor(host);
   editor.db.replaceBlock(std::move(image));
   adoptLoadedBlock(editor.db, editor.view);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +13,10 @@
 namespace zuv {
 
 class DialogModel;
+class Surface;
 
 enum class MessageIcon { None, Warning, Question, Information };
-enum class MessageButtons { Ok, YesNo };
+enum class MessageButtons { Ok, YesNo, OkCancel };
 enum class MessageResult { Ok, Yes, No, Cancel };
 
 // Captions used by the system's messages. An empty caption is a box with no caption
@@ -34,26 +36,46 @@ enum class CursorShape { Arrow, CrossHair };
 
 // Private messages the editor posts to itself.
 enum PrivateMessage : uint32_t {
-  WM_FOLLOW_POINTER = 1280,
-  WM_DRAG_STEP = 1281,
-  WM_PLACEMENT_STEP = 1282,
-  WM_FULL_REPAINT = 1284,
+  UM_FOLLOW_POINTER = 1280,
+  UM_DRAG_STEP = 1281,
+  UM_PLACE_STEP = 1282,
+  UM_FULL_REPAINT = 1284,
 };
+
+// Pointer message flags: the buttons and keys held while the pointer message was generated.
+enum MouseFlags : unsigned { MK_LBUTTON = 0x01, MK_RBUTTON = 0x02, MK_SHIFT = 0x04, MK_CONTROL = 0x08 };
 
 // A rectangle in client (device) coordinates, right and bottom exclusive.
 struct ClientRect {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// The main window's frame around its client area: a 4-pixel sizing border, a 19-pixel
+// caption and a one-line 19-pixel menu bar.
+inline constexpr int kFrameBorder = 4, kFrameTop = 4 + 19 + 19;
+
 // Pixels per inch of the screen the window is on.
 struct ScreenResolution {
   int dotsPerInchX = 96, dotsPerInchY = 96;
 };
 
-// Resolution and printable size of the default printer; all zero when there is none.
+// Resolution and printable size of the default printer; all zero when there is none (a
+// host may answer with the PDF page printing falls back to instead).
 struct PrinterInfo {
   int dotsPerInchX = 0, dotsPerInchY = 0;
   int pageWidthPixels = 0, pageHeightPixels = 0;
+};
+
+// One page being printed, on the default printer or into a PDF file: the geometry of the
+// device and a surface that draws on the page in device dots, its origin at the page's
+// printable top-left. Destroying it without finish() abandons the document.
+class PrintedPage {
+ public:
+  virtual ~PrintedPage() = default;
+  virtual PrinterInfo printer() const = 0;
+  virtual Surface& surface() = 0;
+  // Ends the page and the document; false when they could not be completed.
+  virtual bool finish() = 0;
 };
 
 class Host {
@@ -74,6 +96,8 @@ class Host {
   virtual bool runDialog(DialogModel& /*dialog*/) { return false; }
   // A dialog without owner that stays open ("Text find"); the default runs it modally.
   virtual bool runModelessDialog(DialogModel& dialog) { return runDialog(dialog); }
+  // Brings the open dialog without owner to the front.
+  virtual void raiseModelessDialog() {}
 
   // Window invalidation and painting.
   virtual void invalidate(bool /*erase*/) {}
@@ -83,6 +107,12 @@ class Host {
   // Redraws the pointer read-out in the window frame for a world position (the window
   // calls drawPointerReadout of view/paint_driver.h on its frame surface).
   virtual void showPointerReadout(int32_t /*worldX*/, int32_t /*worldY*/) {}
+  // The window's outer rectangle around a client area, in client coordinates. The editor's
+  // cursor confinement assumes the standard frame; a window may report its own.
+  virtual ClientRect windowRect(const ClientRect& client) const {
+    return {client.left - kFrameBorder, client.top - kFrameTop, client.right + kFrameBorder,
+            client.bottom + kFrameBorder};
+  }
 
   // The 250 ms view timer.
   virtual void startTimer(int /*milliseconds*/) {}
@@ -96,6 +126,10 @@ class Host {
   virtual bool shiftDown() const { return false; }
   virtual bool ctrlDown() const { return false; }
 
+  // Something the user asked for that is not built yet (a replay prints it; the window
+  // shows nothing).
+  virtual void notBuiltYet(std::string_view /*what*/) {}
+
   // Processes: a command line started detached, or run until it ends. False when it
   // could not be started.
   virtual bool startCommand(std::string_view /*commandLine*/) { return false; }
@@ -108,6 +142,20 @@ class Host {
   virtual bool copyCanvasToClipboard() { return false; }
 
   virtual PrinterInfo defaultPrinter() const { return {}; }
+  // A default printer is installed.
+  virtual bool hasPrinter() const { return false; }
+  // Starts a document of that name and its first page on the default printer, without a
+  // print dialog, or in the PDF file named when one is given (the page printing without a
+  // printer falls back to: see view/view_ops.h). nullptr when it could not be started.
+  virtual std::unique_ptr<PrintedPage> startPrinting(std::string_view /*documentName*/,
+                                                     const std::string& /*pdfFile*/ = {}) {
+    return nullptr;
+  }
+  // The save dialog for a PDF file (filter "*.pdf", default extension "pdf").
+  virtual std::optional<FileChoice> pdfFileDialog() { return std::nullopt; }
+  // "Export...": asks for a PNG, SVG or PDF file name (the format follows the name) and
+  // writes a picture of the current view or of the whole diagram into it.
+  virtual void exportPicture(bool /*wholeDiagram*/) {}
   virtual ScreenResolution screenResolution() const { return {}; }
 
   // Ends the application (the main window is destroyed).

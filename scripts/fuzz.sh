@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets with clang in build-fuzz/ and runs one of them.
 #   scripts/fuzz.sh [SECONDS] [TARGET]     (defaults: 300 seconds, diagram_fuzzer)
 # Targets: fuzz/*_fuzzer.cpp (diagram_fuzzer, paint_fuzzer, generate_fuzzer, import_fuzzer,
-# replay_fuzzer, ...). Findings are written to build-fuzz/findings/TARGET/; the corpus grows in
+# replay_fuzzer, mouse_fuzzer, lint_fuzzer). Findings are written to build-fuzz/findings/TARGET/; the corpus grows in
 # build-fuzz/corpus-TARGET/. ZUV_FUZZ_NO_BUILD=1 skips the build (to run several at once).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,13 +24,16 @@ case "$target" in
   replay_fuzzer)
     max_len=65536
     find tests/fixtures -name '*.replay' -exec cp -n {} "$corpus"/ \; ;;
-  *)
-    max_len=4194304  # about 3,000 records
+  diagram_fuzzer|paint_fuzzer|generate_fuzzer|import_fuzzer)
+    max_len=4194304  # about 3,000 records, reached by the record-aware mutator
     cp -n tests/fixtures/database/fuzz-seeds/* "$corpus"/ 2>/dev/null || true
     while IFS= read -r -d '' zuv; do
       seed="$corpus/seed-$(basename "$zuv")"
       [ -e "$seed" ] || { printf '\0'; cat "$zuv"; } > "$seed"
     done < <(find examples tests/fixtures -name '*.zuv' -print0) ;;
+  *)
+    max_len=40000
+    cp -n tests/fixtures/database/fuzz-seeds/* "$corpus"/ 2>/dev/null || true ;;
 esac
 
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1

@@ -6,17 +6,20 @@
 #include <string_view>
 
 #include "codegen/code_generator.h"
-#include "database/element_creation.h"
-#include "database/element_deletion.h"
 #include "database/integrity_check.h"
+#include "editing/element_commands.h"
+#include "editing/group_operations.h"
+#include "editing/mouse_editor.h"
+#include "editing/repaint_requests.h"
 #include "files/import.h"
 #include "files/open_save.h"
+#include "files/project_dialog.h"
+#include "session/editor.h"
 #include "shell/command_ids.h"
 #include "shell/configuration_commands.h"
-#include "shell/deferred_commands.h"
-#include "shell/editor.h"
-#include "shell/project_dialog.h"
+#include "shell/export_dialog.h"
 #include "view/paint_driver.h"
+#include "view/printing.h"
 #include "view/view_ops.h"
 
 namespace zuv {
@@ -35,22 +38,18 @@ constexpr std::string_view kSelectActionFirst =
 constexpr std::string_view kAboutCaption = "About TALVEX";
 constexpr std::string_view kAboutText =
     "TALVEX: the ZUV diagram editor and C code generator, version 0.1.0.\r\n"
-    "Diagrams, settings and generated code: see https://talvex.example.org";
-
-void fullRepaint(Editor& e, bool erase) {
-  e.host.invalidate(erase);
-  e.redraw.redrawState = REDRAW_FULL;
-}
+    "Diagrams, settings and generated code:\r\n"
+    "https://talvex.example.org";
 
 // "Save" and "Save as" as menu commands: a successful save clears diagramChanged.
 int saveCommand(Editor& e) {
-  int result = saveDiagram(e);
-  if (result == 0) e.diagramChanged = false;
+  const SaveResult result = saveDiagram(e);
+  if (result == SAVE_DONE) e.diagramChanged = false;
   return result;
 }
 
 void saveAsCommand(Editor& e) {
-  if (saveDiagramAs(e) == 0) e.diagramChanged = false;
+  if (saveDiagramAs(e) == SAVE_DONE) e.diagramChanged = false;
 }
 
 void openCommand(Editor& e) {
@@ -136,6 +135,7 @@ constexpr std::array kCommands = {
     CommandEntry{IDM_DATA_HARDWARE_WIRE, [](Editor& e) { newElement(e, NewElement::DataWire); }},
     CommandEntry{IDM_HARDWARE_INTERFACE, [](Editor& e) { newElement(e, NewElement::Hardware); }},
     CommandEntry{IDM_PRINT, printCommand},
+    CommandEntry{IDM_EXPORT, exportCommand},
     CommandEntry{IDM_LANGUAGE_AND_EDITOR, showLanguageEditorConfiguration},
     CommandEntry{IDM_PROJECT_MANAGEMENT, projectManagement},
     CommandEntry{IDM_GO_TO_ORIGIN, goToOrigin},
@@ -146,7 +146,8 @@ constexpr std::array kCommands = {
     CommandEntry{IDM_PREFERENCES, showPreferences},
     CommandEntry{IDM_CONDITION, [](Editor& e) { newElement(e, NewElement::Condition); }},
     CommandEntry{IDM_ACTION, [](Editor& e) { newElement(e, NewElement::Action); }},
-    CommandEntry{IDM_GENERATE_CODE, [](Editor& e) { generateCode(e); }},
+    // The run has shown its own messages; the menu command has nothing more to do with them.
+    CommandEntry{IDM_GENERATE_CODE, [](Editor& e) { (void)generateCode(e); }},
     CommandEntry{IDM_PRINTER_SETUP, nothing},
     CommandEntry{IDM_TEXT_FIND, showTextFind},
     CommandEntry{IDM_ELEMENT_FIND, showElementFind},
@@ -191,7 +192,7 @@ bool onCreate(Editor& e, int clientWidth, int clientHeight) {
   ScreenResolution screen = e.host.screenResolution();
   v.screenDpiX = screen.dotsPerInchX;
   v.screenDpiY = screen.dotsPerInchY;
-  computePrinterGeometry(e, e.host.defaultPrinter());
+  computePrinterGeometry(e, printerOrFallback(e.host.defaultPrinter()));
   e.edit.editMode = EM_IDLE;
   e.edit.pendingElement = {};
   e.edit.pressedElement = {};
@@ -233,31 +234,30 @@ void onCommand(Editor& e, uintptr_t wparam, intptr_t lparam) {
 }
 
 void onSize(Editor& e, int clientWidth, int clientHeight) { onViewSize(e, clientWidth, clientHeight); }
-void onSetFocus(Editor& e) { fullRepaint(e, false); }
+void onSetFocus(Editor& e) {
+  // Getting the focus back repaints the same picture: a flash stays.
+  if (e.view.flashedElement) e.view.focusElement = e.view.flashedElement;
+  fullRepaint(e, false);
+}
 void onPaint(Editor& e, Surface& surface) { paintDiagram(e, surface); }
 void onKeyDown(Editor& e, int virtualKey) { onViewKeyDown(e, virtualKey); }
 void onKeyUp(Editor& e, int virtualKey) { onViewKeyUp(e, virtualKey); }
 void onTimer(Editor& e) { onScrollTick(e); }
 
-// Hook points of the mouse editor and the double-click actions, built by the editing issue.
-void onMouseMove(Editor&, int, int, unsigned) {}
-void onLeftButtonDown(Editor&, int, int, unsigned) {}
-void onLeftButtonUp(Editor&, int, int, unsigned) {}
+void onMouseMove(Editor& e, int x, int y, unsigned flags) { mouse::onMouseMove(e, x, y, flags); }
+void onLeftButtonDown(Editor& e, int x, int y, unsigned flags) { mouse::onLeftButtonDown(e, x, y, flags); }
+void onLeftButtonUp(Editor& e, int x, int y, unsigned flags) { mouse::onLeftButtonUp(e, x, y, flags); }
+// The double-click actions' hook point, built by their own subsystem.
 void onLeftButtonDoubleClick(Editor&, int, int, unsigned) {}
-void onRightButtonDown(Editor&, int, int, unsigned) {}
+void onRightButtonDown(Editor& e, int x, int y, unsigned) { mouse::onRightButtonDown(e, x, y); }
 
-void onPrivateMessage(Editor& e, uint32_t message, uintptr_t, intptr_t) {
+void onPrivateMessage(Editor& e, uint32_t message, uintptr_t wparam, intptr_t lparam) {
   switch (message) {
-    case WM_FULL_REPAINT:
-      fullRepaint(e, false);
-      break;
-    case WM_FOLLOW_POINTER:
-    case WM_DRAG_STEP:
-    case WM_PLACEMENT_STEP:
-      // The mouse editor's steps; it handles them when it is built.
-      break;
-    default:
-      break;
+    case UM_FOLLOW_POINTER: return mouse::onFollowPointer(e, wparam, lparam);
+    case UM_DRAG_STEP:
+    case UM_PLACE_STEP: return mouse::onDragStep(e);
+    case UM_FULL_REPAINT: return fullRepaint(e, false);
+    default: return;
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/file_io.h"
 #include "files/open_save.h"
 #include "files/zuv_format.h"
 #include "shell/command_ids.h"

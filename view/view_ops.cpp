@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "database/element_deletion.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "view/view_transform.h"
 
 namespace zuv {
@@ -37,7 +37,7 @@ bool stepView(Editor& editor, int key, int64_t stepX, int64_t stepY) {
 }
 
 void deleteAndIdle(Editor& editor, Record element) {
-  if (element) deleteElement(editor, element);
+  if (element && deleteElement(editor.db, element) == DeleteEffect::LevelsChanged) requestFullRepaint(editor, false);
 }
 
 // One acceleration step: v + v/2 (rounding towards minus infinity), at most 200 each way.
@@ -50,6 +50,8 @@ void onViewSize(Editor& editor, int width, int height) {
   ViewState& v = editor.view;
   v.clientWidth = static_cast<int16_t>(width);
   v.clientHeight = static_cast<int16_t>(height);
+  v.clientRect = ClientRect{0, 0, v.clientWidth, v.clientHeight};
+  v.windowRect = editor.host.windowRect(v.clientRect);
   v.viewRight = wrapToInt32(int64_t(v.viewLeft) + v.clientWidth);
   v.viewBottom = wrapToInt32(int64_t(v.viewTop) + v.clientHeight);
 }
@@ -173,6 +175,20 @@ void computePrinterGeometry(Editor& editor, const PrinterInfo& printer) {
   }
   v.pageStepX = int(pageWidth - 10);
   v.pageStepY = int(pageHeight - 10);
+}
+
+PrinterInfo pdfFallbackPage(PaperSize paper) {
+  constexpr int kDpi = 600;
+  // A4 is 210 x 297 mm, Letter 8.5 x 11 inches; millimetres rounded to whole dots.
+  if (paper == PaperSize::Letter) return {kDpi, kDpi, 8 * kDpi + kDpi / 2, 11 * kDpi};
+  auto dots = [](int millimetres) { return (millimetres * kDpi * 10 + 127) / 254; };
+  return {kDpi, kDpi, dots(210), dots(297)};
+}
+
+PrinterInfo printerOrFallback(const PrinterInfo& printer, PaperSize paper) {
+  const bool usable = printer.dotsPerInchX > 0 && printer.dotsPerInchY > 0 && printer.pageWidthPixels > 0 &&
+                      printer.pageHeightPixels > 0;
+  return usable ? printer : pdfFallbackPage(paper);
 }
 
 }  // namespace zuv

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "files/file_io.h"
+#include "platform/file_io.h"
 #include "files/zuv_format.h"
 #include "generator_harness.h"
 

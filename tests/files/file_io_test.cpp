@@ -1,5 +1,5 @@
 // The file layer: reads, saves that keep the old file on every failure, exclusive creation.
-#include "files/file_io.h"
+#include "platform/file_io.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "files/replacement_file.h"
+#include "platform/replacement_file.h"
 #include "support/test_file_system.h"
 
 namespace zuv {

@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "app/qtgui/qt_surface.h"
-#include "files/file_io.h"
+#include "platform/file_io.h"
 #include "render/showcase_diagram.h"
 
 namespace zuv::test {

@@ -1,0 +1,85 @@
+// The view variables and the redraw protocol's state: editor memory, never saved.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "database/diagram_database.h"
+#include "platform/host.h"
+
+namespace zuv {
+
+// Zoom range: 2^zoomLevel world units per pixel. Zoomed out as far as 1:64; zoomed in as
+// far as 16:1, where a default 32-unit node is 512 pixels wide and the drawn world
+// (30000 units) still fits the 32-bit device coordinates many times over.
+inline constexpr int kMaxZoomLevel = 6;
+inline constexpr int kMinZoomLevel = -4;
+
+// Side results of the hit-tests and snaps, read by their callers.
+struct SnapState {
+  // Direction from the element's (ring's) centre to the snapped point, times 100.
+  int32_t snapDirX = 0, snapDirY = 0;
+  // The ring the next node or circle snap must use; 0 = choose by position. One-shot.
+  int snapRingHint = 0;
+  // Ring of the last node hit-test (1 = first), 0 after a miss.
+  int hitRingNumber = 0;
+};
+
+struct ViewState {
+  // Scroll origin and visible rectangle in view units (world / 2^zoomLevel).
+  int32_t viewLeft = 4, viewTop = 4, viewRight = 4, viewBottom = 4;
+  int clientWidth = 0, clientHeight = 0;
+  // The client rectangle and the window's outer rectangle around it (client coordinates),
+  // from the latest size message: edge scrolling and cursor confinement work on them.
+  ClientRect clientRect, windowRect;
+  int scrollVelocityX = 0, scrollVelocityY = 0;
+  int pageStepX = 0, pageStepY = 0;
+  int screenDpiX = 96, screenDpiY = 96;
+  int printerDpiX = 0, printerDpiY = 0, printerPageWidth = 0, printerPageHeight = 0;
+  int printerScaleX = 0, printerScaleY = 0;
+  Record focusElement;
+  // The element the latest paint flashed. The repaint that follows when the window gets
+  // the focus back flashes it again, so a flash stays on the screen until the picture
+  // really changes.
+  Record flashedElement;
+  SnapState snap;
+};
+
+enum RedrawState : int { REDRAW_NONE = 0, REDRAW_ERASE = 1, REDRAW_DRAW = 2, REDRAW_FULL = 3 };
+
+// The partial-redraw lists: at most 96 distinct elements each, in order of adding. Fixed
+// storage with a linear duplicate test, so scheduling never allocates.
+class RedrawList {
+ public:
+  static constexpr size_t kMaxEntries = 96;
+  // Appends the element unless it is none, already listed or the list is full.
+  bool add(Record r) {
+    if (!r) return false;
+    for (size_t i = 0; i < count_; ++i)
+      if (slots_[i] == r) return false;
+    if (count_ >= kMaxEntries) return false;
+    slots_[count_++] = r;
+    return true;
+  }
+  void clear() { count_ = 0; }
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  bool full() const { return count_ >= kMaxEntries; }
+  Record operator[](size_t i) const { return slots_[i]; }
+  std::span<const Record> entries() const { return {slots_.data(), count_}; }
+
+ private:
+  std::array<Record, kMaxEntries> slots_{};
+  size_t count_ = 0;
+};
+
+struct RedrawProtocol {
+  int redrawState = REDRAW_NONE;
+  int nextRedrawState = REDRAW_NONE;
+  RedrawList eraseList;
+  RedrawList drawList;
+  bool paintSuppressed = false;
+};
+
+}  // namespace zuv
