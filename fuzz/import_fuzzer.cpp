@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "database/element_deletion.h"
+#include "editing/element_commands.h"
 #include "database/integrity_check.h"
 #include "examples/example_diagrams.h"
 #include "examples/null_surface.h"
