@@ -129,6 +129,7 @@ SaveResult createAndWrite(Editor& e) {
   }
   e.fileOpen = true;
   e.createOnSave = false;
+  e.host.diagramFileUsed(e.currentFileName);
   repaintAll(e, false);
   return SAVE_DONE;
 }
@@ -178,6 +179,7 @@ bool openDiagram(Editor& e) {
   e.resetEditorReferences();
   repaintAll(e, true);
   e.fileOpen = true;
+  e.host.diagramFileUsed(path);
   return true;
 }
 
@@ -188,6 +190,7 @@ SaveResult saveDiagram(Editor& e) {
   prepareForSave(e.db, e.view.viewLeft, e.view.viewTop);
   if (!saveDiagramImage(e.currentFileName, e.db.block(), *e.fileSystem))
     return saveFails(e, kCannotSaveMessage, kCaptionProgramError);
+  e.host.diagramFileUsed(e.currentFileName);
   return SAVE_DONE;
 }
 
