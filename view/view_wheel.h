@@ -11,8 +11,9 @@ struct Editor;
 // Wheel deltas are in eighths of a degree; a mouse wheel's notch is 120, a touchpad sends
 // many small deltas.
 inline constexpr int kWheelNotch = 120;
-// Pixels per scroll line: the arrow keys' first step, without their acceleration.
-inline constexpr int kWheelLinePixels = 3;
+// Pixels per scroll line, without the arrow keys' acceleration: a notch of three lines moves
+// 48 pixels, the distance a desktop user expects of one notch.
+inline constexpr int kWheelLinePixels = 16;
 
 struct WheelTurn {
   int32_t clientX = 0, clientY = 0;  // the pointer

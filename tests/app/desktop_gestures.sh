@@ -32,7 +32,7 @@ xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1280x1024x24' sh -c '
 info=$("$2" info "$work/gestures.zuv") || { echo "$info"; exit 1; }
 echo "$info" | grep -q '^zoom level: -1$' || { echo "not zoomed in: $info"; exit 1; }
 # From origin (4, 4) at zoom 0, the point under client pixel (200, y) stays there at zoom -1:
-# the origin becomes (200 + 2 * 4, y + 2 * 4); one notch down then scrolls 3 lines of 3 pixels.
+# the origin becomes (200 + 2 * 4, y + 2 * 4); one notch down then scrolls 3 lines of 16 pixels.
 origin=$(echo "$info" | sed -n 's/^view origin: //p')
 x=${origin%%,*}
 y=${origin##*, }
@@ -40,6 +40,6 @@ y=${origin##*, }
 # is at most 40 pixels high. (A zoom about the corner would keep the origin at 4, 4.)
 [ "$x" -ge $((200 + 8 - 3)) ] && [ "$x" -le $((200 + 8 + 3)) ] ||
   { echo "zoomed about x $x, not the pointer: $info"; exit 1; }
-[ "$y" -ge $((200 - 40 + 8 + 9)) ] && [ "$y" -le $((200 + 3 + 8 + 9)) ] ||
+[ "$y" -ge $((200 - 40 + 8 + 48)) ] && [ "$y" -le $((200 + 3 + 8 + 48)) ] ||
   { echo "zoomed about y $y, not the pointer, or not scrolled: $info"; exit 1; }
 echo "zoomed about the pointer and scrolled: view origin $origin"

@@ -15,6 +15,7 @@
 #include "session/editor.h"
 #include "shell/command_ids.h"
 #include "view/view_transform.h"
+#include "view/view_wheel.h"
 
 namespace zuv::test {
 namespace {
@@ -73,7 +74,7 @@ TEST_F(DesktopTest, WheelScrollsAndCtrlWheelZoomsAboutThePointer) {
   Editor& e = window->editor();
   const int top = e.view.viewTop;
   wheel({50, 60}, -120);
-  EXPECT_EQ(e.view.viewTop, top + 3 * QApplication::wheelScrollLines());
+  EXPECT_EQ(e.view.viewTop, top + kWheelLinePixels * QApplication::wheelScrollLines());
   const Point under = clientToWorld(e, 200, 150);
   wheel({200, 150}, 120, Qt::ControlModifier);
   EXPECT_EQ(e.db.zoomLevel(), -1);

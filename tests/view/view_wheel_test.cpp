@@ -67,11 +67,11 @@ TEST_F(ViewWheelTest, WheelScrollsByLinesShiftSidewaysJumpAWindowByWindows) {
     int linesPerNotch;
     int dx, dy;  // view movement
   } cases[] = {
-      {"a notch towards the user scrolls down three lines", 0, -120, false, false, 3, 0, 9},
-      {"a notch away scrolls up", 0, 120, false, false, 3, 0, -9},
-      {"the desktop's line count", 0, -120, false, false, 5, 0, 15},
-      {"Shift turns the wheel sideways", 0, -120, true, false, 3, 9, 0},
-      {"a sideways wheel", 240, 0, false, false, 3, -18, 0},
+      {"a notch towards the user scrolls down three lines", 0, -120, false, false, 3, 0, 48},
+      {"a notch away scrolls up", 0, 120, false, false, 3, 0, -48},
+      {"the desktop's line count", 0, -120, false, false, 5, 0, 80},
+      {"Shift turns the wheel sideways", 0, -120, true, false, 3, 48, 0},
+      {"a sideways wheel", 240, 0, false, false, 3, -96, 0},
       {"Jump a window: a window per notch", 0, -120, false, true, 3, 0, 400},
       {"Jump a window sideways", 0, 120, true, true, 3, -600, 0},
       {"less than a line does nothing yet", 0, -30, false, false, 3, 0, 0},
@@ -109,7 +109,7 @@ TEST_F(ViewWheelTest, TouchpadDeltasScrollLineByLine) {
     wheel.turn(editor, vertical(-20));
     moved.push_back(editor.view.viewTop - top);
   }
-  EXPECT_EQ(moved, (std::vector<int>{0, 3, 3, 6, 6, 9}));
+  EXPECT_EQ(moved, (std::vector<int>{0, 16, 16, 32, 32, 48}));
 }
 
 TEST_F(ViewWheelTest, CtrlWheelZoomsAboutThePointer) {
@@ -159,7 +159,7 @@ TEST_F(ViewWheelTest, ZoomStopsAtTheEndsAndTheWheelWaitsForPointerWork) {
   editor.edit.editMode = EM_SELECTED;
   const int top = editor.view.viewTop;
   wheel.turn(editor, vertical(-kWheelNotch));
-  EXPECT_EQ(editor.view.viewTop, top + 9);
+  EXPECT_EQ(editor.view.viewTop, top + 48);
 }
 
 }  // namespace
