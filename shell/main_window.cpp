@@ -219,8 +219,19 @@ int confirmSaveIfChanged(Editor& e) {
 void onCommand(Editor& e, uintptr_t wparam, intptr_t lparam) {
   if (lparam & 0xFFFF) return;
   const uint16_t id = static_cast<uint16_t>(wparam & 0xFFFF);
-  for (const CommandEntry& c : kCommands)
-    if (c.id == id) return c.run(e);
+  for (const CommandEntry& c : kCommands) {
+    if (c.id != id) continue;
+    // Memory running out in a command ends the command, never the program: the diagram
+    // stays as the command left it (every growth of the block is all or nothing).
+    try {
+      c.run(e);
+    } catch (const std::bad_alloc&) {
+      e.host.messageBox(kAllocateFailedMessage, kCaptionProgramError, MessageIcon::Warning);
+      e.resetEditorReferences();
+      fullRepaint(e, true);
+    }
+    return;
+  }
 }
 
 void onSize(Editor& e, int clientWidth, int clientHeight) { onViewSize(e, clientWidth, clientHeight); }

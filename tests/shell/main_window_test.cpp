@@ -1,4 +1,6 @@
 // The main window's handlers: start-up, shut-down, the command table and its questions.
+#include <new>
+
 #include "shell/command_ids.h"
 #include "shell/main_window.h"
 #include "shell_fixtures.h"
@@ -271,6 +273,28 @@ TEST_F(MainWindowTest, DestroyOffersToSaveThenEndsTheLoop) {
 TEST_F(MainWindowTest, ExitDestroysTheWindow) {
   onCommand(editor, IDM_EXIT);
   EXPECT_TRUE(host.destroyed);
+}
+
+// Memory running out inside a command ends the command with E009, not the program, and
+// the diagram stays as it was.
+TEST_F(MainWindowTest, AnAllocationFailureInACommandIsReportedAndTheDiagramKept) {
+  struct ExhaustedFileSystem : FileSystem {
+    int open(const std::string&, int, mode_t) override { throw std::bad_alloc(); }
+  } exhausted;
+  editor.fileSystem = &exhausted;
+  editor.fileOpen = true;
+  editor.currentFileName = "kept.zuv";
+  editor.db.setProjectNumber(3);
+  const std::vector<uint8_t> before = editor.db.block();
+  host.messages.clear();
+  onCommand(editor, IDM_SAVE);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, "E009: Oh dear. TALVEX failed to allocate a RAM block. Aborting operation.");
+  EXPECT_EQ(host.messages[0].caption, "PROGRAM OR USER ERROR");
+  EXPECT_EQ(editor.db.databaseSize(), before.size());
+  EXPECT_TRUE(editor.fileOpen);
+  EXPECT_EQ(editor.redraw.redrawState, REDRAW_FULL);
+  editor.fileSystem = &systemFileSystem();
 }
 
 }  // namespace
