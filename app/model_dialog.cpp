@@ -40,6 +40,8 @@ std::string modelText(const DialogControl& c, const QString& shown) {
 }
 
 bool isEdit(const DialogControl& c) { return c.kind == ControlKind::Edit || c.kind == ControlKind::MultiLineEdit; }
+// Controls whose label is drawn in the cell before them.
+bool hasSideLabel(const DialogControl& c) { return isEdit(c) || c.kind == ControlKind::ComboBox; }
 
 // Visible width of an edit in characters: the model's hint, else its limit within reason.
 int editColumns(const DialogControl& c) {
@@ -158,7 +160,7 @@ void ModelDialog::build() {
       }
       QWidget* w = makeWidget(i);
       widgets_[i] = w;
-      const bool labelled = isEdit(c) && !c.label.empty();
+      const bool labelled = hasSideLabel(c) && !c.label.empty();
       if (labelled) {
         auto* label = new QLabel(fromWindows1252(c.label));
         label->setBuddy(w);
@@ -219,6 +221,10 @@ void ModelDialog::editChanged(size_t index, const QString& text) {
 
 void ModelDialog::clicked(size_t index) {
   model_.click(model_.controls()[index].id);
+  if (model_.closeRequested()) {
+    QDialog::accept();
+    return;
+  }
   syncFromModel();
 }
 

@@ -1,7 +1,6 @@
-// Stand-ins for the placement rules, the wire syntax rules, the dialog dispatch and the
-// external editor until they are built: they accept everything and open nothing.
+// Stand-ins for the placement rules, the wire syntax rules and the dialog dispatch until
+// they are built: they accept everything and open nothing.
 #include "editing/element_dialog_kind.h"
-#include "editing/external_editor.h"
 #include "editing/placement.h"
 #include "editing/wire_syntax.h"
 #include "shell/editor.h"
@@ -26,7 +25,5 @@ bool checkWireTypeChange(Editor&, Record, uint16_t) { return true; }
 bool propagateCloneEnd(Editor&, Record, WireEnd, Record, int32_t, int32_t) { return true; }
 
 ElementDialog elementDialogFor(Record) { return ElementDialog::None; }
-
-void runExternalEditor(Editor&, Record) {}
 
 }  // namespace zuv

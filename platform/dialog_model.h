@@ -73,6 +73,9 @@ class DialogModel {
   const DialogControl* control(int id) const;
   std::string_view text(int id) const;
   bool checked(int id) const;
+  // Set when a control's own rule has closed the dialog (a push button whose work is done):
+  // the dialog then closes at once, as by OK, without running ok().
+  bool closeRequested() const { return closeRequested_; }
 
  protected:
   DialogControl& add(DialogControl c);
@@ -80,9 +83,11 @@ class DialogModel {
   virtual void onClicked(int /*id*/) {}
   virtual void onTextChanged(int /*id*/) {}
   Host& host() { return host_; }
+  void requestClose() { closeRequested_ = true; }
 
  private:
   Host& host_;
+  bool closeRequested_ = false;
   std::vector<DialogControl> controls_;
 };
 

@@ -9,6 +9,7 @@
 #include "database/element_creation.h"
 #include "database/element_deletion.h"
 #include "database/integrity_check.h"
+#include "dialogs/element_dialogs.h"
 #include "files/import.h"
 #include "files/open_save.h"
 #include "shell/command_ids.h"
@@ -195,6 +196,7 @@ bool onCreate(Editor& e, int clientWidth, int clientHeight) {
   e.edit.editMode = EM_IDLE;
   e.edit.pendingElement = {};
   e.edit.pressedElement = {};
+  e.openElementDialog = runElementDialog;
   fullRepaint(e, true);
   return true;
 }

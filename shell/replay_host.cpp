@@ -1,6 +1,8 @@
 // The scripted, printing Host of the replay driver.
 #include "shell/replay_host.h"
 
+#include "platform/process_runner.h"
+
 namespace zuv {
 namespace {
 
@@ -120,6 +122,10 @@ bool ReplayHost::runDialog(DialogModel& dialog) {
       out_ << "dialog [" << caption << "] " << (accepted ? "ok" : "cancel") << '\n';
       return accepted;
     }
+    if (dialog.closeRequested()) {
+      out_ << "dialog [" << caption << "] closed\n";
+      return true;
+    }
   }
   dialog.cancel();
   out_ << "dialog [" << caption << "] cancel (no dialog actions left)\n";
@@ -144,5 +150,13 @@ bool ReplayHost::startCommand(std::string_view commandLine) {
 }
 
 bool ReplayHost::runCommandAndWait(std::string_view commandLine) { return startCommand(commandLine); }
+
+bool ReplayHost::runProgramAndWait(const std::vector<std::string>& argv) {
+  out_ << "program";
+  for (const std::string& word : argv) out_ << " [" << oneLine(word) << ']';
+  const bool started = zuv::runProgramAndWait(argv);
+  out_ << (started ? " ended\n" : " could not be started\n");
+  return started;
+}
 
 }  // namespace zuv
