@@ -18,6 +18,21 @@ const DialogControl* DialogModel::control(int id) const {
   return const_cast<DialogModel*>(this)->control(id);
 }
 
+const DialogControl* DialogModel::controlNamed(std::string_view text) const {
+  for (const DialogControl& c : controls_)
+    if (c.kind != ControlKind::Static && c.label == text) return &c;
+  auto takesText = [](const DialogControl& c) {
+    return c.kind == ControlKind::Edit || c.kind == ControlKind::MultiLineEdit || c.kind == ControlKind::ComboBox;
+  };
+  for (size_t i = 0; i < controls_.size(); ++i) {
+    if (controls_[i].kind != ControlKind::Static || controls_[i].label != text) continue;
+    for (size_t j = i + 1; j < controls_.size(); ++j)
+      if (takesText(controls_[j])) return &controls_[j];
+    return nullptr;
+  }
+  return nullptr;
+}
+
 std::string_view DialogModel::text(int id) const {
   const DialogControl* c = control(id);
   return c ? std::string_view(c->text) : std::string_view();

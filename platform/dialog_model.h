@@ -73,6 +73,10 @@ class DialogModel {
   const DialogControl* control(int id) const;
   std::string_view text(int id) const;
   bool checked(int id) const;
+  // The control a user would find by this text: the first control other than a static text
+  // whose caption (a button's text, the label beside an edit) is exactly the text, else the
+  // first edit or list after a static text that is. Nothing when there is none.
+  const DialogControl* controlNamed(std::string_view text) const;
   // Set when a control's own rule has closed the dialog (a push button whose work is done):
   // the dialog then closes at once, as by OK, without running ok().
   bool closeRequested() const { return closeRequested_; }

@@ -91,16 +91,25 @@ bool ReplayHost::applyDialogAction(DialogModel& dialog, const DialogAction& a, b
     closed = true;
     return true;
   }
-  if (!dialog.control(a.id)) {
+  int id = a.id;
+  if (!a.controlName.empty()) {
+    const DialogControl* named = dialog.controlNamed(a.controlName);
+    if (!named) {
+      errors.push_back("line " + std::to_string(a.line) + ": the dialog \"" + oneLine(dialog.caption()) +
+                       "\" has no control \"" + oneLine(a.controlName) + "\"");
+      return false;
+    }
+    id = named->id;
+  } else if (!dialog.control(id)) {
     errors.push_back("line " + std::to_string(a.line) + ": the dialog \"" + oneLine(dialog.caption()) +
-                     "\" has no control " + std::to_string(a.id));
+                     "\" has no control " + std::to_string(id));
     return false;
   }
   switch (a.kind) {
-    case DialogAction::Set: dialog.setText(a.id, a.text); break;
-    case DialogAction::Check: dialog.setChecked(a.id, true); break;
-    case DialogAction::Uncheck: dialog.setChecked(a.id, false); break;
-    case DialogAction::Click: dialog.click(a.id); break;
+    case DialogAction::Set: dialog.setText(id, a.text); break;
+    case DialogAction::Check: dialog.setChecked(id, true); break;
+    case DialogAction::Uncheck: dialog.setChecked(id, false); break;
+    case DialogAction::Click: dialog.click(id); break;
     default: break;
   }
   return true;

@@ -19,6 +19,7 @@ struct DialogAction {
   enum Kind { Set, Check, Uncheck, Click, Ok, Cancel };
   Kind kind = Ok;
   int id = 0;
+  std::string controlName;  // when set, the control is found by this text instead of id
   std::string text;
   int line = 0;  // script line, for messages
 };
