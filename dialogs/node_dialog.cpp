@@ -28,7 +28,7 @@ enum Layout { kConcentricLayout, kGrowUpLayout, kGrowDownLayout, kCustomLayout }
 constexpr uint8_t kStatusInvisible = 0x02, kStatusExternal = 0x04, kStatusFont = 0x18;
 constexpr uint8_t kStatusDisplayName = 0x20, kStatusDisplayFilespec = 0x40;
 constexpr uint8_t kStyleFill = 0x04, kStyleAction = 0x18, kStyleLabelIsFunctionName = 0x80;
-constexpr uint8_t kVisibilityMask = 0x06, kVisibilityFile = 0x02, kVisibilityPublic = 0x04, kVisibilityExternal = 0x06;
+constexpr uint8_t kVisibilityMask = 0x06, kFileBits = 0x02, kPublicBits = 0x04, kExternalBits = 0x06;
 constexpr uint32_t kFirstNodeColor = 65535;  // yellow: the first node of a thread
 constexpr uint32_t kColorCustomFile = 16711935, kColorCommand = 255, kColorChildDiagram = 16776960;
 
@@ -227,7 +227,7 @@ void NodeDialog::open() {
   // A clone (or datatype-node) has its root's function kind and file visibility.
   if (root) {
     node.setFunctionKind(root.functionKind());
-    node.setKindFlags(static_cast<uint8_t>((node.kindFlags() & ~kVisibilityMask) | kVisibilityFile));
+    node.setKindFlags(static_cast<uint8_t>((node.kindFlags() & ~kVisibilityMask) | kFileBits));
   }
   const bool cloneOfNode = owner && owner.elementType() == ET_NODE;
   if (cloneOfNode && root) {
@@ -264,9 +264,9 @@ void NodeDialog::open() {
   const uint8_t kind = node.functionKind();
   choices_.kind = kind <= kLibraryKind ? kind : -1;
   const uint8_t visibility = node.kindFlags() & kVisibilityMask;
-  choices_.file = visibility == kVisibilityFile;
-  choices_.isPublic = visibility == kVisibilityPublic;
-  choices_.external = visibility == kVisibilityExternal;
+  choices_.file = visibility == kFileBits;
+  choices_.isPublic = visibility == kPublicBits;
+  choices_.external = visibility == kExternalBits;
   if (kind == kLibraryKind || levelZero_) choices_.action = (style & kStyleAction) >> 3;
   else setFilespecEditable(false);
   if (kind == kLibraryKind) {
@@ -512,13 +512,13 @@ DialogOutcome NodeDialog::ok() {
   // 8: visibility.
   uint8_t visibility = 0;
   if (choices_.file) {
-    visibility = kVisibilityFile;
+    visibility = kFileBits;
   } else if (choices_.isPublic) {
-    visibility = kVisibilityPublic;
+    visibility = kPublicBits;
   } else if (choices_.external) {
     if (node.childDataCount() > 0) host().messageBox(kExternalResources, "", MessageIcon::Warning);
     if (node.ringCount() > 1) return refuse(kExternalRings);
-    visibility = kVisibilityExternal;
+    visibility = kExternalBits;
   }
   node.setKindFlags(static_cast<uint8_t>((node.kindFlags() & ~kVisibilityMask) | visibility));
 
@@ -537,7 +537,7 @@ bool NodeDialog::storeRingChange(Record node) {
   if (checked(kInsertRing)) {
     // Refused for a clone or an external node, but the OK goes on.
     if (node.ownerLink() != 0) host().messageBox(kInsertOnClone, "", MessageIcon::Warning);
-    else if ((node.kindFlags() & kVisibilityMask) == kVisibilityExternal)
+    else if ((node.kindFlags() & kVisibilityMask) == kExternalBits)
       host().messageBox(kInsertOnExternal, "", MessageIcon::Warning);
     else if (k > rings) return refuse(kRingTooLarge), false;
     else if (k > 0) insertRing(editor(), node, k);
