@@ -1,0 +1,118 @@
+// The element dialogs answered by a replay script, the controls named by their texts, as
+// `zuv replay` answers them once a right-click opens them.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "config/fixture_records.h"
+#include "dialogs/element_dialogs.h"
+#include "shell/replay_driver.h"
+
+namespace zuv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Replayed {
+  std::string printed;
+  std::vector<std::string> errors;
+};
+
+// Queues the script's dialog actions and runs the dialog of the kind on the element.
+Replayed replayDialog(ReplayDriver& d, Record element, ElementDialog kind, std::string_view script) {
+  std::ostringstream& out = static_cast<std::ostringstream&>(d.out());
+  out.str("");
+  ReplayScript s = parseReplayScript(script);
+  EXPECT_TRUE(s.errors.empty()) << s.errors.front();
+  EXPECT_TRUE(d.run(s));
+  d.editor().edit.dialogElement = element;
+  EXPECT_TRUE(d.editor().openElementDialog) << "the shell installs the opener";
+  EXPECT_TRUE(d.editor().openElementDialog(d.editor(), kind));
+  Replayed r{out.str(), std::move(d.host().errors)};
+  d.host().errors.clear();
+  return r;
+}
+
+TEST(ElementDialogsReplay, ControlsNamedByTheirTexts) {
+  std::ostringstream out;
+  ReplayDriver d(out);
+  d.start("-");
+  DiagramDatabase& db = d.editor().db;
+  Record node = putElement(db, 0, ET_NODE);
+  node.setRingCount(2);
+  node.setFunctionKind(1);
+  Replayed r = replayDialog(d, node, ElementDialog::Node, R"S(
+dialog set "Enter a label for the node:" main
+dialog click "Library function"
+dialog check "Insert a ring (after)"
+dialog uncheck "Insert a ring (after)"
+dialog set "Filespec:" lib.zuv
+dialog ok
+dialog cancel
+)S");
+  EXPECT_EQ(r.printed,
+            "message [] For \"execute command\" and \"open child diagram\" double-click action, the node must have only "
+            "one ring.\\r\\nFor \"auto-filename\" and \"custom-filename\" double-click action, the node may have more "
+            "than one ring.\n"
+            "default answer ok\n"
+            "dialog [Node configuration] cancel\n");
+  EXPECT_TRUE(r.errors.empty());
+  EXPECT_EQ(node.label(), "main");  // stored before the refusal
+
+  Record w = putElement(db, 1, ET_SIGNAL_WIRE);
+  r = replayDialog(d, w, ElementDialog::SyncWire, R"S(
+dialog set "Return parameter:" ignored
+dialog click "Execution 2-way"
+dialog set "Return parameter:" x
+dialog check "Display params"
+dialog ok
+)S");
+  EXPECT_EQ(r.printed, "dialog [Synchronous execution-flow wire configuration] ok\n");
+  EXPECT_EQ(w.elementType(), ET_SYNC_WIRE_2WAY);
+  EXPECT_EQ(w.wireReturnParam(), "x");
+
+  Record cond = putElement(db, 2, ET_CONDITION);
+  cond.setOwnerLink(node.link());
+  r = replayDialog(d, cond, ElementDialog::Condition, R"S(
+dialog set "Enter condition expression to exit ring:" "x > 0"
+dialog set "Ring#:" 2
+dialog click "while TRUE, exit ring"
+dialog click "Font x2"
+dialog ok
+)S");
+  EXPECT_EQ(cond.elementText(), "x > 0");
+  EXPECT_EQ(cond.markFlags() & 3, 2);
+  EXPECT_EQ(cond.status() & 0x18, 0x10);
+
+  // A name no control has stops the replay with the dialog cancelled.
+  Record act = putElement(db, 3, ET_ACTION);
+  r = replayDialog(d, act, ElementDialog::Action, "dialog click \"No such button\"\n");
+  EXPECT_EQ(r.printed, "dialog [Action wire] cancel\n");
+  EXPECT_EQ(r.errors, std::vector<std::string>{"line 1: the dialog \"Action wire\" has no control \"No such button\""});
+}
+
+TEST(ElementDialogsReplay, TheExternalEditorRunsTheConfiguredProgram) {
+  const fs::path previous = fs::current_path();
+  const fs::path dir = fs::path(ZUV_BINARY_DIR) / "tests/external-editor/replay";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::current_path(dir);
+  std::ofstream("temp.txt");
+  std::ofstream("in.txt") << "edited";
+  std::ostringstream out;
+  ReplayDriver d(out);
+  d.start("-");
+  d.editor().db.setEditorFilename(ZUV_SOURCE_DIR "/tests/fixtures/dialogs/fake_editor.sh in.txt");
+  Record comment = putElement(d.editor().db, 0, ET_COMMENT);
+  Replayed r = replayDialog(d, comment, ElementDialog::Comment, "dialog click \"External editor\"\n");
+  fs::current_path(previous);
+  EXPECT_EQ(r.printed, "program [" ZUV_SOURCE_DIR "/tests/fixtures/dialogs/fake_editor.sh] [in.txt] [temp.txt] ended\n"
+                       "dialog [Comment wire] closed\n");
+  EXPECT_EQ(comment.elementText(), "edited");
+}
+
+}  // namespace
+}  // namespace zuv::test
