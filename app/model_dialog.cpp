@@ -117,8 +117,9 @@ QWidget* ModelDialog::makeWidget(size_t index) {
     }
     case ControlKind::Static: {
       auto* text = new QLabel(label);
-      // Long notes wrap within a width that leaves their height computable by the layout.
-      if (c.label.size() > 100) {
+      // Long notes wrap within a width that leaves their height computable by the layout;
+      // notes broken into lines by their authors keep those lines.
+      if (c.label.size() > 100 && c.label.find('\n') == std::string::npos) {
         text->setWordWrap(true);
         text->setMinimumWidth(charWidth * 50);
       }

@@ -172,6 +172,18 @@ NodeDialog::NodeDialog(Editor& editor) : EditorDialog(editor) {
   addRadio(kVisibilityPublic, "Public", kVisibilityGroup, kVisibility);
   addCheckBox(kVisibilityExternal, "External", kVisibility).enabled = false;
 
+  constexpr const char* kRings = "Rings";
+  const std::pair<int, const char*> layouts[] = {{kConcentric, "Concentric rings"}, {kGrowUp, "Totem-pole, grow-up"},
+                                                 {kGrowDown, "Totem-pole, grow-down"}, {kCustom, "Custom"}};
+  for (size_t i = 0; i < 4; ++i) {
+    auto& radio = addRadio(layouts[i].first, layouts[i].second, kLayoutGroup, kRings);
+    radio.column = 3;
+    radio.sameRow = i % 2 == 1;
+  }
+  control(kCustom)->enabled = false;
+  addCheckBox(kInsertRing, "Insert a ring (after)", kRings);
+  addCheckBox(kDeleteRing, "Delete ring", kRings).sameRow = true;
+
   constexpr const char* kAction = "Double-click action";
   const char* actions[] = {"Open a textfile, automatic filename", "Open a textfile, custom filename", "Command",
                            "Open a child .ZUV diagram"};
@@ -204,13 +216,6 @@ NodeDialog::NodeDialog(Editor& editor) : EditorDialog(editor) {
   control(kStructureTypeList)->items = listOf(13, [&](uint32_t i) { return db.structureType(i); });
   addStatic("*FUTURE: may select from listboxes. NOW: type full prototype strings.", kPrototype);
 
-  constexpr const char* kRings = "Rings";
-  const std::pair<int, const char*> layouts[] = {{kConcentric, "Concentric rings"}, {kGrowUp, "Totem-pole, grow-up"},
-                                                 {kGrowDown, "Totem-pole, grow-down"}, {kCustom, "Custom"}};
-  for (size_t i = 0; i < 4; ++i) addRadio(layouts[i].first, layouts[i].second, kLayoutGroup, kRings).sameRow = i > 0;
-  control(kCustom)->enabled = false;
-  addCheckBox(kInsertRing, "Insert a ring (after)", kRings);
-  addCheckBox(kDeleteRing, "Delete ring", kRings).sameRow = true;
 }
 
 void NodeDialog::open() {

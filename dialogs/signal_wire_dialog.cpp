@@ -11,7 +11,7 @@ SignalWireDialog::SignalWireDialog(Editor& editor) : WireDialog(editor) {
       "The current implementation of TALVEX does not pass   \nparameters with signaling (async) wires. Usage is for "
       "signaling only.");
   addStatic(
-      "A signal input wire to a ring sets the flag fASYNC when execution enters the ring, if the wire has "
+      "A signal input wire to a ring sets the flag fASYNC when execution enters the ring,\nif the wire has "
       "\"signalled\".");
   addStatic("Only one input signal wire is allowed per ring. Multiple signal o/ps ARE allowed.");
 }

@@ -24,7 +24,7 @@ TextElementDialog::TextElementDialog(Editor& editor, const Texts& texts) : Edito
   addStatic(texts.limitNote);
   addCheckBox(kDisplay, texts.displayLabel);
   const char* fonts[] = {"Font x1", "Font x1.5", "Font x2", "Font x4"};
-  for (int i = 0; i < 4; ++i) addRadio(kFontIds[i], fonts[i], kFontGroup).sameRow = i > 0;
+  for (int i = 0; i < 4; ++i) addRadio(kFontIds[i], fonts[i], kFontGroup, "Font").sameRow = i > 0;
 }
 
 void TextElementDialog::addRingEdit() { addEdit(kRing, "Ring#:", 2).width = 3; }

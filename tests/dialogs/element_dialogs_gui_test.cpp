@@ -1,0 +1,151 @@
+// The element dialogs as Qt shows them through the generic binder: each fits a 1024 x 768
+// screen, Tab visits the controls in the layout's order, Enter is OK and Escape is Cancel.
+// Each dialog is also saved as a PNG under the build folder for a look. And the window
+// keeps painting while it waits for the external editor.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "app/gui_test_support.h"
+#include "app/model_dialog.h"
+#include "dialogs/action_dialog.h"
+#include "dialogs/comment_dialog.h"
+#include "dialogs/condition_dialog.h"
+#include "dialogs/element_fixture.h"
+#include "dialogs/node_dialog.h"
+#include "dialogs/signal_wire_dialog.h"
+#include "dialogs/sync_wire_dialog.h"
+
+namespace zuv::test {
+namespace {
+
+struct DialogCase {
+  const char* file;
+  std::function<Record(ElementFixture&)> element;
+  std::function<std::unique_ptr<DialogModel>(Editor&)> make;
+};
+
+template <typename D>
+std::unique_ptr<DialogModel> make(Editor& e) {
+  return std::make_unique<D>(e);
+}
+
+Record aWire(ElementFixture& f, uint16_t type) {
+  Record a = f.node(100, 300, 3), b = f.node(400, 300, 1);
+  return f.wire(type, a, 2, b, 1);
+}
+
+const DialogCase kDialogs[] = {
+    {"node", [](ElementFixture& f) { return f.node(200, 300, 3); }, make<NodeDialog>},
+    {"sync_wire", [](ElementFixture& f) { return aWire(f, ET_SYNC_WIRE); }, make<SyncWireDialog>},
+    {"signal_wire", [](ElementFixture& f) { return aWire(f, ET_SIGNAL_WIRE); }, make<SignalWireDialog>},
+    {"comment", [](ElementFixture& f) { return f.add(ET_COMMENT); }, make<CommentDialog>},
+    {"condition", [](ElementFixture& f) { return f.attachment(ET_CONDITION, f.node(200, 300, 2), 2); },
+     make<ConditionDialog>},
+    {"action", [](ElementFixture& f) { return f.attachment(ET_ACTION, f.node(200, 300, 2), 2); },
+     make<ActionDialog>},
+};
+
+// The widgets Tab should reach, in the model's order, then the two buttons.
+std::vector<QWidget*> expectedTabStops(const ModelDialog& dialog, const DialogModel& model) {
+  std::vector<QWidget*> stops;
+  for (const DialogControl& c : model.controls()) {
+    QWidget* w = dialog.widgetFor(c.id);
+    if (c.id == kStaticId || !w || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+    if (std::find(stops.begin(), stops.end(), w) == stops.end()) stops.push_back(w);
+  }
+  stops.push_back(dialog.okButton());
+  stops.push_back(dialog.cancelButton());
+  return stops;
+}
+
+TEST(ElementDialogsGui, FitTheScreenTabFollowsTheLayoutEnterIsOkEscapeIsCancel) {
+  guiApplication();
+  const std::filesystem::path shots = std::filesystem::path(ZUV_BINARY_DIR) / "tests/dialog-screens";
+  std::filesystem::create_directories(shots);
+  for (const DialogCase& c : kDialogs) {
+    SCOPED_TRACE(c.file);
+    ElementFixture f;
+    f.editor.edit.dialogElement = c.element(f);
+    auto model = c.make(f.editor);
+    ModelDialog dialog(*model);
+    dialog.show();
+    QApplication::processEvents();
+    // Room is left for the window frame and a desktop panel.
+    EXPECT_LE(dialog.width(), 1000);
+    EXPECT_LE(dialog.height(), 720);
+    EXPECT_TRUE(dialog.grab().save(QString::fromStdString((shots / (std::string(c.file) + ".png")).string())));
+
+    const std::vector<QWidget*> stops = expectedTabStops(dialog, *model);
+    ASSERT_GE(stops.size(), 3u);
+    stops.front()->setFocus();
+    QApplication::processEvents();
+    for (size_t i = 1; i < stops.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      ASSERT_EQ(QApplication::focusWidget(), stops[i]) << "tab stop " << i;
+    }
+
+    dialog.reject();
+
+    // Enter on any control but a multi-line text (where it starts a new line) is OK.
+    auto pressed = c.make(f.editor);
+    ModelDialog enter(*pressed);
+    enter.show();
+    QApplication::processEvents();
+    for (QWidget* w : expectedTabStops(enter, *pressed))
+      if (!qobject_cast<QPlainTextEdit*>(w)) {
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Return);
+        break;
+      }
+    QApplication::processEvents();
+    EXPECT_EQ(enter.result(), QDialog::Accepted);
+    EXPECT_FALSE(enter.isVisible());
+    EXPECT_TRUE(f.editor.diagramChanged);
+
+    f.editor.diagramChanged = false;
+    const std::vector<uint8_t> before = f.db.block();
+    auto again = c.make(f.editor);
+    ModelDialog second(*again);
+    second.show();
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &second, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(second.result(), QDialog::Rejected);
+    EXPECT_FALSE(second.isVisible());
+    EXPECT_EQ(f.db.block(), before);
+    EXPECT_FALSE(f.editor.diagramChanged);
+  }
+}
+
+// While the external editor runs, timers and paints go on and the window says it waits;
+// afterwards the title and cursor are as before.
+TEST(ElementDialogsGui, TheWindowShowsThatItWaitsForTheEditor) {
+  guiApplication();
+  EditorWindow window;
+  window.show();
+  QApplication::processEvents();
+  const QString title = window.windowTitle();
+  QString titleWhileWaiting;
+  bool waitCursor = false;
+  QTimer::singleShot(50, [&] {
+    titleWhileWaiting = window.windowTitle();
+    waitCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+  });
+  EXPECT_TRUE(window.host().runProgramAndWait({"sleep", "0.5"}));
+  EXPECT_TRUE(titleWhileWaiting.contains("waiting for sleep to end")) << titleWhileWaiting.toStdString();
+  EXPECT_TRUE(waitCursor);
+  EXPECT_EQ(window.windowTitle(), title);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(window.host().runProgramAndWait({"./no-such-editor", "temp.txt"}));
+}
+
+}  // namespace
+}  // namespace zuv::test
