@@ -2,7 +2,7 @@
 // database version shown read-only.
 #pragma once
 
-#include "dialogs/editor_dialog.h"
+#include "shell/editor_dialog.h"
 
 namespace zuv {
 

@@ -1,5 +1,5 @@
 // Shared behaviour of the dialogs over the editor session.
-#include "dialogs/editor_dialog.h"
+#include "shell/editor_dialog.h"
 
 #include "shell/editor.h"
 
