@@ -273,7 +273,7 @@ void NodeDialog::open() {
   choices_.isPublic = visibility == kPublicBits;
   choices_.external = visibility == kExternalBits;
   if (kind == kLibraryKind || levelZero_) choices_.action = (style & kStyleAction) >> 3;
-  else setFilespecEditable(false);
+  else control(kFilespec)->readOnly = true;  // shown, and stored again as shown
   if (kind == kLibraryKind) {
     setPrototypesReadOnly(true, false);
     choices_.file = choices_.isPublic = false;
@@ -283,13 +283,13 @@ void NodeDialog::open() {
   }
   if (cloneOfNode) {
     setPrototypesReadOnly(true, false);
-    setFilespecEditable(false);
+    control(kFilespec)->readOnly = true;
   } else if (owner) {
     // A datatype-node under a pointer: only its returned type and parameters are its own.
     setPrototypesReadOnly(true, false);
     control(kReturned)->readOnly = control(kPassed)->readOnly = false;
     control(kLabel)->readOnly = true;
-    setFilespecEditable(false);
+    control(kFilespec)->readOnly = true;
     choices_.file = false;
   }
   const int layoutIds[] = {kConcentric, kGrowUp, kGrowDown, kCustom};

@@ -88,7 +88,7 @@ TEST_F(NodeDialogTest, OpeningRules) {
     EXPECT_EQ(clone.returnedType(), "U8");
   }
   {
-    SCOPED_TRACE("a node below execution level 0 has no action and no Filespec");
+    SCOPED_TRACE("a node below execution level 0 has no action and a read-only Filespec");
     Record n = node(200, 300, 1);
     n.setFlowLevel(2);
     n.setFilespec("x.c");
@@ -96,6 +96,8 @@ TEST_F(NodeDialogTest, OpeningRules) {
     for (int id : {N::kActionAutoFile, N::kActionCustomFile, N::kActionCommand, N::kActionChildDiagram})
       EXPECT_FALSE(d->checked(id));
     EXPECT_TRUE(readOnly(*d, N::kFilespec));
+    EXPECT_EQ(d->ok(), DialogOutcome::Close);
+    EXPECT_EQ(n.filespec(), "x.c");
   }
   {
     SCOPED_TRACE("library: prototypes read-only, External checked");
@@ -118,6 +120,7 @@ TEST_F(NodeDialogTest, OpeningRules) {
     EXPECT_TRUE(readOnly(*d, N::kPostfix));
     EXPECT_TRUE(readOnly(*d, N::kLabel));
     EXPECT_TRUE(readOnly(*d, N::kFilespec));
+    EXPECT_EQ(d->text(N::kLabel), "main");
     EXPECT_FALSE(d->checked(N::kVisibilityFile));
   }
   {
