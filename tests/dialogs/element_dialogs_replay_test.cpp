@@ -62,7 +62,12 @@ dialog cancel
   EXPECT_TRUE(r.errors.empty());
   EXPECT_EQ(node.label(), "main");  // stored before the refusal
 
+  // From ring 2 of the node to ring 1 of another: a 2-way wire the syntax rules accept.
+  Record callee = putElement(db, 4, ET_NODE);
   Record w = putElement(db, 1, ET_SIGNAL_WIRE);
+  w.setOwnerLink(node.link());
+  w.setRingNumber(2);
+  w.setTargetLink(callee.link());
   r = replayDialog(d, w, ElementDialog::SyncWire, R"S(
 dialog set "Return parameter:" ignored
 dialog click "Execution 2-way"
