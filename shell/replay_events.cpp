@@ -214,8 +214,10 @@ constexpr std::array kEvents = {
     ReplayEventKind{"size", "size W H", parseSize, runSize, true},
     ReplayEventKind{"answer", "answer yes|no|ok|cancel", parseAnswer, runAnswer, false},
     ReplayEventKind{"file", "file PATH | file cancel", parseFile, runFile, false},
-    ReplayEventKind{"dialog", "dialog set CONTROL TEXT | check CONTROL | uncheck CONTROL | click CONTROL | ok | cancel (CONTROL: ID or \"TEXT\")", parseDialog,
-                    runDialog, false},
+    ReplayEventKind{"dialog",
+                    "dialog set CONTROL TEXT | check CONTROL | uncheck CONTROL | click CONTROL | ok | cancel "
+                    "(CONTROL: ID or \"TEXT\")",
+                    parseDialog, runDialog, false},
     ReplayEventKind{"expect", "expect TEXT", parseText, runExpect, false},
 };
 

@@ -44,7 +44,7 @@ class ReplayHost : public Host {
   void setCursorShape(CursorShape shape) override { cursor = shape; }
   bool shiftDown() const override { return shift; }
   bool ctrlDown() const override { return ctrl; }
-  // Command lines are reported, never run: a replay must not start programs.
+  // Command lines (of the double-click actions) are reported, never run.
   bool startCommand(std::string_view commandLine) override;
   bool runCommandAndWait(std::string_view commandLine) override;
   // The external editor runs for real, as in the editor; the run is reported with its words.
