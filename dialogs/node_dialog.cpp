@@ -539,17 +539,21 @@ DialogOutcome NodeDialog::ok() {
 // Inserts or deletes ring hitRing_; false after a refusal that keeps the dialog open.
 bool NodeDialog::storeRingChange(Record node) {
   const int k = hitRing_, rings = node.ringCount();
+  auto refused = [this](std::string_view message) {
+    refuse(message);
+    return false;
+  };
   if (checked(kInsertRing)) {
     // Refused for a clone or an external node, but the OK goes on.
     if (node.ownerLink() != 0) host().messageBox(kInsertOnClone, "", MessageIcon::Warning);
     else if ((node.kindFlags() & kVisibilityMask) == kExternalBits)
       host().messageBox(kInsertOnExternal, "", MessageIcon::Warning);
-    else if (k > rings) return refuse(kRingTooLarge), false;
+    else if (k > rings) return refused(kRingTooLarge);
     else if (k > 0) insertRing(editor(), node, k);
   } else if (checked(kDeleteRing) && k != 0) {
-    if (k == 1) return refuse(kDeleteRingOne), false;
-    if (k > rings) return refuse(kRingTooLarge), false;
-    if (deleteRing(editor(), node, k) == 0) return refuse(kDeleteWiredRing), false;
+    if (k == 1) return refused(kDeleteRingOne);
+    if (k > rings) return refused(kRingTooLarge);
+    if (deleteRing(editor(), node, k) == 0) return refused(kDeleteWiredRing);
   }
   return true;
 }
