@@ -41,7 +41,8 @@ QPoint clientPoint(const QMouseEvent* e) { return e->position().toPoint(); }
 
 }  // namespace
 
-CanvasWidget::CanvasWidget(Editor& editor, QWidget* parent) : QWidget(parent), editor_(editor) {
+CanvasWidget::CanvasWidget(Editor& editor, QWidget* parent)
+    : QWidget(parent), editor_(editor), releases_([this](int key) { onKeyUp(editor_, key); }) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
@@ -103,14 +104,16 @@ void CanvasWidget::resizeEvent(QResizeEvent*) {
 }
 
 void CanvasWidget::keyPressEvent(QKeyEvent* event) {
-  if (int key = virtualKey(event->key())) onKeyDown(editor_, key);
+  const int key = virtualKey(event->key());
+  releases_.keyPressed(key, event->timestamp());
+  if (key) onKeyDown(editor_, key);
   else QWidget::keyPressEvent(event);
 }
 
 void CanvasWidget::keyReleaseEvent(QKeyEvent* event) {
-  // The window system repeats presses, not releases: a held key is released once.
+  // A held key is released once: auto-repeat releases, flagged or not, are not passed on.
   if (event->isAutoRepeat()) return;
-  onKeyUp(editor_, virtualKey(event->key()));
+  releases_.keyReleased(virtualKey(event->key()), event->timestamp());
 }
 
 void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -139,6 +142,11 @@ void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   const QPoint p = clientPoint(event);
   if (event->button() == Qt::LeftButton) onLeftButtonDoubleClick(editor_, p.x(), p.y(), mouseFlags(event));
   else mousePressEvent(event);
+}
+
+void CanvasWidget::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  releases_.flush();
 }
 
 void CanvasWidget::focusInEvent(QFocusEvent* event) {

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <optional>
 
+#include "app/key_repeat_filter.h"
+
 namespace zuv {
 
 struct Editor;
@@ -39,6 +41,7 @@ class CanvasWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void renderPicture();
@@ -49,6 +52,7 @@ class CanvasWidget : public QWidget {
   bool erase_ = false;
   std::optional<QRect> confine_;
   FrameStripWidget* strip_ = nullptr;
+  KeyRepeatFilter releases_;
 };
 
 }  // namespace zuv

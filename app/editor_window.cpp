@@ -4,15 +4,19 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMenuBar>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTimer>
+#include <QWindow>
 
 #include "app/canvas_widget.h"
 #include "app/frame_strip.h"
 #include "app/qt_host.h"
+#include "files/open_save.h"
 #include "shell/command_ids.h"
 #include "shell/editor.h"
 #include "shell/main_window.h"
@@ -113,6 +117,12 @@ void EditorWindow::command(int id) {
 }
 
 void EditorWindow::openAtStartup(const QString& path) {
+  // A diagram file that does not exist yet is a new diagram of that name.
+  if (!QFileInfo::exists(path) && path.endsWith(QStringLiteral(".zuv"), Qt::CaseInsensitive)) {
+    host_->rememberFolder(path);
+    startNamedDiagram(*editor_, QFile::encodeName(path).toStdString());
+    return;
+  }
   host_->answerNextFileDialog(path);
   command(IDM_OPEN);
 }
@@ -146,14 +156,26 @@ void EditorWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (placed_) return;
   placed_ = true;
-  // 625 x 440 is the outer size, frame included; the frame is known only once shown.
-  QTimer::singleShot(0, this, [this] {
-    const QSize frame = frameGeometry().size() - geometry().size();
-    if (frame.isValid() && (frame.width() > 0 || frame.height() > 0)) {
-      resize(kWindowWidth - frame.width(), kWindowHeight - frame.height());
-      move(kWindowX, kWindowY);
-    }
+  // 625 x 440 is the outer size, frame included. A window manager reports its frame some
+  // time after the window is mapped (the frame-extents property), so look until it is
+  // known; without a window manager there is no frame and the geometry is already right.
+  auto* poll = new QTimer(this);
+  poll->setInterval(kFramePollMilliseconds);
+  connect(poll, &QTimer::timeout, this, [this, poll, tries = 0]() mutable {
+    if (!placeByFrame() && ++tries < kFramePollTries) return;
+    poll->stop();
+    poll->deleteLater();
   });
+  poll->start();
+}
+
+bool EditorWindow::placeByFrame() {
+  const QWindow* handle = windowHandle();
+  const QMargins frame = handle ? handle->frameMargins() : QMargins();
+  if (frame.isNull()) return false;
+  resize(kWindowWidth - frame.left() - frame.right(), kWindowHeight - frame.top() - frame.bottom());
+  move(kWindowX, kWindowY);
+  return true;
 }
 
 }  // namespace zuv

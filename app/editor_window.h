@@ -29,7 +29,9 @@ class EditorWindow : public QMainWindow {
 
   // A menu command, as choosing it from the menu sends it.
   void command(int id);
-  // Opens a file at start-up as "Open..." would, the file dialog answered with the path.
+  // Opens a file at start-up as "Open..." would, the file dialog answered with the path; a
+  // .zuv file that does not exist yet names the start-up diagram, which the first Save
+  // then creates.
   void openAtStartup(const QString& path);
   // Posts a private message to be handled when the event loop reaches it.
   void postPrivateMessage(uint32_t message, uintptr_t wparam, intptr_t lparam);
@@ -44,6 +46,11 @@ class EditorWindow : public QMainWindow {
 
  private:
   void buildMenus();
+  // Sizes and places the window so that its frame is 625 x 440 at (5, 10); false while the
+  // window manager has not reported the frame yet.
+  bool placeByFrame();
+
+  static constexpr int kFramePollMilliseconds = 20, kFramePollTries = 250;
 
   std::unique_ptr<QtHost> host_;
   std::unique_ptr<Editor> editor_;

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -50,6 +51,15 @@ int editColumns(const DialogControl& c) {
   return std::clamp(limit, 4, c.kind == ControlKind::MultiLineEdit ? 72 : 40);
 }
 
+// The "Courier New" face (a metric-compatible free font), at the dialog's text size.
+QFont fixedPitchFont(const QFont& like) {
+  QFont font(QStringLiteral("Courier New"));
+  font.setStyleHint(QFont::Monospace);
+  font.setFixedPitch(true);
+  font.setPointSizeF(like.pointSizeF());
+  return font;
+}
+
 }  // namespace
 
 ModelDialog::ModelDialog(DialogModel& model, QWidget* parent) : QDialog(parent), model_(model) {
@@ -82,8 +92,12 @@ QWidget* ModelDialog::makeWidget(size_t index) {
       auto* edit = new QPlainTextEdit;
       edit->setLineWrapMode(QPlainTextEdit::NoWrap);
       edit->setTabChangesFocus(true);
+      // Multi-line texts are C code and comments laid out in columns: a fixed-pitch font.
+      edit->setFont(fixedPitchFont(edit->font()));
+      const QFontMetrics metrics(edit->font());
       const int lines = c.lines > 0 ? c.lines : 8;
-      edit->setFixedSize(charWidth * (editColumns(c) + 2) + 16, fontMetrics().lineSpacing() * lines + 12);
+      edit->setFixedSize(metrics.horizontalAdvance(QLatin1Char('x')) * (editColumns(c) + 2) + 16,
+                         metrics.lineSpacing() * lines + 12);
       connect(edit, &QPlainTextEdit::textChanged, this, [this, index, edit] {
         if (!syncing_) editChanged(index, edit->toPlainText());
       });

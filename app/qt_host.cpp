@@ -6,24 +6,26 @@
 #include <QCursor>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QScreen>
+#include <QWindow>
 
 #include "app/canvas_widget.h"
+#include "app/diagram_file_dialog.h"
+#include "app/dialog_placement.h"
 #include "app/editor_window.h"
 #include "app/model_dialog.h"
 #include "app/qtgui/windows1252.h"
 #include "platform/dialog_model.h"
+#include "view/view_ops.h"
 
 namespace zuv {
 namespace {
-
-// The system's file-dialog filter: the description "TALVEX Data Files " and the pattern *.zuv.
-const QString kFileFilter = QStringLiteral("TALVEX Data Files  (*.zuv)");
 
 QMessageBox::Icon qtIcon(MessageIcon icon) {
   switch (icon) {
@@ -64,7 +66,9 @@ MessageResult QtHost::messageBox(std::string_view text, std::string_view caption
   if (!owner) owner = QApplication::activeWindow();
   if (!owner && window_.isVisible()) owner = &window_;
   const bool question = buttons == MessageButtons::YesNo;
-  QMessageBox box(qtIcon(icon), request.caption, request.text,
+  // A box without caption is titled like the main window, not after the program file.
+  const QString title = request.caption.isEmpty() ? window_.windowTitle() : request.caption;
+  QMessageBox box(qtIcon(icon), title, request.text,
                   question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner);
   box.setDefaultButton(question ? QMessageBox::Yes : QMessageBox::Ok);
   box.setEscapeButton(question ? QMessageBox::No : QMessageBox::Ok);
@@ -80,23 +84,19 @@ std::optional<QString> QtHost::runFileDialog(FileDialogKind kind) {
     return preset;
   }
   if (fileDialogStandIn) return fileDialogStandIn(kind);
-  // Without an owner window, each time from fresh settings.
-  const bool save = kind == FileDialogKind::Save;
-  QFileDialog dialog(nullptr, save ? QStringLiteral("Save As") : QStringLiteral("Open"));
-  dialog.setNameFilter(kFileFilter);
-  dialog.setDefaultSuffix(QStringLiteral("zuv"));
-  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  // Save as refuses an existing name itself, with its own message.
-  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-  dialog.setOption(QFileDialog::ReadOnly, false);
+  // Without an owner window, each time from fresh settings, in the folder last used.
+  DiagramFileDialog dialog(kind == FileDialogKind::Save ? DiagramFileDialog::Kind::Save : DiagramFileDialog::Kind::Open,
+                           lastFolder_);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front();
 }
 
+void QtHost::rememberFolder(const QString& path) { lastFolder_ = QFileInfo(path).absolutePath(); }
+
 std::optional<FileChoice> QtHost::fileDialog(FileDialogKind kind) {
   std::optional<QString> chosen = runFileDialog(kind);
   if (!chosen || chosen->isEmpty()) return std::nullopt;
+  rememberFolder(*chosen);
   std::string path = QFile::encodeName(*chosen).toStdString();
   return FileChoice{path, extensionOffset(path)};
 }
@@ -119,14 +119,25 @@ bool QtHost::runModelessDialog(DialogModel& dialog) {
   qtDialog.setModal(false);
   QEventLoop loop;
   connect(&qtDialog, &QDialog::finished, &loop, &QEventLoop::quit);
-  // Placed over the main window as an owned dialog would be, and given the keyboard.
+  // Beside the main window, so that it hides nothing it finds, and given the keyboard. Its
+  // frame is taken to be as thick as the main window's.
   qtDialog.adjustSize();
-  qtDialog.move(window_.frameGeometry().center() - qtDialog.rect().center());
+  const QMargins frame = window_.windowHandle() ? window_.windowHandle()->frameMargins() : QMargins();
+  const QScreen* screen = window_.screen();
+  const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 16, 1 << 16);
+  qtDialog.move(placeBeside(window_.frameGeometry(), qtDialog.size().grownBy(frame), available));
+  modeless_ = &qtDialog;
   qtDialog.show();
   qtDialog.raise();
   qtDialog.activateWindow();
   loop.exec();
   return qtDialog.result() == QDialog::Accepted;
+}
+
+void QtHost::raiseModelessDialog() {
+  if (!modeless_) return;
+  modeless_->raise();
+  modeless_->activateWindow();
 }
 
 void QtHost::invalidate(bool erase) {
@@ -212,7 +223,10 @@ bool QtHost::copyCanvasToClipboard() {
 
 PrinterInfo QtHost::defaultPrinter() const {
   const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-  if (info.isNull()) return {};
+  // Without a printer, the page a PDF file would get, on the paper of the user's locale.
+  if (info.isNull())
+    return pdfFallbackPage(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? PaperSize::Letter
+                                                                                             : PaperSize::A4);
   QPrinter printer(info, QPrinter::HighResolution);
   const int dpi = printer.resolution();
   const QRect page = printer.pageLayout().paintRectPixels(dpi);

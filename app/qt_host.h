@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <functional>
@@ -33,6 +34,7 @@ class QtHost : public QObject, public Host {
   bool runDialog(DialogModel& dialog) override;
   // A dialog without owner: the main window stays usable until the dialog closes.
   bool runModelessDialog(DialogModel& dialog) override;
+  void raiseModelessDialog() override;
 
   void invalidate(bool erase) override;
   void paintNow() override;
@@ -74,6 +76,9 @@ class QtHost : public QObject, public Host {
   std::function<bool(DialogModel&)> dialogStandIn;
   // Answers the next file dialog with this path, once.
   void answerNextFileDialog(const QString& path) { presetFile_ = path; }
+  // File dialogs start in this file's folder (the diagram's, or the one last chosen).
+  void rememberFolder(const QString& path);
+  const QString& lastFolder() const { return lastFolder_; }
 
  signals:
   void timerTick();
@@ -87,6 +92,8 @@ class QtHost : public QObject, public Host {
   QTimer timer_;
   QElapsedTimer clock_;
   std::optional<QString> presetFile_;
+  QPointer<QWidget> modeless_;
+  QString lastFolder_;
 };
 
 }  // namespace zuv

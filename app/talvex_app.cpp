@@ -17,7 +17,8 @@ constexpr char kVersion[] = "talvex 0.1.0";
 constexpr char kUsage[] =
     "Usage: talvex [FILE.zuv]\n"
     "The ZUV diagram editor. With FILE.zuv, the editor opens that diagram at start-up as\n"
-    "\"Open...\" would.\n"
+    "\"Open...\" would; a FILE.zuv that does not exist yet is a new diagram that the first\n"
+    "\"Save\" creates.\n"
     "\n"
     "Options:\n"
     "  -h, --help     show this help and exit\n"

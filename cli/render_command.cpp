@@ -17,9 +17,9 @@
 #include "cli/command_registry.h"
 #include "cli/console_host.h"
 #include "cli/diagram_loader.h"
+#include "cli/drawn_extent.h"
 #include "shell/editor.h"
 #include "shell/main_window.h"
-#include "view/node_geometry.h"
 #include "view/paint_driver.h"
 #include "view/view_ops.h"
 #include "view/view_transform.h"
@@ -39,47 +39,8 @@ struct Options {
   bool fit = false;
 };
 
-struct WorldBox {
-  int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
-  bool empty() const { return left > right; }
-  void add(int64_t x, int64_t y) {
-    left = std::min(left, x);
-    top = std::min(top, y);
-    right = std::max(right, x);
-    bottom = std::max(bottom, y);
-  }
-};
-
-// Everything drawn by the elements, with room for their labels.
-WorldBox diagramBounds(DiagramDatabase& db) {
-  WorldBox box;
-  db.forEachInUse([&](Record r) {
-    if (r.elementType() == ET_INVALID) return;
-    if (r.isWire()) {
-      for (auto [x, y] : {std::pair{r.x(), r.y()}, {r.width(), r.height()}, {r.centerX(), r.centerY()},
-                          {r.wirePoint1X(), r.wirePoint1Y()}, {r.wirePoint3X(), r.wirePoint3Y()}})
-        box.add(x, y);
-      return;
-    }
-    if (r.elementType() == ET_NODE) {
-      for (int k = 1; k <= std::max<int>(1, r.ringCount()); ++k) {
-        const RingBox b = ringBox(r, k);
-        box.add(b.left, b.top);
-        box.add(b.right, b.bottom);
-      }
-    } else {
-      box.add(r.x(), r.y());
-      box.add(int64_t(r.x()) + r.width(), int64_t(r.y()) + r.height());
-    }
-    // Labels and texts start right of the element; allow for a line of them.
-    const int64_t textWidth = int64_t(std::min<size_t>(r.label().size(), 62)) * 10 + 40;
-    box.add(int64_t(r.x()) + r.width() + textWidth + r.labelOffsetX(), int64_t(r.y()) + r.labelOffsetY());
-  });
-  return box;
-}
-
 void applyFit(Editor& editor, Options& o) {
-  const WorldBox box = diagramBounds(editor.db);
+  const WorldBox box = drawnExtent(editor);
   if (box.empty()) return;
   const int64_t w = box.right - box.left, h = box.bottom - box.top;
   const int64_t maxW = o.size.empty() ? kFitWidth : std::max(1, o.size[0] - 2 * kFitMargin);

@@ -40,11 +40,14 @@ int appendLabelName(GeneratorContext& ctx, Record named, Record focus, std::stri
 
 // The naming rule of prototypes and definition lines; `namedTop` is the thread's top-level
 // node (prototypes) or the first node of the file (definition lines).
-int appendFunctionName(GeneratorContext& ctx, Record node, Record namedTop, std::string& out) {
+bool namedByLabel(Record node, Record namedTop) {
   const uint8_t visibility = node.nodeVisibility();
-  const bool byLabel = node == namedTop || visibility == VIS_PUBLIC || visibility == VIS_EXTERNAL ||
-                       labelIsFunctionName(node) || doubleClickAction(node) == ACT_CHILD_DIAGRAM;
-  if (byLabel) return appendLabelName(ctx, node, node, out);
+  return node == namedTop || visibility == VIS_PUBLIC || visibility == VIS_EXTERNAL || labelIsFunctionName(node) ||
+         doubleClickAction(node) == ACT_CHILD_DIAGRAM;
+}
+
+int appendFunctionName(GeneratorContext& ctx, Record node, Record namedTop, std::string& out) {
+  if (namedByLabel(node, namedTop)) return appendLabelName(ctx, node, node, out);
   out += automaticName(node);
   return 0;
 }
@@ -203,7 +206,9 @@ int writeCall(GeneratorContext& ctx, Record callee, Record callingWire, std::str
   }
   if (master) {
     callee.setStyleFlags(callee.styleFlags() & ~kLabelIsFunctionName);
-    if (labelIsFunctionName(master)) {
+    // The name the master is defined and declared by, also when it is not in this file's
+    // threads (a public master defined in another file is called by its label).
+    if (namedByLabel(master, ctx.firstNode)) {
       if (appendLabelName(ctx, master, callee, call) == kFailed) return kFailed;
     } else {
       call += automaticName(master);

@@ -37,6 +37,7 @@ bool openChildDiagram(Editor& e, Record node) {
   if (!file.ok()) return fail(e, file.message);
   e.currentFileName = path;
   e.fileOpen = true;
+  e.createOnSave = false;
   // The view keeps its origin; the zoom level comes with the child's header.
   e.db.replaceBlock(std::move(file.bytes));
   e.resetEditorReferences();

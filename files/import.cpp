@@ -124,6 +124,8 @@ bool mergeRecords(Editor& e, const std::vector<uint8_t>& other) {
     r.setOwnerLink(relocate(r.ownerLink()));
     r.setTargetLink(relocate(r.targetLink()));
   }
+  // The merged elements are a change like any other: leaving asks to save them.
+  e.diagramChanged = true;
   return true;
 }
 
@@ -142,8 +144,13 @@ void importTemplate(Editor& e) {
     return;
   }
   // Only the settings area: the diagram state at the start of the header and the records stay.
-  std::memcpy(e.db.data() + DiagramDatabase::kSettingsOffset, other->data() + DiagramDatabase::kSettingsOffset,
-              DiagramDatabase::kSettingsSize);
+  uint8_t* settings = e.db.data() + DiagramDatabase::kSettingsOffset;
+  const uint8_t* imported = other->data() + DiagramDatabase::kSettingsOffset;
+  if (std::memcmp(settings, imported, DiagramDatabase::kSettingsSize) != 0) {
+    std::memcpy(settings, imported, DiagramDatabase::kSettingsSize);
+    // New settings are a change like a configuration dialog's OK.
+    e.diagramChanged = true;
+  }
   clearReferences(e);
   e.host.invalidate(true);
   e.redraw.redrawState = REDRAW_FULL;

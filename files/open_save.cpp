@@ -108,6 +108,21 @@ int storeOriginAndAskProject(Editor& e) {
   return -1;
 }
 
+// Creates currentFileName and writes the diagram into it; the file stays open. Created
+// exclusively: a save never replaces a file that it did not open.
+int createAndWrite(Editor& e) {
+  prepareForSave(e.db, e.view.viewLeft, e.view.viewTop);
+  if (!createDiagramFile(e.currentFileName, e.db.block(), *e.fileSystem)) {
+    e.currentFileName.clear();
+    e.createOnSave = false;
+    return saveFails(e, kUnableToSave, kCaptionProgramError);
+  }
+  e.fileOpen = true;
+  e.createOnSave = false;
+  repaintAll(e, false);
+  return SAVE_DONE;
+}
+
 // A block without a whole header has nothing a save could write.
 bool nothingToSave(const Editor& e) { return e.db.databaseSize() < kHeaderSize; }
 
@@ -125,6 +140,7 @@ bool openDiagram(Editor& e) {
   }
   e.currentFileName = choice->path;
   e.fileOpen = false;
+  e.createOnSave = false;
 
   // From here on the previous diagram is gone, whatever happens.
   try {
@@ -158,7 +174,7 @@ bool openDiagram(Editor& e) {
 int saveDiagram(Editor& e) {
   if (nothingToSave(e)) return saveFails(e, kNothingToSaveMessage, kCaptionProgramError);
   if (int result = storeOriginAndAskProject(e); result >= 0) return result;
-  if (!e.fileOpen) return saveDiagramAs(e);
+  if (!e.fileOpen) return e.createOnSave ? createAndWrite(e) : saveDiagramAs(e);
   prepareForSave(e.db, e.view.viewLeft, e.view.viewTop);
   if (!saveDiagramImage(e.currentFileName, e.db.block(), *e.fileSystem))
     return saveFails(e, kCannotSaveMessage, kCaptionProgramError);
@@ -180,16 +196,16 @@ int saveDiagramAs(Editor& e) {
     return SAVE_CANCELLED;
   }
   e.fileOpen = false;
+  e.createOnSave = false;
   e.currentFileName = choice->path;
-  prepareForSave(e.db, e.view.viewLeft, e.view.viewTop);
-  // Created exclusively: Save as never replaces an existing file.
-  if (!createDiagramFile(e.currentFileName, e.db.block(), *e.fileSystem)) {
-    e.currentFileName.clear();
-    return saveFails(e, kUnableToSave, kCaptionProgramError);
-  }
-  e.fileOpen = true;
-  repaintAll(e, false);
-  return SAVE_DONE;
+  return createAndWrite(e);
+}
+
+void startNamedDiagram(Editor& e, const std::string& path) {
+  e.currentFileName = path;
+  e.fileOpen = false;
+  e.createOnSave = true;
+  repaintAll(e, true);
 }
 
 }  // namespace zuv

@@ -22,6 +22,9 @@ enum SaveResult : int { SAVE_DONE = 0, SAVE_FAILED = 1, SAVE_CANCELLED = 2 };
 bool openDiagram(Editor& editor);
 int saveDiagram(Editor& editor);
 int saveDiagramAs(Editor& editor);
+// Keeps the diagram and names it after a file that does not exist yet: the first Save
+// creates that file (after the project-number prompt), as Save as would.
+void startNamedDiagram(Editor& editor, const std::string& path);
 
 // Messages of the file commands, byte for byte.
 inline constexpr std::string_view kOpenFailedMessage = "E001: Error opening file. Probably it doesn't exist.";

@@ -51,7 +51,8 @@ struct ScreenResolution {
   int dotsPerInchX = 96, dotsPerInchY = 96;
 };
 
-// Resolution and printable size of the default printer; all zero when there is none.
+// Resolution and printable size of the default printer; all zero when there is none (a
+// host may answer with the PDF page printing falls back to instead).
 struct PrinterInfo {
   int dotsPerInchX = 0, dotsPerInchY = 0;
   int pageWidthPixels = 0, pageHeightPixels = 0;
@@ -75,6 +76,8 @@ class Host {
   virtual bool runDialog(DialogModel& /*dialog*/) { return false; }
   // A dialog without owner that stays open ("Text find"); the default runs it modally.
   virtual bool runModelessDialog(DialogModel& dialog) { return runDialog(dialog); }
+  // Brings the open dialog without owner to the front.
+  virtual void raiseModelessDialog() {}
 
   // Window invalidation and painting.
   virtual void invalidate(bool /*erase*/) {}

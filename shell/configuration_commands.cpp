@@ -26,6 +26,7 @@ void endFind(Editor& editor) {
   editor.highlights.clearHighlightsOnPaint = true;
   editor.edit.selectedElement = {};
   editor.edit.editMode = EM_IDLE;
+  editor.view.flashedElement = {};
   editor.host.invalidate(true);
   editor.redraw.redrawState = REDRAW_FULL;
 }
@@ -46,8 +47,13 @@ void showElementFind(Editor& editor) {
 }
 
 void showTextFind(Editor& editor) {
+  // One "Text find" at a time: the main window stays usable while it is open, and the
+  // command then brings the open one to the front.
+  if (editor.textFindOpen) return editor.host.raiseModelessDialog();
   TextFindDialog dialog(editor);
+  editor.textFindOpen = true;
   editor.host.runModelessDialog(dialog);
+  editor.textFindOpen = false;
   endFind(editor);
 }
 

@@ -33,7 +33,12 @@ struct Editor {
   // file has been chosen the name is "*.zuv" or empty.
   std::string currentFileName;
   bool fileOpen = false;
+  // No file is open and currentFileName names one still to be created: the first Save
+  // creates it (a diagram started for a file name that did not exist yet).
+  bool createOnSave = false;
   bool diagramChanged = false;
+  // A "Text find" dialog is open (it has no owner, so the menu stays usable).
+  bool textFindOpen = false;
   // The file layer the file commands go through (tests inject failures here).
   FileSystem* fileSystem = &systemFileSystem();
   // Opens an element's property dialog (installed by the shell; none: no dialogs).
@@ -48,6 +53,7 @@ struct Editor {
     edit.pressedElement = {};
     edit.selectedElement = {};
     view.focusElement = {};
+    view.flashedElement = {};
     redraw.eraseList.clear();
     redraw.drawList.clear();
     highlights.clear();

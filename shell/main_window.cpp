@@ -36,7 +36,8 @@ constexpr std::string_view kSelectActionFirst =
 constexpr std::string_view kAboutCaption = "About TALVEX";
 constexpr std::string_view kAboutText =
     "TALVEX: the ZUV diagram editor and C code generator, version 0.1.0.\r\n"
-    "Diagrams, settings and generated code: see https://talvex.example.org";
+    "Diagrams, settings and generated code:\r\n"
+    "https://talvex.example.org";
 
 void fullRepaint(Editor& e, bool erase) {
   e.host.invalidate(erase);
@@ -192,7 +193,7 @@ bool onCreate(Editor& e, int clientWidth, int clientHeight) {
   ScreenResolution screen = e.host.screenResolution();
   v.screenDpiX = screen.dotsPerInchX;
   v.screenDpiY = screen.dotsPerInchY;
-  computePrinterGeometry(e, e.host.defaultPrinter());
+  computePrinterGeometry(e, printerOrFallback(e.host.defaultPrinter()));
   e.edit.editMode = EM_IDLE;
   e.edit.pendingElement = {};
   e.edit.pressedElement = {};
@@ -224,7 +225,11 @@ void onCommand(Editor& e, uintptr_t wparam, intptr_t lparam) {
 }
 
 void onSize(Editor& e, int clientWidth, int clientHeight) { onViewSize(e, clientWidth, clientHeight); }
-void onSetFocus(Editor& e) { fullRepaint(e, false); }
+void onSetFocus(Editor& e) {
+  // Getting the focus back repaints the same picture: a flash stays.
+  if (e.view.flashedElement) e.view.focusElement = e.view.flashedElement;
+  fullRepaint(e, false);
+}
 void onPaint(Editor& e, Surface& surface) { paintDiagram(e, surface); }
 void onKeyDown(Editor& e, int virtualKey) { onViewKeyDown(e, virtualKey); }
 void onKeyUp(Editor& e, int virtualKey) { onViewKeyUp(e, virtualKey); }

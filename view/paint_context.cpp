@@ -67,6 +67,7 @@ void applyHighlightRule(PaintContext& ctx, Record element, const HighlightRegion
   Editor& ed = ctx.editor;
   if (ed.view.focusElement && ed.view.focusElement == element) {
     ed.view.focusElement = {};
+    ed.view.flashedElement = element;
     invert(ctx.surface, region);
     return;
   }

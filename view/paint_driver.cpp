@@ -129,6 +129,7 @@ void paintDiagram(Editor& editor, Surface& surface) {
   surface.setBackgroundColor(kWhite);
   surface.setTextBackground(TextBackground::Opaque);
   applyViewMapping(editor, surface);
+  editor.view.flashedElement = {};
   {
     PaintContext ctx(editor, surface, redraw.redrawState);
     switch (redraw.redrawState) {

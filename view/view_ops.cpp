@@ -175,4 +175,18 @@ void computePrinterGeometry(Editor& editor, const PrinterInfo& printer) {
   v.pageStepY = int(pageHeight - 10);
 }
 
+PrinterInfo pdfFallbackPage(PaperSize paper) {
+  constexpr int kDpi = 600;
+  // A4 is 210 x 297 mm, Letter 8.5 x 11 inches; millimetres rounded to whole dots.
+  if (paper == PaperSize::Letter) return {kDpi, kDpi, 8 * kDpi + kDpi / 2, 11 * kDpi};
+  auto dots = [](int millimetres) { return (millimetres * kDpi * 10 + 127) / 254; };
+  return {kDpi, kDpi, dots(210), dots(297)};
+}
+
+PrinterInfo printerOrFallback(const PrinterInfo& printer, PaperSize paper) {
+  const bool usable = printer.dotsPerInchX > 0 && printer.dotsPerInchY > 0 && printer.pageWidthPixels > 0 &&
+                      printer.pageHeightPixels > 0;
+  return usable ? printer : pdfFallbackPage(paper);
+}
+
 }  // namespace zuv

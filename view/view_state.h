@@ -34,6 +34,10 @@ struct ViewState {
   int printerDpiX = 0, printerDpiY = 0, printerPageWidth = 0, printerPageHeight = 0;
   int printerScaleX = 0, printerScaleY = 0;
   Record focusElement;
+  // The element the latest paint flashed. The repaint that follows when the window gets
+  // the focus back flashes it again, so a flash stays on the screen until the picture
+  // really changes.
+  Record flashedElement;
   SnapState snap;
 };
 

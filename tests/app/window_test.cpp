@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 
@@ -65,7 +66,8 @@ TEST_F(WindowFixture, MenuTreeHasEveryItemWithItsIdentifier) {
 
 TEST_F(WindowFixture, CaptionPlacementIconAndStartupState) {
   EXPECT_EQ(window->windowTitle(), "Win32 TALVEX Corvantis");
-  EXPECT_EQ(window->frameGeometry(), QRect(5, 10, 625, 440));
+  // Placed once the platform reports the frame.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() == QRect(5, 10, 625, 440); }, 3000));
   EXPECT_FALSE(window->windowIcon().isNull());
   EXPECT_EQ(window->canvas()->cursor().shape(), Qt::ArrowCursor);
   Editor& e = window->editor();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 
 #include "generator_harness.h"
@@ -195,6 +196,37 @@ TEST_P(CompiledOutput, IsAcceptedByTheCompiler) {
     EXPECT_NE(text.find(piece), std::string::npos) << piece;
   EXPECT_EQ(text.find('\t') != std::string::npos, GetParam().indentSpaces == 0);
   if (std::getenv("ZUV_SHOW_OUTPUT")) std::cout << text;
+}
+
+// A clone of a public function whose definition is generated into another file calls it by
+// the name that file defines, however the two files are generated: the program links.
+TEST(CompiledOutput, CloneOfAPublicMasterInAnotherFileLinks) {
+  for (bool masterFileFirst : {false, true}) {
+    SCOPED_TRACE(masterFileFirst ? "master's file first" : "caller's file first");
+    GeneratorHarness h;
+    DiagramBuilder& b = h.build;
+    // What a project's shared header would declare to every file.
+    h.editor.db.setSourcePrelude("#define bit unsigned char\r\nextern int shown;\r\nvoid show(int v);\r\n");
+    Record run = b.node("run", 1, 2);
+    Record show = b.node("show");
+    show.setKindFlags(0x04);  // public
+    show.setPassedParams("int v");
+    b.action(show, 1, "shown = v");
+    Record copy = b.clone(show);
+    b.wire(ET_SYNC_WIRE_2WAY, run, 2, copy, 1, "42");
+    const std::string runFile = "S0E" + std::to_string(run.index()) + ".C";
+    const std::string showFile = "S0E" + std::to_string(show.index()) + ".C";
+    for (int pass = 0; pass < 2; ++pass) {
+      const bool showNow = (pass == 0) == masterFileFirst;
+      ASSERT_EQ(h.generate({showNow ? show : run}), 0) << h.host.lastText();
+    }
+    EXPECT_NE(h.read(runFile).find(" show(42);"), std::string::npos) << h.read(runFile);
+    std::ofstream(h.path("main.c")) << "int shown; void run(void);\n"
+                                       "int main(void) { run(); return shown == 42 ? 0 : 1; }\n";
+    EXPECT_EQ(buildProgram({h.path(showFile), h.path(runFile), h.path("main.c")}, h.path("program")), "")
+        << h.read(runFile) << h.read(showFile);
+    EXPECT_EQ(std::system(("'" + h.path("program").string() + "'").c_str()), 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, CompiledOutput,

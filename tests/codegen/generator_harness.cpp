@@ -67,10 +67,13 @@ std::string crlf(const std::vector<std::string>& lines) {
   return out;
 }
 
-std::string compileC(const std::filesystem::path& source, const std::filesystem::path& header) {
-  std::string command = "gcc -std=c99 -pedantic-errors -Werror=implicit-function-declaration -fsyntax-only -x c ";
-  if (!header.empty()) command += "-include '" + header.string() + "' ";
-  command += "'" + source.string() + "' 2>&1";
+namespace {
+
+constexpr char kStrictC[] = "gcc -std=c99 -pedantic-errors -Werror=implicit-function-declaration ";
+
+// The compiler's output, empty when the command succeeded.
+std::string runCompiler(const std::string& arguments) {
+  const std::string command = kStrictC + arguments + " 2>&1";
   std::string output;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return "cannot run gcc";
@@ -80,6 +83,20 @@ std::string compileC(const std::filesystem::path& source, const std::filesystem:
   const int status = pclose(pipe);
   if (status != 0 && output.empty()) output = "gcc failed with status " + std::to_string(status);
   return status == 0 ? std::string() : output;
+}
+
+}  // namespace
+
+std::string compileC(const std::filesystem::path& source, const std::filesystem::path& header) {
+  std::string arguments = "-fsyntax-only -x c ";
+  if (!header.empty()) arguments += "-include '" + header.string() + "' ";
+  return runCompiler(arguments + "'" + source.string() + "'");
+}
+
+std::string buildProgram(const std::vector<std::filesystem::path>& sources, const std::filesystem::path& program) {
+  std::string arguments = "-o '" + program.string() + "'";
+  for (const std::filesystem::path& source : sources) arguments += " -x c '" + source.string() + "'";
+  return runCompiler(arguments);
 }
 
 }  // namespace zuv::test

@@ -46,5 +46,7 @@ std::string crlf(const std::vector<std::string>& lines);
 // Checks a generated file with the C compiler (C99, syntax only); the compiler's output,
 // empty when it accepted the file. `header` is included first when not empty.
 std::string compileC(const std::filesystem::path& source, const std::filesystem::path& header = {});
+// Compiles and links C sources into a program; the compiler's output, empty on success.
+std::string buildProgram(const std::vector<std::filesystem::path>& sources, const std::filesystem::path& program);
 
 }  // namespace zuv::test

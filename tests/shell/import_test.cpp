@@ -24,11 +24,12 @@ class ImportTest : public ::testing::Test {
     host.files.push_back(path);
     command(editor);
   }
-  // Neither import touches the open file, its name or the changed flag.
-  void expectFileStateKept() {
+  // Neither import touches the open file or its name; the diagram is changed only when
+  // the import changed it (so that leaving asks to save a merge).
+  void expectFileStateKept(bool changed) {
     EXPECT_TRUE(editor.fileOpen);
     EXPECT_EQ(editor.currentFileName, "current.zuv");
-    EXPECT_FALSE(editor.diagramChanged);
+    EXPECT_EQ(editor.diagramChanged, changed);
   }
 
   ScratchDir dir;
@@ -55,7 +56,7 @@ TEST_F(ImportTest, TemplateCopiesOnlyTheSettingsArea) {
   }
   EXPECT_EQ(editor.db.indentSpaces(), 4);
   EXPECT_EQ(editor.db.editorFilename(), "vi");
-  expectFileStateKept();
+  expectFileStateKept(true);
 }
 
 TEST_F(ImportTest, TemplateAnsweredNoOrCancelledChangesNothing) {
@@ -67,6 +68,10 @@ TEST_F(ImportTest, TemplateAnsweredNoOrCancelledChangesNothing) {
   importTemplate(editor);
   EXPECT_EQ(editor.db.block(), before);
   EXPECT_EQ(host.messages.size(), 2u);  // the question twice, nothing else
+  // A template whose settings are the diagram's own changes nothing either.
+  importWithYes(importTemplate, writeDiagram("same.zuv", before));
+  EXPECT_EQ(editor.db.block(), before);
+  expectFileStateKept(false);
 }
 
 // The refusals of both imports: each shows one message after the question and changes nothing.
@@ -110,7 +115,7 @@ TEST_F(ImportTest, RefusedImportFilesChangeNothing) {
     EXPECT_EQ(host.messages[1].caption, c.caption);
     EXPECT_EQ(host.messages[1].icon, MessageIcon::Warning);
     EXPECT_EQ(editor.db.block(), before);
-    expectFileStateKept();
+    expectFileStateKept(false);
   }
 }
 
@@ -154,7 +159,7 @@ TEST_F(ImportTest, DiagramRecordsAreAppendedRelocatedAndHighlighted) {
   EXPECT_FALSE(editor.edit.selectedElement);
   EXPECT_EQ(editor.edit.editMode, EM_IDLE);
   EXPECT_EQ(editor.redraw.redrawState, REDRAW_FULL);
-  expectFileStateKept();
+  expectFileStateKept(true);
 }
 
 TEST_F(ImportTest, LargeImportsAreHighlightedUpTo128AndEmptyOnesAddNothing) {
@@ -168,9 +173,11 @@ TEST_F(ImportTest, LargeImportsAreHighlightedUpTo128AndEmptyOnesAddNothing) {
 
   host.clear();
   const std::vector<uint8_t> before = editor.db.block();
+  editor.diagramChanged = false;
   importWithYes(importDiagram, writeDiagram("none.zuv", diagramImage(12, 0)));
   EXPECT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(editor.db.block(), before);
+  EXPECT_FALSE(editor.diagramChanged);  // nothing was added
   EXPECT_EQ(editor.highlights.count(), 128u);  // the list is kept
 }
 
@@ -233,7 +240,7 @@ TEST_F(ChildDiagramTest, RefusedChildLeavesTheCurrentDiagramAndFile) {
     EXPECT_EQ(host.messages[0].text.rfind(messages[i], 0), 0u) << host.messages[0].text;
     EXPECT_EQ(host.messages[0].caption, kCaptionProgramError);
     EXPECT_EQ(editor.db.block(), before);
-    expectFileStateKept();
+    expectFileStateKept(false);
   }
 }
 

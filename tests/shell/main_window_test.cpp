@@ -2,6 +2,7 @@
 #include "shell/command_ids.h"
 #include "shell/main_window.h"
 #include "shell_fixtures.h"
+#include "view/view_ops.h"
 
 namespace zuv::test {
 namespace {
@@ -37,6 +38,33 @@ TEST_F(MainWindowTest, CreateSetsUpTheStartupDiagramViewAndTimer) {
   ASSERT_EQ(host.invalidations.size(), 1u);
   EXPECT_TRUE(host.invalidations[0]);
   EXPECT_TRUE(host.messages.empty());
+}
+
+TEST(MainWindowStartup, CtrlArrowStepsAPageAlsoWithoutAPrinter) {
+  // Screen 120 x 72 dots per inch. Without a printer the page is the A4 sheet at 600 dots
+  // per inch (4961 x 7016) that printing would write to a PDF file.
+  struct Case {
+    PrinterInfo printer;
+    int stepX, stepY;
+  } cases[] = {
+      {{}, 4961 * 4 / 20 - 10, 7016 * 4 / 33 - 10},
+      {{600, 600, 0, 0}, 4961 * 4 / 20 - 10, 7016 * 4 / 33 - 10},  // a printer that reports no page
+      {{300, 300, 2400, 3000}, 2400 * 4 / 10 - 10, 3000 * 4 / 16 - 10},
+  };
+  for (const Case& c : cases) {
+    ShellHost host;
+    host.printer = c.printer;
+    Editor editor{host};
+    ASSERT_TRUE(onCreate(editor, 600, 400));
+    EXPECT_GT(editor.view.pageStepX, 0);
+    EXPECT_EQ(editor.view.pageStepX, c.stepX);
+    EXPECT_EQ(editor.view.pageStepY, c.stepY);
+    host.ctrl = true;
+    onKeyDown(editor, VK_RIGHT);
+    onKeyDown(editor, VK_UP);
+    EXPECT_EQ(editor.view.viewLeft, 4 + c.stepX);
+    EXPECT_EQ(editor.view.viewTop, 4 - c.stepY);
+  }
 }
 
 TEST_F(MainWindowTest, ElementCommandsChooseTheirWireTypeOrDataKind) {

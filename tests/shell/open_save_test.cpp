@@ -2,6 +2,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "files/open_save.h"
 #include "shell_fixtures.h"
 
@@ -208,6 +210,36 @@ TEST_F(OpenSaveTest, SaveOnAFreshDiagramGoesToSaveAsAndKeepsTheNewFileOpen) {
   EXPECT_EQ(editor.currentFileName, path);
   EXPECT_EQ(readBytes(path), editor.db.block());
   EXPECT_EQ(editor.db.databaseSize(), kStartupSize);
+}
+
+TEST_F(OpenSaveTest, ANamedNewDiagramIsCreatedByTheFirstSaveThroughTheProjectPrompt) {
+  const std::string path = dir.file("plant.zuv");
+  startNamedDiagram(editor, path);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(editor.currentFileName, path);
+  EXPECT_FALSE(editor.fileOpen);
+  EXPECT_EQ(editor.db.block(), DiagramDatabase().block());
+
+  host.cancelNextDialog();  // the project prompt: nothing is created
+  EXPECT_EQ(saveDiagram(editor), 2);
+  EXPECT_FALSE(std::filesystem::exists(path));
+
+  host.answerProjectDialog("12");
+  EXPECT_EQ(saveDiagram(editor), 0);  // no file dialog: the name is known
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(editor.fileOpen);
+  EXPECT_EQ(readBytes(path), editor.db.block());
+  EXPECT_EQ(bytes::get<uint16_t>(editor.db.block().data() + 35), 12);
+  EXPECT_EQ(saveDiagram(editor), 0);  // and later Saves rewrite it
+
+  // A file of that name that appeared meanwhile is never replaced.
+  const std::string taken = dir.file("taken.zuv");
+  startNamedDiagram(editor, taken);
+  writeBytes(taken, diagramImage(1, 2));
+  EXPECT_EQ(saveDiagram(editor), 1);
+  EXPECT_EQ(host.lastText(), "TALVEX was unable to save the diagram.");
+  EXPECT_EQ(readBytes(taken), diagramImage(1, 2));
+  EXPECT_FALSE(editor.createOnSave);  // the next Save asks for a name
 }
 
 TEST_F(OpenSaveTest, SaveAsNeverReplacesAnExistingFile) {

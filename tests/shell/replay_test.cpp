@@ -113,9 +113,10 @@ TEST(ReplayScripts, EveryEventWritesTheDiagramAsSaveWould) {
   ASSERT_EQ(out.size(), kStartupSize);
   EXPECT_EQ(bytes::get<uint32_t>(out.data()), computeChecksum(out.data(), out.size()));
   // The view origin after two ticks of a Right-arrow scroll (3, then 4 pixels) and a
-  // Ctrl+Down page step, which is -10 without a printer.
+  // Ctrl+Down page step: without a printer, an A4 page at 600 dots per inch on a 96 dots per
+  // inch screen.
   EXPECT_EQ(bytes::get<int32_t>(out.data() + 14), 11);
-  EXPECT_EQ(bytes::get<int32_t>(out.data() + 18), -6);
+  EXPECT_EQ(bytes::get<int32_t>(out.data() + 18), 4 + 7016 * 4 / 25 - 10);
   EXPECT_EQ(bytes::get<uint16_t>(out.data() + 35), 34);
   EXPECT_EQ(out[264] & 0x02, 0x02);   // "Jump a window"
   EXPECT_EQ(out[267] & 0x0F, 0x05);   // colour-coded rings, grow-up layout

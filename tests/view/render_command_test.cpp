@@ -123,6 +123,29 @@ TEST_F(RenderCommandTest, FitShowsEveryElement) {
   EXPECT_FALSE(inkBounds(picture.copy(w * 3 / 4 - 40, h * 3 / 4 - 40, w / 4 + 40, h / 4 + 40)).isEmpty());
 }
 
+// The picture --fit chooses holds every text whole, comments above the topmost element and
+// labels right of the rightmost included, with the blank border around them at any zoom.
+TEST_F(RenderCommandTest, FitKeepsEveryTextWholeAtAnyZoom) {
+  for (const char* example : {"worked-example", "blinker"}) {
+    // Magnified, so that the world's axes through the origin stay outside the picture.
+    for (const char* zoom : {"--zoom -2", "--zoom -1"}) {
+      SCOPED_TRACE(std::string(example) + " " + zoom);
+      const std::string png = (dir / "fit.png").string();
+      const std::string file = std::string(ZUV_SOURCE_DIR) + "/examples/" + example + ".zuv";
+      const CommandResult run = zuv("render " + file + " -o " + png + " --fit " + zoom);
+      ASSERT_EQ(run.status, 0) << run.output;
+      const QImage picture(QString::fromStdString(png));
+      const QRect ink = inkBounds(picture);
+      ASSERT_FALSE(ink.isEmpty());
+      // A border of at least 8 pixels, and not much more than the 24-pixel margin.
+      for (int gap : {ink.left(), ink.top(), picture.width() - 1 - ink.right(), picture.height() - 1 - ink.bottom()}) {
+        EXPECT_GE(gap, 8);
+        EXPECT_LE(gap, 56);
+      }
+    }
+  }
+}
+
 TEST_F(RenderCommandTest, BadInputIsRefusedWithAMessage) {
   const fs::path shortFile = dir / "short.zuv";
   std::ofstream(shortFile) << "ZUV";
