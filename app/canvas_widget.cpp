@@ -8,7 +8,7 @@
 
 #include "app/frame_strip.h"
 #include "app/qtgui/qt_surface.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "shell/main_window.h"
 #include "view/paint_driver.h"
 #include "view/view_ops.h"

@@ -17,8 +17,8 @@
 #include "app/frame_strip.h"
 #include "app/qt_host.h"
 #include "files/open_save.h"
+#include "session/editor.h"
 #include "shell/command_ids.h"
-#include "shell/editor.h"
 #include "shell/main_window.h"
 #include "shell/menu_layout.h"
 

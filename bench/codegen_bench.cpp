@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "codegen/code_generator.h"
-#include "shell/editor.h"
-// The tests' diagram builder, compiled into this program.
-#include "tests/codegen/diagram_builder.cpp"
+#include "session/editor.h"
+#include "support/diagram_builder.h"
+#include "support/quiet_host.h"
 
 namespace {
 
@@ -25,18 +25,17 @@ using zuv::test::DiagramBuilder;
 constexpr uint32_t kDiagramRecords = 65535;
 constexpr int kFunctionsPerThread = 1000;  // the most one thread may hold
 
-class BenchHost : public zuv::Host {
+// Says what the generator said, and lets time pass with each beep.
+class BenchHost : public zuv::test::QuietHost {
  public:
-  zuv::MessageResult messageBox(std::string_view text, std::string_view, zuv::MessageIcon,
-                                zuv::MessageButtons) override {
+  zuv::MessageResult messageBox(std::string_view text, std::string_view caption, zuv::MessageIcon icon,
+                                zuv::MessageButtons buttons) override {
     std::cerr << "generator message: " << text << '\n';
-    ++messages;
-    return zuv::MessageResult::Ok;
+    return QuietHost::messageBox(text, caption, icon, buttons);
   }
   void beep() override { clock += 1000; }
   uint32_t tickCount() const override { return clock; }
   uint32_t clock = 0;
-  int messages = 0;
 };
 
 // One thread: a top node and a chain of function nodes. Each function calls the next from

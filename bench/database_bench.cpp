@@ -2,23 +2,20 @@
 // the same bytes, appending records one by one, and a deletion cascade over 60000 dependents.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <numeric>
 
-#include "database/element_creation.h"
-#include "database/element_deletion.h"
 #include "database/element_handlers.h"
+#include "editing/element_commands.h"
+#include "editing/erase_dependents.h"
 #include "files/zuv_format.h"
-#include "shell/editor.h"
+#include "session/editor.h"
+#include "support/quiet_host.h"
 
 namespace zuv {
 namespace {
 
-class QuietHost : public Host {
- public:
-  MessageResult messageBox(std::string_view, std::string_view, MessageIcon, MessageButtons) override {
-    return MessageResult::Ok;
-  }
-};
+using test::QuietHost;
 
 // A block of 65535 records with every byte after the header set to something.
 std::vector<uint8_t> largestBlock() {

@@ -14,8 +14,9 @@
 #include "app/qtgui/paint_threads.h"
 #include "app/qtgui/qt_surface.h"
 #include "database/element_creation.h"
-#include "platform/host.h"
-#include "shell/editor.h"
+#include "examples/null_surface.h"
+#include "session/editor.h"
+#include "support/quiet_host.h"
 #include "view/node_geometry.h"
 #include "view/paint_driver.h"
 #include "view/view_ops.h"
@@ -27,49 +28,6 @@ using zuv::Record;
 constexpr int kScreenWidth = 1920, kScreenHeight = 1080;
 constexpr int kChains = 500, kChainNodes = 20;  // 10,000 nodes
 constexpr int kOtherWires = 10000, kSmallElements = 10000;
-
-class BenchHost : public zuv::Host {
- public:
-  zuv::MessageResult messageBox(std::string_view, std::string_view, zuv::MessageIcon, zuv::MessageButtons) override {
-    return zuv::MessageResult::Ok;
-  }
-};
-
-// A surface that draws nothing: what the renderers cost beside the rasterisation.
-class NullSurface : public zuv::Surface {
- public:
-  zuv::Pen selectPen(const zuv::Pen& p) override { return std::exchange(pen_, p); }
-  zuv::Brush selectBrush(const zuv::Brush& b) override { return std::exchange(brush_, b); }
-  zuv::Font selectFont(const zuv::Font& f) override { return std::exchange(font_, f); }
-  zuv::Color setTextColor(zuv::Color c) override { return std::exchange(text_, c); }
-  zuv::TextBackground setTextBackground(zuv::TextBackground m) override { return std::exchange(mode_, m); }
-  zuv::Color setBackgroundColor(zuv::Color c) override { return c; }
-  zuv::Pen pen() const override { return pen_; }
-  zuv::Brush brush() const override { return brush_; }
-  zuv::Font font() const override { return font_; }
-  zuv::Color textColor() const override { return text_; }
-  void setMapping(const zuv::SurfaceMapping& m) override { mapping_ = m; }
-  zuv::SurfaceMapping mapping() const override { return mapping_; }
-  void ellipse(int32_t, int32_t, int32_t, int32_t) override {}
-  void rectangle(int32_t, int32_t, int32_t, int32_t) override {}
-  void moveTo(int32_t, int32_t) override {}
-  void lineTo(int32_t, int32_t) override {}
-  void bezier(const std::array<zuv::Point, 7>&) override {}
-  void text(int32_t, int32_t, std::string_view) override {}
-  void multiLineText(int32_t, int32_t, std::string_view, zuv::TextAlign) override {}
-  zuv::Size measureMultiLineText(std::string_view) override { return {}; }
-  void invertEllipse(int32_t, int32_t, int32_t, int32_t) override {}
-  void invertRectangle(int32_t, int32_t, int32_t, int32_t) override {}
-  void frameText(int32_t, int32_t, std::string_view, const zuv::FrameTextStyle&) override {}
-
- private:
-  zuv::Pen pen_;
-  zuv::Brush brush_;
-  zuv::Font font_;
-  zuv::Color text_ = zuv::kBlack;
-  zuv::TextBackground mode_ = zuv::TextBackground::Opaque;
-  zuv::SurfaceMapping mapping_;
-};
 
 struct Built {
   std::vector<uint8_t> image;  // the diagram as opened: every level 0
@@ -86,7 +44,7 @@ zuv::Point onRing(Record n, int k, int32_t tx, int32_t ty) {
 
 Record wire(zuv::Editor& editor, uint16_t type, Record from, int fromRing, Record to, int toRing) {
   const uint32_t fromLink = from.link(), toLink = to.link();
-  Record w = zuv::addElement(editor, true);
+  Record w = zuv::addElement(editor.db, editor.host, true);
   const bool signal = type == zuv::ET_SIGNAL_WIRE || type == zuv::ET_SIGNAL_WIRE_2WAY;
   zuv::applyWireDefaults(w, signal ? type : uint16_t(zuv::ET_SYNC_WIRE));
   w.setElementType(type);
@@ -105,7 +63,7 @@ Record wire(zuv::Editor& editor, uint16_t type, Record from, int fromRing, Recor
 }
 
 Built buildDiagram() {
-  BenchHost host;
+  zuv::test::QuietHost host;
   zuv::Editor editor(host);
   zuv::DiagramDatabase& db = editor.db;
   db.resetToTemplate();
@@ -118,7 +76,7 @@ Built buildDiagram() {
     int x = uniform(40, kScreenWidth - 240), y = uniform(60, kScreenHeight - 160);
     for (int i = 0; i < kChainNodes; ++i) {
       db.setDisplayPrefs(uint8_t(((c + i) % 3) * 4));
-      Record n = zuv::addElement(editor, true);
+      Record n = zuv::addElement(editor.db, editor.host, true);
       zuv::applyNodeDefaults(n);
       n.setRingCount(uint8_t(c == 0 ? 3 : 1 + (i * 7 + c) % 4));
       n.setFunctionKind(uint8_t(i == 0 ? 1 : (c + i) % 4));
@@ -168,7 +126,7 @@ Built buildDiagram() {
   // conditions and actions on rings, and the three icons.
   for (int k = 0; k < kSmallElements; ++k) {
     const uint32_t ownerLink = nodes[size_t(uniform(0, int(nodes.size()) - 1))];
-    Record r = zuv::addElement(editor, true);
+    Record r = zuv::addElement(editor.db, editor.host, true);
     const Record owner = db.resolveLink(ownerLink);
     const int32_t x = owner.centerX() + uniform(-60, 60), y = owner.centerY() + uniform(-50, 50);
     bool owned = true;
@@ -228,7 +186,7 @@ struct Canvas {
     if (!settled) settle();
     settled = true;
   }
-  BenchHost host;
+  zuv::test::QuietHost host;
   zuv::Editor editor;
   QImage image;
   bool settled = false;
@@ -267,7 +225,7 @@ void BM_FullRepaintWithoutPixels(benchmark::State& state) {
   Canvas& c = canvas();
   c.settleOnce();
   c.editor.db.setDisplayPrefs(uint8_t(state.range(0)));
-  NullSurface surface;
+  zuv::examples::NullSurface surface;  // what the renderers cost beside the rasterisation
   for (auto _ : state) {
     c.editor.redraw.redrawState = zuv::REDRAW_FULL;
     zuv::paintDiagram(c.editor, surface);

@@ -8,22 +8,15 @@
 
 #include "app/qtgui/paint_threads.h"
 #include "app/qtgui/qt_surface.h"
-#include "platform/host.h"
-#include "shell/editor.h"
-#include "tests/view/diagram_builder.h"
+#include "session/editor.h"
+#include "support/diagram_builder.h"
+#include "support/quiet_host.h"
 #include "view/paint_driver.h"
 #include "view/view_ops.h"
 
 namespace {
 
 constexpr int kScreenWidth = 1920, kScreenHeight = 1080, kNodes = 10000;
-
-class BenchHost : public zuv::Host {
- public:
-  zuv::MessageResult messageBox(std::string_view, std::string_view, zuv::MessageIcon, zuv::MessageButtons) override {
-    return zuv::MessageResult::Ok;
-  }
-};
 
 // Mixed layouts with 1 to 5 rings; every second node is a clone of an earlier master, and
 // each master has a wire leaving its ring 1, so clones carry markers.
@@ -60,7 +53,7 @@ struct Fixture {
     canvas.fill(Qt::white);
     screen.fill(Qt::black);
   }
-  BenchHost host;
+  zuv::test::QuietHost host;
   zuv::Editor editor;
   QImage canvas, screen;
 };

@@ -8,6 +8,10 @@
 
 namespace zuv::cli {
 
+// The exit status of a usage error: an unknown command or option, a missing or bad argument
+// (EX_USAGE, apart from every command's own statuses).
+inline constexpr int kUsageError = 64;
+
 // Adds a sub-command to the app; its callback stores the process exit code in *exitCode.
 using CommandSetup = std::function<void(CLI::App& app, int* exitCode)>;
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/qtgui/qt_surface.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "view/paint_context.h"
 #include "view/paint_driver.h"
 

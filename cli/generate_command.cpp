@@ -13,7 +13,7 @@
 #include "database/diagram_database.h"
 #include "files/file_io.h"
 #include "files/zuv_format.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv::cli {
 namespace {

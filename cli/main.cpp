@@ -24,6 +24,11 @@ int main(int argc, char** argv) {
   auto& commands = zuv::cli::registeredCommands();
   std::sort(commands.begin(), commands.end(), [](auto& a, auto& b) { return a.first < b.first; });
   for (auto& [name, setup] : commands) setup(app, &exitCode);
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // CLI11 prints the message (or the help); every usage error exits with one status.
+    return app.exit(e) == 0 ? 0 : zuv::cli::kUsageError;
+  }
   return exitCode;
 }

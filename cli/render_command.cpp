@@ -6,6 +6,7 @@
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -18,7 +19,7 @@
 #include "cli/console_host.h"
 #include "cli/diagram_loader.h"
 #include "cli/drawn_extent.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "shell/main_window.h"
 #include "view/paint_driver.h"
 #include "view/view_ops.h"
@@ -61,12 +62,24 @@ void applyFit(Editor& editor, Options& o) {
   }
 }
 
-bool isSvgName(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string ext = path.substr(path.size() - 4);
+enum class PictureFormat { Png, Svg };
+
+// The format named by the file's extension (in any case), none for any other.
+std::optional<PictureFormat> pictureFormatOf(const std::string& path) {
+  std::string ext = std::filesystem::path(path).extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return ext == ".svg";
+  if (ext == ".png") return PictureFormat::Png;
+  if (ext == ".svg") return PictureFormat::Svg;
+  return std::nullopt;
 }
+
+// Refuses an output name whose extension names no format zuv can write, before any work.
+const CLI::Validator kPictureName(
+    [](const std::string& path) -> std::string {
+      if (pictureFormatOf(path)) return {};
+      return "cannot write " + path + ": the picture formats are PNG (.png) and SVG (.svg)";
+    },
+    "PNG|SVG");
 
 // Full repaints on a scratch picture until the renderers ask for no follow-up paint (a
 // bounded number of times): the records then hold settled levels and end points, and
@@ -121,7 +134,7 @@ int runRender(Options o) {
   const int height = o.size.empty() ? kDefaultClientHeight : o.size[1];
   onViewSize(*editor, width, height);
   settle(*editor);
-  if (isSvgName(o.output)) return writeSvg(*editor, width, height, o.output);
+  if (pictureFormatOf(o.output) == PictureFormat::Svg) return writeSvg(*editor, width, height, o.output);
 
   QImage canvas(width, height, QImage::Format_RGB32);
   canvas.fill(Qt::white);
@@ -141,7 +154,9 @@ const CommandRegistration registration{"render", [](CLI::App& app, int* exitCode
   auto options = std::make_shared<Options>();
   CLI::App* cmd = app.add_subcommand("render", "Draw a diagram as the editor window shows it, into a PNG or SVG file");
   cmd->add_option("FILE", options->file, "Diagram file (.zuv); it is not changed")->required();
-  cmd->add_option("-o,--output", options->output, "PNG file to write, or SVG file when it ends in .svg")->required();
+  cmd->add_option("-o,--output", options->output, "Picture to write: a .png or .svg file")
+      ->required()
+      ->check(kPictureName);
   cmd->add_option("--zoom", options->zoom, "Zoom level: 2^Z world units per pixel (default: the diagram's)")
       ->check(CLI::Range(kMinZoomLevel, kMaxZoomLevel));
   cmd->add_option("--origin", options->origin, "Scroll origin X Y in view units (default: the diagram's)")

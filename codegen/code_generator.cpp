@@ -14,7 +14,7 @@
 #include "codegen/text_file_insertion.h"
 #include "codegen/thread_collection.h"
 #include "database/number_format.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv {
 

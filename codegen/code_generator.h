@@ -15,6 +15,6 @@ struct GenerateOptions {
 };
 
 // Runs the command; 0 when the run completed, -1 when it stopped with a message.
-int generateCode(Editor& editor, const GenerateOptions& options = {});
+[[nodiscard]] int generateCode(Editor& editor, const GenerateOptions& options = {});
 
 }  // namespace zuv

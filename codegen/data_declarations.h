@@ -8,8 +8,8 @@ namespace zuv::codegen {
 struct GeneratorContext;
 
 // The declarations before all functions. Returns -1 after a reported error.
-int writeFileDataDefinitions(GeneratorContext& ctx);
+[[nodiscard]] int writeFileDataDefinitions(GeneratorContext& ctx);
 // The declarations inside the function of `node`, right after its header line.
-int writeLocalDeclarations(GeneratorContext& ctx, Record node);
+[[nodiscard]] int writeLocalDeclarations(GeneratorContext& ctx, Record node);
 
 }  // namespace zuv::codegen

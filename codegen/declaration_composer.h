@@ -36,21 +36,21 @@ bool isStructureTemplate(GeneratorContext& ctx, Record data);
 
 // Appends the declaration of data element `data` of any kind (nothing for a generic one).
 // Returns -1 after a reported error.
-int composeKindDeclaration(GeneratorContext& ctx, Record data, DeclarationForm form, bool withInitializer,
+[[nodiscard]] int composeKindDeclaration(GeneratorContext& ctx, Record data, DeclarationForm form, bool withInitializer,
                            std::string& out);
 
 // The composers of the individual kinds; each appends to `out` and returns -1 after a
 // reported error, else 0 (1 where noted).
-int composeScalarDeclaration(GeneratorContext& ctx, Record typeSource, int pointerDepth, Record naming,
+[[nodiscard]] int composeScalarDeclaration(GeneratorContext& ctx, Record typeSource, int pointerDepth, Record naming,
                              DeclarationForm form, bool noName, bool withInitializer, std::string& out);
 // 1 when it completed a pointer to a function.
-int composePointerDeclaration(GeneratorContext& ctx, Record pointer, DeclarationForm form, bool noName,
+[[nodiscard]] int composePointerDeclaration(GeneratorContext& ctx, Record pointer, DeclarationForm form, bool noName,
                               std::string& out, ChainGuard& guard);
-int composeArrayDeclaration(GeneratorContext& ctx, Record typeSource, int pointerDepth, Record array,
+[[nodiscard]] int composeArrayDeclaration(GeneratorContext& ctx, Record typeSource, int pointerDepth, Record array,
                             DeclarationForm form, bool noName, bool withInitializer, Record passedType,
                             std::string& out);
 // 1 when it wrote a declaration.
-int composePointerArrayDeclaration(GeneratorContext& ctx, Record pointer, Record array, DeclarationForm form,
+[[nodiscard]] int composePointerArrayDeclaration(GeneratorContext& ctx, Record pointer, Record array, DeclarationForm form,
                                    std::string& out, ChainGuard& guard);
 
 }  // namespace zuv::codegen

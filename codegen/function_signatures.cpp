@@ -10,7 +10,7 @@
 #include "codegen/generator_messages.h"
 #include "codegen/thread_collection.h"
 #include "database/number_format.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv::codegen {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "codegen/generator_messages.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv::codegen {
 

@@ -10,7 +10,7 @@
 #include "codegen/generator_messages.h"
 #include "codegen/ring_lookup.h"
 #include "codegen/text_file_insertion.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv::codegen {
 

@@ -19,10 +19,10 @@ struct RingExit {
 
 // The body of a function (ending with the return statement and "}") or the in-place
 // expansion of an inline-code node, at the context's indentation level.
-int composeNodeBody(GeneratorContext& ctx, Record node, BodyMode mode);
+[[nodiscard]] int composeNodeBody(GeneratorContext& ctx, Record node, BodyMode mode);
 // Dry run of the path leaving `ring` of `node`: checks it and finds where it returns.
-int traceRingExit(GeneratorContext& ctx, Record node, int ring, RingExit& exit);
+[[nodiscard]] int traceRingExit(GeneratorContext& ctx, Record node, int ring, RingExit& exit);
 // Writes the calls and inline expansions of that path; returns the ring it returns to.
-int expandRingExit(GeneratorContext& ctx, Record node, int ring);
+[[nodiscard]] int expandRingExit(GeneratorContext& ctx, Record node, int ring);
 
 }  // namespace zuv::codegen

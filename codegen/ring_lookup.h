@@ -12,17 +12,17 @@ namespace zuv::codegen {
 struct GeneratorContext;
 
 // The action on the ring (none when there is none); more than one stops the run.
-int findRingAction(GeneratorContext& ctx, Record node, int ring, Record& action);
+[[nodiscard]] int findRingAction(GeneratorContext& ctx, Record node, int ring, Record& action);
 // The condition on the ring; more than one only warns, and the last one is used.
 Record findRingCondition(GeneratorContext& ctx, Record node, int ring);
 // The last comment attached to the ring.
 Record findRingComment(GeneratorContext& ctx, Record node, int ring);
 // The single execution-flow wire leaving the ring (inter-thread wires do not count); a 2-way
 // wire on ring 1 or two exit wires on the ring stop the run.
-int findRingExitWire(GeneratorContext& ctx, Record node, int ring, Record& wire);
+[[nodiscard]] int findRingExitWire(GeneratorContext& ctx, Record node, int ring, Record& wire);
 // The async input of the ring: the last signal wire ending there (a 2-way one at either
 // end). An inter-thread wire with reply ending above ring 1 of the node stops the run.
-int findSignalInput(GeneratorContext& ctx, Record node, int ring, Record& wire);
+[[nodiscard]] int findSignalInput(GeneratorContext& ctx, Record node, int ring, Record& wire);
 // The signal wires posted from the ring, in record order.
 std::vector<Record> findSignalOutputs(GeneratorContext& ctx, Record node, int ring);
 

@@ -2,8 +2,8 @@
 // highlighted top-level node, with their depths and prototypes.
 #pragma once
 
-#include "codegen/ring_inputs.h"
 #include "database/diagram_database.h"
+#include "database/ring_inputs.h"
 
 namespace zuv::codegen {
 
@@ -14,6 +14,6 @@ RingOneInputs ringOneInputs(GeneratorContext& ctx, Record node);
 
 // Adds the thread of `top` to the thread list, in depth order, and writes the prototypes of
 // its members in record order. Returns -1 after a reported error.
-int collectThread(GeneratorContext& ctx, Record top);
+[[nodiscard]] int collectThread(GeneratorContext& ctx, Record top);
 
 }  // namespace zuv::codegen

@@ -5,7 +5,6 @@
 
 #include "database/element_handlers.h"
 #include "platform/host.h"
-#include "shell/editor.h"
 
 namespace zuv {
 
@@ -40,9 +39,7 @@ void setIcon(Record r, uint16_t type, uint32_t row, uint8_t style, uint32_t colo
 
 }  // namespace
 
-Record addElement(Editor& editor, bool appendAlways) {
-  if (editor.edit.editMode != EM_IDLE) return {};
-  DiagramDatabase& db = editor.db;
+Record addElement(DiagramDatabase& db, Host& host, bool appendAlways) {
   if (!db.hasValidLayout()) return {};
   Record r = appendAlways ? Record() : firstFreeRecord(db);
   if (!r) {
@@ -50,9 +47,9 @@ Record addElement(Editor& editor, bool appendAlways) {
     const uint32_t position = kHeaderSize + count * kRecordSize;
     // The size comes from the record area, so bytes behind the last record are dropped.
     const bool grown = count < kMaxRecords && db.resize(position + kRecordSize);
-    editor.resetEditorReferences();
+    db.notifyRelocated();
     if (!grown) {
-      editor.host.messageBox(kCannotAddElementMessage, kCaptionProgramError, MessageIcon::Warning);
+      host.messageBox(kCannotAddElementMessage, kCaptionProgramError, MessageIcon::Warning);
       return {};
     }
     db.setRecordCount(uint16_t(count + 1));
@@ -165,26 +162,24 @@ uint16_t nextFreeSignalNumber(DiagramDatabase& db, Record wire) {
   return free == used.end() ? 0 : uint16_t(2 * (free - used.begin()));
 }
 
-Record createNewElement(Editor& editor, NewElement kind) {
+Record createElement(DiagramDatabase& db, Host& host, NewElement kind, uint8_t dataKind, uint16_t wireType) {
   if (kind == NewElement::MutexWire) return {};
-  Record r = addElement(editor, appendsAlways(kind));
+  Record r = addElement(db, host, appendsAlways(kind));
   if (!r) return {};
   switch (kind) {
     case NewElement::Node: applyNodeDefaults(r); break;
-    case NewElement::Data: applyDataDefaults(r, editor.edit.newDataKind); break;
+    case NewElement::Data: applyDataDefaults(r, dataKind); break;
     case NewElement::Hardware: applyHardwareDefaults(r); break;
     case NewElement::Comment: applyCommentDefaults(r); break;
     case NewElement::Condition: applyConditionDefaults(r); break;
     case NewElement::Action: applyActionDefaults(r); break;
-    case NewElement::Wire: applyWireDefaults(r, editor.edit.newWireType); break;
+    case NewElement::Wire: applyWireDefaults(r, wireType); break;
     case NewElement::DataWire: applyWireDefaults(r, ET_DATA_WIRE); break;
     case NewElement::ExecIcon: applyExecIconDefaults(r); break;
     case NewElement::TextFileIcon: applyTextFileIconDefaults(r); break;
     case NewElement::MakeIcon: applyMakeIconDefaults(r); break;
     case NewElement::MutexWire: break;
   }
-  editor.edit.pendingElement = r;
-  editor.edit.editMode = EM_NEW_FOLLOWING;
   return r;
 }
 

@@ -8,10 +8,9 @@
 
 namespace zuv {
 
-struct Editor;
+class Host;
 
-// What an "Elements" menu command creates. Data uses editor.edit.newDataKind, Wire uses
-// editor.edit.newWireType (an element type code, or 999 for the inter-task 1-way wire).
+// What an "Elements" menu command creates.
 enum class NewElement {
   Node, Data, Hardware, Comment, Condition, Action, Wire, DataWire, ExecIcon, TextFileIcon, MakeIcon, MutexWire,
 };
@@ -21,19 +20,19 @@ inline constexpr uint16_t kInterTaskWireMarker = 999;
 inline constexpr std::string_view kCannotAddElementMessage =
     "E012: TALVEX cannot add another element to database, as RAM block cannot be resized.";
 
-// A record filled from the empty record (not yet in use), or none while a mouse operation is
-// in progress or when the block cannot grow (E012 shown). Appending clears the editor's
-// element references, whether or not the block could grow; a diagram that already holds
-// 65535 records cannot grow.
-Record addElement(Editor& editor, bool appendAlways);
+// A record filled from the empty record (not yet in use), or none when the block cannot grow
+// (E012 shown). Appending notifies the relocation listener (the editor forgets its element
+// references), whether or not the block could grow; a diagram that already holds 65535
+// records cannot grow.
+Record addElement(DiagramDatabase& db, Host& host, bool appendAlways);
 
 // True for the commands that always append a record; the others reuse the first free one.
 bool appendsAlways(NewElement kind);
 
-// The menu command's whole creation: addElement with the kind's reuse rule, the kind's
-// defaults, then pendingElement = the record and editMode = EM_NEW_FOLLOWING. None if
+// addElement with the kind's reuse rule, then the kind's defaults. Data takes dataKind, Wire
+// takes wireType (an element type code, or 999 for the inter-task 1-way wire). None if
 // nothing was created. MutexWire creates nothing: no element kind is defined for it.
-Record createNewElement(Editor& editor, NewElement kind);
+Record createElement(DiagramDatabase& db, Host& host, NewElement kind, uint8_t dataKind, uint16_t wireType);
 
 // The defaults of each kind, applied to a record fresh from addElement. Each sets status
 // 0x21 (in use, name displayed), the type, the handler row and the size.

@@ -1,20 +1,29 @@
-// Element deletion: the per-kind delete operations (through the handler table), the cascade
-// that frees every dependent element, and "Delete entire diagram".
+// Element deletion: the per-kind delete operations (the deletion column of the handler
+// table), the cascade that frees every dependent element, and clearing the whole diagram.
 #pragma once
 
 #include "database/diagram_database.h"
 
 namespace zuv {
 
-struct Editor;
+// What a deletion changed beyond the freed records.
+enum class DeleteEffect {
+  None,
+  // An element lost the execution level a deleted wire gave it: the ring colours need a full
+  // repaint.
+  LevelsChanged,
+};
 
-// Deletes one element through slot 1 of its handler row.
-void deleteElement(Editor& editor, Record element);
+// Deletes one element through its handler row. Only a record of this diagram is deleted: a
+// handle kept from before the block changed may no longer name one.
+[[nodiscard]] DeleteEffect deleteElement(DiagramDatabase& db, Record element);
 
 // Frees every record that depends on the element (owned, or a wire ending on it), depth
 // first in index order.
 void freeDependents(DiagramDatabase& db, Record element);
 
-void deleteEntireDiagram(Editor& editor);
+// Frees every record and cuts the block back to the template's length. False when the block
+// could not be resized: it is then marked lost.
+[[nodiscard]] bool clearDiagram(DiagramDatabase& db);
 
 }  // namespace zuv

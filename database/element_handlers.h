@@ -1,6 +1,8 @@
-// The element-type handler table: 18 rows of six operations, chosen by a record's stored
-// handlerRow (row * 24). Drawing, deletion, dragging, hit-testing, erasing of dependents
-// and terminal snapping all dispatch through it; nothing switches on the element type.
+// The element-type handler table: 18 rows chosen by a record's stored handlerRow (row * 24).
+// Drawing, deletion, dragging, hit-testing, erasing of dependents and terminal snapping all
+// dispatch through it; nothing switches on the element type. This layer owns the rows; each
+// layer that owns operations of the table holds its own columns as HandlerRows, so every
+// column names only operations of its layer and the layers below it.
 #pragma once
 
 #include <array>
@@ -10,70 +12,27 @@
 
 namespace zuv {
 
-struct Editor;
-struct PaintContext;
-
-using DrawOp = void (*)(PaintContext&, Record);
-using DeleteOp = void (*)(Editor&, Record);
-using DragOp = void (*)(Editor&, Record);
-using HitTestOp = Record (*)(Editor&, Record, int32_t x, int32_t y);
-using EraseOwnedOp = void (*)(Editor&, Record);
-using SnapOp = int (*)(Editor&, Record, int32_t& x, int32_t& y);  // returns the ring number
-
-struct ElementHandlerRow {
-  DrawOp drawElement;
-  DeleteOp deleteElement;
-  DragOp dragElement;
-  HitTestOp hitTestElement;
-  EraseOwnedOp scheduleEraseOwned;
-  SnapOp snapToElement;
-};
-
 inline constexpr uint32_t kHandlerRowCount = 18;
 inline constexpr uint32_t kHandlerRowStride = 24;
 
-// Row indices stored (times 24) by the defaults of each kind.
+// Row indices stored (times 24) by the defaults of each kind; rows 10 to 17 are reserved for
+// kinds that do not exist yet.
 enum HandlerRowIndex : uint32_t {
   ROW_NODE = 0, ROW_DATA = 1, ROW_HARDWARE = 2, ROW_COMMENT = 3, ROW_CONDITION = 4,
   ROW_ACTION = 5, ROW_WIRE = 6, ROW_EXEC_ICON = 7, ROW_TEXTFILE_ICON = 8, ROW_MAKE_ICON = 9,
 };
 
-const std::array<ElementHandlerRow, kHandlerRowCount>& elementHandlerTable();
+// The extra row of "nothing" operations, for a handlerRow that is not a multiple of 24
+// below 432.
+inline constexpr uint32_t kNothingRow = kHandlerRowCount;
 
-// The row a record dispatches to; a handlerRow that is not a multiple of 24 below 432
-// gives the row of "nothing" operations.
-const ElementHandlerRow& handlerRowOf(Record r);
+// The row a record dispatches to.
+uint32_t handlerRowIndex(Record r);
 
-// The operations of the table, defined by the subsystem that owns each.
-// Drawing (view/).
-void drawNode(PaintContext&, Record);
-void drawData(PaintContext&, Record);
-void drawHardware(PaintContext&, Record);
-void drawComment(PaintContext&, Record);
-void drawCondition(PaintContext&, Record);
-void drawAction(PaintContext&, Record);
-void drawWire(PaintContext&, Record);
-void drawExecIcon(PaintContext&, Record);
-void drawTextFileIcon(PaintContext&, Record);
-void drawMakeIcon(PaintContext&, Record);
-// Deletion (database/).
-void deleteNode(Editor&, Record);
-void deleteOwnedChild(Editor&, Record);
-void deleteWire(Editor&, Record);
-void deletePlain(Editor&, Record);
-// Dragging and erasing of dependents (editing/).
-void dragGeneric(Editor&, Record);
-void dragWire(Editor&, Record);
-void scheduleEraseOwned(Editor&, Record);
-// Hit-testing and snapping (view/).
-Record hitTestNode(Editor&, Record, int32_t x, int32_t y);
-Record hitTestBox(Editor&, Record, int32_t x, int32_t y);
-Record hitTestSmall(Editor&, Record, int32_t x, int32_t y);
-Record hitTestWire(Editor&, Record, int32_t x, int32_t y);
-Record hitTestIcon(Editor&, Record, int32_t x, int32_t y);
-int snapNode(Editor&, Record, int32_t& x, int32_t& y);
-int snapBox(Editor&, Record, int32_t& x, int32_t& y);
-int snapRound(Editor&, Record, int32_t& x, int32_t& y);
-int snapWire(Editor&, Record, int32_t& x, int32_t& y);
+// One layer's columns of the table: the 18 rows, then the nothing row. A Row has a constructor
+// that takes every operation and no default constructor, so a table that leaves out a row or
+// an operation does not build.
+template <typename Row>
+using HandlerRows = std::array<Row, kHandlerRowCount + 1>;
 
 }  // namespace zuv

@@ -10,7 +10,7 @@
 #include "dialogs/signal_wire_dialog.h"
 #include "dialogs/sync_wire_dialog.h"
 #include "editing/repaint_requests.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv {
 namespace {

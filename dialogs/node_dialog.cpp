@@ -8,7 +8,7 @@
 
 #include "database/number_format.h"
 #include "dialogs/ring_editing.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "database/element_handlers.h"
-#include "shell/editor.h"
+#include "view/view_handlers.h"
+#include "session/editor.h"
 
 namespace zuv {
 namespace {
@@ -19,7 +19,7 @@ void moveWireEnd(Editor& e, Record node, Record wire, bool start, int ring, int3
   SnapState& snap = e.view.snap;
   const SnapState saved = snap;
   snap.snapRingHint = ring;
-  handlerRowOf(node).snapToElement(e, node, x, y);
+  viewHandlersOf(node).snapToElement(e, node, x, y);
   snap.snapRingHint = saved.snapRingHint;
   snap.snapDirX = saved.snapDirX;
   snap.snapDirY = saved.snapDirY;

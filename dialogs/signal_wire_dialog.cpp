@@ -1,7 +1,7 @@
 // The signal wire dialog.
 #include "dialogs/signal_wire_dialog.h"
 
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv {
 

@@ -1,7 +1,7 @@
 // The execution-flow wire dialog.
 #include "dialogs/sync_wire_dialog.h"
 
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv {
 namespace {

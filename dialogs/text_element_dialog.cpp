@@ -3,7 +3,7 @@
 
 #include "database/number_format.h"
 #include "editing/external_editor.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv {
 namespace {

@@ -2,7 +2,7 @@
 #include "dialogs/wire_dialog.h"
 
 #include "editing/wire_syntax.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "database/diagram_database.h"
-#include "shell/editor_dialog.h"
+#include "session/editor_dialog.h"
 
 namespace zuv {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/command_line.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv {
 namespace {

@@ -3,7 +3,7 @@
 #include "editing/element_dialog_kind.h"
 #include "editing/placement.h"
 #include "editing/wire_syntax.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv {
 

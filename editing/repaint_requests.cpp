@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "view/paint_driver.h"
 
 namespace zuv {

@@ -9,7 +9,7 @@
 #include "database/element_creation.h"
 #include "examples/null_surface.h"
 #include "files/zuv_format.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "shell/main_window.h"
 #include "view/paint_context.h"
 #include "view/paint_driver.h"
@@ -46,7 +46,7 @@ DiagramDatabase& ExampleBuilder::db() { return editor_.db; }
 
 Record ExampleBuilder::take() {
   // The editor's own way of taking a record: the first free one, else a new one.
-  Record r = addElement(editor_, false);
+  Record r = addElement(editor_.db, editor_.host, false);
   if (!r) fail("no record could be added");
   return r;
 }

@@ -6,7 +6,7 @@
 
 #include "examples/example_builder.h"
 #include "platform/host.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv::examples {
 

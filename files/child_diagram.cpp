@@ -5,7 +5,7 @@
 
 #include "files/open_save.h"
 #include "files/zuv_format.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv {
 namespace {

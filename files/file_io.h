@@ -2,9 +2,6 @@
 // never leave a damaged file, and exclusive creation. Every failure is returned as a value.
 #pragma once
 
-#include <sys/stat.h>
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,27 +11,9 @@
 #include <variant>
 #include <vector>
 
+#include "platform/file_system.h"
+
 namespace zuv {
-
-// The system calls the layer makes, one virtual each, so tests can make any of them fail.
-// Each returns what the POSIX call returns and sets errno the same way.
-class FileSystem {
- public:
-  virtual ~FileSystem() = default;
-  virtual int open(const std::string& path, int flags, mode_t mode = 0);
-  virtual ssize_t read(int fd, void* buffer, size_t count);
-  virtual ssize_t write(int fd, const void* buffer, size_t count);
-  virtual int fsync(int fd);
-  virtual int close(int fd);
-  virtual int rename(const std::string& from, const std::string& to);
-  virtual int link(const std::string& from, const std::string& to);
-  virtual int unlink(const std::string& path);
-  virtual int fstat(int fd, struct stat& st);
-  virtual int lstat(const std::string& path, struct stat& st);
-};
-
-// The real file system.
-FileSystem& systemFileSystem();
 
 enum class FileErrorKind {
   NotFound,       // the file does not exist
@@ -51,9 +30,9 @@ struct FileError {
   std::string description;  // e.g. "cannot write /home/a/x.zuv: No space left on device"
 };
 
-// A value or the error that prevented it.
+// A value or the error that prevented it; never to be ignored.
 template <typename T>
-class FileResult {
+class [[nodiscard]] FileResult {
  public:
   FileResult(T value) : v_(std::move(value)) {}
   FileResult(FileError error) : v_(std::move(error)) {}
@@ -67,8 +46,8 @@ class FileResult {
   std::variant<T, FileError> v_;
 };
 
-// Success, or the error of the operation.
-struct FileStatus {
+// Success, or the error of the operation; never to be ignored.
+struct [[nodiscard]] FileStatus {
   std::optional<FileError> error;
   bool ok() const { return !error; }
   explicit operator bool() const { return ok(); }
@@ -77,7 +56,7 @@ struct FileStatus {
 // Files larger than this are refused: no diagram comes near it.
 inline constexpr uint64_t kMaxDiagramFileSize = 256u * 1024 * 1024;
 
-bool fileExists(const std::string& path, FileSystem& fs = systemFileSystem());
+[[nodiscard]] bool fileExists(const std::string& path, FileSystem& fs = systemFileSystem());
 
 // The whole file.
 FileResult<std::vector<uint8_t>> readWholeFile(const std::string& path, FileSystem& fs = systemFileSystem());

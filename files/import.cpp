@@ -5,7 +5,7 @@
 #include <string>
 
 #include "files/open_save.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv {
 namespace {

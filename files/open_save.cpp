@@ -5,9 +5,9 @@
 
 #include <new>
 
+#include "files/project_dialog.h"
 #include "files/zuv_format.h"
-#include "shell/editor.h"
-#include "shell/project_dialog.h"
+#include "session/editor.h"
 
 namespace zuv {
 
@@ -77,7 +77,7 @@ void repaintAll(Editor& e, bool erase) {
 }
 
 // A save that stops with a message: the picture behind the box is repainted in full.
-int saveFails(Editor& e, std::string_view text, std::string_view caption) {
+SaveResult saveFails(Editor& e, std::string_view text, std::string_view caption) {
   warn(e, text, caption);
   repaintAll(e, false);
   return SAVE_FAILED;
@@ -98,19 +98,19 @@ bool openFails(Editor& e, std::string_view text) {
 }
 
 // Steps shared by Save and Save as: the view origin, then the project-number prompt.
-// Returns -1 to go on, else the result to return.
-int storeOriginAndAskProject(Editor& e) {
+// Returns none to go on, else the result to return.
+std::optional<SaveResult> storeOriginAndAskProject(Editor& e) {
   e.db.setViewOriginX(e.view.viewLeft);
   e.db.setViewOriginY(e.view.viewTop);
-  if (e.db.projectNumber() != 0) return -1;
+  if (e.db.projectNumber() != 0) return std::nullopt;
   if (showProjectManagement(e) == 2) return SAVE_CANCELLED;
   if (e.db.projectNumber() == 0) return saveFails(e, kNoProjectNumber, kCaptionTalvex);
-  return -1;
+  return std::nullopt;
 }
 
 // Creates currentFileName and writes the diagram into it; the file stays open. Created
 // exclusively: a save never replaces a file that it did not open.
-int createAndWrite(Editor& e) {
+SaveResult createAndWrite(Editor& e) {
   prepareForSave(e.db, e.view.viewLeft, e.view.viewTop);
   if (!createDiagramFile(e.currentFileName, e.db.block(), *e.fileSystem)) {
     e.currentFileName.clear();
@@ -171,9 +171,9 @@ bool openDiagram(Editor& e) {
   return true;
 }
 
-int saveDiagram(Editor& e) {
+SaveResult saveDiagram(Editor& e) {
   if (nothingToSave(e)) return saveFails(e, kNothingToSaveMessage, kCaptionProgramError);
-  if (int result = storeOriginAndAskProject(e); result >= 0) return result;
+  if (std::optional<SaveResult> result = storeOriginAndAskProject(e)) return *result;
   if (!e.fileOpen) return e.createOnSave ? createAndWrite(e) : saveDiagramAs(e);
   prepareForSave(e.db, e.view.viewLeft, e.view.viewTop);
   if (!saveDiagramImage(e.currentFileName, e.db.block(), *e.fileSystem))
@@ -181,10 +181,10 @@ int saveDiagram(Editor& e) {
   return SAVE_DONE;
 }
 
-int saveDiagramAs(Editor& e) {
+SaveResult saveDiagramAs(Editor& e) {
   forgetPointerWork(e);
   if (nothingToSave(e)) return saveFails(e, kNothingToSaveMessage, kCaptionProgramError);
-  if (int result = storeOriginAndAskProject(e); result >= 0) return result;
+  if (std::optional<SaveResult> result = storeOriginAndAskProject(e)) return *result;
 
   const std::string previousName = e.currentFileName;
   e.currentFileName = kFilePattern;

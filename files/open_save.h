@@ -14,14 +14,15 @@ namespace zuv {
 
 struct Editor;
 
-// Results of Save and Save as.
-enum SaveResult : int { SAVE_DONE = 0, SAVE_FAILED = 1, SAVE_CANCELLED = 2 };
+// Results of Save and Save as: a failed save has shown its message, and only SAVE_DONE may
+// clear the changed flag, so the result must be looked at.
+enum [[nodiscard]] SaveResult : int { SAVE_DONE = 0, SAVE_FAILED = 1, SAVE_CANCELLED = 2 };
 
 // True when the diagram was replaced (by the file, or by the empty template of a failed
 // open); false when the dialog was cancelled and the diagram kept.
 bool openDiagram(Editor& editor);
-int saveDiagram(Editor& editor);
-int saveDiagramAs(Editor& editor);
+SaveResult saveDiagram(Editor& editor);
+SaveResult saveDiagramAs(Editor& editor);
 // Keeps the diagram and names it after a file that does not exist yet: the first Save
 // creates that file (after the project-number prompt), as Save as would.
 void startNamedDiagram(Editor& editor, const std::string& path);

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "platform/host.h"
-#include "view/view_state.h"
+#include "session/view_state.h"
 
 namespace zuv {
 

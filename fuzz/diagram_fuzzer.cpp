@@ -10,21 +10,14 @@
 #include <sstream>
 
 #include "cli/diagram_dump.h"
-#include "database/element_creation.h"
-#include "database/element_deletion.h"
-#include "database/element_handlers.h"
 #include "database/integrity_check.h"
+#include "editing/element_commands.h"
+#include "editing/erase_dependents.h"
 #include "files/zuv_format.h"
-#include "shell/editor.h"
+#include "session/editor.h"
+#include "tests/support/quiet_host.h"
 
 namespace {
-
-class QuietHost : public zuv::Host {
- public:
-  zuv::MessageResult messageBox(std::string_view, std::string_view, zuv::MessageIcon, zuv::MessageButtons) override {
-    return zuv::MessageResult::Ok;
-  }
-};
 
 std::vector<uint8_t> recordsBehindTemplate(const uint8_t* data, size_t size) {
   using namespace zuv;
@@ -53,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                              : std::vector<uint8_t>(data + 1, data + size);
   if (!checkImage(image.data(), image.size()).ok()) return 0;
 
-  QuietHost host;
+  zuv::test::QuietHost host;
   Editor editor(host);
   DiagramDatabase& db = editor.db;
   db.replaceBlock(std::move(image));

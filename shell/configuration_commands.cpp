@@ -1,7 +1,7 @@
 // The configuration and find commands: each runs its dialog over the editor session.
 #include "shell/configuration_commands.h"
 
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "shell/element_find_dialog.h"
 #include "shell/language_editor_dialog.h"
 #include "shell/operating_system_dialog.h"

@@ -2,7 +2,7 @@
 #include "shell/element_find_dialog.h"
 
 #include "database/number_format.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "database/diagram_database.h"
-#include "shell/editor_dialog.h"
+#include "session/editor_dialog.h"
 
 namespace zuv {
 

@@ -1,7 +1,7 @@
 // The language and editor settings dialog.
 #include "shell/language_editor_dialog.h"
 
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv {
 

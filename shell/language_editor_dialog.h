@@ -3,7 +3,7 @@
 // pre/postfix tables of the settings area.
 #pragma once
 
-#include "shell/editor_dialog.h"
+#include "session/editor_dialog.h"
 
 namespace zuv {
 

@@ -6,17 +6,16 @@
 #include <string_view>
 
 #include "codegen/code_generator.h"
-#include "database/element_creation.h"
-#include "database/element_deletion.h"
 #include "database/integrity_check.h"
 #include "dialogs/element_dialogs.h"
+#include "editing/element_commands.h"
 #include "files/import.h"
 #include "files/open_save.h"
+#include "files/project_dialog.h"
+#include "session/editor.h"
 #include "shell/command_ids.h"
 #include "shell/configuration_commands.h"
 #include "shell/deferred_commands.h"
-#include "shell/editor.h"
-#include "shell/project_dialog.h"
 #include "view/paint_driver.h"
 #include "view/view_ops.h"
 
@@ -46,13 +45,13 @@ void fullRepaint(Editor& e, bool erase) {
 
 // "Save" and "Save as" as menu commands: a successful save clears diagramChanged.
 int saveCommand(Editor& e) {
-  int result = saveDiagram(e);
-  if (result == 0) e.diagramChanged = false;
+  const SaveResult result = saveDiagram(e);
+  if (result == SAVE_DONE) e.diagramChanged = false;
   return result;
 }
 
 void saveAsCommand(Editor& e) {
-  if (saveDiagramAs(e) == 0) e.diagramChanged = false;
+  if (saveDiagramAs(e) == SAVE_DONE) e.diagramChanged = false;
 }
 
 void openCommand(Editor& e) {
@@ -148,7 +147,8 @@ constexpr std::array kCommands = {
     CommandEntry{IDM_PREFERENCES, showPreferences},
     CommandEntry{IDM_CONDITION, [](Editor& e) { newElement(e, NewElement::Condition); }},
     CommandEntry{IDM_ACTION, [](Editor& e) { newElement(e, NewElement::Action); }},
-    CommandEntry{IDM_GENERATE_CODE, [](Editor& e) { generateCode(e); }},
+    // The run has shown its own messages; the menu command has nothing more to do with them.
+    CommandEntry{IDM_GENERATE_CODE, [](Editor& e) { (void)generateCode(e); }},
     CommandEntry{IDM_PRINTER_SETUP, nothing},
     CommandEntry{IDM_TEXT_FIND, showTextFind},
     CommandEntry{IDM_ELEMENT_FIND, showElementFind},

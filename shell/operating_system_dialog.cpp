@@ -1,7 +1,7 @@
 // The operating-system service-call dialog.
 #include "shell/operating_system_dialog.h"
 
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv {
 

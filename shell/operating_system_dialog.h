@@ -2,7 +2,7 @@
 // for the sending and one for the receiving end.
 #pragma once
 
-#include "shell/editor_dialog.h"
+#include "session/editor_dialog.h"
 
 namespace zuv {
 

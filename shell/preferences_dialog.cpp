@@ -1,7 +1,7 @@
 // The preferences dialog.
 #include "shell/preferences_dialog.h"
 
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv {
 

@@ -2,7 +2,7 @@
 // nodes and the two emergency fixes, all bits of scrollPrefs and displayPrefs.
 #pragma once
 
-#include "shell/editor_dialog.h"
+#include "session/editor_dialog.h"
 
 namespace zuv {
 

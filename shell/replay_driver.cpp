@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "files/file_io.h"
 #include "files/zuv_format.h"
 #include "shell/command_ids.h"
 #include "shell/main_window.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "shell/replay_host.h"
 #include "shell/replay_script.h"
 

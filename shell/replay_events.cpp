@@ -5,7 +5,7 @@
 #include <array>
 #include <charconv>
 
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "shell/main_window.h"
 #include "shell/replay_driver.h"
 #include "view/view_ops.h"

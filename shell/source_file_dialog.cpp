@@ -2,7 +2,7 @@
 #include "shell/source_file_dialog.h"
 
 #include "database/number_format.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv {
 

@@ -2,7 +2,7 @@
 // declaration, the indentation and where public prototypes go.
 #pragma once
 
-#include "shell/editor_dialog.h"
+#include "session/editor_dialog.h"
 
 namespace zuv {
 

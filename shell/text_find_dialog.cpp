@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "shell/element_find_dialog.h"
 
 namespace zuv {

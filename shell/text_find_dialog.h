@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "database/diagram_database.h"
-#include "shell/editor_dialog.h"
+#include "session/editor_dialog.h"
 
 namespace zuv {
 

@@ -1,10 +1,11 @@
 // The draw operations of data elements and hardware interfaces: frames by storage class,
 // fills, names or member type names, kind marks, initial values, tags, the line to the
 // owner and, for hardware accessed by a normal function, the arrow into the owner's ring.
+#include "view/data_renderer.h"
+
 #include <optional>
 
-#include "database/element_handlers.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "view/paint_context.h"
 #include "view/renderer_support.h"
 #include "view/wire_renderer.h"

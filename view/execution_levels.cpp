@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "codegen/ring_inputs.h"
+#include "database/ring_inputs.h"
 #include "view/clone_wire_index.h"
 
 namespace zuv {

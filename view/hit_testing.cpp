@@ -1,9 +1,9 @@
 // Hit-tests of every element kind and the hit-test walk.
 #include "view/hit_testing.h"
 
-#include "database/element_handlers.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "view/integer_math.h"
+#include "view/view_handlers.h"
 
 namespace zuv {
 
@@ -92,7 +92,7 @@ Record elementAtPoint(Editor& editor, int32_t x, int32_t y) {
   for (uint32_t i = 0; i < n; ++i) {
     Record r = db.recordAt(i);
     if (!r.isInUse() || r.elementType() == ET_INVALID || r == editor.edit.pendingElement) continue;
-    if (Record hit = handlerRowOf(r).hitTestElement(editor, r, x, y)) return hit;
+    if (Record hit = viewHandlersOf(r).hitTestElement(editor, r, x, y)) return hit;
   }
   return {};
 }

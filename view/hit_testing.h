@@ -1,5 +1,5 @@
-// Hit-testing: which element a world point touches (the hit-test operations themselves
-// are the handler-table entries declared in database/element_handlers.h).
+// Hit-testing: the hit-test operations of the handler table, and which element a world
+// point touches.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,14 @@
 namespace zuv {
 
 struct Editor;
+
+// Each answers the element when the point touches it, none otherwise, and records the grab
+// offset.
+Record hitTestNode(Editor& editor, Record node, int32_t x, int32_t y);
+Record hitTestBox(Editor& editor, Record box, int32_t x, int32_t y);
+Record hitTestSmall(Editor& editor, Record element, int32_t x, int32_t y);
+Record hitTestWire(Editor& editor, Record wire, int32_t x, int32_t y);
+Record hitTestIcon(Editor& editor, Record icon, int32_t x, int32_t y);
 
 // The first element in record order that is in use, is not the free marker type, is
 // not the pending element and whose hit-test accepts the point; none otherwise.

@@ -1,9 +1,10 @@
 // The draw operations of the execution, text-file and make icons: a filled circle, a
 // glyph of white-backed lines with small tag texts, the label and the line to the owner.
+#include "view/icon_renderer.h"
+
 #include <initializer_list>
 
-#include "database/element_handlers.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "view/paint_context.h"
 #include "view/renderer_support.h"
 

@@ -1,10 +1,11 @@
 // The node's draw operation: rings (nested or stacked, optionally colour-coded), the fill
 // that marks a function, the command cross, label, totem-pole numbers and connectors, the
 // owner line, tags and the clone markers.
+#include "view/node_renderer.h"
+
 #include <string>
 
-#include "database/element_handlers.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "view/clone_wire_index.h"
 #include "view/integer_math.h"
 #include "view/node_geometry.h"

@@ -3,9 +3,9 @@
 
 #include <cstdlib>
 
-#include "database/element_handlers.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "view/clone_wire_index.h"
+#include "view/view_handlers.h"
 
 namespace zuv {
 
@@ -89,7 +89,7 @@ void drawTextLimited(Surface& surface, int32_t x, int32_t y, std::string_view te
 }
 
 int snapOnto(Editor& editor, Record element, int32_t& x, int32_t& y) {
-  return handlerRowOf(element).snapToElement(editor, element, x, y);
+  return viewHandlersOf(element).snapToElement(editor, element, x, y);
 }
 
 OwnerLine snapOwnerLine(PaintContext& ctx, Record element, Record owner, int ringHint) {

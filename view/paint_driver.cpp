@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <string>
 
-#include "database/element_handlers.h"
 #include "database/number_format.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "view/paint_context.h"
+#include "view/view_handlers.h"
 #include "view/view_transform.h"
 
 namespace zuv {
@@ -113,7 +113,7 @@ void fullPass(PaintContext& ctx) {
 void drawElement(PaintContext& ctx, Record element) {
   if (!element.isInUse() || element.elementType() == ET_INVALID) return;
   FontGuard font(ctx.surface, ctx.res.elementFont(element.status()));
-  handlerRowOf(element).drawElement(ctx, element);
+  viewHandlersOf(element).drawElement(ctx, element);
 }
 
 void paintDiagram(Editor& editor, Surface& surface) {

@@ -1,7 +1,7 @@
 // Shared pieces of the small-element renderers.
 #include "view/renderer_support.h"
 
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv {
 

@@ -1,9 +1,10 @@
 // Terminal snapping: moving a point onto a node's ring, a circle's outline, a box corner
 // or beside a wire's middle, leaving the direction of the point for the wire end marks.
+#include "view/terminal_snapping.h"
+
 #include <algorithm>
 
-#include "database/element_handlers.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "view/integer_math.h"
 
 namespace zuv {

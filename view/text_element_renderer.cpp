@@ -2,11 +2,12 @@
 // and "!!" marks drawn bold on the side of the node the element sits on, the text beside
 // it (right-aligned on the left side), the white-space band, the colour of the ring and
 // the line to the ring of the owner.
+#include "view/text_element_renderer.h"
+
 #include <optional>
 #include <span>
 
-#include "database/element_handlers.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "view/paint_context.h"
 #include "view/renderer_support.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "database/element_deletion.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "view/view_transform.h"
 
 namespace zuv {
@@ -37,7 +37,7 @@ bool stepView(Editor& editor, int key, int64_t stepX, int64_t stepY) {
 }
 
 void deleteAndIdle(Editor& editor, Record element) {
-  if (element) deleteElement(editor, element);
+  if (element && deleteElement(editor.db, element) == DeleteEffect::LevelsChanged) requestFullRepaint(editor, false);
 }
 
 // One acceleration step: v + v/2 (rounding towards minus infinity), at most 200 each way.

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv {
 

@@ -1,13 +1,13 @@
 // The wire's draw operation: the white-space band, the execution level and its colour,
 // the midpoint circle and inter-task marks, parameter texts, both ends snapped again onto
 // their elements, the end figures and the 7-point curve.
+
 #include "view/wire_renderer.h"
 
 #include <array>
 #include <initializer_list>
 
-#include "database/element_handlers.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "view/execution_levels.h"
 #include "view/integer_math.h"
 #include "view/paint_context.h"

@@ -1,6 +1,6 @@
-// The wire's end figures: the points around a snapped end, and the marks drawn there by
-// each wire type (the wire's draw operation itself is in the handler table). The
-// hardware-interface renderer draws its arrow with drawWireEnd too.
+// The wire renderer: the wire's draw operation, the points around a snapped end and the marks
+// drawn there by each wire type. The hardware-interface renderer draws its arrow with
+// drawWireEnd too.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,8 @@
 namespace zuv {
 
 struct PaintContext;
+
+void drawWire(PaintContext& ctx, Record wire);
 
 // The points around an end point E, from the outward direction u (times 100) left by
 // the snap onto the end's ring; shifts are arithmetic.

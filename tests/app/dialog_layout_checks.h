@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/model_dialog.h"
-#include "shell/editor_dialog.h"
+#include "session/editor_dialog.h"
 #include "platform/dialog_model.h"
 
 namespace zuv::test {

@@ -7,8 +7,8 @@
 
 #include "app/diagram_file_dialog.h"
 #include "gui_test_support.h"
+#include "session/editor.h"
 #include "shell/command_ids.h"
-#include "shell/editor.h"
 
 namespace zuv::test {
 namespace {

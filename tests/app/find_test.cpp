@@ -11,8 +11,8 @@
 #include "app/dialog_placement.h"
 #include "app/model_dialog.h"
 #include "gui_test_support.h"
+#include "session/editor.h"
 #include "shell/command_ids.h"
-#include "shell/editor.h"
 #include "shell/element_find_dialog.h"
 
 namespace zuv::test {

@@ -6,7 +6,7 @@
 #include "app/canvas_widget.h"
 #include "app/key_repeat_filter.h"
 #include "gui_test_support.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "shell/main_window.h"
 
 namespace zuv::test {

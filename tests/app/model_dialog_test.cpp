@@ -9,10 +9,10 @@
 #include <QTest>
 
 #include "app/model_dialog.h"
+#include "files/project_dialog.h"
 #include "gui_test_support.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "shell/preferences_dialog.h"
-#include "shell/project_dialog.h"
 #include "support/fake_host.h"
 
 namespace zuv::test {

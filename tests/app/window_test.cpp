@@ -10,8 +10,8 @@
 
 #include "app/canvas_widget.h"
 #include "gui_test_support.h"
+#include "session/editor.h"
 #include "shell/command_ids.h"
-#include "shell/editor.h"
 
 namespace zuv::test {
 namespace {

@@ -2,10 +2,10 @@
 // write: valid ones, truncated ones and corrupted ones.
 #include <gtest/gtest.h>
 
-#include "database/element_creation.h"
+#include "editing/element_commands.h"
 #include "files/file_io.h"
 #include "files/zuv_format.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "support/fake_host.h"
 #include "zuv_runner.h"
 
@@ -342,6 +342,32 @@ TEST_F(ZuvCommand, DumpWorksAsAGitTextconvDriver) {
   const std::string lines = test::readText(dir_ / "diff.txt");
   EXPECT_NE(lines.find("-  label: \"helper\"\n+  label: \"Helper\"\n"), std::string::npos) << lines;
   EXPECT_NE(lines.find("-  checksum: 0x"), std::string::npos) << lines;
+}
+
+// Every usage error exits 64 with CLI11's message, whatever CLI11's own code for it; help and
+// version exit 0.
+TEST_F(ZuvCommand, UsageErrorsExitWithTheUsageStatus) {
+  write("s.zuv", sampleDiagram());
+  struct Case {
+    std::string args, message;
+    int exitCode;
+  } cases[] = {
+      {"", "A subcommand is required", 64},
+      {"frobnicate s.zuv", "A subcommand is required", 64},
+      {"info --nope s.zuv", "--nope", 64},
+      {"check", "FILE is required", 64},
+      {"new n.zuv --project x", "--project", 64},
+      {"generate s.zuv", "NODE", 64},
+      {"--help", "", 0},
+      {"dump --help", "", 0},
+      {"--version", "", 0},
+  };
+  for (const Case& c : cases) {
+    const test::RunResult r = run(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args;
+    EXPECT_NE((r.err + r.out).find(c.message), std::string::npos) << c.args << ": " << r.err;
+  }
+  EXPECT_FALSE(fsys::exists(dir_ / "n.zuv"));
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "codegen/code_generator.h"
-#include "diagram_builder.h"
-#include "shell/editor.h"
+#include "session/editor.h"
+#include "support/diagram_builder.h"
 #include "support/fake_host.h"
 
 namespace zuv::test {

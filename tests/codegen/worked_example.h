@@ -2,7 +2,7 @@
 // tests/fixtures/codegen/worked-example.zuv.
 #pragma once
 
-#include "diagram_builder.h"
+#include "support/diagram_builder.h"
 
 namespace zuv::test {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "config/fixture_records.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "shell/element_find_dialog.h"
 #include "shell/language_editor_dialog.h"
 #include "shell/operating_system_dialog.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/dialog_model.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "support/fake_host.h"
 
 namespace zuv::test {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "config/fixture_records.h"
+#include "session/editor.h"
 #include "shell/configuration_commands.h"
-#include "shell/editor.h"
 #include "shell/text_find_dialog.h"
 #include "support/fake_host.h"
 #include "support/recording_surface.h"

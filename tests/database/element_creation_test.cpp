@@ -1,9 +1,9 @@
 // Taking records for new elements, the defaults of every kind and the signal numbers.
-#include "database/element_creation.h"
+#include "editing/element_commands.h"
 
 #include <gtest/gtest.h>
 
-#include "database/element_deletion.h"
+#include "editing/element_commands.h"
 #include "test_diagram.h"
 
 namespace zuv {
@@ -48,7 +48,7 @@ TEST(AddElement, FillsTheRecordFromTheEmptyRecord) {
   std::fill(r.data(), r.data() + kRecordSize, 0x5A);
   r.setStatus(0);
   for (uint32_t i = 0; i < 3; ++i) f.db.recordAt(i).setStatus(1);
-  Record taken = addElement(f.editor, false);
+  Record taken = addElement(f.db, f.editor.host, false);
   ASSERT_EQ(taken, r);
   std::vector<uint8_t> expected = emptyRecordImage();
   expected[6] = 3;  // elementNumber
@@ -231,7 +231,7 @@ TEST(Defaults, WiresLieOnADiagonalFromTheirStart) {
   }
   // The points are computed from the record's start point.
   Fresh f;
-  Record r = addElement(f.editor, true);
+  Record r = addElement(f.db, f.editor.host, true);
   r.setX(100), r.setY(-7);
   applyWireDefaults(r, ET_SYNC_WIRE);
   EXPECT_EQ(r.wirePoint1X(), 110);

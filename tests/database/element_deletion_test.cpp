@@ -1,10 +1,11 @@
 // Deleting elements: each kind's bookkeeping, the cascade, erase scheduling of dependents
 // and "Delete entire diagram".
-#include "database/element_deletion.h"
+#include "editing/element_commands.h"
 
 #include <gtest/gtest.h>
 
-#include "database/element_creation.h"
+#include "database/element_handlers.h"
+#include "editing/erase_dependents.h"
 #include "test_diagram.h"
 
 namespace zuv {

@@ -11,8 +11,6 @@
 
 namespace zuv::test {
 
-enum class Layout { Concentric, GrowUp, GrowDown };
-
 struct ElementFixture : TestDiagram {
   // A node with its centre at (cx, cy), reference point and rings as a placed node has them.
   Record node(int32_t cx, int32_t cy, int rings, Layout layout = Layout::GrowUp) {

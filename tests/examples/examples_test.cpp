@@ -5,7 +5,9 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#if ZUV_HAVE_QT
 #include <QImage>
+#endif
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -105,6 +107,7 @@ TEST_P(ExampleTest, GeneratedCodeCompiles) {
       << output;
 }
 
+#if ZUV_HAVE_QT  // the picture comes from zuv render
 // Drawn on a picture larger than the client area by a margin all round, nothing but the
 // world axes lies outside the area the editor's first window shows.
 TEST_P(ExampleTest, FirstWindowShowsEveryElement) {
@@ -140,6 +143,7 @@ TEST_P(ExampleTest, FirstWindowShowsEveryElement) {
                         << firstOutside.y() << ")";
   EXPECT_GT(inside, 2000) << "the diagram draws almost nothing";
 }
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ExampleTest,
                          ::testing::ValuesIn(examples::exampleDiagrams().begin(), examples::exampleDiagrams().end()),

@@ -6,8 +6,8 @@
 
 #include <random>
 
+#include "session/view_state.h"
 #include "support/fake_host.h"
-#include "view/view_state.h"
 
 namespace zuv {
 namespace {

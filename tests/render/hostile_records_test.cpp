@@ -8,6 +8,7 @@
 #include <random>
 
 #include "render/render_diagram.h"
+#include "support/diagram_builder.h"
 
 namespace zuv::test {
 namespace {
@@ -16,21 +17,6 @@ constexpr uint16_t kTypes[] = {ET_NODE, ET_DATA, ET_SHARED_DATA, ET_SYNC_WIRE, E
                                ET_SIGNAL_WIRE, ET_SIGNAL_WIRE_2WAY, ET_DATA_WIRE, ET_HARDWARE_WIRE, ET_MUTEX_WIRE,
                                ET_COMMENT, ET_CONDITION, ET_ACTION, ET_HARDWARE, ET_SHARED_HARDWARE, ET_EXEC_ICON,
                                ET_TEXTFILE_ICON, ET_MAKE_ICON, 7, ET_INVALID};
-
-uint32_t rowOf(uint16_t type) {
-  switch (type) {
-    case ET_NODE: return ROW_NODE;
-    case ET_DATA: case ET_SHARED_DATA: return ROW_DATA;
-    case ET_HARDWARE: case ET_SHARED_HARDWARE: return ROW_HARDWARE;
-    case ET_COMMENT: return ROW_COMMENT;
-    case ET_CONDITION: return ROW_CONDITION;
-    case ET_ACTION: return ROW_ACTION;
-    case ET_EXEC_ICON: return ROW_EXEC_ICON;
-    case ET_TEXTFILE_ICON: return ROW_TEXTFILE_ICON;
-    case ET_MAKE_ICON: return ROW_MAKE_ICON;
-    default: return ROW_WIRE;
-  }
-}
 
 void fillAtRandom(RenderDiagram& d, std::mt19937& random, int records) {
   auto pick = [&](int n) { return int(random() % uint32_t(n)); };
@@ -42,7 +28,7 @@ void fillAtRandom(RenderDiagram& d, std::mt19937& random, int records) {
     const uint16_t type = kTypes[pick(int(std::size(kTypes)))];
     r.setElementType(type);
     r.setStatus(uint8_t(r.status() | 0x01));
-    r.setHandlerRow(pick(10) == 0 ? uint32_t(random()) : rowOf(type) * kHandlerRowStride);
+    r.setHandlerRow(pick(10) == 0 ? uint32_t(random()) : test::DiagramBuilder::handlerRowFor(type) * kHandlerRowStride);
     if (type >= 10 && type <= 22) r.setStyleFlags(uint8_t(r.styleFlags() | 0x01));
     // Mostly moderate geometry, sometimes the extremes of the fields.
     auto coordinate = [&]() -> int32_t {

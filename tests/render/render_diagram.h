@@ -7,7 +7,7 @@
 
 #include "database/element_creation.h"
 #include "database/element_handlers.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "support/fake_host.h"
 #include "support/recording_surface.h"
 #include "view/paint_context.h"
@@ -28,7 +28,7 @@ class RenderDiagram {
     db.setDisplayPrefs(0x00);
   }
 
-  Record append() { return addElement(editor, true); }
+  Record append() { return addElement(editor.db, editor.host, true); }
 
   // A concentric node (or a totem pole with layout 0x04 / 0x0C) centred on (cx, cy).
   Record node(int32_t cx, int32_t cy, uint8_t rings = 1, uint8_t layoutPrefs = 0x00) {

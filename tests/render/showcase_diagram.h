@@ -7,7 +7,7 @@
 
 #include "files/zuv_format.h"
 #include "render/render_diagram.h"
-#include "view/diagram_builder.h"  // writeDiagramFile
+#include "support/diagram_builder.h"  // writeDiagramFile
 
 namespace zuv::test {
 

@@ -14,7 +14,7 @@
 
 #include "database/diagram_database.h"
 #include "files/zuv_format.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 #include "support/fake_host.h"
 
 namespace zuv::test {

@@ -16,7 +16,7 @@
 #include "app/qtgui/glyph_cache.h"
 #include "app/qtgui/qt_surface.h"
 #include "render/showcase_diagram.h"
-#include "view/diagram_builder.h"
+#include "support/diagram_builder.h"
 #include "view/paint_driver.h"
 #include "view/view_ops.h"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "diagram_builder.h"
+#include "support/diagram_builder.h"
 #include "view/clone_wire_index.h"
 
 namespace zuv {

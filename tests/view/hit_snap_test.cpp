@@ -2,12 +2,12 @@
 // the integer conventions and the hit-test walk.
 #include <gtest/gtest.h>
 
-#include "database/element_handlers.h"
-#include "diagram_builder.h"
-#include "shell/editor.h"
+#include "support/diagram_builder.h"
+#include "session/editor.h"
 #include "support/fake_host.h"
 #include "view/hit_testing.h"
 #include "view/integer_math.h"
+#include "view/view_handlers.h"
 
 namespace zuv {
 namespace {
@@ -15,8 +15,8 @@ namespace {
 class HitSnapTest : public ::testing::Test {
  protected:
   HitSnapTest() : editor(host), build(editor.db) {}
-  int snap(Record e, int32_t& x, int32_t& y) { return handlerRowOf(e).snapToElement(editor, e, x, y); }
-  Record hit(Record e, int32_t x, int32_t y) { return handlerRowOf(e).hitTestElement(editor, e, x, y); }
+  int snap(Record e, int32_t& x, int32_t& y) { return viewHandlersOf(e).snapToElement(editor, e, x, y); }
+  Record hit(Record e, int32_t x, int32_t y) { return viewHandlersOf(e).hitTestElement(editor, e, x, y); }
   test::FakeHost host;
   Editor editor;
   test::DiagramBuilder build;

@@ -1,11 +1,11 @@
 // The node's drawing, as coordinates on a recording surface.
 #include <gtest/gtest.h>
 
-#include "database/element_handlers.h"
-#include "diagram_builder.h"
-#include "shell/editor.h"
+#include "support/diagram_builder.h"
+#include "session/editor.h"
 #include "support/fake_host.h"
 #include "support/recording_surface.h"
+#include "view/node_renderer.h"
 #include "view/paint_context.h"
 
 namespace zuv {

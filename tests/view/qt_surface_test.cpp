@@ -6,8 +6,8 @@
 
 #include "app/qtgui/qt_surface.h"
 #include "app/qtgui/windows1252.h"
-#include "diagram_builder.h"
-#include "shell/editor.h"
+#include "support/diagram_builder.h"
+#include "session/editor.h"
 #include "support/fake_host.h"
 #include "view/paint_driver.h"
 #include "view/view_ops.h"

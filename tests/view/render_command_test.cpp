@@ -1,6 +1,7 @@
 // zuv render on diagram files: defaults, zoom, origin, size and fit, bad input, and the
 // file left unchanged.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <QImage>
 #include <array>
@@ -10,7 +11,7 @@
 #include <iterator>
 
 #include "app/qtgui/qt_surface.h"
-#include "diagram_builder.h"
+#include "support/diagram_builder.h"
 
 namespace zuv {
 namespace {
@@ -172,6 +173,18 @@ TEST_F(RenderCommandTest, BadInputIsRefusedWithAMessage) {
   }
   EXPECT_NE(zuv("render " + lying + " -o x.png --zoom 7").status, 0);
   EXPECT_FALSE(fs::exists(dir / "x.png"));
+  // Only the extensions of the formats zuv writes are accepted, in any case.
+  const std::string good = (dir / "good.zuv").string();
+  DiagramDatabase empty;
+  ASSERT_TRUE(test::writeDiagramFile(empty, good));
+  for (const char* name : {"x.jpg", "x", "x.png.bak"}) {
+    const CommandResult run = zuv("render " + good + " -o " + (dir / name).string());
+    EXPECT_EQ(WEXITSTATUS(run.status), 64) << name;
+    EXPECT_NE(run.output.find("the picture formats are PNG (.png) and SVG (.svg)"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(dir / name));
+  }
+  EXPECT_EQ(zuv("render " + good + " -o " + (dir / "x.SVG").string()).status, 0);
+  EXPECT_TRUE(fs::exists(dir / "x.SVG"));
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "diagram_builder.h"
-#include "shell/editor.h"
+#include "support/diagram_builder.h"
+#include "session/editor.h"
 #include "support/fake_host.h"
 #include "support/recording_surface.h"
 #include "view/view_ops.h"

@@ -2,7 +2,7 @@
 // database version shown read-only.
 #pragma once
 
-#include "shell/editor_dialog.h"
+#include "session/editor_dialog.h"
 
 namespace zuv {
 

@@ -1,5 +1,5 @@
 // Drag operations of the mouse editor, not built yet: they leave the element where it is.
-#include "database/element_handlers.h"
+#include "editing/drag_operations.h"
 
 namespace zuv {
 

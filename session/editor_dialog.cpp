@@ -1,7 +1,7 @@
 // Shared behaviour of the dialogs over the editor session.
-#include "shell/editor_dialog.h"
+#include "session/editor_dialog.h"
 
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv {
 

@@ -2,16 +2,14 @@
 // place and handed to the subsystems' operations. One per main window (or replay run).
 #pragma once
 
-#include <cstdio>
-#include <memory>
 #include <string>
 
 #include "database/diagram_database.h"
-#include "editing/editor_state.h"
-#include "editing/element_dialog_kind.h"
-#include "files/file_io.h"
+#include "platform/file_system.h"
 #include "platform/host.h"
-#include "view/view_state.h"
+#include "session/editor_state.h"
+#include "session/element_dialog.h"
+#include "session/view_state.h"
 
 namespace zuv {
 

@@ -1,8 +1,8 @@
 // The "Project management" dialog.
-#include "shell/project_dialog.h"
+#include "files/project_dialog.h"
 
 #include "database/number_format.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv {
 namespace {

@@ -1,9 +1,9 @@
 // Slot 4 of every handler row: schedules the erasing of everything that hangs on an element
 // while it is dragged, so its dependents are redrawn where they follow it.
-#include "database/element_handlers.h"
+#include "editing/erase_dependents.h"
 
 #include "database/dependent_index.h"
-#include "shell/editor.h"
+#include "session/editor.h"
 
 namespace zuv {
 

@@ -1,5 +1,5 @@
 // Counting of synchronous ring-1 input wires with the wired-OR rule.
-#include "codegen/ring_inputs.h"
+#include "database/ring_inputs.h"
 
 #include <cstdlib>
 

@@ -1,0 +1,40 @@
+// The element commands over the editor session.
+#include "editing/element_commands.h"
+
+#include "session/editor.h"
+#include "view/view_transform.h"
+
+namespace zuv {
+
+namespace {
+
+constexpr std::string_view kResizeFailedMessage =
+    "E009: Oh dear. TALVEX failed to resize a RAM block. Exiting from TALVEX.";
+
+}  // namespace
+
+Record createNewElement(Editor& editor, NewElement kind) {
+  if (editor.edit.editMode != EM_IDLE) return {};
+  Record r = createElement(editor.db, editor.host, kind, editor.edit.newDataKind, editor.edit.newWireType);
+  if (!r) return {};
+  editor.edit.pendingElement = r;
+  editor.edit.editMode = EM_NEW_FOLLOWING;
+  return r;
+}
+
+void deleteElement(Editor& editor, Record element) {
+  if (deleteElement(editor.db, element) == DeleteEffect::LevelsChanged) requestFullRepaint(editor, false);
+}
+
+void deleteEntireDiagram(Editor& editor) {
+  if (!clearDiagram(editor.db)) {
+    editor.host.messageBox(kResizeFailedMessage, kCaptionProgramError, MessageIcon::Warning);
+    editor.host.destroyWindow();
+    return;
+  }
+  editor.resetEditorReferences();
+  editor.host.invalidate(true);
+  editor.redraw.redrawState = REDRAW_FULL;
+}
+
+}  // namespace zuv
