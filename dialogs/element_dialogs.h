@@ -1,7 +1,7 @@
 // The opener of the element property dialogs that the right button uses.
 #pragma once
 
-#include "editing/element_dialog_kind.h"
+#include "session/element_dialog.h"
 
 namespace zuv {
 
