@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "database/number_format.h"
+#include "dialogs/property_dialog.h"
 #include "dialogs/ring_editing.h"
 #include "session/editor.h"
 
@@ -120,18 +121,6 @@ int layoutOf(Record node) {
   }
 }
 
-// A drop-down list: an empty first entry, then the table's entries up to the first empty one.
-template <typename Entry>
-std::vector<std::string> listOf(uint32_t count, Entry entry) {
-  std::vector<std::string> items{""};
-  for (uint32_t i = 0; i < count; ++i) {
-    std::string_view e = entry(i);
-    if (e.empty()) break;
-    items.emplace_back(e);
-  }
-  return items;
-}
-
 }  // namespace
 
 NodeDialog::NodeDialog(Editor& editor) : EditorDialog(editor) {
@@ -210,10 +199,10 @@ NodeDialog::NodeDialog(Editor& editor) : EditorDialog(editor) {
     c.sameRow = i % 2 == 1;
     add(std::move(c));
   }
-  control(kAffixList)->items = listOf(8, [&](uint32_t i) { return db.functionAffix(i); });
-  control(kMemoryTypeList)->items = listOf(16, [&](uint32_t i) { return db.memoryType(i); });
-  control(kDataTypeList)->items = listOf(16, [&](uint32_t i) { return db.primitiveType(i); });
-  control(kStructureTypeList)->items = listOf(13, [&](uint32_t i) { return db.structureType(i); });
+  control(kAffixList)->items = listUpToEmpty(8, [&](uint32_t i) { return db.functionAffix(i); });
+  control(kMemoryTypeList)->items = listUpToEmpty(16, [&](uint32_t i) { return db.memoryType(i); });
+  control(kDataTypeList)->items = listUpToEmpty(16, [&](uint32_t i) { return db.primitiveType(i); });
+  control(kStructureTypeList)->items = listUpToEmpty(13, [&](uint32_t i) { return db.structureType(i); });
   addStatic("*FUTURE: may select from listboxes. NOW: type full prototype strings.", kPrototype);
 
 }

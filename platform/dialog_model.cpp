@@ -1,6 +1,8 @@
 // Control bookkeeping shared by every dialog model.
 #include "platform/dialog_model.h"
 
+#include <algorithm>
+
 namespace zuv {
 
 DialogControl& DialogModel::add(DialogControl c) {
@@ -46,6 +48,11 @@ bool DialogModel::checked(int id) const {
 void DialogModel::setText(int id, std::string_view text) {
   DialogControl* c = control(id);
   if (!c || c->readOnly || !c->enabled) return;
+  if (c->kind == ControlKind::ComboBox) {
+    auto entry = std::find(c->items.begin(), c->items.end(), text);
+    if (entry != c->items.end()) select(id, static_cast<int>(entry - c->items.begin()));
+    return;
+  }
   c->text = std::string(c->limit && text.size() > c->limit ? text.substr(0, c->limit) : text);
   onTextChanged(id);
 }

@@ -58,7 +58,8 @@ class DialogModel {
   virtual std::string okLabel() const { return "OK"; }
   virtual std::string cancelLabel() const { return "Cancel"; }
 
-  // User actions, by control id. Edits are cut at their limit as typing would.
+  // User actions, by control id. Edits are cut at their limit as typing would; a drop-down
+  // list selects its entry with exactly that text (none: no change).
   void setText(int id, std::string_view text);
   // One click: toggles a check box, selects a radio button (clearing its group), or
   // presses a push button; then the dialog's own rule for that control runs.

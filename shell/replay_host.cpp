@@ -1,6 +1,8 @@
 // The scripted, printing Host of the replay driver.
 #include "shell/replay_host.h"
 
+#include <algorithm>
+
 #include "platform/process_runner.h"
 
 namespace zuv {
@@ -103,6 +105,13 @@ bool ReplayHost::applyDialogAction(DialogModel& dialog, const DialogAction& a, b
   } else if (!dialog.control(id)) {
     errors.push_back("line " + std::to_string(a.line) + ": the dialog \"" + oneLine(dialog.caption()) +
                      "\" has no control " + std::to_string(id));
+    return false;
+  }
+  const DialogControl* c = dialog.control(id);
+  if (a.kind == DialogAction::Set && c->kind == ControlKind::ComboBox &&
+      std::find(c->items.begin(), c->items.end(), a.text) == c->items.end()) {
+    errors.push_back("line " + std::to_string(a.line) + ": the list \"" + oneLine(c->label) + "\" has no entry \"" +
+                     oneLine(a.text) + "\"");
     return false;
   }
   switch (a.kind) {
