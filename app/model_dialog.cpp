@@ -135,7 +135,11 @@ QWidget* ModelDialog::makeWidget(size_t index) {
       // notes broken into lines by their authors keep those lines.
       if (c.label.size() > 100 && c.label.find('\n') == std::string::npos) {
         text->setWordWrap(true);
-        text->setMinimumWidth(charWidth * 50);
+        // A fixed width with the height it needs there: a grid inside a group box does not
+        // ask a wrapped label for its height at the width it gets.
+        const int width = charWidth * 60;
+        text->setFixedWidth(width);
+        text->setMinimumHeight(text->heightForWidth(width));
       }
       return text;
     }

@@ -6,12 +6,13 @@ namespace zuv {
 ArrayDataDialog::ArrayDataDialog(Editor& editor)
     : DataDialog(editor, {"Data configuration: array", "Name of array:", "Display name or datatype", Visibility::Data,
                           MemoryField::Pointer, true, false}) {
+  addFontFillAndFacts();
   addDataTypeList(kDataType, "Data type:", TypeTable::Primitive, true);
   addMemoryType();
   addEdit(kElementCount, "# elements in array:", 62, kTypeSection).width = 10;
-  auto& init =
-      addEdit(kInitializer, "Initialization of elements, comma-delimited, double-quotes for strings:", 894, kTypeSection);
-  init.width = 40;
+  // The long label goes above its edit.
+  addStatic("Initialization of elements, comma-delimited, double-quotes for strings:", kTypeSection);
+  addEdit(kInitializer, "", 894, kTypeSection).width = 60;
   addVisibility();
   addForce();
   addDeclarationFormat();

@@ -45,6 +45,9 @@ DataDialog::DataDialog(Editor& editor, const Kind& kind) : PropertyDialog(editor
   addLabel(kind.labelLabel, kDataSection);
   addCheckBox(kInvisible, "Invisible", kDataSection);
   if (kind.displayLabel) addCheckBox(kDisplayName, kind.displayLabel, kDataSection).sameRow = true;
+}
+
+void DataDialog::addFontFillAndFacts() {
   addFonts(kDataSection);
   addOffsets(kDataSection);
   addFill(10, "Fill");
@@ -70,8 +73,8 @@ void DataDialog::addVisibility() {
 
 void DataDialog::addForce() {
   constexpr const char* kSection = "Source";
-  addCheckBox(kForceNotInstantiated, "Force not instantiated in source", kSection).column = 2;
-  addCheckBox(kForceExternal, "Force external in source file", kSection);
+  addCheckBox(kForceNotInstantiated, "Force not instantiated in source", kSection);
+  addCheckBox(kForceExternal, "Force external in source file", kSection).sameRow = true;
 }
 
 void DataDialog::addMemoryType() {

@@ -40,8 +40,9 @@ class DataDialog : public PropertyDialog {
     bool valueInInitializer;  // its value field is initializerText rather than initialValue
   };
 
-  // Adds the label section, fill and facts; the dialog then adds its own controls and the
-  // shared ones it has (addVisibility, addForce, addMemoryType, addDeclarationFormat).
+  // Adds the label, "Invisible" and the display check box; the dialog then adds its own
+  // display options, addFontFillAndFacts(), its own controls and the shared ones it has
+  // (addVisibility, addForce, addMemoryType, addDeclarationFormat).
   DataDialog(Editor& editor, const Kind& kind);
 
   std::string caption() const override { return kind_.caption; }
@@ -52,6 +53,7 @@ class DataDialog : public PropertyDialog {
   static constexpr const char* kTypeSection = "Type";
 
  protected:
+  void addFontFillAndFacts();
   void addVisibility();
   void addForce();
   void addMemoryType();

@@ -16,6 +16,7 @@ GenericDataDialog::GenericDataDialog(Editor& editor)
   addRadio(kDisplayLabel, "Display label", kDisplayGroup, kDataSection);
   addRadio(kDisplayDeclaration, "Display data declaration", kDisplayGroup, kDataSection).sameRow = true;
   addRadio(kDisplayNeither, "Neither", kDisplayGroup, kDataSection).sameRow = true;
+  addFontFillAndFacts();
   auto& text = addEdit(kDeclaration, "Data declaration:", 894, kTypeSection);
   text.kind = ControlKind::MultiLineEdit;
   text.width = 60;

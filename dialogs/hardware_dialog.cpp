@@ -9,6 +9,7 @@ constexpr int kAccessGroup = 41;
 HardwareDialog::HardwareDialog(Editor& editor)
     : DataDialog(editor, {"Data configuration: hardware interface", "Enter a name for data:", "Display variable name",
                           Visibility::Hardware, MemoryField::Own, false, false}) {
+  addFontFillAndFacts();
   addDataTypeList(kDataType, "Data type:", TypeTable::Primitive, false);
   addMemoryType();
   constexpr const char* kAccess = "ACCESS BY:";

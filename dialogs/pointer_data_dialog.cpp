@@ -6,6 +6,7 @@ namespace zuv {
 PointerDataDialog::PointerDataDialog(Editor& editor)
     : DataDialog(editor, {"Data configuration: pointer", "Name of pointer:", "Display variable name", Visibility::Data,
                           MemoryField::Pointer, false, false}) {
+  addFontFillAndFacts();
   addStatic("Note: You must attach a data-element to this pointer.", kTypeSection, kAttachNote);
   addMemoryType();
   addVisibility();

@@ -9,7 +9,8 @@ constexpr uint8_t kStatusDisplayInitialValue = 0x40;
 SimpleDataDialog::SimpleDataDialog(Editor& editor)
     : DataDialog(editor, {"Data configuration: simple variable", "Enter a name for data:", "Display variable name",
                           Visibility::Data, MemoryField::Own, true, false}) {
-  addCheckBox(kDisplayInitialValue, "Display initial value", kDataSection);
+  addCheckBox(kDisplayInitialValue, "Display initial value", kDataSection).sameRow = true;
+  addFontFillAndFacts();
   addDataTypeList(kDataType, "Data type:", TypeTable::Primitive, false);
   addMemoryType();
   addEdit(kInitialValue, "Initial value:", 126, kTypeSection).width = 32;

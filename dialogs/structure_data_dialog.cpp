@@ -6,6 +6,7 @@ namespace zuv {
 StructureDataDialog::StructureDataDialog(Editor& editor)
     : DataDialog(editor, {"Data configuration: structure", "Name of structure:", "Display name or datatype",
                           Visibility::Data, MemoryField::Own, true, true}) {
+  addFontFillAndFacts();
   addDataTypeList(kStructureType, "Structure type:", TypeTable::Structure, true);
   addStatic("Note: a structure whose structure type is the blank first entry is a template: it requires "
             "data-elements to be attached as its members.",

@@ -17,12 +17,21 @@
 #include "app/gui_test_support.h"
 #include "app/model_dialog.h"
 #include "dialogs/action_dialog.h"
+#include "dialogs/array_data_dialog.h"
 #include "dialogs/comment_dialog.h"
 #include "dialogs/condition_dialog.h"
 #include "dialogs/element_fixture.h"
+#include "dialogs/exec_icon_dialog.h"
+#include "dialogs/generic_data_dialog.h"
+#include "dialogs/hardware_dialog.h"
+#include "dialogs/make_icon_dialog.h"
 #include "dialogs/node_dialog.h"
+#include "dialogs/pointer_data_dialog.h"
 #include "dialogs/signal_wire_dialog.h"
+#include "dialogs/simple_data_dialog.h"
+#include "dialogs/structure_data_dialog.h"
 #include "dialogs/sync_wire_dialog.h"
+#include "dialogs/textfile_icon_dialog.h"
 
 namespace zuv::test {
 namespace {
@@ -36,6 +45,13 @@ struct DialogCase {
 template <typename D>
 std::unique_ptr<DialogModel> make(Editor& e) {
   return std::make_unique<D>(e);
+}
+
+Record aData(ElementFixture& f, uint16_t type, uint8_t kind) {
+  Record d = f.add(type, f.node(200, 300, 1));
+  d.setKindFlags(kind);
+  d.setLabel("tick");
+  return d;
 }
 
 Record aWire(ElementFixture& f, uint16_t type) {
@@ -52,6 +68,16 @@ const DialogCase kDialogs[] = {
      make<ConditionDialog>},
     {"action", [](ElementFixture& f) { return f.attachment(ET_ACTION, f.node(200, 300, 2), 2); },
      make<ActionDialog>},
+    {"exec_icon", [](ElementFixture& f) { return f.add(ET_EXEC_ICON); }, make<ExecIconDialog>},
+    {"textfile_icon", [](ElementFixture& f) { return f.add(ET_TEXTFILE_ICON, f.node(200, 300, 1)); },
+     make<TextFileIconDialog>},
+    {"make_icon", [](ElementFixture& f) { return f.add(ET_MAKE_ICON); }, make<MakeIconDialog>},
+    {"data_simple", [](ElementFixture& f) { return aData(f, ET_DATA, DK_SIMPLE); }, make<SimpleDataDialog>},
+    {"data_pointer", [](ElementFixture& f) { return aData(f, ET_DATA, DK_POINTER); }, make<PointerDataDialog>},
+    {"data_structure", [](ElementFixture& f) { return aData(f, ET_DATA, DK_STRUCTURE); }, make<StructureDataDialog>},
+    {"data_array", [](ElementFixture& f) { return aData(f, ET_DATA, DK_ARRAY); }, make<ArrayDataDialog>},
+    {"data_generic", [](ElementFixture& f) { return aData(f, ET_DATA, DK_GENERIC); }, make<GenericDataDialog>},
+    {"hardware", [](ElementFixture& f) { return aData(f, ET_HARDWARE, 0); }, make<HardwareDialog>},
 };
 
 TEST(ElementDialogsGui, FitTheScreenTabFollowsTheLayoutEnterIsOkEscapeIsCancel) {
