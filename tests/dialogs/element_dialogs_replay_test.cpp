@@ -99,6 +99,33 @@ dialog ok
   EXPECT_EQ(r.errors, std::vector<std::string>{"line 1: the dialog \"Action wire\" has no control \"No such button\""});
 }
 
+// A list takes its entry by text, the empty first one too; an entry it lacks stops the replay.
+TEST(ElementDialogsReplay, ListsTakeTheirEntriesByText) {
+  std::ostringstream out;
+  ReplayDriver d(out);
+  d.start("-");
+  DiagramDatabase& db = d.editor().db;
+  Record node = putElement(db, 0, ET_NODE);
+  Record array = putElement(db, 1, ET_DATA);
+  array.setKindFlags(DK_ARRAY);
+  array.setOwnerLink(node.link());
+  array.setDataTypeIndex(3);
+  array.setPointerMemoryTypeIndex(2);
+  Replayed r = replayDialog(d, array, ElementDialog::DataArray, R"S(
+dialog set "Data type:" ""
+dialog set "Memory type:" xdata
+dialog click 334
+dialog ok
+)S");
+  EXPECT_EQ(r.printed, "dialog [Data configuration: array] ok\n");
+  EXPECT_EQ(array.dataTypeIndex(), 0);
+  EXPECT_EQ(array.pointerMemoryTypeIndex(), 4);
+  EXPECT_EQ(array.styleFlags() & 0x60, 0x20);
+  r = replayDialog(d, array, ElementDialog::DataArray, "dialog set \"Memory type:\" far\n");
+  EXPECT_EQ(r.printed, "dialog [Data configuration: array] cancel\n");
+  EXPECT_EQ(r.errors, std::vector<std::string>{"line 1: the list \"Memory type:\" has no entry \"far\""});
+}
+
 TEST(ElementDialogsReplay, TheExternalEditorRunsTheConfiguredProgram) {
   const fs::path previous = fs::current_path();
   const fs::path dir = fs::path(ZUV_BINARY_DIR) / "tests/external-editor/replay";
