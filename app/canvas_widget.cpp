@@ -66,6 +66,9 @@ void CanvasWidget::paintNow() {
 }
 
 void CanvasWidget::renderPicture() {
+  // While printing, the paint driver declines: the picture stays as it is and invalid, with
+  // its erase, so the paint is served once printing is over.
+  if (editor_.redraw.paintSuppressed) return;
   invalid_ = false;
   if (erase_) picture_.fill(Qt::white);
   erase_ = false;

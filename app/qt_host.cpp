@@ -6,12 +6,14 @@
 #include <QCursor>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QSaveFile>
 #include <QScreen>
 #include <QWindow>
 
@@ -20,6 +22,8 @@
 #include "app/dialog_placement.h"
 #include "app/editor_window.h"
 #include "app/model_dialog.h"
+#include "app/picture_export.h"
+#include "app/printer_page.h"
 #include "app/qtgui/windows1252.h"
 #include "platform/dialog_model.h"
 #include "view/view_ops.h"
@@ -46,6 +50,11 @@ size_t extensionOffset(const std::string& path) {
   return dot + 1;
 }
 
+// The paper of the user's locale.
+PaperSize localePaper() {
+  return QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? PaperSize::Letter : PaperSize::A4;
+}
+
 // A command line as the shell runs it.
 QStringList shellArguments(std::string_view commandLine) { return {"-c", fromWindows1252(commandLine)}; }
 
@@ -58,23 +67,30 @@ QtHost::QtHost(EditorWindow& window) : window_(window) {
 
 MessageResult QtHost::messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
                                  MessageButtons buttons) {
-  MessageBoxRequest request{fromWindows1252(text).replace("\r\n", "\n"), fromWindows1252(caption), icon, buttons};
+  // Line breaks come as CR LF, and as LF CR in a few texts.
+  MessageBoxRequest request{fromWindows1252(text).replace("\r\n", "\n").replace("\n\r", "\n"),
+                            fromWindows1252(caption), icon, buttons};
   if (messageBoxStandIn) return messageBoxStandIn(request);
   // Owned by the dialog that is open (modal, or the active one without owner), else by the
   // main window while it is on the screen.
   QWidget* owner = QApplication::activeModalWidget();
   if (!owner) owner = QApplication::activeWindow();
   if (!owner && window_.isVisible()) owner = &window_;
-  const bool question = buttons == MessageButtons::YesNo;
+  QMessageBox::StandardButton yes = QMessageBox::Ok, no = QMessageBox::Ok;
+  if (buttons == MessageButtons::YesNo) yes = QMessageBox::Yes, no = QMessageBox::No;
+  if (buttons == MessageButtons::OkCancel) no = QMessageBox::Cancel;
   // A box without caption is titled like the main window, not after the program file.
   const QString title = request.caption.isEmpty() ? window_.windowTitle() : request.caption;
-  QMessageBox box(qtIcon(icon), title, request.text,
-                  question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner);
-  box.setDefaultButton(question ? QMessageBox::Yes : QMessageBox::Ok);
-  box.setEscapeButton(question ? QMessageBox::No : QMessageBox::Ok);
+  QMessageBox box(qtIcon(icon), title, request.text, yes | no, owner);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(no);
   const int answer = box.exec();
-  if (!question) return MessageResult::Ok;
-  return answer == QMessageBox::Yes ? MessageResult::Yes : MessageResult::No;
+  switch (buttons) {
+    case MessageButtons::Ok: return MessageResult::Ok;
+    case MessageButtons::YesNo: return answer == QMessageBox::Yes ? MessageResult::Yes : MessageResult::No;
+    case MessageButtons::OkCancel: return answer == QMessageBox::Ok ? MessageResult::Ok : MessageResult::Cancel;
+  }
+  return MessageResult::Ok;
 }
 
 std::optional<QString> QtHost::runFileDialog(FileDialogKind kind) {
@@ -221,12 +237,60 @@ bool QtHost::copyCanvasToClipboard() {
   return true;
 }
 
+bool QtHost::hasPrinter() const { return usePrinters && !QPrinterInfo::defaultPrinter().isNull(); }
+
+std::unique_ptr<PrintedPage> QtHost::startPrinting(std::string_view documentName, const std::string& pdfFile) {
+  if (!pdfFile.empty()) return PrinterPage::inPdfFile(documentName, QFile::decodeName(pdfFile.c_str()), localePaper());
+  if (!hasPrinter()) return nullptr;
+  return PrinterPage::onDefaultPrinter(documentName);
+}
+
+std::optional<QString> QtHost::saveAsDialog(FileDialogKind kind, const QString& title, const QStringList& filters) {
+  if (fileDialogStandIn) return fileDialogStandIn(kind);
+  QFileDialog dialog(nullptr, title, lastFolder_);
+  dialog.setNameFilters(filters);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  // "Name (*.ext)": the extension a name typed without one gets.
+  auto suffixOf = [](const QString& filter) { return filter.section(QStringLiteral("*."), 1).section(')', 0, 0); };
+  dialog.setDefaultSuffix(suffixOf(filters.front()));
+  connect(&dialog, &QFileDialog::filterSelected, &dialog,
+          [&dialog, suffixOf](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front();
+}
+
+std::optional<FileChoice> QtHost::pdfFileDialog() {
+  const std::optional<QString> chosen =
+      saveAsDialog(FileDialogKind::Pdf, QStringLiteral("Save page as PDF"), {QStringLiteral("PDF document (*.pdf)")});
+  if (!chosen || chosen->isEmpty()) return std::nullopt;
+  std::string path = QFile::encodeName(*chosen).toStdString();
+  return FileChoice{path, extensionOffset(path)};
+}
+
+void QtHost::exportPicture(bool wholeDiagram) {
+  const std::optional<QString> chosen = saveAsDialog(
+      FileDialogKind::Export, QStringLiteral("Export"),
+      {QStringLiteral("PNG picture (*.png)"), QStringLiteral("SVG drawing (*.svg)"), QStringLiteral("PDF document (*.pdf)")});
+  if (!chosen || chosen->isEmpty()) return;
+  const std::string path = QFile::encodeName(*chosen).toStdString();
+  const std::optional<PictureFormat> format = pictureFormatOf(path);
+  if (!format) {
+    messageBox("Export writes PNG, SVG and PDF files: please give a name that ends in .png, .svg or .pdf.",
+               kCaptionTalvex, MessageIcon::Warning, MessageButtons::Ok);
+    return;
+  }
+  const QByteArray bytes = exportedPicture(window_.editor(), *format, wholeDiagram);
+  // Written whole or not at all: an old file of that name stays until the new one is complete.
+  QSaveFile file(*chosen);
+  if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    messageBox("TALVEX could not write the file " + path + ".", kCaptionProgramError, MessageIcon::Warning,
+               MessageButtons::Ok);
+}
+
 PrinterInfo QtHost::defaultPrinter() const {
   const QPrinterInfo info = QPrinterInfo::defaultPrinter();
   // Without a printer, the page a PDF file would get, on the paper of the user's locale.
-  if (info.isNull())
-    return pdfFallbackPage(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? PaperSize::Letter
-                                                                                             : PaperSize::A4);
+  if (!hasPrinter()) return pdfFallbackPage(localePaper());
   QPrinter printer(info, QPrinter::HighResolution);
   const int dpi = printer.resolution();
   const QRect page = printer.pageLayout().paintRectPixels(dpi);

@@ -58,6 +58,10 @@ class QtHost : public QObject, public Host {
   uint32_t tickCount() const override { return static_cast<uint32_t>(clock_.elapsed()); }
   bool copyCanvasToClipboard() override;
   PrinterInfo defaultPrinter() const override;
+  bool hasPrinter() const override;
+  std::unique_ptr<PrintedPage> startPrinting(std::string_view documentName, const std::string& pdfFile) override;
+  std::optional<FileChoice> pdfFileDialog() override;
+  void exportPicture(bool wholeDiagram) override;
   ScreenResolution screenResolution() const override;
 
   void destroyWindow() override;
@@ -65,7 +69,7 @@ class QtHost : public QObject, public Host {
 
   // Stand-ins for tests and for the start-up file; each answers instead of the real box or
   // dialog while it is set.
-  enum class FileDialogKind { Open, Save };
+  enum class FileDialogKind { Open, Save, Pdf, Export };
   struct MessageBoxRequest {
     QString text, caption;
     MessageIcon icon;
@@ -74,6 +78,8 @@ class QtHost : public QObject, public Host {
   std::function<MessageResult(const MessageBoxRequest&)> messageBoxStandIn;
   std::function<std::optional<QString>(FileDialogKind)> fileDialogStandIn;
   std::function<bool(DialogModel&)> dialogStandIn;
+  // Off: the host behaves as on a system without printers (tests never print for real).
+  bool usePrinters = true;
   // Answers the next file dialog with this path, once.
   void answerNextFileDialog(const QString& path) { presetFile_ = path; }
   // File dialogs start in this file's folder (the diagram's, or the one last chosen).
@@ -86,6 +92,9 @@ class QtHost : public QObject, public Host {
  private:
   std::optional<FileChoice> fileDialog(FileDialogKind kind);
   std::optional<QString> runFileDialog(FileDialogKind kind);
+  // A save dialog for a file of one of the filters (the first is the default); the
+  // default extension follows the chosen filter.
+  std::optional<QString> saveAsDialog(FileDialogKind kind, const QString& title, const QStringList& filters);
 
   EditorWindow& window_;
   CanvasWidget* canvas_ = nullptr;

@@ -10,7 +10,9 @@ ConsoleHost::ConsoleHost(std::ostream& out) : out_(out) {}
 MessageResult ConsoleHost::messageBox(std::string_view text, std::string_view caption, MessageIcon,
                                       MessageButtons buttons) {
   printMessage(out_, text, caption);
-  return buttons == MessageButtons::Ok ? MessageResult::Ok : MessageResult::No;
+  // Nobody answers: OK, else the choice that does nothing.
+  if (buttons == MessageButtons::Ok) return MessageResult::Ok;
+  return buttons == MessageButtons::OkCancel ? MessageResult::Cancel : MessageResult::No;
 }
 
 bool ConsoleHost::runProgramAndWait(const std::vector<std::string>& argv) { return zuv::runProgramAndWait(argv); }

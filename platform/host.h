@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,9 +14,10 @@
 namespace zuv {
 
 class DialogModel;
+class Surface;
 
 enum class MessageIcon { None, Warning, Question, Information };
-enum class MessageButtons { Ok, YesNo };
+enum class MessageButtons { Ok, YesNo, OkCancel };
 enum class MessageResult { Ok, Yes, No, Cancel };
 
 // Captions used by the system's messages. An empty caption is a box with no caption
@@ -56,6 +58,18 @@ struct ScreenResolution {
 struct PrinterInfo {
   int dotsPerInchX = 0, dotsPerInchY = 0;
   int pageWidthPixels = 0, pageHeightPixels = 0;
+};
+
+// One page being printed, on the default printer or into a PDF file: the geometry of the
+// device and a surface that draws on the page in device dots, its origin at the page's
+// printable top-left. Destroying it without finish() abandons the document.
+class PrintedPage {
+ public:
+  virtual ~PrintedPage() = default;
+  virtual PrinterInfo printer() const = 0;
+  virtual Surface& surface() = 0;
+  // Ends the page and the document; false when they could not be completed.
+  virtual bool finish() = 0;
 };
 
 class Host {
@@ -116,6 +130,20 @@ class Host {
   virtual bool copyCanvasToClipboard() { return false; }
 
   virtual PrinterInfo defaultPrinter() const { return {}; }
+  // A default printer is installed.
+  virtual bool hasPrinter() const { return false; }
+  // Starts a document of that name and its first page on the default printer, without a
+  // print dialog, or in the PDF file named when one is given (the page printing without a
+  // printer falls back to: see view/view_ops.h). nullptr when it could not be started.
+  virtual std::unique_ptr<PrintedPage> startPrinting(std::string_view /*documentName*/,
+                                                     const std::string& /*pdfFile*/ = {}) {
+    return nullptr;
+  }
+  // The save dialog for a PDF file (filter "*.pdf", default extension "pdf").
+  virtual std::optional<FileChoice> pdfFileDialog() { return std::nullopt; }
+  // "Export...": asks for a PNG, SVG or PDF file name (the format follows the name) and
+  // writes a picture of the current view or of the whole diagram into it.
+  virtual void exportPicture(bool /*wholeDiagram*/) {}
   virtual ScreenResolution screenResolution() const { return {}; }
 
   // Ends the application (the main window is destroyed).

@@ -57,6 +57,8 @@ enum CommandId : uint16_t {
   IDM_MOVE_SELECTED = 508,
   IDM_DELETE_SELECTED = 509,
   IDM_SELECTED_ELEMENTS_SAVE_AS = 510,
+  // talvex's own: a picture of the view or the whole diagram as a PNG, SVG or PDF file.
+  IDM_EXPORT = 511,
 };
 
 }  // namespace zuv

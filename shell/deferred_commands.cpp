@@ -4,8 +4,6 @@
 
 namespace zuv {
 
-void printCommand(Editor&) {}
-void copyViewToClipboard(Editor&) {}
 void duplicateSelectedElements(Editor&) {}
 void moveSelectedElements(Editor&) {}
 

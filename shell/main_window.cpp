@@ -16,7 +16,9 @@
 #include "shell/command_ids.h"
 #include "shell/configuration_commands.h"
 #include "shell/deferred_commands.h"
+#include "shell/export_dialog.h"
 #include "view/paint_driver.h"
+#include "view/printing.h"
 #include "view/view_ops.h"
 
 namespace zuv {
@@ -137,6 +139,7 @@ constexpr std::array kCommands = {
     CommandEntry{IDM_DATA_HARDWARE_WIRE, [](Editor& e) { newElement(e, NewElement::DataWire); }},
     CommandEntry{IDM_HARDWARE_INTERFACE, [](Editor& e) { newElement(e, NewElement::Hardware); }},
     CommandEntry{IDM_PRINT, printCommand},
+    CommandEntry{IDM_EXPORT, exportCommand},
     CommandEntry{IDM_LANGUAGE_AND_EDITOR, showLanguageEditorConfiguration},
     CommandEntry{IDM_PROJECT_MANAGEMENT, projectManagement},
     CommandEntry{IDM_GO_TO_ORIGIN, goToOrigin},

@@ -19,8 +19,22 @@ std::string_view answerName(MessageResult r) {
 }
 
 bool fits(MessageResult answer, MessageButtons buttons) {
-  if (buttons == MessageButtons::Ok) return answer == MessageResult::Ok;
-  return answer != MessageResult::Ok;
+  switch (buttons) {
+    case MessageButtons::Ok: return answer == MessageResult::Ok;
+    case MessageButtons::YesNo: return answer != MessageResult::Ok;
+    case MessageButtons::OkCancel: return answer == MessageResult::Ok || answer == MessageResult::Cancel;
+  }
+  return false;
+}
+
+// The answer of a box nobody answers: OK, else the choice that does nothing.
+MessageResult unanswered(MessageButtons buttons) {
+  switch (buttons) {
+    case MessageButtons::Ok: return MessageResult::Ok;
+    case MessageButtons::YesNo: return MessageResult::No;
+    case MessageButtons::OkCancel: return MessageResult::Cancel;
+  }
+  return MessageResult::No;
 }
 
 // Where the extension of a path starts (after its last dot), 0 when its last component has none.
@@ -57,7 +71,7 @@ MessageResult ReplayHost::messageBox(std::string_view text, std::string_view cap
     answers_.pop_front();
     return r;
   }
-  const MessageResult fallback = buttons == MessageButtons::Ok ? MessageResult::Ok : MessageResult::No;
+  const MessageResult fallback = unanswered(buttons);
   out_ << "default answer " << answerName(fallback) << '\n';
   return fallback;
 }

@@ -42,7 +42,7 @@ TEST_F(WindowFixture, MenuTreeHasEveryItemWithItsIdentifier) {
             "File:\n"
             "  Open... = 107\n  Import template... = 500\n  Import diagram... = 501\n  Save = 108\n"
             "  Save as... = 109\n  Selected elements save as... = 510 (grayed)\n  Printer setup... = 254 (grayed)\n"
-            "  Print = 131\n  Exit = 100\n  ---\n  Generate code for selected node[s] = 253\n"
+            "  Print = 131\n  Export... = 511\n  Exit = 100\n  ---\n  Generate code for selected node[s] = 253\n"
             "Elements:\n"
             "  Node = 102\n  Condition = 251\n  Action = 252\n  Comment = 166\n  ---\n"
             "  Simple variable = 110\n  Pointer = 503\n  Structure = 121\n  Array = 120\n  Generic data = 119\n"

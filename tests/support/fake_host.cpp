@@ -15,6 +15,31 @@ MessageResult FakeHost::messageBox(std::string_view text, std::string_view capti
   return r;
 }
 
+namespace {
+
+// A page recorded into one of the host's printed documents, at the host's printer geometry.
+class RecordedPage : public PrintedPage {
+ public:
+  RecordedPage(FakeHost::PrintedDocument& document, PrinterInfo info) : document_(document), info_(info) {}
+  PrinterInfo printer() const override { return info_; }
+  Surface& surface() override { return document_.page; }
+  bool finish() override { return document_.finished = true; }
+
+ private:
+  FakeHost::PrintedDocument& document_;
+  PrinterInfo info_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrintedPage> FakeHost::startPrinting(std::string_view documentName, const std::string& pdfFile) {
+  if (!printingStarts) return nullptr;
+  printed.push_back(std::make_unique<PrintedDocument>());
+  printed.back()->name = std::string(documentName);
+  printed.back()->pdfFile = pdfFile;
+  return std::make_unique<RecordedPage>(*printed.back(), printer);
+}
+
 bool FakeHost::runDialog(DialogModel& dialog) {
   dialog.open();
   if (dialogs.empty()) {

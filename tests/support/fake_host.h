@@ -9,6 +9,7 @@
 
 #include "platform/dialog_model.h"
 #include "platform/host.h"
+#include "support/recording_surface.h"
 
 namespace zuv::test {
 
@@ -38,6 +39,13 @@ class FakeHost : public Host {
   bool shiftDown() const override { return shift; }
   bool ctrlDown() const override { return ctrl; }
   PrinterInfo defaultPrinter() const override { return printer; }
+  bool hasPrinter() const override { return printerInstalled; }
+  std::unique_ptr<PrintedPage> startPrinting(std::string_view documentName, const std::string& pdfFile) override;
+  std::optional<FileChoice> pdfFileDialog() override { return nextFile(); }
+  bool copyCanvasToClipboard() override {
+    ++clipboardCopies;
+    return true;
+  }
 
   // Test controls.
   std::deque<MessageResult> answers;            // next message-box answers (default: Ok / No)
@@ -57,6 +65,17 @@ class FakeHost : public Host {
   bool destroyed = false;
   bool shift = false, ctrl = false;
   PrinterInfo printer;
+  // Printing: a printer is installed; a document can be started; the pages printed (their
+  // documents' names, the PDF file or empty for the printer, what was drawn, finished).
+  bool printerInstalled = false;
+  bool printingStarts = true;
+  struct PrintedDocument {
+    std::string name, pdfFile;
+    RecordingSurface page;
+    bool finished = false;
+  };
+  std::vector<std::unique_ptr<PrintedDocument>> printed;
+  int clipboardCopies = 0;
 
   const std::string& lastText() const;
   std::vector<std::string> texts() const;

@@ -1,5 +1,5 @@
-// zuv render on diagram files: defaults, zoom, origin, size and fit, bad input, and the
-// file left unchanged.
+// zuv render on diagram files: defaults, zoom, origin, size and fit, PDF pages, bad input,
+// and the file left unchanged.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -180,11 +180,104 @@ TEST_F(RenderCommandTest, BadInputIsRefusedWithAMessage) {
   for (const char* name : {"x.jpg", "x", "x.png.bak"}) {
     const CommandResult run = zuv("render " + good + " -o " + (dir / name).string());
     EXPECT_EQ(WEXITSTATUS(run.status), 64) << name;
-    EXPECT_NE(run.output.find("the picture formats are PNG (.png) and SVG (.svg)"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("the picture formats are PNG (.png), SVG (.svg) and PDF (.pdf)"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(dir / name));
   }
   EXPECT_EQ(zuv("render " + good + " -o " + (dir / "x.SVG").string()).status, 0);
   EXPECT_TRUE(fs::exists(dir / "x.SVG"));
+}
+
+bool havePopplerTools() { return zuv("--version").status == 0 && std::system("pdfinfo -v >/dev/null 2>&1") == 0; }
+
+std::string commandOutput(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
+    std::array<char, 256> buf;
+    while (fgets(buf.data(), int(buf.size()), pipe)) out += buf.data();
+    pclose(pipe);
+  }
+  return out;
+}
+
+// pdfinfo's page count and the size of the first page in points.
+struct PdfInfo {
+  int pages = 0;
+  double width = 0, height = 0;
+};
+PdfInfo pdfInfo(const fs::path& pdf) {
+  const std::string out = commandOutput("pdfinfo " + pdf.string());
+  PdfInfo info;
+  if (size_t at = out.find("Pages:"); at != std::string::npos) info.pages = std::atoi(out.c_str() + at + 6);
+  if (size_t at = out.find("Page size:"); at != std::string::npos)
+    std::sscanf(out.c_str() + at + 10, " %lf x %lf", &info.width, &info.height);
+  return info;
+}
+
+TEST_F(RenderCommandTest, PdfOfEachExampleIsOnePageOfThePicturesSizeWithTextLabels) {
+  if (!havePopplerTools()) GTEST_SKIP() << "needs pdfinfo and pdftotext";
+  struct Case {
+    const char* example;
+    std::vector<std::string> labels;
+  } cases[] = {
+      {"worked-example", {"main", "show", "P1=v"}},
+      {"blinker", {"main", "toggle", "timer_isr", "period"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.example);
+    const std::string in = std::string(ZUV_SOURCE_DIR) + "/examples/" + c.example + ".zuv";
+    const fs::path pdf = dir / (std::string(c.example) + ".pdf"), png = dir / (std::string(c.example) + ".png");
+    ASSERT_EQ(zuv("render " + in + " -o " + pdf.string() + " --fit").status, 0);
+    ASSERT_EQ(zuv("render " + in + " -o " + png.string() + " --fit").status, 0);
+    const QImage picture(QString::fromStdString(png.string()));
+    const PdfInfo info = pdfInfo(pdf);
+    EXPECT_EQ(info.pages, 1);
+    // 96 pixels to the inch: a pixel is three quarters of a point.
+    EXPECT_NEAR(info.width, picture.width() * 0.75, 0.5);
+    EXPECT_NEAR(info.height, picture.height() * 0.75, 0.5);
+    const std::string text = commandOutput("pdftotext " + pdf.string() + " -");
+    for (const std::string& label : c.labels) EXPECT_NE(text.find(label), std::string::npos) << label << " in " << text;
+  }
+}
+
+void farApart(DiagramDatabase& db) {
+  test::DiagramBuilder build(db);
+  build.node(0, 0, 1, test::Layout::Concentric, "west");
+  build.node(2000, 0, 1, test::Layout::Concentric, "east");
+}
+
+TEST_F(RenderCommandTest, PagesLayTheWholeDiagramOutOnPaper) {
+  if (!havePopplerTools()) GTEST_SKIP() << "needs pdfinfo and pdftotext";
+  const std::string in = diagram("far.zuv", farApart);
+  const fs::path pdf = dir / "pages.pdf";
+  struct Case {
+    const char* options;
+    int pages;
+    double width, height;
+  } cases[] = {
+      // 2000 units at Normal size need three 746-pixel wide rows of A4 (794 x 1123 less
+      // 24 pixels a side), one of Letter's 768 (816 x 1056); zoomed out, one page.
+      {"--page A4", 3, 595.5, 842.25},
+      {"--page letter", 3, 612, 792},
+      {"--page A4 --zoom 2", 1, 595.5, 842.25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    ASSERT_EQ(zuv("render " + in + " -o " + pdf.string() + " " + c.options).status, 0);
+    const PdfInfo info = pdfInfo(pdf);
+    EXPECT_EQ(info.pages, c.pages);
+    EXPECT_NEAR(info.width, c.width, 1);
+    EXPECT_NEAR(info.height, c.height, 1);
+    const std::string first = commandOutput("pdftotext -f 1 -l 1 " + pdf.string() + " -");
+    const std::string last = commandOutput("pdftotext -f " + std::to_string(c.pages) + " -l " +
+                                           std::to_string(c.pages) + " " + pdf.string() + " -");
+    EXPECT_NE(first.find("west"), std::string::npos) << first;
+    EXPECT_NE(last.find("east"), std::string::npos) << last;
+  }
+  for (const char* refused : {"-o x.png --page A4", "-o x.pdf --page B5", "-o x.pdf --page A4 --fit",
+                              "-o x.pdf --page A4 --size 10 10"}) {
+    SCOPED_TRACE(refused);
+    EXPECT_NE(zuv("render " + in + " " + refused).status, 0);
+  }
 }
 
 }  // namespace

@@ -1,15 +1,15 @@
 // The drawn extent of a diagram, from a surface that measures instead of drawing.
-#include "cli/drawn_extent.h"
+#include "view/drawn_extent.h"
 
-#include <QImage>
 #include <algorithm>
 
-#include "app/qtgui/qt_surface.h"
 #include "session/editor.h"
+#include "session/view_state.h"
 #include "view/paint_context.h"
 #include "view/paint_driver.h"
+#include "view/view_transform.h"
 
-namespace zuv::cli {
+namespace zuv {
 
 void WorldBox::add(int64_t x, int64_t y) {
   left = std::min(left, x);
@@ -24,7 +24,13 @@ namespace {
 // mapping, and grows a box by everything drawn, in world units.
 class ExtentSurface : public Surface {
  public:
-  explicit ExtentSurface(WorldBox& box) : box_(box), scratch_(1, 1, QImage::Format_RGB32), metrics_(scratch_) {}
+  ExtentSurface(WorldBox& box, Surface& metrics) : box_(box), metrics_(metrics) {
+    old_ = metrics_.mapping();
+    metrics_.setMapping({});
+  }
+  ~ExtentSurface() override { metrics_.setMapping(old_); }
+  ExtentSurface(const ExtentSurface&) = delete;
+  ExtentSurface& operator=(const ExtentSurface&) = delete;
 
   Pen selectPen(const Pen& pen) override { return metrics_.selectPen(pen); }
   Brush selectBrush(const Brush& brush) override { return metrics_.selectBrush(brush); }
@@ -74,24 +80,49 @@ class ExtentSurface : public Surface {
   }
 
   WorldBox& box_;
-  QImage scratch_;
-  QtSurface metrics_;
+  Surface& metrics_;
+  SurfaceMapping old_;
   Point at_;
 };
 
 }  // namespace
 
-WorldBox drawnExtent(Editor& editor) {
+void settleDrawing(Editor& editor, Surface& scratch) {
+  editor.redraw.redrawState = REDRAW_FULL;
+  for (int pass = 0; pass < 16 && editor.redraw.redrawState != REDRAW_NONE; ++pass) paintDiagram(editor, scratch);
+}
+
+WorldBox drawnExtent(Editor& editor, Surface& metrics) {
   // Measured on the second pass: the first lets the renderers settle what they derive and
   // store (wire end points, execution levels).
   WorldBox box;
   for (int pass = 0; pass < 2; ++pass) {
     box = {};
-    ExtentSurface surface(box);
+    ExtentSurface surface(box, metrics);
     PaintContext ctx(editor, surface, REDRAW_FULL);
     editor.db.forEachInUse([&](Record r) { drawElement(ctx, r); });
   }
   return box;
 }
 
-}  // namespace zuv::cli
+std::optional<FittedView> fitView(const WorldBox& box, std::optional<int> zoom, std::optional<Size> size) {
+  if (box.empty()) return std::nullopt;
+  const int64_t w = box.right - box.left, h = box.bottom - box.top;
+  const int64_t maxW = size ? std::max(1, size->width - 2 * kFitMargin) : kFitWidth;
+  const int64_t maxH = size ? std::max(1, size->height - 2 * kFitMargin) : kFitHeight;
+  FittedView fit;
+  if (zoom) {
+    fit.zoom = *zoom;
+  } else {
+    while (fit.zoom < kMaxZoomLevel && ((w >> fit.zoom) > maxW || (h >> fit.zoom) > maxH)) ++fit.zoom;
+  }
+  const int z = fit.zoom;
+  fit.width = size ? size->width : int(std::min<int64_t>(kFitMaxSide, worldToView(w, z) + 2 * kFitMargin));
+  fit.height = size ? size->height : int(std::min<int64_t>(kFitMaxSide, worldToView(h, z) + 2 * kFitMargin));
+  const int64_t cx = worldToView(box.left + w / 2, z), cy = worldToView(box.top + h / 2, z);
+  fit.originX = wrapToInt32(cx - fit.width / 2);
+  fit.originY = wrapToInt32(cy - fit.height / 2);
+  return fit;
+}
+
+}  // namespace zuv

@@ -1,0 +1,44 @@
+// Export pictures.
+#include "app/picture_export.h"
+
+#include <QImage>
+
+#include "app/qtgui/qt_surface.h"
+#include "session/editor.h"
+#include "view/drawn_extent.h"
+#include "view/paint_driver.h"
+
+namespace zuv {
+
+QByteArray exportedPicture(Editor& editor, PictureFormat format, bool wholeDiagram) {
+  const ViewState view = editor.view;
+  const RedrawProtocol redraw = editor.redraw;
+  const int8_t zoom = editor.db.zoomLevel();
+  ViewState& v = editor.view;
+  QImage scratchImage(1, 1, QImage::Format_RGB32);
+  QtSurface scratch(scratchImage);
+  if (wholeDiagram) {
+    settleDrawing(editor, scratch);
+    if (const std::optional<FittedView> fit = fitView(drawnExtent(editor, scratch), std::nullopt, std::nullopt)) {
+      editor.db.setZoomLevel(int8_t(fit->zoom));
+      v.viewLeft = fit->originX;
+      v.viewTop = fit->originY;
+      v.clientWidth = fit->width;
+      v.clientHeight = fit->height;
+      v.viewRight = v.viewLeft + v.clientWidth;
+      v.viewBottom = v.viewTop + v.clientHeight;
+    }
+  }
+  settleDrawing(editor, scratch);
+  const QByteArray bytes =
+      encodePicture(format, QSize(std::max(1, v.clientWidth), std::max(1, v.clientHeight)), [&](Surface& surface) {
+        editor.redraw.redrawState = REDRAW_FULL;
+        paintDiagram(editor, surface);
+      });
+  editor.view = view;
+  editor.redraw = redraw;
+  editor.db.setZoomLevel(zoom);
+  return bytes;
+}
+
+}  // namespace zuv

@@ -1,0 +1,19 @@
+// The export choice.
+#include "shell/export_dialog.h"
+
+#include "session/editor.h"
+
+namespace zuv {
+
+ExportDialog::ExportDialog(Editor& editor) : EditorDialog(editor) {
+  addRadio(kCurrentView, "Current view", 1, "Picture of").checked = true;
+  addRadio(kWholeDiagram, "Whole diagram", 1, "Picture of");
+}
+
+void exportCommand(Editor& editor) {
+  ExportDialog dialog(editor);
+  if (!editor.host.runDialog(dialog)) return;
+  editor.host.exportPicture(dialog.wholeDiagram());
+}
+
+}  // namespace zuv
