@@ -1,14 +1,15 @@
-// Each data dialog configures its element on a diagram only through a replayed dialog, and
-// `zuv generate` then writes the declaration of the form the dialog shows; the file passes
-// the C compiler.
+// Each data dialog, opened by a replayed right-click, configures its element on a diagram,
+// and `zuv generate` then writes the declaration of the form the dialog shows; the file
+// passes the C compiler.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 
 #include "cli/zuv_runner.h"
-#include "dialogs/element_dialogs.h"
+#include "editing/element_dialog_kind.h"
 #include "shell/replay_driver.h"
+#include "database/element_handlers.h"
 #include "support/diagram_builder.h"
 
 namespace zuv::test {
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 
 struct Dialog {
   uint8_t kind;  // DK_*, or kHardware
-  ElementDialog dialog;
+  ElementDialog dialog;  // the one the right-click opens
   const char* script;
 };
 
@@ -91,24 +92,34 @@ TEST(DataDialogsGenerate, TheReplayedDialogGivesTheDeclarationAndItCompiles) {
     std::vector<Record> elements;
     for (const Dialog& step : c.dialogs) {
       const Record owner = elements.empty() ? node : elements.back();
-      Record r = step.kind == kHardware ? b.element(ET_HARDWARE, owner) : b.data(owner, step.kind, "");
-      if (step.kind == kHardware) r.setRootLink(node.link());
+      Record r = b.data(owner, step.kind == kHardware ? DK_SIMPLE : step.kind, "");
+      if (step.kind == kHardware) {
+        r.setElementType(ET_HARDWARE);
+        r.setHandlerRow(ROW_HARDWARE * kHandlerRowStride);
+      }
       elements.push_back(r);
     }
     // The memory types and the structure type are the compiler's through a text-file icon.
-    Record icon = b.element(ET_TEXTFILE_ICON, node);
-    auto replay = [&](Record element, ElementDialog kind, const char* script) {
+    Record icon = b.element(ET_TEXTFILE_ICON, DiagramBuilder::handlerRowFor(ET_TEXTFILE_ICON), node.x() + 200,
+                            node.y(), 40, 40);
+    icon.setOwnerLink(node.link());
+    // The dialog's actions are queued before the right-click that opens it.
+    auto rightClick = [&](Record element, const std::string& actions) {
+      const std::string script =
+          actions + "rpress " + std::to_string(element.centerX()) + " " + std::to_string(element.centerY()) + "\n";
       ReplayScript s = parseReplayScript(script);
       ASSERT_TRUE(s.errors.empty()) << s.errors.front();
       ASSERT_TRUE(d.run(s));
-      e.edit.dialogElement = element;
-      ASSERT_TRUE(e.openElementDialog(e, kind));
     };
-    replay(icon, ElementDialog::TextFileIcon,
-           "dialog click \"This text:\"\n"
-           "dialog set 514 \"#define xdata\\r\\n#define data\\r\\nstruct RECT { int l, t, r, b; };\\r\\n\"\n"
-           "dialog ok\n");
-    for (size_t i = 0; i < c.dialogs.size(); ++i) replay(elements[i], c.dialogs[i].dialog, c.dialogs[i].script);
+    rightClick(icon,
+               "dialog click \"This text:\"\n"
+               "dialog set 514 \"#define xdata\\r\\n#define data\\r\\nstruct RECT { int l, t, r, b; };\\r\\n\"\n"
+               "dialog ok\n");
+    for (size_t i = 0; i < c.dialogs.size(); ++i) rightClick(elements[i], c.dialogs[i].script);
+    EXPECT_EQ(out.str().find("cancel"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("dialog [" + std::string(elementDialogTitle(c.dialogs.back().dialog)) + "] ok"),
+              std::string::npos)
+        << out.str();
     EXPECT_TRUE(d.host().errors.empty()) << d.host().errors.front();
     EXPECT_EQ(out.str().find("message"), std::string::npos) << out.str();
     const fs::path diagram = dir / "d.zuv";
