@@ -9,7 +9,9 @@
 
 #include "config/fixture_records.h"
 #include "dialogs/element_dialogs.h"
+#include "database/element_handlers.h"
 #include "shell/replay_driver.h"
+#include "support/diagram_builder.h"
 
 namespace zuv::test {
 namespace {
@@ -124,6 +126,37 @@ dialog ok
   r = replayDialog(d, array, ElementDialog::DataArray, "dialog set \"Memory type:\" far\n");
   EXPECT_EQ(r.printed, "dialog [Data configuration: array] cancel\n");
   EXPECT_EQ(r.errors, std::vector<std::string>{"line 1: the list \"Memory type:\" has no entry \"far\""});
+}
+
+// A hardware interface made shareable and accessed by interrupt in its dialog: a data wire
+// drawn from it afterwards is a hardware wire; the one drawn before keeps its type.
+TEST(ElementDialogsReplay, InterruptAccessMakesNewWiresHardwareWires) {
+  std::ostringstream out;
+  ReplayDriver d(out);
+  d.start("-");
+  DiagramBuilder b(d.editor().db);
+  b.skipTo(d.editor().db.recordCount());
+  Record owner = b.node("isr", 2), user = b.node("reader");
+  Record hw = b.data(owner, DK_SIMPLE, "P1");
+  hw.setElementType(ET_SHARED_HARDWARE);
+  hw.setHandlerRow(ROW_HARDWARE * kHandlerRowStride);
+  Record before = b.dataWire(hw, user);
+  auto at = [](Record r) { return std::to_string(r.centerX()) + " " + std::to_string(r.centerY()); };
+  ReplayScript s = parseReplayScript("dialog click \"Interrupt\"\ndialog click \"Shareable\"\ndialog ok\nrpress " +
+                                     at(hw) + "\ncommand 126\nmove " + at(hw) + "\npress " + at(hw) + "\ndrag " +
+                                     at(user) + "\nrelease " + at(user) + "\n");
+  ASSERT_TRUE(s.errors.empty()) << s.errors.front();
+  EXPECT_TRUE(d.run(s));
+  EXPECT_EQ(out.str(), "dialog [Data configuration: hardware interface] ok\n");
+  hw = d.editor().db.recordAt(hw.index());
+  EXPECT_EQ(hw.functionKind(), 1);
+  EXPECT_EQ(hw.styleFlags() & 0xE0, 0);
+  EXPECT_EQ(d.editor().db.recordAt(before.index()).elementType(), ET_DATA_WIRE);
+  int hardwareWires = 0;
+  d.editor().db.forEachInUse([&](Record r) {
+    if (r.elementType() == ET_HARDWARE_WIRE && r.ownerLink() == hw.link()) ++hardwareWires;
+  });
+  EXPECT_EQ(hardwareWires, 1);
 }
 
 TEST(ElementDialogsReplay, TheExternalEditorRunsTheConfiguredProgram) {
