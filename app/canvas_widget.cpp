@@ -89,6 +89,29 @@ void CanvasWidget::showPointerReadout(int32_t worldX, int32_t worldY) {
   strip_->update();
 }
 
+void CanvasWidget::confineCursor(const QRect& rect) {
+  confine_ = rect;
+  grabWhileConfined();
+}
+
+void CanvasWidget::releaseCursor() {
+  confine_.reset();
+  if (QWidget::mouseGrabber() == this) releaseMouse();
+}
+
+// Moves outside the window reach the canvas too while the cursor is confined (a held button
+// grabs already; Shift or Ctrl alone does not). Only while the window is active: a dialog
+// or message box opened meanwhile must get the pointer.
+void CanvasWidget::grabWhileConfined() {
+  if (confine_ && isVisible() && isActiveWindow() && QWidget::mouseGrabber() != this) grabMouse();
+}
+
+void CanvasWidget::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow() && QWidget::mouseGrabber() == this)
+    releaseMouse();
+}
+
 void CanvasWidget::paintEvent(QPaintEvent*) {
   if (invalid_) renderPicture();
   QPainter painter(this);
@@ -120,6 +143,7 @@ void CanvasWidget::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {
+  grabWhileConfined();
   QPoint p = clientPoint(event);
   if (confine_ && !confine_->contains(p)) {
     const QPoint kept(std::clamp(p.x(), confine_->left(), confine_->right()),
@@ -154,6 +178,9 @@ void CanvasWidget::focusOutEvent(QFocusEvent* event) {
 
 void CanvasWidget::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
+  // A menu that closes hands the focus back; the window never lost it to the menu, so this
+  // is no focus message (its full repaint would show a new element at its default place).
+  if (event->reason() == Qt::PopupFocusReason) return;
   onSetFocus(editor_);
 }
 

@@ -27,9 +27,10 @@ class CanvasWidget : public QWidget {
   void paintNow();
   const QImage& picture() const { return picture_; }
   void showPointerReadout(int32_t worldX, int32_t worldY);
-  // Keeps the pointer inside a client rectangle until released.
-  void confineCursor(const QRect& rect) { confine_ = rect; }
-  void releaseCursor() { confine_.reset(); }
+  // Keeps the pointer inside a client rectangle until released: the window system has no
+  // confinement, so the canvas takes every pointer move and moves the cursor back itself.
+  void confineCursor(const QRect& rect);
+  void releaseCursor();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -41,10 +42,12 @@ class CanvasWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void renderPicture();
+  void grabWhileConfined();
 
   Editor& editor_;
   QImage picture_;

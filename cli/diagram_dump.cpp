@@ -76,6 +76,33 @@ std::string statusText(uint8_t s) {
   return out;
 }
 
+// The style bits the editor sets: the wire bit, the fill, a node's label shown as its
+// function name, and the scope of shareable data and hardware.
+std::string styleText(uint16_t type, uint8_t s) {
+  std::string out = hex(s, 2);
+  if (s & 0x01) out += " wire";
+  if (!(s & 0x01) && (s & 0x04)) out += " color-fill";
+  if (type == ET_NODE && (s & 0x80)) out += " label-is-function-name";
+  if (type == ET_SHARED_DATA || type == ET_SHARED_HARDWARE) {
+    switch (s & 0xE0) {
+      case 0x00: out += " shareable"; break;
+      case 0x80: out += " shareable-temporary"; break;
+      case 0x20: out += " file"; break;
+      case 0x40: out += " public"; break;
+      default: break;
+    }
+  }
+  return out;
+}
+
+// A node's visibility and datatype-node mark.
+std::string nodeKindText(uint8_t k) {
+  static const char* const visibility[] = {"", " file", " public", " external"};
+  std::string out = hex(k, 2) + visibility[(k >> 1) & 3];
+  if (k & 0x08) out += " datatype-node";
+  return out;
+}
+
 std::string dataKindName(uint8_t kind) {
   switch (kind) {
     case DK_SIMPLE: return "simple";
@@ -136,6 +163,7 @@ void dumpWire(DiagramDatabase& db, Record r, Lines& l) {
   const uint16_t t = r.elementType();
   l.value("start", describeLink(db, r.ownerLink()));
   l.value("end", describeLink(db, r.targetLink()));
+  l.value("root", describeLink(db, r.rootLink()));
   l.number("startRing", r.ringNumber());
   l.number("endRing", r.endRingNumber());
   l.point("startPoint", r.x(), r.y());
@@ -159,7 +187,7 @@ void dumpWire(DiagramDatabase& db, Record r, Lines& l) {
 }
 
 void dumpNode(Record r, Lines& l) {
-  l.flags("kindFlags", r.kindFlags());
+  l.value("kindFlags", nodeKindText(r.kindFlags()));
   l.number("functionKind", r.functionKind());
   l.number("ringCount", r.ringCount());
   l.flags("layoutFlags", r.layoutFlags());
@@ -178,6 +206,7 @@ void dumpNode(Record r, Lines& l) {
 
 void dumpData(Record r, Lines& l) {
   l.value("kind", dataKindName(r.dataKind()));
+  if (r.kindFlags() & 0x1F) l.flags("kindFlags", r.kindFlags());
   if (r.dataKind() == DK_GENERIC) l.number("composeWhere", r.layoutFlags() & 0x03);
   l.number("memoryTypeIndex", r.memoryTypeIndex());
   l.number("pointerMemoryTypeIndex", r.pointerMemoryTypeIndex());
@@ -195,7 +224,7 @@ void dumpRecord(DiagramDatabase& db, Record r, std::ostream& out) {
   out << '\n';
   Lines l(out, 2);
   l.value("status", statusText(r.status()));
-  l.flags("styleFlags", r.styleFlags());
+  l.value("styleFlags", styleText(t, r.styleFlags()));
   l.flags("markFlags", r.markFlags());
   l.number("elementNumber", r.elementNumber());
   l.number("fileNumber", r.fileNumber());

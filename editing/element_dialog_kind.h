@@ -2,6 +2,8 @@
 // are in session/element_dialog.h).
 #pragma once
 
+#include <string_view>
+
 #include "database/diagram_database.h"
 #include "session/element_dialog.h"
 
@@ -9,5 +11,7 @@ namespace zuv {
 
 // Which dialog the right button opens for the element.
 ElementDialog elementDialogFor(Record element);
+// The dialog's title; empty for None.
+std::string_view elementDialogTitle(ElementDialog kind);
 
 }  // namespace zuv

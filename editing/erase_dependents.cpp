@@ -25,7 +25,7 @@ void scheduleEraseOwned(Editor& editor, Record element) {
     editor.redraw.eraseList.add(r);
     editor.host.invalidate(false);
     // Once the list is full, scheduling more would only invalidate again.
-    if (editor.redraw.eraseList.entries.size() >= RedrawList::kMaxEntries) return DependentIndex::Visit::Stop;
+    if (editor.redraw.eraseList.full()) return DependentIndex::Visit::Stop;
     return DependentIndex::Visit::Descend;
   });
 }

@@ -14,36 +14,14 @@
 #include "editing/element_commands.h"
 #include "editing/erase_dependents.h"
 #include "files/zuv_format.h"
+#include "fuzz/fuzz_inputs.h"
 #include "session/editor.h"
 #include "tests/support/quiet_host.h"
-
-namespace {
-
-std::vector<uint8_t> recordsBehindTemplate(const uint8_t* data, size_t size) {
-  using namespace zuv;
-  std::vector<uint8_t> image = DiagramDatabase::templateImage();
-  image.resize(kHeaderSize);
-  const uint32_t count = uint32_t(std::min<size_t>(size / kRecordSize + (size % kRecordSize != 0), 64));
-  image.resize(kHeaderSize + size_t(count) * kRecordSize, 0);
-  std::copy(data, data + std::min<size_t>(size, count * kRecordSize), image.begin() + kHeaderSize);
-  bytes::put<uint16_t>(&image[10], uint16_t(count));
-  for (uint32_t i = 0; i < count; ++i) {
-    for (uint32_t field : {20u, 24u, 28u, 32u}) {
-      uint8_t* p = &image[kHeaderSize + i * kRecordSize + field];
-      const uint32_t v = bytes::get<uint32_t>(p);
-      if (v != 0 && v < 0x8000) bytes::put<uint32_t>(p, kHeaderSize + ((v - 1) % count) * kRecordSize);
-    }
-  }
-  return image;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zuv;
   if (size == 0) return 0;
-  std::vector<uint8_t> image = (data[0] & 1) ? recordsBehindTemplate(data + 1, size - 1)
-                                             : std::vector<uint8_t>(data + 1, data + size);
+  std::vector<uint8_t> image = fuzz::diagramImage(data, size);
   if (!checkImage(image.data(), image.size()).ok()) return 0;
 
   zuv::test::QuietHost host;

@@ -37,16 +37,23 @@ enum class CursorShape { Arrow, CrossHair };
 
 // Private messages the editor posts to itself.
 enum PrivateMessage : uint32_t {
-  WM_FOLLOW_POINTER = 1280,
-  WM_DRAG_STEP = 1281,
-  WM_PLACEMENT_STEP = 1282,
-  WM_FULL_REPAINT = 1284,
+  UM_FOLLOW_POINTER = 1280,
+  UM_DRAG_STEP = 1281,
+  UM_PLACE_STEP = 1282,
+  UM_FULL_REPAINT = 1284,
 };
+
+// Pointer message flags: the buttons and keys held while the pointer message was generated.
+enum MouseFlags : unsigned { MK_LBUTTON = 0x01, MK_RBUTTON = 0x02, MK_SHIFT = 0x04, MK_CONTROL = 0x08 };
 
 // A rectangle in client (device) coordinates, right and bottom exclusive.
 struct ClientRect {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
+
+// The main window's frame around its client area: a 4-pixel sizing border, a 19-pixel
+// caption and a one-line 19-pixel menu bar.
+inline constexpr int kFrameBorder = 4, kFrameTop = 4 + 19 + 19;
 
 // Pixels per inch of the screen the window is on.
 struct ScreenResolution {
@@ -101,6 +108,12 @@ class Host {
   // Redraws the pointer read-out in the window frame for a world position (the window
   // calls drawPointerReadout of view/paint_driver.h on its frame surface).
   virtual void showPointerReadout(int32_t /*worldX*/, int32_t /*worldY*/) {}
+  // The window's outer rectangle around a client area, in client coordinates. The editor's
+  // cursor confinement assumes the standard frame; a window may report its own.
+  virtual ClientRect windowRect(const ClientRect& client) const {
+    return {client.left - kFrameBorder, client.top - kFrameTop, client.right + kFrameBorder,
+            client.bottom + kFrameBorder};
+  }
 
   // The 250 ms view timer.
   virtual void startTimer(int /*milliseconds*/) {}
@@ -113,6 +126,10 @@ class Host {
   virtual void moveCursor(int /*clientX*/, int /*clientY*/) {}
   virtual bool shiftDown() const { return false; }
   virtual bool ctrlDown() const { return false; }
+
+  // Something the user asked for that is not built yet (a replay prints it; the window
+  // shows nothing).
+  virtual void notBuiltYet(std::string_view /*what*/) {}
 
   // Processes: a command line started detached, or run until it ends. False when it
   // could not be started.

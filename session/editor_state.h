@@ -48,16 +48,26 @@ struct EditorState {
   uint16_t newWireType = ET_SYNC_WIRE;
 };
 
-// Highlighted elements in highlighting order, at most 128.
+// Highlighted elements in highlighting order, at most 128, and the group operations on them.
 struct HighlightList {
   static constexpr size_t kMaxEntries = 128;
   std::vector<Record> entries;
   bool clearHighlightsOnPaint = false;
+  // The copies of the last "Duplicate", entry i the copy of the highlighted entry i; not
+  // empty while they follow the pointer.
+  std::vector<Record> duplicates;
+  // From "Move" to the next left-button-up: the highlighted elements follow the pointer.
+  bool groupMovePending = false;
 
   size_t count() const { return entries.size(); }
-  // Appends the element unless the list is full; false when it was dropped.
+  bool contains(Record r) const {
+    for (const Record& e : entries)
+      if (e == r) return true;
+    return false;
+  }
+  // Appends the element; none, an element already listed and a 129th are ignored (false).
   bool add(Record r) {
-    if (entries.size() >= kMaxEntries) return false;
+    if (!r || entries.size() >= kMaxEntries || contains(r)) return false;
     entries.push_back(r);
     return true;
   }

@@ -1,10 +1,12 @@
 // The view variables and the redraw protocol's state: editor memory, never saved.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "database/diagram_database.h"
+#include "platform/host.h"
 
 namespace zuv {
 
@@ -28,6 +30,9 @@ struct ViewState {
   // Scroll origin and visible rectangle in view units (world / 2^zoomLevel).
   int32_t viewLeft = 4, viewTop = 4, viewRight = 4, viewBottom = 4;
   int clientWidth = 0, clientHeight = 0;
+  // The client rectangle and the window's outer rectangle around it (client coordinates),
+  // from the latest size message: edge scrolling and cursor confinement work on them.
+  ClientRect clientRect, windowRect;
   int scrollVelocityX = 0, scrollVelocityY = 0;
   int pageStepX = 0, pageStepY = 0;
   int screenDpiX = 96, screenDpiY = 96;
@@ -43,19 +48,30 @@ struct ViewState {
 
 enum RedrawState : int { REDRAW_NONE = 0, REDRAW_ERASE = 1, REDRAW_DRAW = 2, REDRAW_FULL = 3 };
 
-// The partial-redraw lists: at most 96 distinct elements each, in order of adding.
-struct RedrawList {
+// The partial-redraw lists: at most 96 distinct elements each, in order of adding. Fixed
+// storage with a linear duplicate test, so scheduling never allocates.
+class RedrawList {
+ public:
   static constexpr size_t kMaxEntries = 96;
-  std::vector<Record> entries;
+  // Appends the element unless it is none, already listed or the list is full.
   bool add(Record r) {
     if (!r) return false;
-    for (const Record& e : entries)
-      if (e == r) return false;
-    if (entries.size() >= kMaxEntries) return false;
-    entries.push_back(r);
+    for (size_t i = 0; i < count_; ++i)
+      if (slots_[i] == r) return false;
+    if (count_ >= kMaxEntries) return false;
+    slots_[count_++] = r;
     return true;
   }
-  void clear() { entries.clear(); }
+  void clear() { count_ = 0; }
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  bool full() const { return count_ >= kMaxEntries; }
+  Record operator[](size_t i) const { return slots_[i]; }
+  std::span<const Record> entries() const { return {slots_.data(), count_}; }
+
+ private:
+  std::array<Record, kMaxEntries> slots_{};
+  size_t count_ = 0;
 };
 
 struct RedrawProtocol {

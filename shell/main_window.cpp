@@ -9,13 +9,15 @@
 #include "database/integrity_check.h"
 #include "dialogs/element_dialogs.h"
 #include "editing/element_commands.h"
+#include "editing/group_operations.h"
+#include "editing/mouse_editor.h"
+#include "editing/repaint_requests.h"
 #include "files/import.h"
 #include "files/open_save.h"
 #include "files/project_dialog.h"
 #include "session/editor.h"
 #include "shell/command_ids.h"
 #include "shell/configuration_commands.h"
-#include "shell/deferred_commands.h"
 #include "shell/export_dialog.h"
 #include "view/paint_driver.h"
 #include "view/printing.h"
@@ -39,11 +41,6 @@ constexpr std::string_view kAboutText =
     "TALVEX: the ZUV diagram editor and C code generator, version 0.1.0.\r\n"
     "Diagrams, settings and generated code:\r\n"
     "https://talvex.example.org";
-
-void fullRepaint(Editor& e, bool erase) {
-  e.host.invalidate(erase);
-  e.redraw.redrawState = REDRAW_FULL;
-}
 
 // "Save" and "Save as" as menu commands: a successful save clears diagramChanged.
 int saveCommand(Editor& e) {
@@ -238,25 +235,20 @@ void onKeyDown(Editor& e, int virtualKey) { onViewKeyDown(e, virtualKey); }
 void onKeyUp(Editor& e, int virtualKey) { onViewKeyUp(e, virtualKey); }
 void onTimer(Editor& e) { onScrollTick(e); }
 
-// Hook points of the mouse editor and the double-click actions, built by the editing issue.
-void onMouseMove(Editor&, int, int, unsigned) {}
-void onLeftButtonDown(Editor&, int, int, unsigned) {}
-void onLeftButtonUp(Editor&, int, int, unsigned) {}
+void onMouseMove(Editor& e, int x, int y, unsigned flags) { mouse::onMouseMove(e, x, y, flags); }
+void onLeftButtonDown(Editor& e, int x, int y, unsigned flags) { mouse::onLeftButtonDown(e, x, y, flags); }
+void onLeftButtonUp(Editor& e, int x, int y, unsigned flags) { mouse::onLeftButtonUp(e, x, y, flags); }
+// The double-click actions' hook point, built by their own subsystem.
 void onLeftButtonDoubleClick(Editor&, int, int, unsigned) {}
-void onRightButtonDown(Editor&, int, int, unsigned) {}
+void onRightButtonDown(Editor& e, int x, int y, unsigned) { mouse::onRightButtonDown(e, x, y); }
 
-void onPrivateMessage(Editor& e, uint32_t message, uintptr_t, intptr_t) {
+void onPrivateMessage(Editor& e, uint32_t message, uintptr_t wparam, intptr_t lparam) {
   switch (message) {
-    case WM_FULL_REPAINT:
-      fullRepaint(e, false);
-      break;
-    case WM_FOLLOW_POINTER:
-    case WM_DRAG_STEP:
-    case WM_PLACEMENT_STEP:
-      // The mouse editor's steps; it handles them when it is built.
-      break;
-    default:
-      break;
+    case UM_FOLLOW_POINTER: return mouse::onFollowPointer(e, wparam, lparam);
+    case UM_DRAG_STEP:
+    case UM_PLACE_STEP: return mouse::onDragStep(e);
+    case UM_FULL_REPAINT: return fullRepaint(e, false);
+    default: return;
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/host.h"
+
 namespace zuv {
 
 struct Editor;
@@ -16,9 +18,6 @@ inline constexpr char kWindowCaption[] = "Win32 TALVEX Corvantis";
 inline constexpr int kWindowX = 5, kWindowY = 10, kWindowWidth = 625, kWindowHeight = 440;
 inline constexpr int kDefaultClientWidth = 617, kDefaultClientHeight = 394;
 inline constexpr int kViewTimerMilliseconds = 250;
-
-// Mouse message flags: the buttons and keys held while the pointer message was generated.
-enum MouseFlags : unsigned { MK_LBUTTON = 0x01, MK_RBUTTON = 0x02, MK_SHIFT = 0x04, MK_CONTROL = 0x08 };
 
 // Start-up: the start-up block, the view at (4, 4) over the client area, the view timer,
 // the screen resolution and the default printer's geometry. False when the window could
@@ -42,7 +41,7 @@ void onKeyDown(Editor& editor, int virtualKey);
 void onKeyUp(Editor& editor, int virtualKey);
 void onTimer(Editor& editor);
 
-// Pointer messages at client coordinates; the mouse editor takes them over when it is built.
+// Pointer messages at client coordinates with the MK_ flags (platform/host.h).
 void onMouseMove(Editor& editor, int x, int y, unsigned flags);
 void onLeftButtonDown(Editor& editor, int x, int y, unsigned flags);
 void onLeftButtonUp(Editor& editor, int x, int y, unsigned flags);

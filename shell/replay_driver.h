@@ -40,10 +40,10 @@ class ReplayDriver {
   ClientPoint worldToClient(int64_t x, int64_t y) const;
   // Marks the replay as failed; it stops after the current event.
   void fail(std::string reason);
+  // What the message loop does between messages: posted messages in order, then a pending paint.
+  void idle();
 
  private:
-  // What the message loop does between events: posted messages in order, then a pending paint.
-  void idle();
   void closeWindowIfAsked();
 
   std::ostream& out_;

@@ -66,11 +66,6 @@ std::string parsePoint(ReplayLine& line, Args& args) {
   return {};
 }
 
-std::string parsePointOnly(ReplayLine& line, Args& args) {
-  if (std::string e = parsePoint(line, args); !e.empty()) return e;
-  return readEnd(line);
-}
-
 std::string parsePointWithModifiers(ReplayLine& line, Args& args) {
   if (std::string e = parsePoint(line, args); !e.empty()) return e;
   return readModifiers(line, args);
@@ -197,17 +192,46 @@ void runExpect(ReplayDriver& d, const ReplayEvent& e) {
            "\", the last message was \"" + oneLine(*last) + "\"");
 }
 
-// Pointer events are read and checked now; they run once the mouse editor is built, through
-// the window's handlers at d.worldToClient(x, y), e.g. onLeftButtonDown(d.editor(), p.x, p.y,
-// MK_LBUTTON | modifiers).
+// Pointer events: world co-ordinates turned into the client pixel under the current view,
+// the modifiers held for the whole event (and its posted messages), the buttons by kind.
+enum class Pointer { Move, Press, Drag, Release, RightPress, DoubleClick };
+
+template <Pointer kind>
+void runPointer(ReplayDriver& d, const ReplayEvent& e) {
+  const ClientPoint p = d.worldToClient(e.args.numbers[0], e.args.numbers[1]);
+  d.host().shift = e.args.shift;
+  d.host().ctrl = e.args.ctrl;
+  const unsigned keys = (e.args.shift ? MK_SHIFT : 0u) | (e.args.ctrl ? MK_CONTROL : 0u);
+  Editor& editor = d.editor();
+  switch (kind) {
+    case Pointer::Move: return onMouseMove(editor, p.x, p.y, keys);
+    case Pointer::Drag: return onMouseMove(editor, p.x, p.y, keys | MK_LBUTTON);
+    case Pointer::Press: return onLeftButtonDown(editor, p.x, p.y, keys | MK_LBUTTON);
+    case Pointer::Release: return onLeftButtonUp(editor, p.x, p.y, keys);
+    case Pointer::RightPress: return onRightButtonDown(editor, p.x, p.y, keys | MK_RBUTTON);
+    case Pointer::DoubleClick:
+      // What the window receives for a double-click: down, up, double-click, up.
+      onLeftButtonDown(editor, p.x, p.y, keys | MK_LBUTTON);
+      d.idle();
+      onLeftButtonUp(editor, p.x, p.y, keys);
+      d.idle();
+      onLeftButtonDoubleClick(editor, p.x, p.y, keys | MK_LBUTTON);
+      d.idle();
+      return onLeftButtonUp(editor, p.x, p.y, keys);
+  }
+}
+
 constexpr std::array kEvents = {
     ReplayEventKind{"command", "command ID", parseCommand, runCommand, true},
-    ReplayEventKind{"move", "move X Y", parsePointOnly, nullptr, true},
-    ReplayEventKind{"press", "press X Y [shift] [ctrl]", parsePointWithModifiers, nullptr, true},
-    ReplayEventKind{"drag", "drag X Y", parsePointOnly, nullptr, true},
-    ReplayEventKind{"release", "release X Y [shift] [ctrl]", parsePointWithModifiers, nullptr, true},
-    ReplayEventKind{"rpress", "rpress X Y", parsePointOnly, nullptr, true},
-    ReplayEventKind{"dblclick", "dblclick X Y", parsePointOnly, nullptr, true},
+    ReplayEventKind{"move", "move X Y [shift] [ctrl]", parsePointWithModifiers, runPointer<Pointer::Move>, true},
+    ReplayEventKind{"press", "press X Y [shift] [ctrl]", parsePointWithModifiers, runPointer<Pointer::Press>, true},
+    ReplayEventKind{"drag", "drag X Y [shift] [ctrl]", parsePointWithModifiers, runPointer<Pointer::Drag>, true},
+    ReplayEventKind{"release", "release X Y [shift] [ctrl]", parsePointWithModifiers, runPointer<Pointer::Release>,
+                    true},
+    ReplayEventKind{"rpress", "rpress X Y [shift] [ctrl]", parsePointWithModifiers,
+                    runPointer<Pointer::RightPress>, true},
+    ReplayEventKind{"dblclick", "dblclick X Y [shift] [ctrl]", parsePointWithModifiers,
+                    runPointer<Pointer::DoubleClick>, true},
     ReplayEventKind{"key", "key Delete|Left|Right|Up|Down [ctrl] [shift]", parseKey, runKey, true},
     ReplayEventKind{"keyup", "keyup Delete|Left|Right|Up|Down", parseKeyUp, runKeyUp, true},
     ReplayEventKind{"tick", "tick", parseNothing, runTick, true},

@@ -44,6 +44,9 @@ class ReplayHost : public Host {
   void setCursorShape(CursorShape shape) override { cursor = shape; }
   bool shiftDown() const override { return shift; }
   bool ctrlDown() const override { return ctrl; }
+  void confineCursor(const ClientRect& rect) override { cursorConfinedTo = rect; }
+  void releaseCursor() override { cursorConfinedTo.reset(); }
+  void notBuiltYet(std::string_view what) override { out_ << what << " is not built yet\n"; }
   // Command lines (of the double-click actions) are reported, never run.
   bool startCommand(std::string_view commandLine) override;
   bool runCommandAndWait(std::string_view commandLine) override;
@@ -78,6 +81,7 @@ class ReplayHost : public Host {
   bool erasePending = false;
   int timerPeriod = 0;
   CursorShape cursor = CursorShape::Arrow;
+  std::optional<ClientRect> cursorConfinedTo;
   bool shift = false, ctrl = false;
   bool windowDestroyed = false;
   std::optional<int> quitCode;

@@ -35,19 +35,21 @@ void erasePass(PaintContext& ctx) {
   TextStyleGuard text(s, kWhite, TextBackground::Transparent);
   PenGuard pen(s, Pen{3, kWhite});
   if (ctx.editor.edit.editMode == EM_RECT_DRAGGING) drawSelectionRectangle(ctx.editor, s);
-  // Copy first: a draw operation may schedule further elements.
-  const std::vector<Record> list = ctx.editor.redraw.eraseList.entries;
-  ctx.editor.redraw.eraseList.clear();
-  for (auto it = list.rbegin(); it != list.rend(); ++it) drawListed(ctx, *it);
+  // Emptied after the pass: an element that schedules itself again while it is drawn
+  // finds itself listed and does not come back in the next pass.
+  RedrawList& list = ctx.editor.redraw.eraseList;
+  for (size_t i = list.size(); i-- > 0;) drawListed(ctx, list[i]);
+  list.clear();
 }
 
 void drawPass(PaintContext& ctx) {
   Surface& s = ctx.surface;
   BrushGuard brush(s, Brush::hollow());
   TextStyleGuard text(s, s.textColor(), TextBackground::Transparent);
-  const std::vector<Record> list = ctx.editor.redraw.drawList.entries;
-  ctx.editor.redraw.drawList.clear();
-  for (const Record& r : list) drawListed(ctx, r);
+  // Entries added while the pass runs are drawn too; the list is emptied after it.
+  RedrawList& list = ctx.editor.redraw.drawList;
+  for (size_t i = 0; i < list.size(); ++i) drawListed(ctx, list[i]);
+  list.clear();
 }
 
 void drawFrameDecorations(PaintContext& ctx) {

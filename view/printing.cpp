@@ -108,7 +108,7 @@ void printCommand(Editor& editor) {
     Editor& editor;
     explicit Suppression(Editor& e) : editor(e) { editor.redraw.paintSuppressed = true; }
     ~Suppression() {
-      editor.host.postMessage(WM_FULL_REPAINT);
+      editor.host.postMessage(UM_FULL_REPAINT);
       editor.redraw.redrawState = REDRAW_NONE;
       editor.redraw.paintSuppressed = false;
     }

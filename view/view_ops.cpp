@@ -50,6 +50,8 @@ void onViewSize(Editor& editor, int width, int height) {
   ViewState& v = editor.view;
   v.clientWidth = static_cast<int16_t>(width);
   v.clientHeight = static_cast<int16_t>(height);
+  v.clientRect = ClientRect{0, 0, v.clientWidth, v.clientHeight};
+  v.windowRect = editor.host.windowRect(v.clientRect);
   v.viewRight = wrapToInt32(int64_t(v.viewLeft) + v.clientWidth);
   v.viewBottom = wrapToInt32(int64_t(v.viewTop) + v.clientHeight);
 }

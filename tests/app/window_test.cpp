@@ -123,10 +123,64 @@ TEST_F(WindowFixture, PrivateMessagesArriveThroughTheEventLoop) {
   Editor& e = window->editor();
   QApplication::processEvents();
   e.redraw.redrawState = REDRAW_NONE;
-  e.host.postMessage(WM_FULL_REPAINT, 0, 0);
+  e.host.postMessage(UM_FULL_REPAINT, 0, 0);
   EXPECT_EQ(e.redraw.redrawState, REDRAW_NONE);  // not before the loop reaches it
   QCoreApplication::sendPostedEvents(window.get());
   EXPECT_EQ(e.redraw.redrawState, REDRAW_FULL);
+}
+
+// Qt's pointer events on the canvas reach the mouse editor at client positions, and its
+// posted steps and paints follow through the event loop.
+TEST_F(WindowFixture, PointerEventsPlaceAndDragAnElement) {
+  Editor& e = window->editor();
+  CanvasWidget* canvas = window->canvas();
+  QApplication::processEvents();
+  window->command(IDM_NODE);
+  QTest::mouseMove(canvas, QPoint(200, 150));
+  QApplication::processEvents();
+  Record node = e.edit.pendingElement;
+  ASSERT_TRUE(node);
+  EXPECT_EQ(node.x(), 204);  // the view's origin is (4, 4)
+  EXPECT_EQ(node.y(), 154);
+  EXPECT_EQ(e.edit.pointerX, 204);
+  QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(200, 150));
+  QMouseEvent drag(QEvent::MouseMove, QPointF(240, 170), canvas->mapToGlobal(QPointF(240, 170)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(canvas, &drag);
+  QApplication::processEvents();
+  QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(240, 170));
+  QApplication::processEvents();
+  EXPECT_EQ(e.edit.editMode, EM_IDLE);
+  EXPECT_EQ(node.centerX(), 244);
+  EXPECT_EQ(node.centerY(), 174);
+  // The node is drawn where it was put: its ring passes through its left edge.
+  EXPECT_NE(canvas->picture().pixelColor(node.x() - 4, node.centerY() - 4), QColor(Qt::white));
+
+  // Pressed and moved twice: dragged; the cursor stays an arrow.
+  QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(240, 170));
+  for (QPointF p : {QPointF(241, 170), QPointF(300, 200)}) {
+    QMouseEvent move(QEvent::MouseMove, p, canvas->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &move);
+    QApplication::processEvents();
+  }
+  QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(300, 200));
+  QApplication::processEvents();
+  EXPECT_EQ(node.centerX(), 304);
+  EXPECT_EQ(node.centerY(), 204);
+  EXPECT_EQ(canvas->cursor().shape(), Qt::ArrowCursor);
+}
+
+// The focus coming back from a closed menu is no focus message: no full repaint shows a new
+// element at its default place before it follows the pointer.
+TEST_F(WindowFixture, FocusBackFromAMenuRepaintsNothing) {
+  Editor& e = window->editor();
+  QApplication::processEvents();
+  for (Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
+    e.redraw.redrawState = REDRAW_NONE;
+    QFocusEvent focus(QEvent::FocusIn, reason);
+    QApplication::sendEvent(window->canvas(), &focus);
+    EXPECT_EQ(e.redraw.redrawState, reason == Qt::PopupFocusReason ? REDRAW_NONE : REDRAW_FULL);
+  }
 }
 
 TEST_F(WindowFixture, FileRoundTripThroughTheDialogStandIns) {

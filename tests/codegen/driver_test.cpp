@@ -149,7 +149,7 @@ TEST(EntryPaths, ASingleSelectedNodeIsGeneratedAndTheEditorCleanedUp) {
   EXPECT_EQ(h.editor.edit.editMode, EM_IDLE);
   EXPECT_TRUE(h.editor.highlights.entries.empty());
   EXPECT_EQ(h.editor.redraw.redrawState, REDRAW_FULL);
-  ASSERT_EQ(h.editor.redraw.drawList.entries.size(), 1u);
+  ASSERT_EQ(h.editor.redraw.drawList.entries().size(), 1u);
   EXPECT_EQ(h.host.invalidations, std::vector<bool>{true});
 }
 

@@ -80,8 +80,8 @@ TEST(AddElement, AppendingClearsTheEditorsReferences) {
   EXPECT_FALSE(f.editor.edit.lastPlacedElement);
   EXPECT_FALSE(f.editor.view.focusElement);
   EXPECT_EQ(f.editor.highlights.count(), 0u);
-  EXPECT_TRUE(f.editor.redraw.eraseList.entries.empty());
-  EXPECT_TRUE(f.editor.redraw.drawList.entries.empty());
+  EXPECT_TRUE(f.editor.redraw.eraseList.entries().empty());
+  EXPECT_TRUE(f.editor.redraw.drawList.entries().empty());
   EXPECT_EQ(f.editor.edit.pendingElement, node);  // set after the append
 }
 

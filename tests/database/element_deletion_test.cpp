@@ -179,7 +179,7 @@ TEST(EraseOwned, SchedulesDependentsDepthFirstInIndexOrder) {
   node.setOwnerLink(member.link());                // a cycle back to the element itself
   scheduleEraseOwned(d.editor, node);
   std::vector<uint32_t> order;
-  for (Record r : d.editor.redraw.eraseList.entries) order.push_back(r.index());
+  for (Record r : d.editor.redraw.eraseList.entries()) order.push_back(r.index());
   EXPECT_EQ(order, (std::vector<uint32_t>{2, 8, 3, 4, 5}));
   EXPECT_FALSE(d.host.invalidations.empty());
   for (bool erase : d.host.invalidations) EXPECT_FALSE(erase);

@@ -179,7 +179,8 @@ TEST(ExecutionLevels, WireBeingPlacedAsksForDrawPassesOnly) {
   d.editor.edit.editMode = EM_NEW_PLACING;
   drawOne(d.editor, w);
   EXPECT_EQ(d.editor.redraw.nextRedrawState, REDRAW_DRAW);
-  EXPECT_EQ(d.editor.redraw.drawList.entries, std::vector<Record>{w});
+  ASSERT_EQ(d.editor.redraw.drawList.size(), 1u);
+  EXPECT_EQ(d.editor.redraw.drawList[0], w);
   EXPECT_EQ(b.flowLevel(), 0);
 }
 

@@ -133,8 +133,8 @@ TEST_F(MainWindowTest, ToggleActionExitFlipsTheDoubleActionOfASelectedAction) {
     EXPECT_FALSE(editor.edit.selectedElement);
     EXPECT_EQ(editor.edit.editMode, EM_IDLE);
     EXPECT_EQ(editor.redraw.redrawState, REDRAW_DRAW);
-    ASSERT_EQ(editor.redraw.drawList.entries.size(), 1u);
-    EXPECT_EQ(editor.redraw.drawList.entries[0], action);
+    ASSERT_EQ(editor.redraw.drawList.entries().size(), 1u);
+    EXPECT_EQ(editor.redraw.drawList.entries()[0], action);
     editor.redraw.drawList.clear();
   }
 

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ class FakeHost : public Host {
   void destroyWindow() override { destroyed = true; }
   bool shiftDown() const override { return shift; }
   bool ctrlDown() const override { return ctrl; }
+  void confineCursor(const ClientRect& rect) override { cursorConfinedTo = rect; }
+  void releaseCursor() override { cursorConfinedTo.reset(); }
   PrinterInfo defaultPrinter() const override { return printer; }
   bool hasPrinter() const override { return printerInstalled; }
   std::unique_ptr<PrintedPage> startPrinting(std::string_view documentName, const std::string& pdfFile) override;
@@ -64,6 +67,7 @@ class FakeHost : public Host {
   uint32_t ticks = 0;
   bool destroyed = false;
   bool shift = false, ctrl = false;
+  std::optional<ClientRect> cursorConfinedTo;
   PrinterInfo printer;
   // Printing: a printer is installed; a document can be started; the pages printed (their
   // documents' names, the PDF file or empty for the printer, what was drawn, finished).

@@ -69,11 +69,11 @@ TEST_F(PaintDriverTest, RedrawListsKeepOneEntryPerElementAndAtMost96) {
   scheduleErase(editor, nodes[0]);
   scheduleErase(editor, {});
   for (const Record& n : nodes) scheduleErase(editor, n);
-  EXPECT_EQ(editor.redraw.eraseList.entries.size(), 96u);
+  EXPECT_EQ(editor.redraw.eraseList.entries().size(), 96u);
   EXPECT_EQ(host.invalidations.size(), 2u + 97u);  // every call but the empty one invalidates
   EXPECT_TRUE(std::none_of(host.invalidations.begin(), host.invalidations.end(), [](bool e) { return e; }));
   for (const Record& n : nodes) scheduleDraw(editor, n);
-  EXPECT_EQ(editor.redraw.drawList.entries.size(), 96u);
+  EXPECT_EQ(editor.redraw.drawList.entries().size(), 96u);
 
   // The erase pass draws the listed elements, last first, in white, and not the 97th.
   paint(REDRAW_ERASE);
@@ -85,14 +85,32 @@ TEST_F(PaintDriverTest, RedrawListsKeepOneEntryPerElementAndAtMost96) {
     EXPECT_EQ(c.pen, (Pen{3, kWhite}));
     EXPECT_EQ(c.brush, Brush::white());
   }
-  EXPECT_TRUE(editor.redraw.eraseList.entries.empty());
-  EXPECT_EQ(editor.redraw.drawList.entries.size(), 96u);
+  EXPECT_TRUE(editor.redraw.eraseList.entries().empty());
+  EXPECT_EQ(editor.redraw.drawList.entries().size(), 96u);
 
   paint(REDRAW_DRAW);
   EXPECT_EQ(drawnNodeLefts().front(), 0);
   EXPECT_EQ(surface.of(DrawOp::Ellipse)[0].pen, Pen{});
   EXPECT_EQ(surface.of(DrawOp::Ellipse)[0].brush, Brush::hollow());
-  EXPECT_TRUE(editor.redraw.drawList.entries.empty());
+  EXPECT_TRUE(editor.redraw.drawList.entries().empty());
+}
+
+// A wire being placed with an end element schedules itself again while it is drawn; the
+// lists are emptied after their pass, so the passes it asks for come to an end.
+TEST_F(PaintDriverTest, DrawPassesOfAWireBeingPlacedSettle) {
+  Record a = build.node(100, 100), b = build.node(300, 100);
+  Record w = build.wire(ET_SYNC_WIRE, a, 1, 132, 116, b, 1, 300, 116);
+  editor.edit.pendingElement = w;
+  editor.edit.editMode = EM_NEW_PLACING;
+  for (int first : {REDRAW_DRAW, REDRAW_FULL}) {
+    SCOPED_TRACE(first);
+    scheduleDraw(editor, w);
+    editor.redraw.redrawState = first;
+    int passes = 0;
+    for (; editor.redraw.redrawState != REDRAW_NONE && passes < 1000; ++passes) paintDiagram(editor, surface);
+    EXPECT_LE(passes, 3);
+    EXPECT_TRUE(editor.redraw.drawList.empty());
+  }
 }
 
 TEST_F(PaintDriverTest, FullPassEmptiesBothListsAndSkipsFreeRecords) {
@@ -102,8 +120,8 @@ TEST_F(PaintDriverTest, FullPassEmptiesBothListsAndSkipsFreeRecords) {
   b.setStatus(0);
   paint(REDRAW_FULL);
   EXPECT_EQ(drawnNodeLefts(), std::vector<int32_t>{100});
-  EXPECT_TRUE(editor.redraw.eraseList.entries.empty());
-  EXPECT_TRUE(editor.redraw.drawList.entries.empty());
+  EXPECT_TRUE(editor.redraw.eraseList.entries().empty());
+  EXPECT_TRUE(editor.redraw.drawList.entries().empty());
 }
 
 TEST_F(PaintDriverTest, VisibilityTestWithAndWithoutThePreference) {

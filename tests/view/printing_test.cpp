@@ -121,13 +121,13 @@ TEST_F(PrintingTest, TheCommandForgetsTheSelectionHoldsPaintsOffAndRepaintsAfter
   EXPECT_FALSE(editor.edit.selectedElement);
   EXPECT_EQ(editor.edit.editMode, EM_IDLE);
   EXPECT_EQ(editor.highlights.count(), 0u);
-  EXPECT_TRUE(editor.redraw.drawList.entries.empty());
+  EXPECT_TRUE(editor.redraw.drawList.empty());
   // Nothing inverted: no element is selected any more.
   EXPECT_TRUE(host.printed.back()->page.of(DrawOp::InvertEllipse).empty());
   EXPECT_FALSE(editor.redraw.paintSuppressed);
   EXPECT_EQ(editor.redraw.redrawState, REDRAW_NONE);
   ASSERT_FALSE(host.posted.empty());
-  EXPECT_EQ(host.posted.back(), uint32_t(WM_FULL_REPAINT));
+  EXPECT_EQ(host.posted.back(), uint32_t(UM_FULL_REPAINT));
 }
 
 TEST_F(PrintingTest, TheInstructionsBoxCancelPrintsNothing) {
@@ -143,7 +143,7 @@ TEST_F(PrintingTest, TheInstructionsBoxCancelPrintsNothing) {
   EXPECT_EQ(host.messages[0].buttons, MessageButtons::OkCancel);
   // The repaint still follows and painting is allowed again.
   EXPECT_FALSE(editor.redraw.paintSuppressed);
-  EXPECT_EQ(host.posted.back(), uint32_t(WM_FULL_REPAINT));
+  EXPECT_EQ(host.posted.back(), uint32_t(UM_FULL_REPAINT));
 }
 
 TEST_F(PrintingTest, WithoutAPrinterThePageCanGoToAPdfFile) {

@@ -1,0 +1,77 @@
+// Linting a diagram: every rule check runs with a host that keeps the messages.
+#include "editing/diagram_lint.h"
+
+#include <cctype>
+#include <utility>
+
+#include "editing/placement.h"
+#include "editing/wire_index.h"
+#include "editing/wire_syntax.h"
+#include "session/editor.h"
+
+namespace zuv {
+namespace {
+
+// Keeps the first message of the check in progress.
+class LintHost : public Host {
+ public:
+  MessageResult messageBox(std::string_view text, std::string_view, MessageIcon, MessageButtons) override {
+    if (first_.empty()) first_ = text;
+    return MessageResult::Ok;
+  }
+  std::string take() { return std::exchange(first_, {}); }
+
+ private:
+  std::string first_;
+};
+
+// Children that an accepted placement counts in their owner's childDataCount.
+bool countsAsDataChild(Record child, Record owner) {
+  switch (child.elementType()) {
+    case ET_DATA:
+    case ET_SHARED_DATA:
+    case ET_HARDWARE:
+    case ET_SHARED_HARDWARE: return true;
+    case ET_NODE: return owner.elementType() == ET_DATA || owner.elementType() == ET_SHARED_DATA;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+std::vector<LintViolation> lintDiagram(DiagramDatabase& db) {
+  // The indexed check reads the wires through the index; the editor only shows messages.
+  LintHost host;
+  Editor editor(host);
+  std::vector<LintViolation> found;
+  if (!db.hasValidLayout()) return found;
+  WireIndex index(db);
+  // Data children seen so far per owner (by record index): each child is judged with its
+  // owner's count as it was before that child was placed, in record order.
+  std::vector<uint8_t> dataChildren(db.recordCount());
+  db.forEachInUse([&](Record r) {
+    if (Record owner = db.resolveLink(r.ownerLink()); owner && owner.isInUse()) {
+      uint8_t& seen = dataChildren[owner.index()];
+      const uint8_t stored = owner.childDataCount();
+      owner.setChildDataCount(seen);
+      const std::string_view refusal = ownershipRefusal(db, r, owner);
+      owner.setChildDataCount(stored);
+      if (!refusal.empty()) found.push_back({r.index(), std::string(refusal)});
+      if (countsAsDataChild(r, owner) && seen < 255) ++seen;
+    }
+    if (r.isWire() && !checkWireSyntax(editor, r, index)) found.push_back({r.index(), host.take()});
+  });
+  return found;
+}
+
+std::string_view firstSentence(std::string_view message) {
+  for (size_t i = 0; i < message.size(); ++i) {
+    if (message[i] != '.') continue;
+    if (i + 1 == message.size()) return message;
+    const unsigned char next = static_cast<unsigned char>(message[i + 1]);
+    if (next == ' ' || next == '\r' || next == '\n' || std::isupper(next)) return message.substr(0, i + 1);
+  }
+  return message.substr(0, message.find_first_of("\r\n"));
+}
+
+}  // namespace zuv

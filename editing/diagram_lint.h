@@ -1,0 +1,28 @@
+// The language's rules over a whole diagram: the wire syntax of every wire and the ownership
+// rules of every owned element, as if each had just been drawn or placed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database/diagram_database.h"
+
+namespace zuv {
+
+struct LintViolation {
+  uint32_t element;     // the element's number (its record index)
+  std::string message;  // the first message the editor would show
+};
+
+// Checks every element in record order, its ownership before its wire syntax. The wired-OR
+// snapping of the checks moves wire ends in db, so lint a copy of what must stay as it is
+// (zuv lint lints the diagram as loaded and never writes it).
+std::vector<LintViolation> lintDiagram(DiagramDatabase& db);
+
+// The text up to the first full stop that ends a sentence (followed by a blank, a line end,
+// a capital letter or the end of the text); the whole first line when there is none.
+std::string_view firstSentence(std::string_view message);
+
+}  // namespace zuv

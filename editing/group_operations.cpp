@@ -1,0 +1,186 @@
+// Duplicating and moving the highlighted group.
+#include "editing/group_operations.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "editing/repaint_requests.h"
+#include "editing/selection.h"
+#include "editing/selection_modes.h"
+#include "session/editor.h"
+#include "view/view_transform.h"
+
+namespace zuv {
+namespace {
+
+constexpr std::string_view kResizeFailed = "E009: Oh dear. TALVEX failed to resize a RAM block. Exiting from TALVEX.";
+
+// Index of the original with this link among the first n entries, or -1.
+int positionOf(const std::vector<Record>& originals, size_t n, uint32_t link) {
+  for (size_t i = 0; i < n; ++i)
+    if (originals[i].link() == link) return int(i);
+  return -1;
+}
+
+// Points a copy's link at the copy of the original it names; false when the original was
+// not copied.
+bool relink(Record copy, uint32_t (Record::*get)() const, void (Record::*set)(uint32_t) const,
+            const std::vector<Record>& originals, const std::vector<Record>& copies) {
+  const int j = positionOf(originals, copies.size(), (copy.*get)());
+  if (j < 0) return false;
+  (copy.*set)(copies[size_t(j)].link());
+  return true;
+}
+
+// A wire goes only with the elements at both of its ends, a child only with its owner and
+// its top-level ancestor; a node may go alone, as a further clone or a free node.
+void relinkCopies(const std::vector<Record>& originals, const std::vector<Record>& copies) {
+  for (Record d : copies) {
+    const bool node = d.elementType() == ET_NODE;
+    bool keep = true;
+    d.setSpareLink(0);
+    if (d.ownerLink() && !relink(d, &Record::ownerLink, &Record::setOwnerLink, originals, copies))
+      keep = node && d.rootLink();
+    if (d.targetLink() && !relink(d, &Record::targetLink, &Record::setTargetLink, originals, copies)) keep = false;
+    if (!node && d.rootLink() && !relink(d, &Record::rootLink, &Record::setRootLink, originals, copies)) keep = false;
+    if (!keep) d.setStatus(0);
+    d.setElementNumber(uint16_t(d.index()));
+  }
+}
+
+// Appends a byte-for-byte copy of the record; none when the block cannot grow.
+Record appendCopy(DiagramDatabase& db, Record original) {
+  const uint32_t count = db.recordCount();
+  if (count >= kMaxRecords || !db.hasValidLayout() || !db.resize(kHeaderSize + (count + 1) * kRecordSize)) return {};
+  db.setRecordCount(uint16_t(count + 1));
+  Record copy = db.recordAt(count);
+  std::memcpy(copy.data(), original.data(), kRecordSize);
+  return copy;
+}
+
+// Positions from a file may lie anywhere: moves wrap as two's complement instead of overflowing.
+int32_t plus(int32_t a, int32_t d) { return wrapToInt32(int64_t(a) + d); }
+
+void move(Record r, int32_t dx, int32_t dy) {
+  r.setX(plus(r.x(), dx)), r.setY(plus(r.y(), dy));
+  r.setCenterX(plus(r.centerX(), dx)), r.setCenterY(plus(r.centerY(), dy));
+}
+void moveStart(Record w, int32_t dx, int32_t dy) { w.setX(plus(w.x(), dx)), w.setY(plus(w.y(), dy)); }
+void moveEnd(Record w, int32_t dx, int32_t dy) { w.setWidth(plus(w.width(), dx)), w.setHeight(plus(w.height(), dy)); }
+void moveBend1(Record w, int32_t dx, int32_t dy) {
+  w.setWirePoint1X(plus(w.wirePoint1X(), dx)), w.setWirePoint1Y(plus(w.wirePoint1Y(), dy));
+}
+void moveBend3(Record w, int32_t dx, int32_t dy) {
+  w.setWirePoint3X(plus(w.wirePoint3X(), dx)), w.setWirePoint3Y(plus(w.wirePoint3Y(), dy));
+}
+void moveWhole(Record r, int32_t dx, int32_t dy) {
+  move(r, dx, dy);
+  if (!r.isWire()) return;
+  moveEnd(r, dx, dy);
+  moveBend1(r, dx, dy);
+  moveBend3(r, dx, dy);
+}
+
+}  // namespace
+
+void duplicateHighlighted(Editor& editor) {
+  DiagramDatabase& db = editor.db;
+  // The list is copied first: growing the block makes the editor forget its references.
+  const std::vector<Record> originals = editor.highlights.entries;
+  std::vector<Record> copies;
+  bool grown = true;
+  for (Record original : originals) {
+    const Record copy = appendCopy(db, original);
+    if (!(grown = bool(copy))) break;
+    copies.push_back(copy);
+  }
+  relinkCopies(originals, copies);
+
+  editor.resetEditorReferences();
+  editor.highlights.clearHighlightsOnPaint = true;
+  editor.edit.lastPointerX = 0, editor.edit.lastPointerY = 0;
+  editor.highlights.duplicates = copies;
+  // The copies are in the diagram now, moved or not: closing must offer to save them.
+  editor.diagramChanged = true;
+  if (!grown) {
+    editor.highlights.duplicates.clear();
+    editor.host.messageBox(kResizeFailed, kCaptionProgramError, MessageIcon::Warning);
+    editor.host.destroyWindow();
+  }
+}
+
+void moveDuplicates(Editor& editor) {
+  const int32_t dx = editor.edit.pointerDeltaX, dy = editor.edit.pointerDeltaY;
+  for (Record copy : editor.highlights.duplicates) moveWhole(copy, dx, dy);
+}
+
+void moveHighlighted(Editor& editor) {
+  const int32_t dx = editor.edit.pointerDeltaX, dy = editor.edit.pointerDeltaY;
+  std::vector<uint32_t> links;
+  for (const Record& r : editor.highlights.entries) links.push_back(r.link());
+  std::sort(links.begin(), links.end());
+  auto highlighted = [&](uint32_t link) { return link && std::binary_search(links.begin(), links.end(), link); };
+  editor.db.forEachInUse([&](Record r) {
+    if (!r.isWire()) {
+      if (highlighted(r.link())) move(r, dx, dy);
+      return;
+    }
+    const bool start = highlighted(r.ownerLink()), end = highlighted(r.targetLink());
+    if (start && end) {
+      moveWhole(r, dx, dy);
+      return;
+    }
+    if (start) {
+      moveStart(r, dx, dy);
+      moveBend1(r, dx, dy);
+    }
+    if (end) {
+      moveEnd(r, dx, dy);
+      moveBend3(r, dx, dy);
+    }
+  });
+  if (dx || dy) editor.diagramChanged = true;
+}
+
+bool groupFollowsPointer(const Editor& editor) {
+  return !editor.highlights.duplicates.empty() || editor.highlights.groupMovePending;
+}
+
+void moveGroupWithPointer(Editor& editor) {
+  if (editor.edit.editMode != EM_IDLE || !groupFollowsPointer(editor)) return;
+  if (!editor.highlights.duplicates.empty())
+    moveDuplicates(editor);
+  else
+    moveHighlighted(editor);
+  fullRepaint(editor, true);
+}
+
+void endGroupMove(Editor& editor) {
+  HighlightList& h = editor.highlights;
+  // The copies stay where they are.
+  if (!h.duplicates.empty()) {
+    h.duplicates.clear();
+    return;
+  }
+  if (!h.groupMovePending) return;
+  h.groupMovePending = false;
+  h.clearHighlightsOnPaint = true;
+  h.clear();
+  editor.edit.selectedElement = {};
+  editor.edit.editMode = EM_IDLE;
+  fullRepaint(editor, true);
+}
+
+void duplicateSelectedElements(Editor& editor) {
+  placeCursorOnGroup(editor);
+  duplicateHighlighted(editor);
+}
+
+void moveSelectedElements(Editor& editor) {
+  placeCursorOnGroup(editor);
+  editor.highlights.groupMovePending = true;
+}
+
+}  // namespace zuv

@@ -1,0 +1,110 @@
+// Diagrams drawn with the mouse from the start-up diagram by `zuv replay` scripts
+// (tests/fixtures/placement/*.replay). The printed output must equal the script's .out, and
+// `zuv dump` of the diagram written afterwards must show every line that the script's .dump
+// lists: a block titled "element N: type" names lines of that element, "absent element N"
+// says the record is free. A script with a diagram builder below starts on that diagram.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/zuv_runner.h"
+#include "database/element_creation.h"
+#include "files/zuv_format.h"
+
+namespace zuv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kScripts = fs::path(ZUV_SOURCE_DIR) / "tests/fixtures/placement";
+const fs::path kWork = fs::path(ZUV_BINARY_DIR) / "tests/placement-replay";
+
+// A free library-function node "memcpy" (element 10) centred at (100, 100).
+std::string libraryDiagram() {
+  DiagramDatabase db;
+  const uint16_t index = db.recordCount();
+  db.resize(kHeaderSize + (index + 1u) * kRecordSize);
+  std::memcpy(db.data() + kHeaderSize + index * kRecordSize, emptyRecordImage().data(), kRecordSize);
+  db.setRecordCount(uint16_t(index + 1));
+  Record node = db.recordAt(index);
+  node.setElementNumber(index);
+  applyNodeDefaults(node);
+  node.setFunctionKind(3);
+  node.setLabel("memcpy");
+  node.setCenterX(100), node.setCenterY(100), node.setX(84), node.setY(84);
+  db.setProjectNumber(1);
+  prepareForSave(db, 4, 4);
+  const fs::path path = kWork / "library.zuv";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(db.data()), db.databaseSize());
+  return path.filename().string();
+}
+
+// The dump's blocks by title line (lines without indentation), each with its indented lines.
+std::map<std::string, std::set<std::string>> blocksOf(const std::string& text) {
+  std::map<std::string, std::set<std::string>> blocks;
+  std::istringstream in(text);
+  std::string line, title;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    if (line[0] != ' ') {
+      title = line;
+      blocks[title];
+    } else {
+      blocks[title].insert(line);
+    }
+  }
+  return blocks;
+}
+
+void expectDumpShows(const std::string& dump, const std::string& expected) {
+  const auto actual = blocksOf(dump);
+  for (const auto& [title, lines] : blocksOf(expected)) {
+    if (title.rfind("absent ", 0) == 0) {
+      const std::string prefix = title.substr(7) + ":";
+      const bool present = std::any_of(actual.begin(), actual.end(),
+                                       [&](const auto& block) { return block.first.rfind(prefix, 0) == 0; });
+      EXPECT_FALSE(present) << title;
+      continue;
+    }
+    const auto block = actual.find(title);
+    if (block == actual.end()) {
+      ADD_FAILURE() << "no block \"" << title << "\" in the dump";
+      continue;
+    }
+    for (const std::string& line : lines) EXPECT_TRUE(block->second.count(line)) << title << "\n" << line;
+  }
+}
+
+TEST(PlacementReplay, ScriptsDrawTheDiagramAUserWould) {
+  fs::create_directories(kWork);
+  std::vector<fs::path> scripts;
+  for (const auto& entry : fs::directory_iterator(kScripts))
+    if (entry.path().extension() == ".replay") scripts.push_back(entry.path());
+  std::sort(scripts.begin(), scripts.end());
+  ASSERT_FALSE(scripts.empty());
+  for (const fs::path& script : scripts) {
+    const std::string name = script.stem().string();
+    SCOPED_TRACE(name);
+    const std::string diagram = name == "library" ? libraryDiagram() : "-";
+    const RunResult replay = runZuv("replay " + diagram + " '" + script.string() + "' -o " + name + ".result.zuv", kWork);
+    EXPECT_EQ(replay.exitCode, 0) << replay.out << replay.err;
+    fs::path expectedOut = script;
+    EXPECT_EQ(replay.out, readText(expectedOut.replace_extension(".out")));
+    fs::path expectedDump = script;
+    expectedDump.replace_extension(".dump");
+    if (!fs::exists(expectedDump)) continue;
+    const RunResult dump = runZuv("dump " + name + ".result.zuv", kWork);
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    expectDumpShows(dump.out, readText(expectedDump));
+  }
+}
+
+}  // namespace
+}  // namespace zuv::test
