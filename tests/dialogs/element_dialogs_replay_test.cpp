@@ -159,6 +159,38 @@ TEST(ElementDialogsReplay, InterruptAccessMakesNewWiresHardwareWires) {
   EXPECT_EQ(hardwareWires, 1);
 }
 
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The dialogs opened by the right button, as `zuv replay` runs a script.
+TEST(ElementDialogsReplay, RightClickOpensTheElementsDialog) {
+  const fs::path source = ZUV_SOURCE_DIR, work = fs::path(ZUV_BINARY_DIR) / "tests/dialogs-replay";
+  fs::create_directories(work);
+  const fs::path previous = fs::current_path();
+  fs::current_path(source);
+  std::ostringstream out, err;
+  const int rc = runReplay("examples/worked-example.zuv", readFile("tests/fixtures/dialogs/right_click.replay"),
+                           (work / "right_click.zuv").string(), out, err);
+  fs::current_path(previous);
+  EXPECT_EQ(rc, 0) << err.str();
+  std::string printed = out.str();
+  printed.replace(printed.find(work.string() + "/"), work.string().size() + 1, "");
+  EXPECT_EQ(printed, readFile(source / "tests/fixtures/dialogs/right_click.out"));
+
+  const std::string bytes = readFile(work / "right_click.zuv");
+  DiagramDatabase db;
+  db.replaceBlock(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  EXPECT_EQ(db.recordAt(3).ringCount(), 3);
+  EXPECT_EQ(db.recordAt(6).ringNumber(), 2);
+  EXPECT_EQ(db.recordAt(5).elementText(), "x > 1");
+  EXPECT_EQ(db.recordAt(7).elementType(), ET_SYNC_WIRE);
+  EXPECT_EQ(db.recordAt(1).label(), "make");
+}
+
 TEST(ElementDialogsReplay, TheExternalEditorRunsTheConfiguredProgram) {
   const fs::path previous = fs::current_path();
   const fs::path dir = fs::path(ZUV_BINARY_DIR) / "tests/external-editor/replay";
