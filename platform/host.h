@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zuv {
 
@@ -134,6 +135,10 @@ class Host {
   // could not be started.
   virtual bool startCommand(std::string_view /*commandLine*/) { return false; }
   virtual bool runCommandAndWait(std::string_view /*commandLine*/) { return false; }
+  // Runs a program with its arguments, argv[0] looked up on PATH, without a shell, and waits
+  // until it ends. The window keeps painting and shows that it waits, but takes no input.
+  // False when the program could not be started.
+  virtual bool runProgramAndWait(const std::vector<std::string>& /*argv*/) { return false; }
 
   virtual void beep() {}
   virtual uint32_t tickCount() const { return 0; }
