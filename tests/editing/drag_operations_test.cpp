@@ -109,6 +109,17 @@ TEST_F(DragTest, OwnerCyclesOfADamagedFileEnd) {
   EXPECT_EQ(topLeft(a), (Pos{100, 100})) << "the dragged element itself is not moved again";
 }
 
+// Only a wire has a destination end: a damaged file's target link on anything else neither
+// resizes the element nor drags it along.
+TEST_F(DragTest, ATargetLinkOnAnElementThatIsNoWireMovesNothing) {
+  Record node = build.node(100, 100);
+  Record comment = build.element(ET_COMMENT, ROW_COMMENT, 300, 300, 10, 10);
+  comment.setTargetLink(node.link());
+  moveOwnedElements(editor, node, 5, 5);
+  EXPECT_EQ(topLeft(comment), (Pos{300, 300}));
+  EXPECT_EQ(wireEnd(comment), (Pos{10, 10})) << "its size";
+}
+
 TEST_F(DragTest, NewElementsArePositionedAndDraggedOutFromThePointer) {
   Record node = build.node(0, 0);
   positionNewElement(node, 50, 60);
