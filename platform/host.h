@@ -44,7 +44,13 @@ enum PrivateMessage : uint32_t {
 };
 
 // Pointer message flags: the buttons and keys held while the pointer message was generated.
-enum MouseFlags : unsigned { MK_LBUTTON = 0x01, MK_RBUTTON = 0x02, MK_SHIFT = 0x04, MK_CONTROL = 0x08 };
+enum MouseFlags : unsigned {
+  MK_LBUTTON = 0x01,
+  MK_RBUTTON = 0x02,
+  MK_SHIFT = 0x04,
+  MK_CONTROL = 0x08,
+  MK_MBUTTON = 0x10,
+};
 
 // A rectangle in client (device) coordinates, right and bottom exclusive.
 struct ClientRect {
