@@ -34,6 +34,8 @@ class FakeHost : public Host {
   uint32_t tickCount() const override { return ticks; }
   bool startCommand(std::string_view commandLine) override;
   bool runCommandAndWait(std::string_view commandLine) override;
+  // Records the words; runs the program for real when runPrograms is set.
+  bool runProgramAndWait(const std::vector<std::string>& argv) override;
   void destroyWindow() override { destroyed = true; }
   bool shiftDown() const override { return shift; }
   bool ctrlDown() const override { return ctrl; }
@@ -56,6 +58,8 @@ class FakeHost : public Host {
   std::deque<std::function<bool(DialogModel&)>> dialogs;
   std::vector<std::string> commandsStarted;
   bool commandsSucceed = true;
+  std::vector<std::vector<std::string>> programsRun;
+  bool runPrograms = false;
 
   std::vector<ShownMessage> messages;
   std::vector<bool> invalidations;
