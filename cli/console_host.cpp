@@ -1,6 +1,8 @@
 // Message boxes printed for the command line.
 #include "cli/console_host.h"
 
+#include "platform/program_start.h"
+
 namespace zuv::cli {
 
 ConsoleHost::ConsoleHost(std::ostream& out) : out_(out) {}
@@ -11,6 +13,10 @@ MessageResult ConsoleHost::messageBox(std::string_view text, std::string_view ca
   // Nobody answers: OK, else the choice that does nothing.
   if (buttons == MessageButtons::Ok) return MessageResult::Ok;
   return buttons == MessageButtons::OkCancel ? MessageResult::Cancel : MessageResult::No;
+}
+
+bool ConsoleHost::startProgram(const std::vector<std::string>& argv) {
+  return startProgramDetached(argv).has_value();
 }
 
 void printMessage(std::ostream& out, std::string_view text, std::string_view caption) {

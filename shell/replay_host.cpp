@@ -1,6 +1,8 @@
 // The scripted, printing Host of the replay driver.
 #include "shell/replay_host.h"
 
+#include "platform/program_start.h"
+
 namespace zuv {
 namespace {
 
@@ -150,6 +152,15 @@ void ReplayHost::paintNow() {
 
 void ReplayHost::postMessage(uint32_t message, uintptr_t wparam, intptr_t lparam) {
   posted.push_back({message, wparam, lparam});
+}
+
+bool ReplayHost::startProgram(const std::vector<std::string>& argv) {
+  out_ << "program";
+  for (const std::string& word : argv) out_ << " [" << oneLine(word) << ']';
+  const std::optional<pid_t> pid = startProgramDetached(argv);
+  if (pid) waitForProgram(*pid);
+  out_ << (pid ? " started\n" : " could not be started\n");
+  return pid.has_value();
 }
 
 bool ReplayHost::startCommand(std::string_view commandLine) {

@@ -1,0 +1,36 @@
+// Detached program starts through posix_spawnp.
+#include "platform/program_start.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+
+extern char** environ;
+
+namespace zuv {
+
+std::optional<pid_t> startProgramDetached(const std::vector<std::string>& argv) {
+  if (argv.empty() || argv.front().empty()) return std::nullopt;
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawnattr_t attributes;
+  if (posix_spawnattr_init(&attributes) != 0) return std::nullopt;
+  // A session of its own: the program outlives the editor and its terminal's signals.
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  pid_t pid = 0;
+  const int failed = posix_spawnp(&pid, args[0], nullptr, &attributes, args.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  if (failed != 0) return std::nullopt;
+  return pid;
+}
+
+void waitForProgram(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace zuv
