@@ -94,7 +94,7 @@ MessageResult QtHost::messageBox(std::string_view text, std::string_view caption
 }
 
 std::optional<QString> QtHost::runFileDialog(FileDialogKind kind) {
-  if (presetFile_) {
+  if (presetFile_ && kind == FileDialogKind::Open) {
     std::optional<QString> preset = std::move(presetFile_);
     presetFile_.reset();
     return preset;
@@ -105,6 +105,10 @@ std::optional<QString> QtHost::runFileDialog(FileDialogKind kind) {
                            lastFolder_);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front();
+}
+
+void QtHost::diagramFileUsed(const std::string& path) {
+  emit diagramUsed(QFile::decodeName(QByteArray::fromStdString(path)));
 }
 
 void QtHost::rememberFolder(const QString& path) { lastFolder_ = QFileInfo(path).absolutePath(); }

@@ -52,6 +52,8 @@ int runTalvex(int argc, char** argv) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("talvex"));
+  // The user's settings (the recent diagrams) go to ~/.config/talvex/talvex.conf.
+  QApplication::setOrganizationName(QStringLiteral("talvex"));
   // The program ends when the window's destroy handler says so, after its save question.
   QApplication::setQuitOnLastWindowClosed(false);
   EditorWindow window;

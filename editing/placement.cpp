@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "database/element_handlers.h"
 #include "database/number_format.h"
 #include "editing/repaint_requests.h"
 #include "editing/wire_syntax.h"

@@ -43,6 +43,7 @@ bool openChildDiagram(Editor& e, Record node) {
   e.resetEditorReferences();
   verifyLoadedChecksum(e.db, e.host);
   forgetPointerWork(e);
+  e.host.diagramFileUsed(path);
   e.host.invalidate(true);
   e.redraw.redrawState = REDRAW_FULL;
   return true;

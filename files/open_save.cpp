@@ -119,6 +119,7 @@ SaveResult createAndWrite(Editor& e) {
   }
   e.fileOpen = true;
   e.createOnSave = false;
+  e.host.diagramFileUsed(e.currentFileName);
   repaintAll(e, false);
   return SAVE_DONE;
 }
@@ -168,6 +169,7 @@ bool openDiagram(Editor& e) {
   e.resetEditorReferences();
   repaintAll(e, true);
   e.fileOpen = true;
+  e.host.diagramFileUsed(path);
   return true;
 }
 
@@ -178,6 +180,7 @@ SaveResult saveDiagram(Editor& e) {
   prepareForSave(e.db, e.view.viewLeft, e.view.viewTop);
   if (!saveDiagramImage(e.currentFileName, e.db.block(), *e.fileSystem))
     return saveFails(e, kCannotSaveMessage, kCaptionProgramError);
+  e.host.diagramFileUsed(e.currentFileName);
   return SAVE_DONE;
 }
 

@@ -146,6 +146,9 @@ class Host {
   // Clipboard: hands over the canvas picture; false on failure.
   virtual bool copyCanvasToClipboard() { return false; }
 
+  // A diagram file was opened or saved (the window lists it under "Recent diagrams").
+  virtual void diagramFileUsed(const std::string& /*path*/) {}
+
   virtual PrinterInfo defaultPrinter() const { return {}; }
   // A default printer is installed.
   virtual bool hasPrinter() const { return false; }

@@ -2,11 +2,11 @@
 // (tests/fixtures/placement/*.replay). The printed output must equal the script's .out, and
 // `zuv dump` of the diagram written afterwards must show every line that the script's .dump
 // lists: a block titled "element N: type" names lines of that element, "absent element N"
-// says the record is free. A script with a diagram builder below starts on that diagram.
+// says the record is free.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
+#include <fstream>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "cli/zuv_runner.h"
-#include "database/element_creation.h"
 #include "files/zuv_format.h"
+#include "support/diagram_builder.h"
 
 namespace zuv::test {
 namespace {
@@ -26,25 +26,35 @@ namespace fs = std::filesystem;
 const fs::path kScripts = fs::path(ZUV_SOURCE_DIR) / "tests/fixtures/placement";
 const fs::path kWork = fs::path(ZUV_BINARY_DIR) / "tests/placement-replay";
 
+std::string writeDiagram(DiagramDatabase& db, const std::string& name) {
+  db.setProjectNumber(1);
+  prepareForSave(db, 4, 4);
+  std::ofstream(kWork / name, std::ios::binary).write(reinterpret_cast<const char*>(db.data()), db.databaseSize());
+  return name;
+}
+
 // A free library-function node "memcpy" (element 10) centred at (100, 100).
 std::string libraryDiagram() {
   DiagramDatabase db;
-  const uint16_t index = db.recordCount();
-  db.resize(kHeaderSize + (index + 1u) * kRecordSize);
-  std::memcpy(db.data() + kHeaderSize + index * kRecordSize, emptyRecordImage().data(), kRecordSize);
-  db.setRecordCount(uint16_t(index + 1));
-  Record node = db.recordAt(index);
-  node.setElementNumber(index);
-  applyNodeDefaults(node);
-  node.setFunctionKind(3);
-  node.setLabel("memcpy");
-  node.setCenterX(100), node.setCenterY(100), node.setX(84), node.setY(84);
-  db.setProjectNumber(1);
-  prepareForSave(db, 4, 4);
-  const fs::path path = kWork / "library.zuv";
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(db.data()), db.databaseSize());
-  return path.filename().string();
+  DiagramBuilder b(db);
+  b.skipTo(10);
+  b.node(84, 84, 1, Layout::GrowDown, "memcpy").setFunctionKind(3);
+  return writeDiagram(db, "library.zuv");
 }
+
+// Node A (10) centred at (100, 100) with its ring 2 at (100, 142), and node B (11) at (300, 100).
+std::string twoRingsDiagram() {
+  DiagramDatabase db;
+  DiagramBuilder b(db);
+  b.skipTo(10);
+  b.node(84, 84, 2, Layout::GrowDown);
+  b.node(284, 84, 1, Layout::GrowDown);
+  return writeDiagram(db, "two_rings.zuv");
+}
+
+// The scripts that start on a diagram of their own; the others start on the start-up diagram.
+const std::map<std::string, std::string (*)()> kDiagrams = {{"library", libraryDiagram},
+                                                            {"two_way_wire", twoRingsDiagram}};
 
 // The dump's blocks by title line (lines without indentation), each with its indented lines.
 std::map<std::string, std::set<std::string>> blocksOf(const std::string& text) {
@@ -92,7 +102,8 @@ TEST(PlacementReplay, ScriptsDrawTheDiagramAUserWould) {
   for (const fs::path& script : scripts) {
     const std::string name = script.stem().string();
     SCOPED_TRACE(name);
-    const std::string diagram = name == "library" ? libraryDiagram() : "-";
+    const auto builder = kDiagrams.find(name);
+    const std::string diagram = builder == kDiagrams.end() ? "-" : builder->second();
     const RunResult replay = runZuv("replay " + diagram + " '" + script.string() + "' -o " + name + ".result.zuv", kWork);
     EXPECT_EQ(replay.exitCode, 0) << replay.out << replay.err;
     fs::path expectedOut = script;

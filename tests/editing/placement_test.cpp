@@ -564,6 +564,37 @@ TEST(WirePlacement, ReleasedOnANodeTheWireGetsItsRingsAndIsKept) {
   }
 }
 
+// The syntax check reads the rings the paint at the release derived: a call must leave from
+// a ring above 1, so the same 2-way wire is kept from ring 2 and removed from ring 1.
+TEST(WirePlacement, TheSyntaxCheckSeesTheRingsOfTheRelease) {
+  for (int startRing : {2, 1}) {
+    Desk d;
+    Record a = d.freeNode(100, 100);
+    a.setRingCount(2);  // grow-down: ring 2 centred at (100, 142)
+    Record b = d.freeNode(300, 100);
+    const auto before = bytesOf(a);
+    Record w = d.press(IDM_EXEC_FLOW_2WAY, 100, startRing == 2 ? 142 : 100);
+    w.setRingNumber(uint8_t(3 - startRing));  // stale until the paint
+    d.releaseAt(300, 100);
+    if (startRing == 2) {
+      EXPECT_TRUE(d.host.messages.empty());
+      EXPECT_TRUE(w.isInUse());
+      EXPECT_EQ(w.ringNumber(), 2);
+      EXPECT_EQ(w.targetLink(), b.link());
+      EXPECT_EQ(d.editor.edit.lastPlacedElement, w);
+    } else {
+      ASSERT_EQ(d.host.messages.size(), 1u);
+      EXPECT_EQ(d.host.messages[0].text.rfind("ZUV syntax error! You are not allowed to start a 2-way", 0), 0u);
+      EXPECT_EQ(w.status(), 0);
+      EXPECT_FALSE(d.editor.edit.lastPlacedElement);
+      EXPECT_EQ(d.editor.redraw.redrawState, REDRAW_FULL);
+    }
+    EXPECT_EQ(bytesOf(a), before);
+    EXPECT_EQ(d.editor.edit.editMode, EM_IDLE);
+    EXPECT_FALSE(d.editor.edit.pendingElement);
+  }
+}
+
 TEST(WirePlacement, ReleasedOffANodeTheWireIsRemoved) {
   struct Case {
     const char* name;

@@ -42,6 +42,7 @@ class FakeHost : public Host {
   void confineCursor(const ClientRect& rect) override { cursorConfinedTo = rect; }
   void releaseCursor() override { cursorConfinedTo.reset(); }
   PrinterInfo defaultPrinter() const override { return printer; }
+  void diagramFileUsed(const std::string& path) override { usedFiles.push_back(path); }
   bool hasPrinter() const override { return printerInstalled; }
   std::unique_ptr<PrintedPage> startPrinting(std::string_view documentName, const std::string& pdfFile) override;
   std::optional<FileChoice> pdfFileDialog() override { return nextFile(); }
@@ -62,6 +63,7 @@ class FakeHost : public Host {
   std::vector<ShownMessage> messages;
   std::vector<bool> invalidations;
   std::vector<uint32_t> posted;
+  std::vector<std::string> usedFiles;  // diagrams opened or saved, in order
   int beeps = 0;
   uint32_t ticks = 0;
   bool destroyed = false;
