@@ -5,8 +5,11 @@
 //
 // Input: the diagram (as fuzz_inputs.h reads it), then 6 bytes per event, then one byte: the
 // number of events (at most 64).
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <ostream>
 
 #include "examples/null_surface.h"
@@ -75,9 +78,18 @@ void runEvent(ReplayDriver& driver, const uint8_t* e) {
   driver.idle();
 }
 
+// Double-clicks generate code into the current directory and open the files Filespecs
+// name: the fuzzer works in a scratch directory of its own.
+bool enterScratchDirectory() {
+  char scratch[] = "/tmp/zuv-mouse-fuzz-XXXXXX";
+  return mkdtemp(scratch) && chdir(scratch) == 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool inScratch = enterScratchDirectory();
+  if (!inScratch) std::abort();
   if (size < 2) return 0;
   const size_t events = std::min<size_t>(data[size - 1] % 65, (size - 2) / kEventSize);
   const size_t diagramSize = size - 1 - events * kEventSize;
@@ -89,6 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReplayDriver driver(out);
   examples::NullSurface surface;
   driver.host().painter = [&](bool) { onPaint(driver.editor(), surface); };
+  // A fuzzed Filespec may name any program: none is run.
+  driver.host().startsPrograms = false;
   driver.start("-");
   driver.editor().db.replaceBlock(std::move(image));
   driver.editor().redraw.redrawState = REDRAW_FULL;

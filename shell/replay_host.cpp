@@ -157,6 +157,10 @@ void ReplayHost::postMessage(uint32_t message, uintptr_t wparam, intptr_t lparam
 bool ReplayHost::startProgram(const std::vector<std::string>& argv) {
   out_ << "program";
   for (const std::string& word : argv) out_ << " [" << oneLine(word) << ']';
+  if (!startsPrograms) {
+    out_ << " not run\n";
+    return true;
+  }
   const std::optional<pid_t> pid = startProgramDetached(argv);
   if (pid) waitForProgram(*pid);
   out_ << (pid ? " started\n" : " could not be started\n");
