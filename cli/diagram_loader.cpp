@@ -30,7 +30,9 @@ LoadResult loadDiagramFile(const std::string& path, DiagramDatabase& db, Host& h
     return {};
   }
   db.replaceBlock(std::move(bytes));
-  LoadResult result{true, checksumMatches(db)};
+  // Computed once: a listing shows it too, and a full diagram takes milliseconds.
+  const uint32_t computed = computeChecksum(db);
+  LoadResult result{true, db.databaseSize() >= 4 && db.checksum() == computed, computed};
   if (!result.checksumOk && options.warnOnChecksumMismatch) verifyLoadedChecksum(db, host);
   return result;
 }

@@ -2,6 +2,7 @@
 #include "files/file_io.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,19 @@ namespace zuv {
 namespace {
 
 constexpr size_t kWriteChunk = 64 * 1024;
+
+// A large file's buffer is asked to be backed by huge pages: filling 80 MB of fresh small
+// pages costs some 20,000 page faults, several times the read itself.
+void preferHugePages(std::vector<uint8_t>& buffer) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+  const uintptr_t from = reinterpret_cast<uintptr_t>(buffer.data());
+  const uintptr_t start = (from + kHugePage - 1) & ~(kHugePage - 1), end = (from + buffer.capacity()) & ~(kHugePage - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+  (void)buffer;
+#endif
+}
 
 FileError systemError(FileErrorKind kind, const char* what, const std::string& path, int error) {
   return {kind, error, std::string("cannot ") + what + " " + path + ": " + std::strerror(error)};
@@ -56,6 +70,7 @@ FileResult<std::vector<uint8_t>> readUpTo(const std::string& path, uint64_t limi
                      "cannot read " + path + ": it is " + std::to_string(st.st_size) + " bytes, more than any diagram"};
   std::vector<uint8_t> data;
   data.reserve(std::min<uint64_t>(uint64_t(st.st_size), limit));
+  preferHugePages(data);
   uint8_t chunk[kWriteChunk];
   while (data.size() < limit) {
     const size_t want = std::min<uint64_t>(sizeof chunk, limit - data.size());

@@ -127,6 +127,8 @@ TEST_F(WindowFixture, PrivateMessagesArriveThroughTheEventLoop) {
   Editor& e = window->editor();
   QApplication::processEvents();
   e.redraw.redrawState = REDRAW_NONE;
+  // A repaint still pending from start-up would serve the request at once and reset the state.
+  QCoreApplication::removePostedEvents(window.get(), QEvent::UpdateRequest);
   e.host.postMessage(UM_FULL_REPAINT, 0, 0);
   EXPECT_EQ(e.redraw.redrawState, REDRAW_NONE);  // not before the loop reaches it
   QCoreApplication::sendPostedEvents(window.get());
