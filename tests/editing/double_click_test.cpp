@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editing/double_click.h"
+#include "editing/repaint_requests.h"
 #include "mouse_harness.h"
 #include "session/editor.h"
 
@@ -162,8 +163,19 @@ TEST_F(DoubleClick, ChildElementsAndNodesBelowTheTopLevel) {
 // two ring-1 inputs takes the first one's level: the top-level test looks at the inputs too.
 TEST_F(DoubleClick, TopLevelTestOfCallCyclesAndWiredOrInputs) {
   Record a = function(100, 100), b = function(300, 100), c = function(500, 100), d = function(100, 300);
+  Record e = function(300, 300);
+  auto paint = [&] {
+    for (int i = 0; i < 3; ++i) {
+      fullRepaint(editor, false);
+      h.host().paintNow();
+    }
+  };
   Record ab = h.build.wire(ET_SYNC_WIRE_2WAY, a, 2, 140, 116, b, 1, 300, 116);
   h.build.wire(ET_SYNC_WIRE_2WAY, b, 2, 340, 116, a, 1, 132, 116);
+  h.build.wire(ET_SYNC_WIRE_2WAY, d, 2, 140, 316, e, 1, 300, 316);
+  paint();
+  ASSERT_EQ(e.flowLevel(), 1) << "a plain call hands its level on";
+  ASSERT_EQ(std::pair(a.flowLevel(), b.flowLevel()), std::pair(uint8_t(0), uint8_t(0))) << "the cycle hands on nothing";
   EXPECT_FALSE(isTopLevelNode(db, a));
   EXPECT_FALSE(isTopLevelNode(db, b));
   EXPECT_TRUE(isTopLevelNode(db, c));
@@ -171,6 +183,8 @@ TEST_F(DoubleClick, TopLevelTestOfCallCyclesAndWiredOrInputs) {
   h.build.wire(ET_SYNC_WIRE, d, 1, 132, 316, c, 1, 500, 116);
   EXPECT_TRUE(isTopLevelNode(db, c));
   Record second = h.build.wire(ET_SYNC_WIRE, d, 2, 140, 316, c, 1, 500, 120);
+  paint();
+  ASSERT_EQ(c.flowLevel(), 0) << "the first input sets the level";
   EXPECT_FALSE(isTopLevelNode(db, c));
   // The wire that closes a 1-way loop back to its node carries the cycle mark: no call.
   second.setElementType(ET_SYNC_WIRE);
