@@ -133,7 +133,8 @@ void makeFromIcon(Editor& e, Record icon) {
       warn(e, refusal);
       return;
     }
-    if (first) icon.setOwnerLink(node.link());
+    // The icon listing itself would own itself: a loop every owner walk would have to stop.
+    if (first && node != icon) icon.setOwnerLink(node.link());
     scheduleDraw(e, node);
     node.setMarkFlags(node.markFlags() | kHighlightMark);
     addHighlight(e, node);

@@ -109,6 +109,7 @@ TEST_F(DoubleClick, MakeIconNodeLists) {
       {"-1", {}, kInvalid},
       {"00000000012", {}, kInvalid},             // longer than ten characters
       {"0000000012", {12}, inlineRefused},
+      {"13", {13}, "message [] You must highlight first node"},  // the icon itself: not its own owner
   };
   ASSERT_EQ(db.recordCount(), 14);
   for (const Case& c : cases) {
@@ -117,8 +118,10 @@ TEST_F(DoubleClick, MakeIconNodeLists) {
     icon.setFilespec(c.list);
     const std::string out = dblclick(icon);
     EXPECT_TRUE(has(out, c.message)) << out;
-    EXPECT_EQ(icon.ownerLink(), c.listed.empty() ? 0u : db.recordAt(c.listed[0]).link());
-    if (c.message == inlineRefused) {
+    EXPECT_EQ(icon.ownerLink(), c.listed.empty() || c.listed[0] == icon.index() ? 0u : db.recordAt(c.listed[0]).link());
+    if (c.listed.size() && c.listed[0] == icon.index()) {
+      EXPECT_EQ(highlighted(), std::vector<uint32_t>{}) << "the generator gave the list up";
+    } else if (c.message == inlineRefused) {
       const Record first = db.recordAt(c.listed[0]);
       EXPECT_TRUE(editor.view.focusElement == first || editor.view.flashedElement == first);
     } else {
