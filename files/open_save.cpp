@@ -11,10 +11,15 @@
 
 namespace zuv {
 
+std::string notRegularFileMessage(std::string_view path) {
+  return "The file \"" + std::string(path) +
+         "\" is not a regular file (it is a device, a pipe or a directory), so it cannot be read as a diagram.";
+}
+
 namespace reading {
 
 bool canOpen(const std::string& path, FileSystem& fs) {
-  const int fd = fs.open(path, O_RDONLY);
+  const int fd = fs.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return false;
   fs.close(fd);
   return true;
@@ -32,7 +37,10 @@ bool hasZuvExtension(const FileChoice& choice) {
 
 std::string checkVersion(const std::string& path, FileSystem& fs) {
   FileResult<std::vector<uint8_t>> head = readFileHead(path, 8, fs);
-  if (!head) return std::string(kCannotReadMessage);
+  if (!head) {
+    if (head.error().kind == FileErrorKind::NotRegular) return notRegularFileMessage(path);
+    return std::string(kCannotReadMessage);
+  }
   return checkImageVersion(head.value().data(), head.value().size()).message;
 }
 
@@ -42,7 +50,9 @@ WholeFile readDiagramFile(const std::string& path, FileSystem& fs) {
   if (!read) {
     const bool tooLarge = read.error().kind == FileErrorKind::TooLarge;
     file.failure = tooLarge ? WholeFile::Failure::TooLarge : WholeFile::Failure::ReadFailed;
-    file.message = std::string(tooLarge ? kCannotHoldMessage : kCannotReadMessage);
+    file.message = read.error().kind == FileErrorKind::NotRegular ? notRegularFileMessage(path)
+                   : tooLarge                                     ? std::string(kCannotHoldMessage)
+                                                                  : std::string(kCannotReadMessage);
     return file;
   }
   ImageCheck check = checkImage(read.value().data(), read.value().size());

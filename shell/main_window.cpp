@@ -8,6 +8,7 @@
 #include "codegen/code_generator.h"
 #include "database/integrity_check.h"
 #include "editing/double_click.h"
+#include "editing/drag_operations.h"
 #include "editing/element_commands.h"
 #include "editing/group_operations.h"
 #include "editing/mouse_editor.h"
@@ -219,8 +220,19 @@ int confirmSaveIfChanged(Editor& e) {
 void onCommand(Editor& e, uintptr_t wparam, intptr_t lparam) {
   if (lparam & 0xFFFF) return;
   const uint16_t id = static_cast<uint16_t>(wparam & 0xFFFF);
-  for (const CommandEntry& c : kCommands)
-    if (c.id == id) return c.run(e);
+  for (const CommandEntry& c : kCommands) {
+    if (c.id != id) continue;
+    // Memory running out in a command ends the command, never the program: the diagram
+    // stays as the command left it (every growth of the block is all or nothing).
+    try {
+      c.run(e);
+    } catch (const std::bad_alloc&) {
+      e.host.messageBox(kAllocateFailedMessage, kCaptionProgramError, MessageIcon::Warning);
+      e.resetEditorReferences();
+      fullRepaint(e, true);
+    }
+    return;
+  }
 }
 
 void onSize(Editor& e, int clientWidth, int clientHeight) { onViewSize(e, clientWidth, clientHeight); }
@@ -229,7 +241,15 @@ void onSetFocus(Editor& e) {
   if (e.view.flashedElement) e.view.focusElement = e.view.flashedElement;
   fullRepaint(e, false);
 }
-void onPaint(Editor& e, Surface& surface) { paintDiagram(e, surface); }
+void onPaint(Editor& e, Surface& surface) {
+  // A new element that has not followed the pointer yet still has its creation place, whose
+  // reference point does not match its box; a full repaint (the window getting the focus
+  // back from the menu, a scroll) would draw it there, and the follow steps, which erase by
+  // the reference point, would leave that picture behind. It is shown at the pointer instead.
+  if (e.redraw.redrawState == REDRAW_FULL && e.edit.editMode == EM_NEW_FOLLOWING && e.edit.pendingElement)
+    positionNewElement(e.edit.pendingElement, e.edit.pointerX, e.edit.pointerY);
+  paintDiagram(e, surface);
+}
 void onKeyDown(Editor& e, int virtualKey) { onViewKeyDown(e, virtualKey); }
 void onKeyUp(Editor& e, int virtualKey) { onViewKeyUp(e, virtualKey); }
 void onTimer(Editor& e) { onScrollTick(e); }

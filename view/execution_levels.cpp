@@ -119,12 +119,17 @@ Handed handOnDifferingLevel(PaintContext& ctx, Record w, Record start, Record en
 }
 
 Handed handOn(PaintContext& ctx, Record w, Record start, Record end) {
+  // Links of a damaged file: a wire that starts on itself would lower its own level on every
+  // draw, and a free record at the end would be handed a level on every pass, each asking
+  // for another repaint.
+  if (start == w) return Handed::Nothing;
   const uint8_t level = uint8_t(start.flowLevel() + w.ringNumber() - 1);
   w.setFlowLevel(level);
   if (!end || w.cycleMark() || start == end) return Handed::Nothing;
   // Only a node keeps the level it is given: a wire or a condition at the end would set
   // its own again on its next draw, and the two would undo each other forever.
-  if (w.endRingNumber() != 1 || end.elementType() != ET_NODE || end.flowLevel() == level) return Handed::Nothing;
+  if (w.endRingNumber() != 1 || !end.isInUse() || end.elementType() != ET_NODE || end.flowLevel() == level)
+    return Handed::Nothing;
   return handOnDifferingLevel(ctx, w, start, end, level);
 }
 

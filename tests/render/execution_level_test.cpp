@@ -103,6 +103,24 @@ TEST(ExecutionLevels, OnlyNodesAtTheEndTakeTheLevel) {
   EXPECT_EQ(cond.flowLevel(), 0);
 }
 
+TEST(ExecutionLevels, DamagedLinksNeverAskForRepaintsForever) {
+  // From a damaged file: a wire that starts on itself would lower its own level on every
+  // draw and hand it on; a free node record at the end would take it every time.
+  RenderDiagram d;
+  d.db.setDisplayPrefs(0x01);
+  const Record a = d.node(100, 100, 2);
+  const Record freed = d.node(300, 100, 1);
+  const Record w = d.wire(ET_SYNC_WIRE, a, ringRight(a, 1), freed, ringLeft(freed, 1));
+  w.setOwnerLink(w.link());
+  freed.setStatus(0);
+  RecordingSurface s;
+  EXPECT_LE(paintUntilSettled(d.editor, s), 2);
+  const Record v = d.wire(ET_SYNC_WIRE, a, ringRight(a, 2), freed, ringLeft(freed, 1));
+  EXPECT_LE(paintUntilSettled(d.editor, s), 2);
+  EXPECT_EQ(freed.flowLevel(), 0);
+  (void)v;
+}
+
 TEST(ExecutionLevels, CallCycleOfOneWayWiresIsMarkedAndSettles) {
   RenderDiagram d;
   const Record a = d.node(100, 100, 2);
