@@ -182,8 +182,12 @@ bool openChild(Editor& e, Record node) {
   bool saved = false;
   if (changed) {
     if (e.host.messageBox(kSaveQuestion, kCaptionTalvex, MessageIcon::Question, MessageButtons::YesNo) ==
-        MessageResult::Yes)
-      saved = saveDiagram(e) == SAVE_DONE;
+        MessageResult::Yes) {
+      // A save that failed or was cancelled keeps the diagram: the child would replace the
+      // changes the user just asked to keep.
+      if (saveDiagram(e) != SAVE_DONE) return false;
+      saved = true;
+    }
     e.diagramChanged = false;
   }
   bool opened = false;

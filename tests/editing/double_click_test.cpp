@@ -291,7 +291,12 @@ TEST_F(DoubleClick, ChildDiagramReplacesTheDiagram) {
   Record n = function(100, 100, 0x18, child.string());
   n.setFunctionKind(3);
   n.setLabel("memcpy");
-  const std::string out = dblclick(n);
+  // Yes to the save question, then the save dialog cancelled: the changed diagram stays.
+  editor.diagramChanged = true;
+  std::string out = run("answer yes\nfile cancel\ndblclick " + at(n) + "\n");
+  EXPECT_NE(editor.currentFileName, child.string()) << out;
+  EXPECT_TRUE(editor.diagramChanged);
+  out = run("answer no\ndblclick " + at(n) + "\n");
   EXPECT_EQ(editor.currentFileName, child.string()) << out;
   EXPECT_EQ(db.zoomLevel(), 2);
   EXPECT_FALSE(editor.diagramChanged);
