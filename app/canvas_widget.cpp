@@ -34,6 +34,7 @@ unsigned mouseFlags(const QMouseEvent* e) {
   unsigned flags = 0;
   if (e->buttons() & Qt::LeftButton) flags |= MK_LBUTTON;
   if (e->buttons() & Qt::RightButton) flags |= MK_RBUTTON;
+  if (e->buttons() & Qt::MiddleButton) flags |= MK_MBUTTON;
   if (e->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
   if (e->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
   return flags;

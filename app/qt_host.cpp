@@ -216,6 +216,30 @@ bool QtHost::runCommandAndWait(std::string_view commandLine) {
   return true;
 }
 
+bool QtHost::runProgramAndWait(const std::vector<std::string>& argv) {
+  if (argv.empty()) return false;
+  QProcess process;
+  process.setProcessChannelMode(QProcess::ForwardedChannels);
+  process.setInputChannelMode(QProcess::ForwardedInputChannel);
+  process.setProgram(fromWindows1252(argv.front()));
+  QStringList arguments;
+  for (size_t i = 1; i < argv.size(); ++i) arguments << fromWindows1252(argv[i]);
+  process.setArguments(arguments);
+  process.start();
+  if (!process.waitForStarted(-1)) return false;
+  // The window keeps painting (a frozen window looks like a hang) and says what it waits
+  // for, but takes no input until the program ends.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const QString title = window_.windowTitle();
+  window_.setWindowTitle(title + QStringLiteral(" - waiting for %1 to end").arg(process.program()));
+  QEventLoop loop;
+  connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+  if (process.state() != QProcess::NotRunning) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  window_.setWindowTitle(title);
+  QApplication::restoreOverrideCursor();
+  return true;
+}
+
 void QtHost::beep() { QApplication::beep(); }
 
 bool QtHost::copyCanvasToClipboard() {

@@ -54,6 +54,7 @@ class QtHost : public QObject, public Host {
   bool startProgram(const std::vector<std::string>& argv) override;
   bool startCommand(std::string_view commandLine) override;
   bool runCommandAndWait(std::string_view commandLine) override;
+  bool runProgramAndWait(const std::vector<std::string>& argv) override;
   void beep() override;
   uint32_t tickCount() const override { return static_cast<uint32_t>(clock_.elapsed()); }
   bool copyCanvasToClipboard() override;

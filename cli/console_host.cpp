@@ -1,7 +1,7 @@
 // Message boxes printed for the command line.
 #include "cli/console_host.h"
 
-#include "platform/program_start.h"
+#include "platform/process_runner.h"
 
 namespace zuv::cli {
 
@@ -18,6 +18,7 @@ MessageResult ConsoleHost::messageBox(std::string_view text, std::string_view ca
 bool ConsoleHost::startProgram(const std::vector<std::string>& argv) {
   return startProgramDetached(argv).has_value();
 }
+bool ConsoleHost::runProgramAndWait(const std::vector<std::string>& argv) { return zuv::runProgramAndWait(argv); }
 
 void printMessage(std::ostream& out, std::string_view text, std::string_view caption) {
   if (!caption.empty()) out << '[' << caption << "] ";

@@ -15,6 +15,8 @@ class ConsoleHost : public Host {
                            MessageButtons buttons = MessageButtons::Ok) override;
   // Starts the program for real, detached, as the editor does.
   bool startProgram(const std::vector<std::string>& argv) override;
+  // Runs the program for real: zuv waits for it as the editor does.
+  bool runProgramAndWait(const std::vector<std::string>& argv) override;
 
  private:
   std::ostream& out_;

@@ -9,9 +9,11 @@
 
 namespace zuv {
 
-// Words separated by blanks or tabs; quotes group blanks into a word. Shell syntax (";",
-// "$(...)", redirections) stays plain characters of a word. Nothing when a quote is not
-// closed.
+// Words separated by blanks or tabs. 'single quotes' keep everything literally; "double
+// quotes" keep everything but \" \\ \$ and \` escapes; outside quotes a backslash keeps the
+// next character. No globbing, variables, substitutions, redirections or separators: ";",
+// "$(...)" and the like are plain characters of a word. Nothing when a quote is not closed
+// or the text ends in a lone backslash.
 std::optional<std::vector<std::string>> splitCommandLine(std::string_view text);
 
 }  // namespace zuv

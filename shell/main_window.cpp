@@ -8,6 +8,7 @@
 #include "codegen/code_generator.h"
 #include "database/integrity_check.h"
 #include "editing/double_click.h"
+#include "dialogs/element_dialogs.h"
 #include "editing/drag_operations.h"
 #include "editing/element_commands.h"
 #include "editing/group_operations.h"
@@ -198,6 +199,7 @@ bool onCreate(Editor& e, int clientWidth, int clientHeight) {
   e.edit.editMode = EM_IDLE;
   e.edit.pendingElement = {};
   e.edit.pressedElement = {};
+  e.openElementDialog = runElementDialog;
   fullRepaint(e, true);
   return true;
 }

@@ -36,6 +36,8 @@ class FakeHost : public Host {
   bool startProgram(const std::vector<std::string>& argv) override;
   bool startCommand(std::string_view commandLine) override;
   bool runCommandAndWait(std::string_view commandLine) override;
+  // Records the words; runs the program for real when runPrograms is set.
+  bool runProgramAndWait(const std::vector<std::string>& argv) override;
   void destroyWindow() override { destroyed = true; }
   bool shiftDown() const override { return shift; }
   bool ctrlDown() const override { return ctrl; }
@@ -59,6 +61,8 @@ class FakeHost : public Host {
   std::vector<std::string> commandsStarted;
   bool commandsSucceed = true;
   std::vector<std::vector<std::string>> programsStarted;
+  std::vector<std::vector<std::string>> programsRun;
+  bool runPrograms = false;
 
   std::vector<ShownMessage> messages;
   std::vector<bool> invalidations;
