@@ -304,7 +304,10 @@ TEST_F(DoubleClick, ChildDiagramReplacesTheDiagram) {
 
 TEST_F(DoubleClick, NothingInOtherModesOrOnAnElementWithoutAnAction) {
   Record comment = h.build.element(ET_COMMENT, ROW_COMMENT, 100, 100, 40, 20);
-  dblclick(comment);
+  // The round trip starts (and stops with a message: no "temp.txt" here, or no NOTEPAD),
+  // and the text element is deselected either way.
+  const std::string edited = dblclick(comment);
+  EXPECT_TRUE(has(edited, "external editor")) << edited;
   EXPECT_EQ(editor.edit.editMode, EM_IDLE);
   EXPECT_FALSE(editor.edit.dialogElement);
   Record hardware = h.build.element(ET_HARDWARE, ROW_HARDWARE, 300, 100, 20, 20);
