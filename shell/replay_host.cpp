@@ -199,6 +199,10 @@ bool ReplayHost::runCommandAndWait(std::string_view commandLine) { return startC
 bool ReplayHost::runProgramAndWait(const std::vector<std::string>& argv) {
   out_ << "program";
   for (const std::string& word : argv) out_ << " [" << oneLine(word) << ']';
+  if (!startsPrograms) {
+    out_ << " not run\n";
+    return true;
+  }
   const bool started = zuv::runProgramAndWait(argv);
   out_ << (started ? " ended\n" : " could not be started\n");
   return started;
