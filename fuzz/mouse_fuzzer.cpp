@@ -5,15 +5,16 @@
 //
 // Input: the diagram (as fuzz/fuzz_input.h reads it), then 6 bytes per event, then one byte: the
 // number of events (at most 64).
-#include <unistd.h>
+#include <fcntl.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <ostream>
 
 #include "examples/null_surface.h"
 #include "files/zuv_format.h"
+#include "platform/file_system.h"
 #include "fuzz/fuzz_input.h"
 #include "shell/command_ids.h"
 #include "session/editor.h"
@@ -78,18 +79,26 @@ void runEvent(ReplayDriver& driver, const uint8_t* e) {
   driver.idle();
 }
 
-// Double-clicks generate code into the current directory and open the files Filespecs
-// name: the fuzzer works in a scratch directory of its own.
-bool enterScratchDirectory() {
-  char scratch[] = "/tmp/zuv-mouse-fuzz-XXXXXX";
-  return mkdtemp(scratch) && chdir(scratch) == 0;
-}
+// Double-clicks generate code, save diagrams and edit "temp.txt": the fuzzed editor may read
+// files but never write, create, rename or remove one.
+struct ReadOnlyFileSystem : FileSystem {
+  static int refuse() {
+    errno = EACCES;
+    return -1;
+  }
+  int open(const std::string& path, int flags, mode_t mode) override {
+    if (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) return refuse();
+    return FileSystem::open(path, flags, mode);
+  }
+  int rename(const std::string&, const std::string&) override { return refuse(); }
+  int link(const std::string&, const std::string&) override { return refuse(); }
+  int unlink(const std::string&) override { return refuse(); }
+  int linkOpenFile(int, const std::string&) override { return refuse(); }
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool inScratch = enterScratchDirectory();
-  if (!inScratch) std::abort();
   if (size < 2) return 0;
   const size_t events = std::min<size_t>(data[size - 1] % 65, (size - 2) / kEventSize);
   const size_t diagramSize = size - 1 - events * kEventSize;
@@ -103,6 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   driver.host().painter = [&](bool) { onPaint(driver.editor(), surface); };
   // A fuzzed Filespec may name any program: none is run.
   driver.host().startsPrograms = false;
+  ReadOnlyFileSystem readOnly;
+  driver.editor().fileSystem = &readOnly;
   driver.start("-");
   driver.editor().db.replaceBlock(std::move(image));
   driver.editor().redraw.redrawState = REDRAW_FULL;
