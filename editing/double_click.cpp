@@ -78,13 +78,16 @@ void refuse(Editor& e, Record element, std::string_view text) {
 void returnToNormalSize(Editor& e) {
   const int8_t zoom = e.db.zoomLevel();
   if (zoom == 0) return;
-  e.db.setZoomLevel(zoom > 0 ? 0 : 2);
+  const int after = zoom > 0 ? 0 : 2;
+  e.db.setZoomLevel(int8_t(after));
+  // The view edges are in units of the new level: at level 2 a view unit is four world units.
   ViewState& v = e.view;
-  const int64_t dx = int64_t(e.edit.pointerX) - v.viewLeft, dy = int64_t(e.edit.pointerY) - v.viewTop;
-  v.viewLeft = e.edit.pointerX;
-  v.viewTop = e.edit.pointerY;
-  v.viewRight = int32_t(v.viewRight + dx);
-  v.viewBottom = int32_t(v.viewBottom + dy);
+  const int64_t left = worldToView(e.edit.pointerX, after), top = worldToView(e.edit.pointerY, after);
+  const int64_t dx = left - v.viewLeft, dy = top - v.viewTop;
+  v.viewLeft = wrapToInt32(left);
+  v.viewTop = wrapToInt32(top);
+  v.viewRight = wrapToInt32(v.viewRight + dx);
+  v.viewBottom = wrapToInt32(v.viewBottom + dy);
   fullRepaint(e, true);
 }
 

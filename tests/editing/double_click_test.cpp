@@ -13,6 +13,7 @@
 #include "editing/repaint_requests.h"
 #include "mouse_harness.h"
 #include "session/editor.h"
+#include "view/view_transform.h"
 
 namespace zuv {
 namespace {
@@ -76,8 +77,12 @@ TEST_F(DoubleClick, EmptySpaceReturnsToNormalSize) {
     if (c.zoom == 0) {
       EXPECT_EQ(std::tuple(v.viewLeft, v.viewTop, v.viewRight), std::tuple(4, 4, 4 + 617));
     } else {
+      // In view units of the new level: the clicked world point is the top-left corner.
+      const int32_t left = x >> c.after, top = y >> c.after;
       EXPECT_EQ(std::tuple(v.viewLeft, v.viewTop, v.viewRight, v.viewBottom),
-                std::tuple(x, y, x + 617, y + 394));
+                std::tuple(left, top, left + 617, top + 394));
+      const Point corner = clientToWorld(editor, 0, 0);
+      EXPECT_EQ(std::tuple(corner.x, corner.y), std::tuple(x, y));
     }
     EXPECT_EQ(editor.edit.editMode, EM_IDLE);
   }
