@@ -59,12 +59,20 @@ int checkHighlightedNodes(GeneratorContext& ctx) {
   return 0;
 }
 
+}  // namespace
+
+std::string automaticSourceFileName(const DiagramDatabase& db, Record node) {
+  return "S" + decimal(db.subProjectNumber()) + "E" + decimal(node.elementNumber()) + "." +
+         std::string(db.sourceExtension());
+}
+
+namespace {
+
 int chooseSourceFileName(GeneratorContext& ctx, std::string& name) {
   Record first = ctx.firstNode;
   switch (doubleClickAction(first)) {
     case ACT_AUTO_FILE:
-      name = "S" + decimal(ctx.db.subProjectNumber()) + "E" + decimal(first.elementNumber()) + "." +
-             std::string(ctx.db.sourceExtension());
+      name = automaticSourceFileName(ctx.db, first);
       return 0;
     case ACT_CUSTOM_FILE:
       if (first.filespec().empty()) return ctx.fail(msg::kCustomNameMissing);

@@ -3,9 +3,15 @@
 
 #include <string>
 
+#include "database/diagram_database.h"
+
 namespace zuv {
 
 struct Editor;
+
+// The source file a node with the automatic file name is generated into:
+// S<sub-project>E<element>.<extension>, the numbers without leading blanks.
+std::string automaticSourceFileName(const DiagramDatabase& db, Record node);
 
 struct GenerateOptions {
   // Directory relative file names of the run resolve against: the generated files and the

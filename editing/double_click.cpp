@@ -41,9 +41,6 @@ constexpr std::string_view kSaveQuestion = "The current diagram has changed. Do 
 constexpr std::string_view kNeedLabel =
     "ERROR: Cannot open diagram.  The node you have double-clicked on must have a label. This is used as the label "
     "for the matching node in the child diagram.";
-constexpr std::string_view kNoEditor =
-    "You have not yet specified an external editor. Go to menu \"Control/Configuration.../Language & Editor...\" "
-    "to choose the editor.";
 
 // Marking colours of the actions (red in the low byte).
 constexpr uint32_t kLightYellow = 12648447, kMagenta = 16711935, kRed = 255, kCyan = 16776960;
@@ -161,7 +158,7 @@ void openInEditor(Editor& e, const std::string& fileName) {
   const std::string setting(e.db.editorFilename());
   std::optional<std::vector<std::string>> argv = splitCommandLine(setting);
   if (!argv) return warn(e, "The external editor command \"" + setting + "\" has a quote that is not closed.");
-  if (argv->empty()) return warn(e, kNoEditor);
+  if (argv->empty()) return warn(e, kNoExternalEditor);
   argv->push_back(fileName);
   startProgram(e, *argv);
 }
@@ -208,8 +205,7 @@ void performAction(Editor& e, Record element) {
     case ACT_AUTO_FILE:
       // A text-file action marks only an element not yet filled.
       if (!(element.styleFlags() & kFillBit)) mark(element, kLightYellow);
-      openInEditor(e, "S" + std::to_string(e.db.subProjectNumber()) + "E" + std::to_string(element.elementNumber()) +
-                          "." + std::string(e.db.sourceExtension()));
+      openInEditor(e, automaticSourceFileName(e.db, element));
       break;
     case ACT_CUSTOM_FILE:
       openInEditor(e, std::string(element.filespec()));

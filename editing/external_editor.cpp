@@ -15,9 +15,6 @@ namespace zuv {
 namespace {
 
 constexpr char kExchangeFile[] = "temp.txt";
-constexpr std::string_view kNoEditor =
-    "You have not yet specified an external editor. Go to menu \"Control/Configuration.../Language & Editor...\" "
-    "to choose the editor.";
 constexpr std::string_view kCannotOpen =
     "TALVEX could not open the temporary file \"temp.txt\". Maybe another application has it open? Does it exist? "
     "-- if not, create it using an editor, and save in working (current) directory (TALVEX does not look outside "
@@ -108,7 +105,7 @@ bool runExternalEditor(Editor& e, Record element) {
     return false;
   }
   if (argv->empty()) {
-    warn(e, kNoEditor);
+    warn(e, kNoExternalEditor);
     return false;
   }
 

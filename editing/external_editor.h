@@ -2,11 +2,18 @@
 // editor run until it ends, and the edited text read back into the element.
 #pragma once
 
+#include <string_view>
+
 #include "database/diagram_database.h"
 
 namespace zuv {
 
 struct Editor;
+
+// Shown wherever the editor setting names no program.
+inline constexpr std::string_view kNoExternalEditor =
+    "You have not yet specified an external editor. Go to menu \"Control/Configuration.../Language & Editor...\" "
+    "to choose the editor.";
 
 // Edits the text of a comment, condition or action in the user's editor. True when the
 // edited text has been read back into the element (the diagram is then marked changed);
