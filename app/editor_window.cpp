@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include "app/canvas_widget.h"
+#include "app/edit_menu.h"
 #include "app/frame_strip.h"
 #include "app/qt_host.h"
 #include "files/open_save.h"
@@ -90,6 +91,7 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
     if (!destroyed_) onTimer(*editor_);
   });
   buildMenus();
+  connectEditMenu(*this);
   strip_ = new FrameStripWidget(menuBar());
   canvas_->setFrameStrip(strip_);
   setGeometry(kWindowX, kWindowY, kWindowWidth, kWindowHeight);

@@ -43,6 +43,8 @@ TEST_F(WindowFixture, MenuTreeHasEveryItemWithItsIdentifier) {
             "  Open... = 107\n  Import template... = 500\n  Import diagram... = 501\n  Save = 108\n"
             "  Save as... = 109\n  Selected elements save as... = 510 (grayed)\n  Printer setup... = 254 (grayed)\n"
             "  Print = 131\n  Export... = 511\n  Exit = 100\n  ---\n  Generate code for selected node[s] = 253\n"
+            "Edit:\n"
+            "  Undo = 512 (grayed)\n  Redo = 513 (grayed)\n"
             "Elements:\n"
             "  Node = 102\n  Condition = 251\n  Action = 252\n  Comment = 166\n  ---\n"
             "  Simple variable = 110\n  Pointer = 503\n  Structure = 121\n  Array = 120\n  Generic data = 119\n"
