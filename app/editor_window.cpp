@@ -102,6 +102,8 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
 EditorWindow::~EditorWindow() {
   host_->stopTimer();
   host_->setCanvas(nullptr);
+  // The canvas goes while the editor still exists: losing the focus sends it key releases.
+  delete canvas_;
 }
 
 void EditorWindow::buildMenus() {

@@ -170,6 +170,22 @@ TEST_F(WindowFixture, PointerEventsPlaceAndDragAnElement) {
   EXPECT_EQ(node.centerX(), 304);
   EXPECT_EQ(node.centerY(), 204);
   EXPECT_EQ(canvas->cursor().shape(), Qt::ArrowCursor);
+
+  // Ctrl+Z takes the drag back, Ctrl+Y redoes it; the Edit items follow.
+  QAction* undo = window->actionFor(IDM_UNDO);
+  QAction* redo = window->actionFor(IDM_REDO);
+  EXPECT_EQ(undo->text(), "Undo Drag");
+  EXPECT_FALSE(redo->isEnabled());
+  window->activateWindow();
+  QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+  QApplication::processEvents();
+  node = e.db.recordAt(node.index());
+  EXPECT_EQ(node.centerX(), 244);
+  EXPECT_EQ(redo->text(), "Redo Drag");
+  EXPECT_TRUE(redo->isEnabled());
+  QTest::keyClick(canvas, Qt::Key_Y, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(node.centerX(), 304);
 }
 
 // The focus coming back from a closed menu is no focus message: no full repaint shows a new
