@@ -91,6 +91,8 @@ class UndoHistory {
   int messageDepth = 0;
   // Save wrote the block during this message: the saved mark moves at its end.
   bool savedDuringMessage = false;
+  // A paint ran inside this message: what it derived is folded at the end.
+  bool paintedDuringMessage = false;
 
  private:
   struct Piece {

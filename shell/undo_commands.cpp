@@ -66,7 +66,7 @@ constexpr std::array kCommandNames = {
 
 HistoryScope::HistoryScope(Editor& editor, MessageRole role, std::string_view name)
     : editor_(editor), role_(role), name_(name) {
-  ++editor_.history.messageDepth;
+  if (++editor_.history.messageDepth > 1 && role == MessageRole::Paint) editor_.history.paintedDuringMessage = true;
 }
 
 HistoryScope::~HistoryScope() {
@@ -85,13 +85,14 @@ void HistoryScope::finish() {
     const bool ended = h.operationPending();
     const std::string name(ended ? h.operationName() : name_.empty() ? operationOfMode(editor_) : name_);
     if (ended) h.endOperation();
-    if (role_ == MessageRole::Paint)
+    // A timer tick's repaint while scrolling derives what comes into view: no step.
+    if (role_ == MessageRole::Paint || (role_ == MessageRole::Passive && !ended && h.paintedDuringMessage))
       h.commit(editor_.db, name, true);
     else if (role_ == MessageRole::Operation || ended)
       h.commit(editor_.db, name, false);
     if (h.savedDuringMessage) h.markSaved();
   }
-  h.savedDuringMessage = false;
+  h.savedDuringMessage = h.paintedDuringMessage = false;
   if (h.takeDropped()) editor_.host.messageBox(kHistoryDroppedMessage, kCaptionTalvex, MessageIcon::Warning);
 }
 
