@@ -5,9 +5,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 
 #include "app/frame_strip.h"
 #include "app/qtgui/qt_surface.h"
+#include "platform/scaled_surface.h"
 #include "session/editor.h"
 #include "shell/main_window.h"
 #include "view/paint_driver.h"
@@ -32,6 +34,7 @@ unsigned mouseFlags(const QMouseEvent* e) {
   unsigned flags = 0;
   if (e->buttons() & Qt::LeftButton) flags |= MK_LBUTTON;
   if (e->buttons() & Qt::RightButton) flags |= MK_RBUTTON;
+  if (e->buttons() & Qt::MiddleButton) flags |= MK_MBUTTON;
   if (e->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
   if (e->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
   return flags;
@@ -75,9 +78,36 @@ void CanvasWidget::renderPicture() {
   if (strip_ && editor_.redraw.redrawState == REDRAW_FULL) strip_->clear();
   {
     QtSurface surface(picture_, strip_ ? &strip_->image() : nullptr, FrameStripWidget::kFrameOrigin);
-    onPaint(editor_, surface);
+    const ScaledSurface::Scale scale = ScaledSurface::fromDevicePixelRatio(picture_.devicePixelRatio());
+    if (scale.isOne()) {
+      onPaint(editor_, surface);
+    } else {
+      ScaledSurface scaled(surface, scale.numerator, scale.denominator);
+      onPaint(editor_, scaled);
+    }
   }
   if (strip_) strip_->update();
+}
+
+// The picture has the screen's device pixels (a ratio in quarters), so a high-resolution
+// screen gets a sharp picture; the view keeps working in the widget's logical pixels.
+qreal CanvasWidget::pictureRatio() const {
+  const ScaledSurface::Scale scale = ScaledSurface::fromDevicePixelRatio(devicePixelRatioF());
+  return qreal(scale.numerator) / qreal(scale.denominator);
+}
+
+void CanvasWidget::resizePicture() {
+  const qreal ratio = pictureRatio();
+  const QSize logical = size().expandedTo(QSize(1, 1));
+  QImage resized(int(std::ceil(logical.width() * ratio)), int(std::ceil(logical.height() * ratio)),
+                 QImage::Format_RGB32);
+  resized.setDevicePixelRatio(ratio);
+  resized.fill(Qt::white);
+  {
+    QPainter p(&resized);
+    p.drawImage(0, 0, picture_);
+  }
+  picture_ = std::move(resized);
 }
 
 void CanvasWidget::showPointerReadout(int32_t worldX, int32_t worldY) {
@@ -113,19 +143,19 @@ void CanvasWidget::changeEvent(QEvent* event) {
 }
 
 void CanvasWidget::paintEvent(QPaintEvent*) {
+  if (picture_.devicePixelRatio() != pictureRatio()) {
+    // Moved to a screen of another resolution: a new picture, drawn in full.
+    resizePicture();
+    editor_.redraw.redrawState = REDRAW_FULL;
+    invalid_ = erase_ = true;
+  }
   if (invalid_) renderPicture();
   QPainter painter(this);
   painter.drawImage(0, 0, picture_);
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent*) {
-  QImage resized(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-  resized.fill(Qt::white);
-  {
-    QPainter p(&resized);
-    p.drawImage(0, 0, picture_);
-  }
-  picture_ = std::move(resized);
+  resizePicture();
   onSize(editor_, width(), height());
 }
 

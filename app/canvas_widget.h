@@ -25,6 +25,7 @@ class CanvasWidget : public QWidget {
   void invalidate(bool erase);
   // Paints at once if the picture is invalid.
   void paintNow();
+  // In device pixels: on a high-resolution screen larger than the widget (see its ratio).
   const QImage& picture() const { return picture_; }
   void showPointerReadout(int32_t worldX, int32_t worldY);
   // Keeps the pointer inside a client rectangle until released: the window system has no
@@ -47,6 +48,8 @@ class CanvasWidget : public QWidget {
 
  private:
   void renderPicture();
+  qreal pictureRatio() const;
+  void resizePicture();
   void grabWhileConfined();
 
   Editor& editor_;

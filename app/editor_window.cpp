@@ -2,25 +2,36 @@
 #include "app/editor_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
+#include <QSettings>
 #include <QSvgRenderer>
 #include <QTimer>
+#include <QUrl>
+#include <QWheelEvent>
 #include <QWindow>
+#include <utility>
 
 #include "app/canvas_widget.h"
 #include "app/edit_menu.h"
 #include "app/frame_strip.h"
 #include "app/qt_host.h"
+#include "app/qtgui/windows1252.h"
 #include "files/open_save.h"
 #include "session/editor.h"
 #include "shell/command_ids.h"
 #include "shell/main_window.h"
+#include "shell/menu_keys.h"
 #include "shell/menu_layout.h"
 
 static void initTalvexResources() { Q_INIT_RESOURCE(talvex); }
@@ -42,28 +53,69 @@ class PrivateMessageEvent : public QEvent {
 
 constexpr char kCommandProperty[] = "talvexCommand";
 
-void addEntries(EditorWindow* window, QMenu* menu, const std::vector<MenuEntry>& entries) {
-  for (const MenuEntry& entry : entries) {
+// The settings key of the recent-diagrams list.
+constexpr char kRecentKey[] = "recentDiagrams";
+
+// A menu text with its mnemonic marked for Qt ("&" before the letter; a literal "&" doubled).
+QString withMnemonic(std::string_view text, size_t at) {
+  QString out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (i == at) out += QLatin1Char('&');
+    out += QLatin1Char(text[i]);
+    if (text[i] == '&') out += QLatin1Char('&');
+  }
+  return out;
+}
+
+// The mnemonics of one menu level, by entry (separators have none).
+std::vector<size_t> mnemonicsOf(const std::vector<MenuEntry>& entries) {
+  std::vector<std::string_view> texts;
+  std::vector<bool> disabled;
+  for (const MenuEntry& e : entries) {
+    texts.push_back(e.kind == MenuEntry::Kind::Separator ? std::string_view() : e.text);
+    disabled.push_back(e.disabled);
+  }
+  return mnemonicPositions(texts, disabled);
+}
+
+// A local .zuv file, the one file dragged, or empty.
+QString droppedDiagram(const QMimeData* data) {
+  if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
+  const QUrl url = data->urls().front();
+  if (!url.isLocalFile()) return {};
+  const QString path = url.toLocalFile();
+  return path.endsWith(QLatin1String(".zuv"), Qt::CaseInsensitive) && QFileInfo(path).isFile() ? path : QString();
+}
+
+}  // namespace
+
+void EditorWindow::addEntries(QMenu* menu, const std::vector<MenuEntry>& entries) {
+  const std::vector<size_t> mnemonics = mnemonicsOf(entries);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const MenuEntry& entry = entries[i];
+    const QString text = withMnemonic(entry.text, mnemonics[i]);
     switch (entry.kind) {
       case MenuEntry::Kind::Separator:
         menu->addSeparator();
         break;
       case MenuEntry::Kind::Submenu:
-        addEntries(window, menu->addMenu(QString::fromLatin1(entry.text)), entry.children);
+        addEntries(menu->addMenu(text), entry.children);
+        break;
+      case MenuEntry::Kind::RecentDiagrams:
+        recentMenu_ = menu->addMenu(text);
         break;
       case MenuEntry::Kind::Item: {
-        QAction* action = menu->addAction(QString::fromLatin1(entry.text));
+        QAction* action = menu->addAction(text);
         action->setProperty(kCommandProperty, int(entry.command));
         action->setEnabled(!entry.disabled);
+        action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(standardShortcut(entry.command))));
         const int id = entry.command;
-        QObject::connect(action, &QAction::triggered, window, [window, id] { window->command(id); });
+        connect(action, &QAction::triggered, this, [this, id] { command(id); });
         break;
       }
     }
   }
 }
-
-}  // namespace
 
 QIcon programIcon() {
   initTalvexResources();
@@ -92,6 +144,9 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
   });
   buildMenus();
   connectEditMenu(*this);
+  loadRecentDiagrams();
+  connect(host_.get(), &QtHost::diagramUsed, this, &EditorWindow::rememberDiagram);
+  setAcceptDrops(true);
   strip_ = new FrameStripWidget(menuBar());
   canvas_->setFrameStrip(strip_);
   setGeometry(kWindowX, kWindowY, kWindowWidth, kWindowHeight);
@@ -102,12 +157,17 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
 EditorWindow::~EditorWindow() {
   host_->stopTimer();
   host_->setCanvas(nullptr);
-  // The canvas goes while the editor still exists: losing the focus sends it key releases.
-  delete canvas_;
+  // The canvas goes before the editor it reaches: losing the focus as the window goes
+  // releases its keys into the editor.
+  delete takeCentralWidget();
 }
 
 void EditorWindow::buildMenus() {
-  for (const Menu& menu : mainMenuBar()) addEntries(this, menuBar()->addMenu(QString::fromLatin1(menu.title)), menu.entries);
+  std::vector<std::string_view> titles;
+  for (const Menu& menu : mainMenuBar()) titles.push_back(menu.title);
+  const std::vector<size_t> mnemonics = mnemonicPositions(titles);
+  for (size_t i = 0; i < titles.size(); ++i)
+    addEntries(menuBar()->addMenu(withMnemonic(titles[i], mnemonics[i])), mainMenuBar()[i].entries);
 }
 
 QAction* EditorWindow::actionFor(int command) const {
@@ -127,8 +187,94 @@ void EditorWindow::openAtStartup(const QString& path) {
     startNamedDiagram(*editor_, QFile::encodeName(path).toStdString());
     return;
   }
+  openThroughOpen(path);
+}
+
+void EditorWindow::openThroughOpen(const QString& path) {
   host_->answerNextFileDialog(path);
   command(IDM_OPEN);
+}
+
+void EditorWindow::loadRecentDiagrams() {
+  std::vector<std::string> paths;
+  for (const QString& p : QSettings().value(QLatin1String(kRecentKey)).toStringList())
+    paths.push_back(QFile::encodeName(p).toStdString());
+  recent_ = RecentDiagrams(paths);
+  fillRecentMenu();
+}
+
+void EditorWindow::storeRecentDiagrams() {
+  QStringList paths;
+  for (const std::string& p : recent_.paths()) paths << QFile::decodeName(QByteArray::fromStdString(p));
+  QSettings().setValue(QLatin1String(kRecentKey), paths);
+  fillRecentMenu();
+}
+
+void EditorWindow::fillRecentMenu() {
+  if (!recentMenu_) return;
+  recentMenu_->clear();
+  int n = 0;
+  for (const std::string& p : recent_.paths()) {
+    const QString path = QFile::decodeName(QByteArray::fromStdString(p));
+    QString label = QDir::toNativeSeparators(path);
+    label.replace(QLatin1Char('&'), QLatin1String("&&"));
+    QAction* action = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(label));
+    connect(action, &QAction::triggered, this, [this, path] { openRecent(path); });
+  }
+  recentMenu_->setEnabled(n > 0);
+}
+
+void EditorWindow::rememberDiagram(const QString& path) {
+  recent_.add(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
+  storeRecentDiagrams();
+}
+
+void EditorWindow::openRecent(const QString& path) {
+  if (destroyed_) return;
+  if (!QFileInfo(path).isFile()) {
+    const QString text = QStringLiteral("The diagram %1 is no longer there. It has been removed from \"Recent diagrams\".")
+                             .arg(QDir::toNativeSeparators(path));
+    host_->messageBox(toWindows1252(text), kCaptionTalvex, MessageIcon::Warning, MessageButtons::Ok);
+    recent_.remove(QFile::encodeName(path).toStdString());
+    storeRecentDiagrams();
+    return;
+  }
+  openThroughOpen(path);
+}
+
+void EditorWindow::dragEnterEvent(QDragEnterEvent* event) {
+  dragged_ = destroyed_ ? QString() : droppedDiagram(event->mimeData());
+  if (!dragged_.isEmpty()) event->acceptProposedAction();
+}
+
+void EditorWindow::dragLeaveEvent(QDragLeaveEvent*) { dragged_.clear(); }
+
+void EditorWindow::dropEvent(QDropEvent* event) {
+  // The file accepted when the drag came in: a source may no longer hand over its data
+  // once the button is released.
+  const QString path = std::exchange(dragged_, QString());
+  if (destroyed_ || path.isEmpty()) return;
+  event->acceptProposedAction();
+  // Open's questions come once the drag has ended.
+  QTimer::singleShot(0, this, [this, path] {
+    if (!destroyed_) openThroughOpen(path);
+  });
+}
+
+void EditorWindow::wheelEvent(QWheelEvent* event) {
+  // The canvas passes its wheel events on to the window.
+  const QPoint at = canvas_->mapFrom(this, event->position().toPoint());
+  if (destroyed_ || !canvas_->rect().contains(at)) return QMainWindow::wheelEvent(event);
+  WheelTurn turn;
+  turn.clientX = at.x();
+  turn.clientY = at.y();
+  turn.deltaX = event->angleDelta().x();
+  turn.deltaY = event->angleDelta().y();
+  turn.ctrl = event->modifiers() & Qt::ControlModifier;
+  turn.shift = event->modifiers() & Qt::ShiftModifier;
+  turn.linesPerNotch = QApplication::wheelScrollLines();
+  wheel_.turn(*editor_, turn);
+  event->accept();
 }
 
 void EditorWindow::postPrivateMessage(uint32_t message, uintptr_t wparam, intptr_t lparam) {

@@ -3,9 +3,16 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QString>
 #include <memory>
+#include <vector>
+
+#include "shell/menu_layout.h"
+#include "shell/recent_diagrams.h"
+#include "view/view_wheel.h"
 
 class QAction;
+class QMenu;
 
 namespace zuv {
 
@@ -33,6 +40,11 @@ class EditorWindow : public QMainWindow {
   // .zuv file that does not exist yet names the start-up diagram, which the first Save
   // then creates.
   void openAtStartup(const QString& path);
+  // "Recent diagrams": opens the diagram through Open's questions, or removes a diagram that
+  // is no longer there from the list and says so.
+  void openRecent(const QString& path);
+  const RecentDiagrams& recentDiagrams() const { return recent_; }
+  QMenu* recentMenu() const { return recentMenu_; }
   // Posts a private message to be handled when the event loop reaches it.
   void postPrivateMessage(uint32_t message, uintptr_t wparam, intptr_t lparam);
   // Takes the window off the screen, then (from the event loop) offers to save and ends.
@@ -43,9 +55,22 @@ class EditorWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void customEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // The wheel on the canvas scrolls and zooms; a .zuv file dropped on the window is opened.
+  void wheelEvent(QWheelEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void buildMenus();
+  void addEntries(QMenu* menu, const std::vector<MenuEntry>& entries);
+  // Open, its file dialog answered with the path.
+  void openThroughOpen(const QString& path);
+  // The recent-diagrams list in the user's settings, and its submenu.
+  void loadRecentDiagrams();
+  void storeRecentDiagrams();
+  void fillRecentMenu();
+  void rememberDiagram(const QString& path);
   // Sizes and places the window so that its frame is 625 x 440 at (5, 10); false while the
   // window manager has not reported the frame yet.
   bool placeByFrame();
@@ -56,6 +81,10 @@ class EditorWindow : public QMainWindow {
   std::unique_ptr<Editor> editor_;
   CanvasWidget* canvas_ = nullptr;
   FrameStripWidget* strip_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
+  RecentDiagrams recent_;
+  ViewWheel wheel_;
+  QString dragged_;  // the diagram file of the drag over the window
   bool destroyed_ = false;
   bool placed_ = false;
 };

@@ -41,6 +41,8 @@ std::string modelText(const DialogControl& c, const QString& shown) {
 }
 
 bool isEdit(const DialogControl& c) { return c.kind == ControlKind::Edit || c.kind == ControlKind::MultiLineEdit; }
+// Controls whose label is drawn in the cell before them.
+bool hasSideLabel(const DialogControl& c) { return isEdit(c) || c.kind == ControlKind::ComboBox; }
 
 // Visible width of an edit in characters: the model's hint, else its limit within reason.
 int editColumns(const DialogControl& c) {
@@ -129,10 +131,15 @@ QWidget* ModelDialog::makeWidget(size_t index) {
     }
     case ControlKind::Static: {
       auto* text = new QLabel(label);
-      // Long notes wrap within a width that leaves their height computable by the layout.
-      if (c.label.size() > 100) {
+      // Long notes wrap within a width that leaves their height computable by the layout;
+      // notes broken into lines by their authors keep those lines.
+      if (c.label.size() > 100 && c.label.find('\n') == std::string::npos) {
         text->setWordWrap(true);
-        text->setMinimumWidth(charWidth * 50);
+        // A fixed width with the height it needs there: a grid inside a group box does not
+        // ask a wrapped label for its height at the width it gets.
+        const int width = charWidth * 60;
+        text->setFixedWidth(width);
+        text->setMinimumHeight(text->heightForWidth(width));
       }
       return text;
     }
@@ -172,7 +179,7 @@ void ModelDialog::build() {
       }
       QWidget* w = makeWidget(i);
       widgets_[i] = w;
-      const bool labelled = isEdit(c) && !c.label.empty();
+      const bool labelled = hasSideLabel(c) && !c.label.empty();
       if (labelled) {
         auto* label = new QLabel(fromWindows1252(c.label));
         label->setBuddy(w);
@@ -233,6 +240,10 @@ void ModelDialog::editChanged(size_t index, const QString& text) {
 
 void ModelDialog::clicked(size_t index) {
   model_.click(model_.controls()[index].id);
+  if (model_.closeRequested()) {
+    QDialog::accept();
+    return;
+  }
   syncFromModel();
 }
 

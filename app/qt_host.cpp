@@ -94,7 +94,7 @@ MessageResult QtHost::messageBox(std::string_view text, std::string_view caption
 }
 
 std::optional<QString> QtHost::runFileDialog(FileDialogKind kind) {
-  if (presetFile_) {
+  if (presetFile_ && kind == FileDialogKind::Open) {
     std::optional<QString> preset = std::move(presetFile_);
     presetFile_.reset();
     return preset;
@@ -105,6 +105,10 @@ std::optional<QString> QtHost::runFileDialog(FileDialogKind kind) {
                            lastFolder_);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front();
+}
+
+void QtHost::diagramFileUsed(const std::string& path) {
+  emit diagramUsed(QFile::decodeName(QByteArray::fromStdString(path)));
 }
 
 void QtHost::rememberFolder(const QString& path) { lastFolder_ = QFileInfo(path).absolutePath(); }
@@ -202,6 +206,30 @@ bool QtHost::runCommandAndWait(std::string_view commandLine) {
   process.start(QStringLiteral("/bin/sh"), shellArguments(commandLine));
   if (!process.waitForStarted(-1)) return false;
   process.waitForFinished(-1);
+  return true;
+}
+
+bool QtHost::runProgramAndWait(const std::vector<std::string>& argv) {
+  if (argv.empty()) return false;
+  QProcess process;
+  process.setProcessChannelMode(QProcess::ForwardedChannels);
+  process.setInputChannelMode(QProcess::ForwardedInputChannel);
+  process.setProgram(fromWindows1252(argv.front()));
+  QStringList arguments;
+  for (size_t i = 1; i < argv.size(); ++i) arguments << fromWindows1252(argv[i]);
+  process.setArguments(arguments);
+  process.start();
+  if (!process.waitForStarted(-1)) return false;
+  // The window keeps painting (a frozen window looks like a hang) and says what it waits
+  // for, but takes no input until the program ends.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const QString title = window_.windowTitle();
+  window_.setWindowTitle(title + QStringLiteral(" - waiting for %1 to end").arg(process.program()));
+  QEventLoop loop;
+  connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+  if (process.state() != QProcess::NotRunning) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  window_.setWindowTitle(title);
+  QApplication::restoreOverrideCursor();
   return true;
 }
 

@@ -53,9 +53,11 @@ class QtHost : public QObject, public Host {
 
   bool startCommand(std::string_view commandLine) override;
   bool runCommandAndWait(std::string_view commandLine) override;
+  bool runProgramAndWait(const std::vector<std::string>& argv) override;
   void beep() override;
   uint32_t tickCount() const override { return static_cast<uint32_t>(clock_.elapsed()); }
   bool copyCanvasToClipboard() override;
+  void diagramFileUsed(const std::string& path) override;
   PrinterInfo defaultPrinter() const override;
   bool hasPrinter() const override;
   std::unique_ptr<PrintedPage> startPrinting(std::string_view documentName, const std::string& pdfFile) override;
@@ -79,7 +81,8 @@ class QtHost : public QObject, public Host {
   std::function<bool(DialogModel&)> dialogStandIn;
   // Off: the host behaves as on a system without printers (tests never print for real).
   bool usePrinters = true;
-  // Answers the next file dialog with this path, once.
+  // Answers the next open-file dialog with this path, once (a save dialog that comes first,
+  // from Open's save question, is shown as usual).
   void answerNextFileDialog(const QString& path) { presetFile_ = path; }
   // File dialogs start in this file's folder (the diagram's, or the one last chosen).
   void rememberFolder(const QString& path);
@@ -87,6 +90,8 @@ class QtHost : public QObject, public Host {
 
  signals:
   void timerTick();
+  // A diagram file was opened or saved.
+  void diagramUsed(const QString& path);
 
  private:
   std::optional<FileChoice> fileDialog(FileDialogKind kind);

@@ -3,12 +3,15 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "app/editor_window.h"
+#include "files/open_save.h"
 
 namespace zuv {
 namespace {
@@ -23,6 +26,22 @@ constexpr char kUsage[] =
     "Options:\n"
     "  -h, --help     show this help and exit\n"
     "  --version      show the version and exit\n";
+
+// Memory running out in any event handler (a paint, a key, a timer) ends that handler with
+// a message instead of the program; the diagram stays as the handler left it.
+class GuardedApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (const std::bad_alloc&) {
+      QMessageBox::warning(nullptr, QString::fromLatin1(kCaptionProgramError.data(), kCaptionProgramError.size()),
+                           QString::fromLatin1(kAllocateFailedMessage.data(), kAllocateFailedMessage.size()));
+      return false;
+    }
+  }
+};
 
 }  // namespace
 
@@ -50,8 +69,10 @@ int runTalvex(int argc, char** argv) {
     file = a;
   }
 
-  QApplication app(argc, argv);
+  GuardedApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("talvex"));
+  // The user's settings (the recent diagrams) go to ~/.config/talvex/talvex.conf.
+  QApplication::setOrganizationName(QStringLiteral("talvex"));
   // The program ends when the window's destroy handler says so, after its save question.
   QApplication::setQuitOnLastWindowClosed(false);
   EditorWindow window;

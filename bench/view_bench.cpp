@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <random>
 
-#include "app/qtgui/paint_threads.h"
 #include "app/qtgui/qt_surface.h"
 #include "session/editor.h"
 #include "support/diagram_builder.h"
@@ -66,8 +65,8 @@ Fixture& fixture() {
 void BM_FullRepaint(benchmark::State& state) {
   Fixture& f = fixture();
   f.editor.db.setDisplayPrefs(uint8_t(state.range(0)));
-  const int workers = state.range(1) ? 0 : zuv::PaintThreads::defaultCount();
-  zuv::QtSurface::setBandWorkers(workers);
+  zuv::QtSurface::setBandWorkers(state.range(1) ? 0 : -1);  // none, or the editor's default
+  const int workers = zuv::QtSurface::bandWorkers();
   for (auto _ : state) {
     f.canvas.fill(Qt::white);  // the erase that precedes a full repaint
     zuv::QtSurface surface(f.canvas);
@@ -79,9 +78,14 @@ void BM_FullRepaint(benchmark::State& state) {
   state.counters["workers"] = workers;
   zuv::QtSurface::setBandWorkers(-1);
 }
-// Plain rings (0) and colour-coded rings (1), drawn with this machine's default workers (0)
-// and on the caller's thread alone (1); the time is the wall-clock time of a repaint.
-BENCHMARK(BM_FullRepaint)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+// Plain rings (0) and colour-coded rings (1), drawn with the editor's default workers for
+// this machine (0) and on the caller's thread alone (1); the time is the wall-clock time
+// of a repaint, the CPU time the whole process's.
+BENCHMARK(BM_FullRepaint)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 void BM_CopyCanvasToScreen(benchmark::State& state) {
   Fixture& f = fixture();

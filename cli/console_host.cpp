@@ -1,6 +1,8 @@
 // Message boxes printed for the command line.
 #include "cli/console_host.h"
 
+#include "platform/process_runner.h"
+
 namespace zuv::cli {
 
 ConsoleHost::ConsoleHost(std::ostream& out) : out_(out) {}
@@ -12,6 +14,8 @@ MessageResult ConsoleHost::messageBox(std::string_view text, std::string_view ca
   if (buttons == MessageButtons::Ok) return MessageResult::Ok;
   return buttons == MessageButtons::OkCancel ? MessageResult::Cancel : MessageResult::No;
 }
+
+bool ConsoleHost::runProgramAndWait(const std::vector<std::string>& argv) { return zuv::runProgramAndWait(argv); }
 
 void printMessage(std::ostream& out, std::string_view text, std::string_view caption) {
   if (!caption.empty()) out << '[' << caption << "] ";

@@ -1,7 +1,9 @@
 // The text listing of a diagram, one "name: value" per line.
 #include "cli/diagram_dump.h"
 
-#include <cstdio>
+#include <charconv>
+#include <initializer_list>
+#include <iterator>
 
 #include "database/element_handlers.h"
 #include "files/zuv_format.h"
@@ -10,38 +12,141 @@ namespace zuv::cli {
 
 namespace {
 
-std::string hex(uint32_t v, int digits) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "0x%0*X", digits, v);
-  return buffer;
+// "0x" and the value in upper-case hexadecimal, at least `digits` digits.
+class Hex {
+ public:
+  Hex(uint32_t v, int digits) {
+    char* at = std::end(text_);
+    for (int n = 0; n < digits || v != 0; ++n, v >>= 4) *--at = "0123456789ABCDEF"[v & 15];
+    *--at = 'x';
+    *--at = '0';
+    from_ = size_t(at - text_);
+  }
+  operator std::string_view() const { return {text_ + from_, sizeof text_ - from_}; }
+  std::string str() const { return std::string(std::string_view(*this)); }
+
+ private:
+  char text_[12];
+  size_t from_;
+};
+
+// Appends the text quoted as quoteText() shows it.
+void appendQuoted(std::string& out, std::string_view text) {
+  out += '"';
+  size_t plain = 0;  // printable characters not yet copied
+  auto copyPlain = [&](size_t end) {
+    out.append(text.data() + plain, end - plain);
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') continue;
+    copyPlain(i);
+    plain = i + 1;
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\r': out += "\\r"; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      default: {
+        const char escape[4] = {'\\', 'x', "0123456789ABCDEF"[c >> 4], "0123456789ABCDEF"[c & 15]};
+        out.append(escape, 4);
+      }
+    }
+  }
+  copyPlain(text.size());
+  out += '"';
 }
+
+// The listing as it is written: appended to one buffer, handed to the stream a megabyte
+// at a time (a stream insertion per field costs far more than the field itself).
+class Text {
+ public:
+  explicit Text(std::ostream& out) : out_(out) { buffer_.reserve(kChunk + 4096); }
+  ~Text() { flush(); }
+  Text(const Text&) = delete;
+  Text& operator=(const Text&) = delete;
+
+  Text& operator<<(std::string_view s) {
+    buffer_.append(s);
+    if (buffer_.size() >= kChunk) flush();
+    return *this;
+  }
+  Text& operator<<(char c) {
+    buffer_.push_back(c);
+    return *this;
+  }
+  Text& operator<<(int64_t v) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    return *this << std::string_view(digits, size_t(end - digits));
+  }
+  Text& operator<<(uint32_t v) { return *this << int64_t(v); }
+  Text& operator<<(uint16_t v) { return *this << int64_t(v); }
+  void spaces(int n) { buffer_.append(size_t(n), ' '); }
+  Text& quoted(std::string_view text) {
+    appendQuoted(buffer_, text);
+    return *this;
+  }
+  // How a link reads (see describeLink).
+  Text& link(DiagramDatabase& db, uint32_t link) {
+    if (link == 0) return *this << "none";
+    if (Record r = db.resolveLink(link)) return *this << "element " << int64_t(r.index());
+    return *this << "invalid (" << int64_t(link) << ')';
+  }
+  void flush() {
+    out_.write(buffer_.data(), std::streamsize(buffer_.size()));
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr size_t kChunk = size_t(1) << 20;
+  std::ostream& out_;
+  std::string buffer_;
+};
 
 // Writes one record or header field at a fixed indentation.
 class Lines {
  public:
-  Lines(std::ostream& out, int indent) : out_(out), indent_(indent) {}
+  Lines(Text& out, int indent) : out_(out), indent_(indent) {}
 
-  template <typename T>
-  void value(std::string_view name, const T& v) {
-    pad();
+  void value(std::string_view name, std::string_view v) {
+    out_.spaces(indent_);
     out_ << name << ": " << v << '\n';
   }
-  void number(std::string_view name, int64_t v) { value(name, v); }
-  void flags(std::string_view name, uint8_t v) { value(name, hex(v, 2)); }
-  void point(std::string_view name, int32_t x, int32_t y) { value(name, std::to_string(x) + " " + std::to_string(y)); }
+  void number(std::string_view name, int64_t v) {
+    out_.spaces(indent_);
+    out_ << name << ": " << v << '\n';
+  }
+  void flags(std::string_view name, uint8_t v) { value(name, Hex(v, 2)); }
+  void link(std::string_view name, DiagramDatabase& db, uint32_t link) {
+    out_.spaces(indent_);
+    out_ << name << ": ";
+    out_.link(db, link) << '\n';
+  }
+  void point(std::string_view name, int32_t x, int32_t y) { points(name, {x, y}); }
+  void points(std::string_view name, std::initializer_list<int32_t> values) {
+    out_.spaces(indent_);
+    out_ << name << ':';
+    for (int32_t v : values) out_ << ' ' << int64_t(v);
+    out_ << '\n';
+  }
   // Texts with line ends are listed one line per row, so a changed line diffs as one row.
   void text(std::string_view name, std::string_view t) {
     if (t.find('\n') == std::string_view::npos || t.find('\n') + 1 == t.size()) {
-      value(name, quoteText(t));
+      out_.spaces(indent_);
+      out_ << name << ": ";
+      out_.quoted(t) << '\n';
       return;
     }
-    pad();
+    out_.spaces(indent_);
     out_ << name << ":\n";
     while (!t.empty()) {
       const size_t end = t.find('\n');
       const size_t n = end == std::string_view::npos ? t.size() : end + 1;
-      pad();
-      out_ << "  " << quoteText(t.substr(0, n)) << '\n';
+      out_.spaces(indent_);
+      out_ << "  ";
+      out_.quoted(t.substr(0, n)) << '\n';
       t.remove_prefix(n);
     }
   }
@@ -51,8 +156,7 @@ class Lines {
   }
 
  private:
-  void pad() { out_ << std::string(size_t(indent_), ' '); }
-  std::ostream& out_;
+  Text& out_;
   int indent_;
 };
 
@@ -64,7 +168,7 @@ bool isHardware(uint16_t t) { return t == ET_HARDWARE || t == ET_SHARED_HARDWARE
 bool isIcon(uint16_t t) { return t >= ET_EXEC_ICON && t <= ET_MAKE_ICON; }
 
 std::string statusText(uint8_t s) {
-  std::string out = hex(s, 2);
+  std::string out = Hex(s, 2).str();
   if (s & 0x01) out += " in-use";
   if (s & 0x02) out += " invisible";
   if (s & 0x04) out += " external";
@@ -79,7 +183,7 @@ std::string statusText(uint8_t s) {
 // The style bits the editor sets: the wire bit, the fill, a node's label shown as its
 // function name, and the scope of shareable data and hardware.
 std::string styleText(uint16_t type, uint8_t s) {
-  std::string out = hex(s, 2);
+  std::string out = Hex(s, 2).str();
   if (s & 0x01) out += " wire";
   if (!(s & 0x01) && (s & 0x04)) out += " color-fill";
   if (type == ET_NODE && (s & 0x80)) out += " label-is-function-name";
@@ -98,7 +202,7 @@ std::string styleText(uint16_t type, uint8_t s) {
 // A node's visibility and datatype-node mark.
 std::string nodeKindText(uint8_t k) {
   static const char* const visibility[] = {"", " file", " public", " external"};
-  std::string out = hex(k, 2) + visibility[(k >> 1) & 3];
+  std::string out = Hex(k, 2).str() + visibility[(k >> 1) & 3];
   if (k & 0x08) out += " datatype-node";
   return out;
 }
@@ -110,7 +214,7 @@ std::string dataKindName(uint8_t kind) {
     case DK_STRUCTURE: return "structure";
     case DK_ARRAY: return "array";
     case DK_GENERIC: return "generic";
-    default: return "kind " + hex(kind, 2);
+    default: return "kind " + Hex(kind, 2).str();
   }
 }
 
@@ -120,7 +224,7 @@ std::string handlerRowText(uint32_t offset) {
   return "invalid (" + std::to_string(offset) + ")";
 }
 
-void dumpHeader(DiagramDatabase& db, std::ostream& out) {
+void dumpHeader(DiagramDatabase& db, Text& out, uint32_t computedChecksum) {
   Lines l(out, 2);
   out << "header:\n";
   l.number("version", db.version());
@@ -131,8 +235,8 @@ void dumpHeader(DiagramDatabase& db, std::ostream& out) {
   l.number("recordsInUse", inUse);
   l.number("databaseSize", db.databaseSize());
   l.number("trailingBytes", int64_t(db.databaseSize()) - int64_t(db.recordAreaEnd()));
-  l.value("checksum", hex(db.checksum(), 8));
-  l.value("computedChecksum", hex(computeChecksum(db), 8));
+  l.value("checksum", Hex(db.checksum(), 8));
+  l.value("computedChecksum", Hex(computedChecksum, 8));
   l.point("viewOrigin", db.viewOriginX(), db.viewOriginY());
   l.number("zoomLevel", db.zoomLevel());
   l.number("projectNumber", db.projectNumber());
@@ -161,9 +265,9 @@ void dumpHeader(DiagramDatabase& db, std::ostream& out) {
 
 void dumpWire(DiagramDatabase& db, Record r, Lines& l) {
   const uint16_t t = r.elementType();
-  l.value("start", describeLink(db, r.ownerLink()));
-  l.value("end", describeLink(db, r.targetLink()));
-  l.value("root", describeLink(db, r.rootLink()));
+  l.link("start", db, r.ownerLink());
+  l.link("end", db, r.targetLink());
+  l.link("root", db, r.rootLink());
   l.number("startRing", r.ringNumber());
   l.number("endRing", r.endRingNumber());
   l.point("startPoint", r.x(), r.y());
@@ -171,10 +275,8 @@ void dumpWire(DiagramDatabase& db, Record r, Lines& l) {
   l.point("middle", r.centerX(), r.centerY());
   l.point("bend3", r.wirePoint3X(), r.wirePoint3Y());
   l.point("endPoint", r.width(), r.height());
-  l.value("curve", std::to_string(r.wireCurveStartX()) + " " + std::to_string(r.wireCurveStartY()) + " " +
-                       std::to_string(r.wireCurveCtl1X()) + " " + std::to_string(r.wireCurveCtl1Y()) + " " +
-                       std::to_string(r.wireCurveCtl2X()) + " " + std::to_string(r.wireCurveCtl2Y()) + " " +
-                       std::to_string(r.wireCurveEndX()) + " " + std::to_string(r.wireCurveEndY()));
+  l.points("curve", {r.wireCurveStartX(), r.wireCurveStartY(), r.wireCurveCtl1X(), r.wireCurveCtl1Y(),
+                     r.wireCurveCtl2X(), r.wireCurveCtl2Y(), r.wireCurveEndX(), r.wireCurveEndY()});
   if (isExecutionFlowWire(t)) {
     l.number("flowLevel", r.flowLevel());
     l.textIfAny("passedParams", r.wirePassedParams());
@@ -217,9 +319,9 @@ void dumpData(Record r, Lines& l) {
   l.textIfAny("initializerText", r.initializerText());
 }
 
-void dumpRecord(DiagramDatabase& db, Record r, std::ostream& out) {
+void dumpRecord(DiagramDatabase& db, Record r, Text& out) {
   const uint16_t t = r.elementType();
-  out << "element " << r.index() << ": " << elementTypeName(t);
+  out << "element " << int64_t(r.index()) << ": " << elementTypeName(t);
   if (elementTypeName(t) == "unknown") out << " (" << t << ')';
   out << '\n';
   Lines l(out, 2);
@@ -229,14 +331,14 @@ void dumpRecord(DiagramDatabase& db, Record r, std::ostream& out) {
   l.number("elementNumber", r.elementNumber());
   l.number("fileNumber", r.fileNumber());
   l.value("handlerRow", handlerRowText(r.handlerRow()));
-  if (r.spareLink() != 0) l.value("spareLink", describeLink(db, r.spareLink()));
+  if (r.spareLink() != 0) l.link("spareLink", db, r.spareLink());
   if (isWireType(t)) {
     dumpWire(db, r, l);
     return;
   }
-  l.value("owner", describeLink(db, r.ownerLink()));
-  l.value("root", describeLink(db, r.rootLink()));
-  if (r.targetLink() != 0) l.value("target", describeLink(db, r.targetLink()));
+  l.link("owner", db, r.ownerLink());
+  l.link("root", db, r.rootLink());
+  if (r.targetLink() != 0) l.link("target", db, r.targetLink());
   l.point("position", r.x(), r.y());
   l.point("size", r.width(), r.height());
   l.point("center", r.centerX(), r.centerY());
@@ -264,25 +366,8 @@ void dumpRecord(DiagramDatabase& db, Record r, std::ostream& out) {
 }  // namespace
 
 std::string quoteText(std::string_view text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c >= 0x20 && c < 0x7F) {
-          out += char(c);
-        } else {
-          char buffer[8];
-          std::snprintf(buffer, sizeof buffer, "\\x%02X", c);
-          out += buffer;
-        }
-    }
-  }
-  out += '"';
+  std::string out;
+  appendQuoted(out, text);
   return out;
 }
 
@@ -302,9 +387,10 @@ std::map<std::string, uint32_t> countElementsByType(DiagramDatabase& db) {
   return counts;
 }
 
-void dumpDiagram(DiagramDatabase& db, std::ostream& out) {
-  dumpHeader(db, out);
-  db.forEachInUse([&](Record r) { dumpRecord(db, r, out); });
+void dumpDiagram(DiagramDatabase& db, std::ostream& out, std::optional<uint32_t> computedChecksum) {
+  Text text(out);
+  dumpHeader(db, text, computedChecksum ? *computedChecksum : computeChecksum(db));
+  db.forEachInUse([&](Record r) { dumpRecord(db, r, text); });
 }
 
 }  // namespace zuv::cli

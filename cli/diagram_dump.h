@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -13,8 +14,9 @@
 
 namespace zuv::cli {
 
-// Writes the listing; the block must have a valid layout (checkImage passed).
-void dumpDiagram(DiagramDatabase& db, std::ostream& out);
+// Writes the listing; the block must have a valid layout (checkImage passed). The block's
+// computed checksum may be given when the caller has it already.
+void dumpDiagram(DiagramDatabase& db, std::ostream& out, std::optional<uint32_t> computedChecksum = std::nullopt);
 
 // "text" with \" \\ \r \n \t and \xNN for every other byte outside printable ASCII.
 std::string quoteText(std::string_view text);

@@ -2,6 +2,7 @@
 // Host that prints them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "database/diagram_database.h"
@@ -17,6 +18,7 @@ struct LoadOptions {
 struct LoadResult {
   bool loaded = false;      // false: a message was shown and db is as it was
   bool checksumOk = false;  // meaningful when loaded
+  uint32_t computedChecksum = 0;  // the checksum of the block as read
   explicit operator bool() const { return loaded; }
 };
 

@@ -18,11 +18,13 @@ const CommandRegistration reg{"dump", [](CLI::App& app, int* exitCode) {
     ConsoleHost host(std::cerr);
     DiagramDatabase db;
     // The listing shows both checksums; a mismatch is no reason to refuse it.
-    if (!loadDiagramFile(*path, db, host, {.warnOnChecksumMismatch = false})) {
+    const LoadResult loaded = loadDiagramFile(*path, db, host, {.warnOnChecksumMismatch = false});
+    if (!loaded) {
       *exitCode = 1;
       return;
     }
-    dumpDiagram(db, std::cout);
+    dumpDiagram(db, std::cout, loaded.computedChecksum);
+    std::cout.flush();
   });
 }};
 

@@ -11,7 +11,7 @@
 #include "cli/diagram_loader.h"
 #include "codegen/code_generator.h"
 #include "database/diagram_database.h"
-#include "files/file_io.h"
+#include "platform/file_io.h"
 #include "files/zuv_format.h"
 #include "session/editor.h"
 
@@ -66,7 +66,7 @@ bool saveDiagram(Host& host, DiagramDatabase& db, const std::string& path) {
 }
 
 int runGenerate(const std::string& file, const std::vector<std::string>& nodes, const std::string& directory,
-                bool save) {
+                bool save, bool allowOutside) {
   GenerateHost host;
   Editor editor(host);
   if (!loadDiagramFile(file, editor.db, host)) return 1;
@@ -82,6 +82,7 @@ int runGenerate(const std::string& file, const std::vector<std::string>& nodes, 
   }
   GenerateOptions options;
   options.outputDirectory = directory;
+  options.confineToOutputDirectory = !allowOutside;
   const int result = generateCode(editor, options);
   if (editor.view.focusElement) std::cerr << "focus: element " << editor.view.focusElement.index() << '\n';
   const bool saved = !save || saveDiagram(host, editor.db, file);
@@ -94,11 +95,14 @@ CommandRegistration registration{"generate", [](CLI::App& app, int* exitCode) {
   auto nodes = std::make_shared<std::vector<std::string>>();
   auto directory = std::make_shared<std::string>();
   auto save = std::make_shared<bool>(false);
+  auto allowOutside = std::make_shared<bool>(false);
   cmd->add_option("FILE", *file, "The .zuv diagram")->required();
   cmd->add_option("NODE", *nodes, "Element numbers of the top-level nodes, the first naming the file")->required();
   cmd->add_option("-C", *directory, "Directory the generated files are written to (default: current)");
   cmd->add_flag("--save", *save, "Save the values the generator writes back into the diagram to FILE");
-  cmd->callback([=] { *exitCode = runGenerate(*file, *nodes, *directory, *save); });
+  cmd->add_flag("--allow-outside", *allowOutside,
+                "Let the diagram's file names write outside the directory (absolute names, .., links leading out)");
+  cmd->callback([=] { *exitCode = runGenerate(*file, *nodes, *directory, *save, *allowOutside); });
 }};
 
 }  // namespace

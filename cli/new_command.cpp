@@ -5,7 +5,7 @@
 #include "cli/command_registry.h"
 #include "cli/console_host.h"
 #include "database/diagram_database.h"
-#include "files/file_io.h"
+#include "platform/file_io.h"
 #include "files/zuv_format.h"
 
 namespace zuv::cli {

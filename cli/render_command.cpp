@@ -1,7 +1,7 @@
 // zuv render: a full repaint of a diagram, as the editor's client area shows it, into a
 // PNG, SVG or PDF file, through the editor's own paint driver and without a display; or
 // the whole diagram laid out on pages of a PDF file.
-#include <QFile>
+#include <QByteArray>
 #include <QImage>
 #include <algorithm>
 #include <iostream>
@@ -16,6 +16,7 @@
 #include "cli/command_registry.h"
 #include "cli/console_host.h"
 #include "cli/diagram_loader.h"
+#include "platform/file_io.h"
 #include "session/editor.h"
 #include "shell/main_window.h"
 #include "view/drawn_extent.h"
@@ -56,6 +57,9 @@ void applyFit(Editor& editor, Options& o) {
   if (!o.size.empty()) size = Size{o.size[0], o.size[1]};
   const std::optional<FittedView> fit = fitView(drawnExtent(editor, metrics.surface()), o.zoom, size);
   if (!fit) return;
+  if (fit->cut)
+    std::cerr << "zuv render: the diagram does not fit in " << kFitMaxSide << " x " << kFitMaxSide
+              << " pixels at zoom " << fit->zoom << "; the picture shows its middle\n";
   editor.db.setZoomLevel(int8_t(fit->zoom));
   if (o.size.empty()) o.size = {fit->width, fit->height};
   if (o.origin.empty()) o.origin = {fit->originX, fit->originY};
@@ -74,13 +78,15 @@ int cannotWrite(const std::string& path) {
   return 1;
 }
 
+// Through the file layer, under exactly the bytes of the name given (Qt would decode it),
+// complete or not at all.
 int writeBytes(const QByteArray& bytes, const std::string& path) {
-  QFile file(QString::fromStdString(path));
-  if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      file.write(bytes) != bytes.size() || !file.flush())
-    return cannotWrite(path);
-  file.close();
-  return file.error() == QFileDevice::NoError ? 0 : cannotWrite(path);
+  if (bytes.isEmpty()) return cannotWrite(path);
+  const FileStatus written =
+      writeWholeFile(path, {reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())});
+  if (written) return 0;
+  std::cerr << "zuv render: cannot write " << path << " (" << written.error->description << ")\n";
+  return 1;
 }
 
 void settle(Editor& editor) {

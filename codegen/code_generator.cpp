@@ -14,6 +14,7 @@
 #include "codegen/text_file_insertion.h"
 #include "codegen/thread_collection.h"
 #include "database/number_format.h"
+#include "platform/file_io.h"
 #include "session/editor.h"
 
 namespace zuv {
@@ -74,12 +75,20 @@ int chooseSourceFileName(GeneratorContext& ctx, std::string& name) {
   }
 }
 
+// Creates one output file, refusing a name that leads outside a confined run's directory.
+int createOutputFile(GeneratorContext& ctx, OutputFile& file, const std::string& name) {
+  const std::string directory = ctx.options.outputDirectory.empty() ? "." : ctx.options.outputDirectory;
+  if (ctx.options.confineToOutputDirectory && !staysInsideDirectory(directory, name))
+    return ctx.fail(msg::nameLeadsOutside(ctx.firstNode.index(), name, directory), ctx.firstNode);
+  return file.create(ctx.filePath(name)) ? 0 : ctx.fail(msg::kCannotOpenOutput);
+}
+
 int createOutputFiles(GeneratorContext& ctx) {
   std::string name;
   if (chooseSourceFileName(ctx, name) == kFailed) return kFailed;
-  if (!ctx.source.create(ctx.filePath(name))) return ctx.fail(msg::kCannotOpenOutput);
-  if ((ctx.db.sourceFileOptions() & 0x03) && !ctx.header.create(ctx.filePath(headerFileName(name))))
-    return ctx.fail(msg::kCannotOpenOutput);
+  if (createOutputFile(ctx, ctx.source, name) == kFailed) return kFailed;
+  if ((ctx.db.sourceFileOptions() & 0x03) && createOutputFile(ctx, ctx.header, headerFileName(name)) == kFailed)
+    return kFailed;
   return 0;
 }
 
@@ -155,11 +164,11 @@ int composeFile(GeneratorContext& ctx) {
 int generateFile(Editor& editor, const GenerateOptions& options, Record first) {
   GeneratorContext ctx(editor, options);
   ctx.firstNode = first;
-  int result = composeFile(ctx);
-  const bool sourceWritten = ctx.source.close();
-  const bool headerWritten = ctx.header.close();
-  if (result != kFailed && !(sourceWritten && headerWritten)) result = ctx.fail(msg::kCannotWriteOutput);
-  if (result == kFailed) return kFailed;
+  // A run that stopped leaves any older files of these names as they were.
+  if (composeFile(ctx) == kFailed) return kFailed;
+  // Both files complete on disk before either replaces its older version.
+  const bool written = ctx.source.prepare() && ctx.header.prepare() && ctx.source.close() && ctx.header.close();
+  if (!written) return ctx.fail(msg::kCannotWriteOutput);
   const uint32_t start = editor.host.tickCount();
   for (int beeps = 1;; ++beeps) {
     editor.host.beep();

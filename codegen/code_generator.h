@@ -12,6 +12,9 @@ struct GenerateOptions {
   // text files that text-file icons insert. Empty means the current directory, as the
   // editor does; absolute names stay as they are.
   std::string outputDirectory;
+  // Refuse generated file names that lead outside outputDirectory (absolute names, "..",
+  // symbolic links leading out): a diagram from elsewhere cannot write where it likes.
+  bool confineToOutputDirectory = false;
 };
 
 // Runs the command; 0 when the run completed, -1 when it stopped with a message.

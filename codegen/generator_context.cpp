@@ -9,7 +9,7 @@
 namespace zuv::codegen {
 
 GeneratorContext::GeneratorContext(Editor& e, const GenerateOptions& o)
-    : editor(e), db(e.db), host(e.host), options(o), index(e.db) {
+    : editor(e), db(e.db), host(e.host), options(o), index(e.db), source(*e.fileSystem), header(*e.fileSystem) {
   inThreadList.assign(index.recordCount(), 0);
   pathMark.assign(index.recordCount(), 0);
   expanding.assign(index.recordCount(), 0);

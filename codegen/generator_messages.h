@@ -1,6 +1,8 @@
 // The code generator's messages, shown in warning boxes with the default caption.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace zuv::codegen::msg {
@@ -34,6 +36,23 @@ inline constexpr std::string_view kTextFileMissing =
     "The \"Filespec\" editbox of a text-file icon does not specify a text-file that exists or maybe the path is "
     "wrong.Code generation will continue, but you will need to fix the offending text-file icon to avoid this "
     "error message.";
+// A generated file name of a confined run (zuv generate) that leads outside its directory.
+inline std::string nameLeadsOutside(uint32_t element, const std::string& name, const std::string& directory) {
+  return "The file name \"" + name + "\" of element " + std::to_string(element) +
+         " leads outside the output directory " + directory +
+         "; nothing was written (--allow-outside lets a diagram write there).";
+}
+// A text file the generator will not insert, named in the message.
+inline std::string textFileNotRegular(const std::string& path) {
+  return "The \"Filespec\" editbox of a text-file icon names \"" + path +
+         "\", which is not a regular file (a device, a pipe or a directory), so it is not inserted. Code generation "
+         "will continue, but you will need to fix the offending text-file icon to avoid this error message.";
+}
+inline std::string textFileTooLarge(const std::string& path) {
+  return "The \"Filespec\" editbox of a text-file icon names \"" + path +
+         "\", which is larger than 16 MB, the most a text-file icon inserts, so it is not inserted. Code generation "
+         "will continue, but you will need to fix the offending text-file icon to avoid this error message.";
+}
 
 // Rings, conditions, actions and execution-flow paths.
 inline constexpr std::string_view kTwoActions = "ERROR: Only allowed 1 action wire to each ring.";

@@ -1,13 +1,13 @@
 // Text-file icons, by their mode; an icon without a mode is switched to #include.
 #include "codegen/text_file_insertion.h"
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "codegen/element_kinds.h"
 #include "codegen/generator_context.h"
 #include "codegen/generator_messages.h"
+#include "platform/file_io.h"
+#include "session/editor.h"
 
 namespace zuv::codegen {
 
@@ -28,13 +28,20 @@ void insertTextFileIcon(GeneratorContext& ctx, Record node) {
   if (!icon) return;
   switch (icon.textFileMode()) {
     case TFM_FILE_CONTENTS: {
-      std::ifstream in(ctx.filePath(icon.filespec()), std::ios::binary);
-      if (!in) {
-        ctx.warn(msg::kTextFileMissing, icon);
+      const std::string path = ctx.filePath(icon.filespec());
+      FileResult<std::vector<uint8_t>> contents = readWholeFile(path, *ctx.editor.fileSystem, kMaxInsertedTextFileSize);
+      if (!contents) {
+        const FileErrorKind kind = contents.error().kind;
+        if (kind == FileErrorKind::NotRegular)
+          ctx.warn(msg::textFileNotRegular(path), icon);
+        else if (kind == FileErrorKind::TooLarge)
+          ctx.warn(msg::textFileTooLarge(path), icon);
+        else
+          ctx.warn(msg::kTextFileMissing, icon);
         return;
       }
-      std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      ctx.source.write(contents);
+      const std::vector<uint8_t>& bytes = contents.value();
+      ctx.source.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
       ctx.source.write("\r\n\r\n");
       return;
     }

@@ -174,7 +174,7 @@ void moveOwnedElements(Editor& editor, Record element, int32_t dx, int32_t dy) {
         moved = true;
       }
     }
-    if (r.targetLink() == parentLink) {
+    if (wire && r.targetLink() == parentLink) {
       movePoint(r, d, &Record::width, &Record::height, &Record::setWidth, &Record::setHeight);
       moved = true;
     }

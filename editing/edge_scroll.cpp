@@ -32,7 +32,7 @@ void updateEdgeScroll(Editor& editor, unsigned flags, int x, int y) {
   const ClientRect& client = v.clientRect;
   // Compared without sign: a position left of or above the client area is outside too.
   const bool outside = unsigned(x) > unsigned(client.right) || unsigned(y) > unsigned(client.bottom);
-  if ((flags & (MK_LBUTTON | MK_RBUTTON | MK_SHIFT | MK_CONTROL)) == 0 || outside) {
+  if ((flags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_SHIFT | MK_CONTROL)) == 0 || outside) {
     v.scrollVelocityX = 0;
     v.scrollVelocityY = 0;
   } else {

@@ -8,7 +8,9 @@ namespace zuv {
 
 struct Editor;
 
-// Edits the text of a comment, condition or action in the user's editor.
-void runExternalEditor(Editor& editor, Record element);
+// Edits the text of a comment, condition or action in the user's editor. True when the
+// edited text has been read back into the element (the diagram is then marked changed);
+// false when the round trip was abandoned with a message and the element kept its text.
+bool runExternalEditor(Editor& editor, Record element);
 
 }  // namespace zuv

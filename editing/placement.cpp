@@ -306,6 +306,9 @@ void releaseNewElement(Editor& editor) {
         return;
       }
       separateFromElement(e, p);
+      // The erase pass painted over the element it was dropped on and its neighbours too.
+      scheduleDrawNearby(editor);
+      scheduleDraw(editor, e);
       scheduleDraw(editor, p);
       drawPass(editor);
     }

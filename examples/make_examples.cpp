@@ -6,7 +6,7 @@
 #include <string>
 
 #include "examples/example_diagrams.h"
-#include "files/file_io.h"
+#include "platform/file_io.h"
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;

@@ -44,6 +44,7 @@ bool openChildDiagram(Editor& e, Record node) {
   verifyLoadedChecksum(e.db, e.host);
   e.history.restart(e.db);
   forgetPointerWork(e);
+  e.host.diagramFileUsed(path);
   e.host.invalidate(true);
   e.redraw.redrawState = REDRAW_FULL;
   return true;

@@ -23,7 +23,6 @@ constexpr std::string_view kMergeQuestion =
     "The elements of the imported diagram will be highlighted, and you may go to the menu \"Control\" to "
     "move/duplicate/delete the highlighted (selected) elements.\r\n"
     "Do you want to continue?";
-constexpr std::string_view kAllocateFailed = "E009: Oh dear. TALVEX failed to allocate a RAM block. Aborting operation.";
 constexpr std::string_view kDifferentProject =
     "The .ZUV file that you have chosen to merge with the current one has a different Project number. The "
     "operation is not allowed. See menu \"Control/Project management...\".";
@@ -159,7 +158,7 @@ void importTemplate(Editor& e) {
 void importDiagram(Editor& e) {
   if (askYes(e, kMergeQuestion)) {
     if (std::optional<FileChoice> choice = chooseImportFile(e, "")) {
-      if (std::optional<std::vector<uint8_t>> other = readImportFile(e, choice->path, kAllocateFailed)) {
+      if (std::optional<std::vector<uint8_t>> other = readImportFile(e, choice->path, kAllocateFailedMessage)) {
         if (bytes::get<uint16_t>(other->data() + 35) != e.db.projectNumber())
           warnNoCaption(e, kDifferentProject);
         else if (!mergeRecords(e, *other))

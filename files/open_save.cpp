@@ -11,10 +11,15 @@
 
 namespace zuv {
 
+std::string notRegularFileMessage(std::string_view path) {
+  return "The file \"" + std::string(path) +
+         "\" is not a regular file (it is a device, a pipe or a directory), so it cannot be read as a diagram.";
+}
+
 namespace reading {
 
 bool canOpen(const std::string& path, FileSystem& fs) {
-  const int fd = fs.open(path, O_RDONLY);
+  const int fd = fs.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return false;
   fs.close(fd);
   return true;
@@ -32,7 +37,10 @@ bool hasZuvExtension(const FileChoice& choice) {
 
 std::string checkVersion(const std::string& path, FileSystem& fs) {
   FileResult<std::vector<uint8_t>> head = readFileHead(path, 8, fs);
-  if (!head) return std::string(kCannotReadMessage);
+  if (!head) {
+    if (head.error().kind == FileErrorKind::NotRegular) return notRegularFileMessage(path);
+    return std::string(kCannotReadMessage);
+  }
   return checkImageVersion(head.value().data(), head.value().size()).message;
 }
 
@@ -42,7 +50,9 @@ WholeFile readDiagramFile(const std::string& path, FileSystem& fs) {
   if (!read) {
     const bool tooLarge = read.error().kind == FileErrorKind::TooLarge;
     file.failure = tooLarge ? WholeFile::Failure::TooLarge : WholeFile::Failure::ReadFailed;
-    file.message = std::string(tooLarge ? kCannotHoldMessage : kCannotReadMessage);
+    file.message = read.error().kind == FileErrorKind::NotRegular ? notRegularFileMessage(path)
+                   : tooLarge                                     ? std::string(kCannotHoldMessage)
+                                                                  : std::string(kCannotReadMessage);
     return file;
   }
   ImageCheck check = checkImage(read.value().data(), read.value().size());
@@ -119,6 +129,7 @@ SaveResult createAndWrite(Editor& e) {
   }
   e.fileOpen = true;
   e.createOnSave = false;
+  e.host.diagramFileUsed(e.currentFileName);
   repaintAll(e, false);
   return SAVE_DONE;
 }
@@ -168,6 +179,7 @@ bool openDiagram(Editor& e) {
   e.resetEditorReferences();
   repaintAll(e, true);
   e.fileOpen = true;
+  e.host.diagramFileUsed(path);
   return true;
 }
 
@@ -178,6 +190,7 @@ SaveResult saveDiagram(Editor& e) {
   prepareForSave(e.db, e.view.viewLeft, e.view.viewTop);
   if (!saveDiagramImage(e.currentFileName, e.db.block(), *e.fileSystem))
     return saveFails(e, kCannotSaveMessage, kCaptionProgramError);
+  e.host.diagramFileUsed(e.currentFileName);
   return SAVE_DONE;
 }
 

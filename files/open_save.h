@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/file_io.h"
+#include "platform/file_io.h"
 #include "platform/host.h"
 
 namespace zuv {
@@ -37,18 +37,23 @@ inline constexpr std::string_view kCannotHoldMessage =
     "you exit from TALVEX.";
 inline constexpr std::string_view kResizeFailedMessage =
     "E009: Oh dear. TALVEX failed to resize a RAM block. Exiting from TALVEX.";
+inline constexpr std::string_view kAllocateFailedMessage =
+    "E009: Oh dear. TALVEX failed to allocate a RAM block. Aborting operation.";
 inline constexpr std::string_view kCannotSaveMessage = "E013: Cannot save datafile. Aborting Save.";
 inline constexpr std::string_view kNothingToSaveMessage = "E014: TALVEX program error. Suggest exit.";
+
+// A file refused before it is read because it is a device, a pipe or a directory.
+std::string notRegularFileMessage(std::string_view path);
 
 // Reading steps shared by the commands that read a diagram file.
 namespace reading {
 
-// The file exists and may be opened for reading.
+// The file exists and may be opened for reading (without blocking on a FIFO).
 bool canOpen(const std::string& path, FileSystem& fs);
 // The chosen name's extension (from the dialog's extension position) is "zuv" in any case.
 bool hasZuvExtension(const FileChoice& choice);
 // Reads the first 8 bytes and applies the version test: empty when the file passes, else
-// the message to show ("cannot be read from", E003, E004, or a damaged file).
+// the message to show ("cannot be read from", E003, E004, not a regular file, or a damaged file).
 std::string checkVersion(const std::string& path, FileSystem& fs);
 
 // The whole file, checked to be a diagram image that every walk can trust.

@@ -2,9 +2,7 @@
 // records: owner walks, the integrity check, the listing, erase scheduling, deletion of every
 // element, creation and "Delete entire diagram".
 //
-// The first byte chooses how the rest is read. Even: the rest is a whole file image. Odd: the
-// rest is the record area, put behind the built-in template's header, and small link values
-// are turned into links to records so the cascades see real structure.
+// The input is read as fuzz/fuzz_input.h describes.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -14,9 +12,11 @@
 #include "editing/element_commands.h"
 #include "editing/erase_dependents.h"
 #include "files/zuv_format.h"
-#include "fuzz/fuzz_inputs.h"
+#include "fuzz/fuzz_input.h"
 #include "session/editor.h"
 #include "tests/support/quiet_host.h"
+
+ZUV_FUZZ_DIAGRAM_MUTATOR
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zuv;

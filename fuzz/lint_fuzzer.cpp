@@ -1,7 +1,7 @@
 // Arbitrary bytes read as a diagram (as the diagram target reads them), then every wire's
 // syntax checked twice: by the editor's walk over every record on one copy and through the
 // wire index on another. The verdicts, the messages and the snapped ends must agree; then the
-// whole lint runs. The first byte chooses how the rest is read (fuzz/fuzz_inputs.h).
+// whole lint runs. The first byte chooses how the rest is read (fuzz/fuzz_input.h).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,7 +12,7 @@
 #include "editing/wire_index.h"
 #include "editing/wire_syntax.h"
 #include "files/zuv_format.h"
-#include "fuzz/fuzz_inputs.h"
+#include "fuzz/fuzz_input.h"
 #include "session/editor.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // zooms and scroll ticks, with the posted messages and paints served as the message loop
 // serves them. Nothing may crash, hang or read outside the block.
 //
-// Input: the diagram (as fuzz_inputs.h reads it), then 6 bytes per event, then one byte: the
+// Input: the diagram (as fuzz/fuzz_input.h reads it), then 6 bytes per event, then one byte: the
 // number of events (at most 64).
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 #include "examples/null_surface.h"
 #include "files/zuv_format.h"
-#include "fuzz/fuzz_inputs.h"
+#include "fuzz/fuzz_input.h"
 #include "shell/command_ids.h"
 #include "session/editor.h"
 #include "shell/main_window.h"

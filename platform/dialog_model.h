@@ -58,7 +58,8 @@ class DialogModel {
   virtual std::string okLabel() const { return "OK"; }
   virtual std::string cancelLabel() const { return "Cancel"; }
 
-  // User actions, by control id. Edits are cut at their limit as typing would.
+  // User actions, by control id. Edits are cut at their limit as typing would; a drop-down
+  // list selects its entry with exactly that text (none: no change).
   void setText(int id, std::string_view text);
   // One click: toggles a check box, selects a radio button (clearing its group), or
   // presses a push button; then the dialog's own rule for that control runs.
@@ -73,6 +74,13 @@ class DialogModel {
   const DialogControl* control(int id) const;
   std::string_view text(int id) const;
   bool checked(int id) const;
+  // The control a user would find by this text: the first control other than a static text
+  // whose caption (a button's text, the label beside an edit) is exactly the text, else the
+  // first edit or list after a static text that is. Nothing when there is none.
+  const DialogControl* controlNamed(std::string_view text) const;
+  // Set when a control's own rule has closed the dialog (a push button whose work is done):
+  // the dialog then closes at once, as by OK, without running ok().
+  bool closeRequested() const { return closeRequested_; }
 
  protected:
   DialogControl& add(DialogControl c);
@@ -80,9 +88,11 @@ class DialogModel {
   virtual void onClicked(int /*id*/) {}
   virtual void onTextChanged(int /*id*/) {}
   Host& host() { return host_; }
+  void requestClose() { closeRequested_ = true; }
 
  private:
   Host& host_;
+  bool closeRequested_ = false;
   std::vector<DialogControl> controls_;
 };
 

@@ -18,6 +18,13 @@ int FileSystem::link(const std::string& from, const std::string& to) { return ::
 int FileSystem::unlink(const std::string& path) { return ::unlink(path.c_str()); }
 int FileSystem::fstat(int fd, struct stat& st) { return ::fstat(fd, &st); }
 int FileSystem::lstat(const std::string& path, struct stat& st) { return ::lstat(path.c_str(), &st); }
+int FileSystem::fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+int FileSystem::fchown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
+int FileSystem::linkOpenFile(int fd, const std::string& to) {
+  // Through /proc, which needs no privilege (AT_EMPTY_PATH does).
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW);
+}
 
 FileSystem& systemFileSystem() {
   static FileSystem fs;

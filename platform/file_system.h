@@ -23,6 +23,10 @@ class FileSystem {
   virtual int unlink(const std::string& path);
   virtual int fstat(int fd, struct stat& st);
   virtual int lstat(const std::string& path, struct stat& st);
+  virtual int fchmod(int fd, mode_t mode);
+  virtual int fchown(int fd, uid_t owner, gid_t group);
+  // Gives an open file without a name (O_TMPFILE) the name `to`; fails if `to` exists.
+  virtual int linkOpenFile(int fd, const std::string& to);
 };
 
 // The real file system.

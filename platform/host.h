@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zuv {
 
@@ -43,7 +44,13 @@ enum PrivateMessage : uint32_t {
 };
 
 // Pointer message flags: the buttons and keys held while the pointer message was generated.
-enum MouseFlags : unsigned { MK_LBUTTON = 0x01, MK_RBUTTON = 0x02, MK_SHIFT = 0x04, MK_CONTROL = 0x08 };
+enum MouseFlags : unsigned {
+  MK_LBUTTON = 0x01,
+  MK_RBUTTON = 0x02,
+  MK_SHIFT = 0x04,
+  MK_CONTROL = 0x08,
+  MK_MBUTTON = 0x10,
+};
 
 // A rectangle in client (device) coordinates, right and bottom exclusive.
 struct ClientRect {
@@ -134,12 +141,19 @@ class Host {
   // could not be started.
   virtual bool startCommand(std::string_view /*commandLine*/) { return false; }
   virtual bool runCommandAndWait(std::string_view /*commandLine*/) { return false; }
+  // Runs a program with its arguments, argv[0] looked up on PATH, without a shell, and waits
+  // until it ends. The window keeps painting and shows that it waits, but takes no input.
+  // False when the program could not be started.
+  virtual bool runProgramAndWait(const std::vector<std::string>& /*argv*/) { return false; }
 
   virtual void beep() {}
   virtual uint32_t tickCount() const { return 0; }
 
   // Clipboard: hands over the canvas picture; false on failure.
   virtual bool copyCanvasToClipboard() { return false; }
+
+  // A diagram file was opened or saved (the window lists it under "Recent diagrams").
+  virtual void diagramFileUsed(const std::string& /*path*/) {}
 
   virtual PrinterInfo defaultPrinter() const { return {}; }
   // A default printer is installed.

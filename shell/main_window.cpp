@@ -7,6 +7,8 @@
 
 #include "codegen/code_generator.h"
 #include "database/integrity_check.h"
+#include "dialogs/element_dialogs.h"
+#include "editing/drag_operations.h"
 #include "editing/element_commands.h"
 #include "editing/group_operations.h"
 #include "editing/mouse_editor.h"
@@ -208,6 +210,7 @@ bool onCreate(Editor& e, int clientWidth, int clientHeight) {
   e.edit.editMode = EM_IDLE;
   e.edit.pendingElement = {};
   e.edit.pressedElement = {};
+  e.openElementDialog = runElementDialog;
   fullRepaint(e, true);
   e.history.restart(e.db);
   return true;
@@ -232,8 +235,19 @@ void onCommand(Editor& e, uintptr_t wparam, intptr_t lparam) {
   if (lparam & 0xFFFF) return;
   const uint16_t id = static_cast<uint16_t>(wparam & 0xFFFF);
   HistoryScope scope(e, MessageRole::Operation, commandOperationName(id));
-  for (const CommandEntry& c : kCommands)
-    if (c.id == id) return c.run(e);
+  for (const CommandEntry& c : kCommands) {
+    if (c.id != id) continue;
+    // Memory running out in a command ends the command, never the program: the diagram
+    // stays as the command left it (every growth of the block is all or nothing).
+    try {
+      c.run(e);
+    } catch (const std::bad_alloc&) {
+      e.host.messageBox(kAllocateFailedMessage, kCaptionProgramError, MessageIcon::Warning);
+      e.resetEditorReferences();
+      fullRepaint(e, true);
+    }
+    return;
+  }
 }
 
 void onSize(Editor& e, int clientWidth, int clientHeight) {
@@ -248,6 +262,12 @@ void onSetFocus(Editor& e) {
 }
 void onPaint(Editor& e, Surface& surface) {
   HistoryScope scope(e, MessageRole::Paint);
+  // A new element that has not followed the pointer yet still has its creation place, whose
+  // reference point does not match its box; a full repaint (the window getting the focus
+  // back from the menu, a scroll) would draw it there, and the follow steps, which erase by
+  // the reference point, would leave that picture behind. It is shown at the pointer instead.
+  if (e.redraw.redrawState == REDRAW_FULL && e.edit.editMode == EM_NEW_FOLLOWING && e.edit.pendingElement)
+    positionNewElement(e.edit.pendingElement, e.edit.pointerX, e.edit.pointerY);
   paintDiagram(e, surface);
 }
 void onKeyDown(Editor& e, int virtualKey) {

@@ -16,7 +16,8 @@ MenuEntry submenu(std::string_view text, std::vector<MenuEntry> children) {
 std::vector<Menu> buildMenuBar() {
   return {
       {"File",
-       {item("Open...", IDM_OPEN), item("Import template...", IDM_IMPORT_TEMPLATE),
+       {item("Open...", IDM_OPEN), {MenuEntry::Kind::RecentDiagrams, "Recent diagrams", 0, false, {}},
+        item("Import template...", IDM_IMPORT_TEMPLATE),
         item("Import diagram...", IDM_IMPORT_DIAGRAM), item("Save", IDM_SAVE), item("Save as...", IDM_SAVE_AS),
         grayed("Selected elements save as...", IDM_SELECTED_ELEMENTS_SAVE_AS),
         grayed("Printer setup...", IDM_PRINTER_SETUP), item("Print", IDM_PRINT), item("Export...", IDM_EXPORT),

@@ -1,5 +1,5 @@
 // The main window's menu bar as data: menus, items, separators and the one submenu, with
-// the command each item sends and whether it is grayed. The Qt window builds its menu bar
+// the command each item sends and whether it is grayed, and the recent-diagrams submenu. The Qt window builds its menu bar
 // from this table.
 #pragma once
 
@@ -10,7 +10,8 @@
 namespace zuv {
 
 struct MenuEntry {
-  enum class Kind { Item, Separator, Submenu };
+  // RecentDiagrams: the "Recent diagrams" submenu, which the window fills with its list.
+  enum class Kind { Item, Separator, Submenu, RecentDiagrams };
   Kind kind = Kind::Item;
   std::string_view text;
   uint16_t command = 0;               // items only

@@ -1,11 +1,10 @@
 // The replay driver.
 #include "shell/replay_driver.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 
-#include "files/file_io.h"
+#include "platform/file_io.h"
+#include "files/open_save.h"
 #include "files/zuv_format.h"
 #include "shell/command_ids.h"
 #include "shell/main_window.h"
@@ -110,18 +109,14 @@ bool ReplayDriver::writeDiagram(const std::string& path) {
     return false;
   }
   prepareForSave(db, editor_.view.viewLeft, editor_.view.viewTop);
-  // A whole new file under a temporary name, then renamed over the target: the output is
-  // exactly the diagram, and an existing file is replaced only when the new one is complete.
-  FileSystem& fs = *editor_.fileSystem;
-  const std::string temporary = path + ".replay-" + std::to_string(::getpid());
-  fs.unlink(temporary);
-  FileStatus created = createDiagramFile(temporary, db.block(), fs);
-  if (created && fs.rename(temporary, path) == 0) {
+  // Through Save's own file code: the same refusals, the same kept tail, the same crash safety.
+  FileStatus saved = saveDiagramImage(path, db.block(), *editor_.fileSystem);
+  if (saved) {
     out_ << "wrote " << path << '\n';
     return true;
   }
-  fs.unlink(temporary);
-  out_ << "cannot write " << path << (created ? "" : ": " + created.error->description) << '\n';
+  host_.messageBox(kCannotSaveMessage, kCaptionProgramError, MessageIcon::Warning, MessageButtons::Ok);
+  out_ << "cannot write " << path << ": " << saved.error->description << '\n';
   return false;
 }
 

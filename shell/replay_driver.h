@@ -29,8 +29,9 @@ class ReplayDriver {
   void start(const std::string& diagram);
   // Runs the events in order; false when an expectation failed or the replay could not go on.
   bool run(const ReplayScript& script);
-  // Writes the diagram as Save would (view origin, checksum), replacing the file whole.
-  // False after printing why it could not.
+  // Writes the diagram to path as Save writes the open file (view origin, checksum, the
+  // file layer's refusals, kept tail and crash safety), without the project-number prompt.
+  // False after showing E013 and printing why.
   bool writeDiagram(const std::string& path);
   // The last line: how the replay ended and the state of the diagram.
   void printOutcome();

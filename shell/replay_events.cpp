@@ -121,7 +121,15 @@ std::string parseDialog(ReplayLine& line, Args& args) {
   constexpr std::array<std::string_view, 6> actions = {"set", "check", "uncheck", "click", "ok", "cancel"};
   if (std::string e = readKeyword(line, args, actions); !e.empty()) return e;
   if (args.word == "ok" || args.word == "cancel") return readEnd(line);
-  if (std::string e = readNumber(line, args, -0x80000000LL, 0x7FFFFFFF); !e.empty()) return e;
+  // A control by its identifier, or by its text in double quotes (an edit by its label).
+  if (line.atQuote()) {
+    std::optional<std::string> name = line.quoted();
+    if (!name) return "the quoted control text is not closed";
+    if (name->empty()) return "the quoted control text is empty";
+    args.controlName = std::move(*name);
+  } else if (std::string e = readNumber(line, args, -0x80000000LL, 0x7FFFFFFF); !e.empty()) {
+    return e;
+  }
   if (args.word == "set") return parseText(line, args);
   return readEnd(line);
 }
@@ -171,6 +179,7 @@ void runDialog(ReplayDriver& d, const ReplayEvent& e) {
            : w == "ok"      ? DialogAction::Ok
                             : DialogAction::Cancel;
   if (!e.args.numbers.empty()) a.id = static_cast<int>(e.args.numbers[0]);
+  a.controlName = e.args.controlName;
   a.text = e.args.text;
   d.host().queueDialogAction(std::move(a));
 }
@@ -246,8 +255,10 @@ constexpr std::array kEvents = {
     ReplayEventKind{"size", "size W H", parseSize, runSize, true},
     ReplayEventKind{"answer", "answer yes|no|ok|cancel", parseAnswer, runAnswer, false},
     ReplayEventKind{"file", "file PATH | file cancel", parseFile, runFile, false},
-    ReplayEventKind{"dialog", "dialog set ID TEXT | check ID | uncheck ID | click ID | ok | cancel", parseDialog,
-                    runDialog, false},
+    ReplayEventKind{"dialog",
+                    "dialog set CONTROL TEXT | check CONTROL | uncheck CONTROL | click CONTROL | ok | cancel "
+                    "(CONTROL: ID or \"TEXT\")",
+                    parseDialog, runDialog, false},
     ReplayEventKind{"expect", "expect TEXT", parseText, runExpect, false},
     ReplayEventKind{"undo", "undo", parseNothing, runUndo, true},
     ReplayEventKind{"redo", "redo", parseNothing, runRedo, true},

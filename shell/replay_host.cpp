@@ -1,6 +1,10 @@
 // The scripted, printing Host of the replay driver.
 #include "shell/replay_host.h"
 
+#include <algorithm>
+
+#include "platform/process_runner.h"
+
 namespace zuv {
 namespace {
 
@@ -103,16 +107,32 @@ bool ReplayHost::applyDialogAction(DialogModel& dialog, const DialogAction& a, b
     closed = true;
     return true;
   }
-  if (!dialog.control(a.id)) {
+  int id = a.id;
+  if (!a.controlName.empty()) {
+    const DialogControl* named = dialog.controlNamed(a.controlName);
+    if (!named) {
+      errors.push_back("line " + std::to_string(a.line) + ": the dialog \"" + oneLine(dialog.caption()) +
+                       "\" has no control \"" + oneLine(a.controlName) + "\"");
+      return false;
+    }
+    id = named->id;
+  } else if (!dialog.control(id)) {
     errors.push_back("line " + std::to_string(a.line) + ": the dialog \"" + oneLine(dialog.caption()) +
-                     "\" has no control " + std::to_string(a.id));
+                     "\" has no control " + std::to_string(id));
+    return false;
+  }
+  const DialogControl* c = dialog.control(id);
+  if (a.kind == DialogAction::Set && c->kind == ControlKind::ComboBox &&
+      std::find(c->items.begin(), c->items.end(), a.text) == c->items.end()) {
+    errors.push_back("line " + std::to_string(a.line) + ": the list \"" + oneLine(c->label) + "\" has no entry \"" +
+                     oneLine(a.text) + "\"");
     return false;
   }
   switch (a.kind) {
-    case DialogAction::Set: dialog.setText(a.id, a.text); break;
-    case DialogAction::Check: dialog.setChecked(a.id, true); break;
-    case DialogAction::Uncheck: dialog.setChecked(a.id, false); break;
-    case DialogAction::Click: dialog.click(a.id); break;
+    case DialogAction::Set: dialog.setText(id, a.text); break;
+    case DialogAction::Check: dialog.setChecked(id, true); break;
+    case DialogAction::Uncheck: dialog.setChecked(id, false); break;
+    case DialogAction::Click: dialog.click(id); break;
     default: break;
   }
   return true;
@@ -133,6 +153,10 @@ bool ReplayHost::runDialog(DialogModel& dialog) {
     if (closed) {
       out_ << "dialog [" << caption << "] " << (accepted ? "ok" : "cancel") << '\n';
       return accepted;
+    }
+    if (dialog.closeRequested()) {
+      out_ << "dialog [" << caption << "] closed\n";
+      return true;
     }
   }
   dialog.cancel();
@@ -158,5 +182,13 @@ bool ReplayHost::startCommand(std::string_view commandLine) {
 }
 
 bool ReplayHost::runCommandAndWait(std::string_view commandLine) { return startCommand(commandLine); }
+
+bool ReplayHost::runProgramAndWait(const std::vector<std::string>& argv) {
+  out_ << "program";
+  for (const std::string& word : argv) out_ << " [" << oneLine(word) << ']';
+  const bool started = zuv::runProgramAndWait(argv);
+  out_ << (started ? " ended\n" : " could not be started\n");
+  return started;
+}
 
 }  // namespace zuv

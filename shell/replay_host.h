@@ -19,6 +19,7 @@ struct DialogAction {
   enum Kind { Set, Check, Uncheck, Click, Ok, Cancel };
   Kind kind = Ok;
   int id = 0;
+  std::string controlName;  // when set, the control is found by this text instead of id
   std::string text;
   int line = 0;  // script line, for messages
 };
@@ -49,6 +50,8 @@ class ReplayHost : public Host {
   // Command lines are reported, never run: a replay must not start programs.
   bool startCommand(std::string_view commandLine) override;
   bool runCommandAndWait(std::string_view commandLine) override;
+  // The external editor runs for real, as in the editor; the run is reported with its words.
+  bool runProgramAndWait(const std::vector<std::string>& argv) override;
   // A clock that moves on by one millisecond at every reading, so waits on it end.
   uint32_t tickCount() const override { return ++clock_; }
   bool copyCanvasToClipboard() override { return true; }

@@ -29,20 +29,19 @@ bool ReplayLine::atEnd() {
   return rest_.empty() || rest_.front() == '#';
 }
 
-std::optional<std::string> ReplayLine::text() {
+bool ReplayLine::atQuote() {
   skipBlanks();
-  std::string out;
-  if (rest_.empty() || rest_.front() != '"') {
-    std::string_view t = rest_;
-    while (!t.empty() && isBlank(t.back())) t.remove_suffix(1);
-    rest_ = {};
-    return std::string(t);
-  }
+  return !rest_.empty() && rest_.front() == '"';
+}
+
+std::optional<std::string> ReplayLine::quoted() {
+  if (!atQuote()) return std::nullopt;
   rest_.remove_prefix(1);
+  std::string out;
   while (!rest_.empty()) {
     char c = rest_.front();
     rest_.remove_prefix(1);
-    if (c == '"') return atEnd() ? std::optional<std::string>(out) : std::nullopt;
+    if (c == '"') return out;
     if (c == '\\' && !rest_.empty()) {
       char e = rest_.front();
       rest_.remove_prefix(1);
@@ -57,6 +56,18 @@ std::optional<std::string> ReplayLine::text() {
     out += c;
   }
   return std::nullopt;
+}
+
+std::optional<std::string> ReplayLine::text() {
+  if (!atQuote()) {
+    std::string_view t = rest_;
+    while (!t.empty() && isBlank(t.back())) t.remove_suffix(1);
+    rest_ = {};
+    return std::string(t);
+  }
+  std::optional<std::string> out = quoted();
+  if (out && !atEnd()) return std::nullopt;
+  return out;
 }
 
 ReplayScript parseReplayScript(std::string_view source) {

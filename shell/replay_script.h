@@ -16,6 +16,7 @@ struct ReplayArgs {
   std::string word;                // a keyword argument: a key name, an answer, a dialog action
   bool shift = false, ctrl = false;
   std::string text;                // a trailing text: a path, a dialog text, an expected message
+  std::string controlName;         // a dialog control named by its quoted text
 };
 
 struct ReplayEvent {
@@ -43,6 +44,11 @@ class ReplayLine {
   // after which a comment may follow, or else the rest verbatim with trailing blanks cut.
   // Nothing when a quoted text is not closed.
   std::optional<std::string> text();
+  // True when the next word starts with a double quote.
+  bool atQuote();
+  // A double-quoted string with the escapes of text(), followed by more of the line; nothing
+  // when it is not closed.
+  std::optional<std::string> quoted();
 
  private:
   void skipBlanks();

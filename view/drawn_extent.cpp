@@ -117,8 +117,10 @@ std::optional<FittedView> fitView(const WorldBox& box, std::optional<int> zoom, 
     while (fit.zoom < kMaxZoomLevel && ((w >> fit.zoom) > maxW || (h >> fit.zoom) > maxH)) ++fit.zoom;
   }
   const int z = fit.zoom;
-  fit.width = size ? size->width : int(std::min<int64_t>(kFitMaxSide, worldToView(w, z) + 2 * kFitMargin));
-  fit.height = size ? size->height : int(std::min<int64_t>(kFitMaxSide, worldToView(h, z) + 2 * kFitMargin));
+  const int64_t fullW = worldToView(w, z) + 2 * kFitMargin, fullH = worldToView(h, z) + 2 * kFitMargin;
+  fit.cut = !size && (fullW > kFitMaxSide || fullH > kFitMaxSide);
+  fit.width = size ? size->width : int(std::min<int64_t>(kFitMaxSide, fullW));
+  fit.height = size ? size->height : int(std::min<int64_t>(kFitMaxSide, fullH));
   const int64_t cx = worldToView(box.left + w / 2, z), cy = worldToView(box.top + h / 2, z);
   fit.originX = wrapToInt32(cx - fit.width / 2);
   fit.originY = wrapToInt32(cy - fit.height / 2);

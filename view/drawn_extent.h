@@ -32,13 +32,15 @@ void settleDrawing(Editor& editor, Surface& scratch);
 WorldBox drawnExtent(Editor& editor, Surface& metrics);
 
 // Fitting: the largest picture chosen before zooming out, the blank border around the
-// drawing, and the largest side a fitted picture gets.
-inline constexpr int kFitWidth = 2400, kFitHeight = 1800, kFitMargin = 24, kFitMaxSide = 16384;
+// drawing, and the largest side a fitted picture gets (a diagram spread wider than that at
+// the smallest zoom is shown around its middle).
+inline constexpr int kFitWidth = 2400, kFitHeight = 1800, kFitMargin = 24, kFitMaxSide = 8192;
 
 struct FittedView {
   int zoom = 0;
   int32_t originX = 0, originY = 0;  // scroll origin, view units
   int width = 0, height = 0;         // picture size, pixels
+  bool cut = false;                  // the drawing is larger than kFitMaxSide a side
 };
 
 // The view that shows the extent whole with the border around it: at the zoom given, else

@@ -1,5 +1,6 @@
 // Execution levels along execution-flow wires: the call-cycle test, which wire hands its
-// level on to the node it ends on, and the test that keeps the handing-on finite.
+// level on to the node it ends on, the test that keeps the handing-on finite, and the
+// handing-on itself as a full repaint does it, wire by wire and all at once.
 #pragma once
 
 #include "database/diagram_database.h"
@@ -7,6 +8,7 @@
 namespace zuv {
 
 class CloneWireIndex;
+struct PaintContext;
 
 // Types 10, 11 and 12, the wires that carry execution levels.
 bool isExecutionFlowWire(Record wire);
@@ -28,5 +30,22 @@ Record levelSourceOf(DiagramDatabase& db, const CloneWireIndex& wires, Record no
 // walk up from its start node through level sources reaches the end node (a cycle of
 // 2-way wires, which the call-cycle mark does not stop). Ends when a node repeats.
 bool levelFeedsBack(DiagramDatabase& db, const CloneWireIndex& wires, Record wire);
+
+// The wire's level from its start element, stored in the wire and handed on to a node at
+// its ring-1 end whose level differs: the wire is cycle-marked instead when it closes a
+// call cycle; otherwise the node takes it when the wire is its level source and the level
+// would not come back round, and a full repaint is asked for. Returns the wire's level.
+uint8_t handOnLevel(PaintContext& ctx, Record wire, Record start, Record end);
+
+// After a full pass that changed a level: leaves every level and cycle mark where the
+// full repaints that the change asks for, one after another, would leave them once they
+// stopped asking, so the next repaint draws them settled. Only the wires the full pass
+// draws hand levels on.
+void settleExecutionLevels(PaintContext& ctx);
+
+// Settling at once (the default), or one hop along the wires per full repaint with the
+// walks taken afresh for each wire (what the settled levels are checked against).
+void setLevelsSettleAtOnce(bool atOnce);
+bool levelsSettleAtOnce();
 
 }  // namespace zuv

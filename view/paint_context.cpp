@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "session/editor.h"
+#include "view/call_graph_index.h"
 #include "view/clone_wire_index.h"
 #include "view/view_handlers.h"
 
@@ -51,6 +52,13 @@ const CloneWireIndex& PaintContext::wireIndex() {
   if (!wireIndex_) wireIndex_ = std::make_unique<CloneWireIndex>(editor.db);
   return *wireIndex_;
 }
+
+const CallGraphIndex& PaintContext::callGraph() {
+  if (!callGraph_) callGraph_ = std::make_unique<CallGraphIndex>(editor.db);
+  return *callGraph_;
+}
+
+void PaintContext::callGraphChanged() { callGraph_.reset(); }
 
 namespace {
 

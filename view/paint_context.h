@@ -15,6 +15,7 @@
 namespace zuv {
 
 struct Editor;
+class CallGraphIndex;
 class CloneWireIndex;
 
 // The fonts and pens shared by all renderers; sizes are world units.
@@ -84,9 +85,18 @@ struct PaintContext {
   // Wires of the diagram indexed by the elements at their ends, built at the first use in
   // this paint (the clone markers need it).
   const CloneWireIndex& wireIndex();
+  // The upward walks of the level propagation, built at the first use in this paint;
+  // callGraphChanged() after a change to the wires they follow (a cycle mark, an end
+  // ring number becoming or ceasing to be 1) builds them again at the next use.
+  const CallGraphIndex& callGraph();
+  void callGraphChanged();
+
+  // A node's execution level was changed in this paint.
+  bool levelsChanged = false;
 
  private:
   std::unique_ptr<CloneWireIndex> wireIndex_;
+  std::unique_ptr<CallGraphIndex> callGraph_;
 };
 
 // The highlight rule, applied once per draw after the element's body: the focus element

@@ -6,6 +6,7 @@
 
 #include "database/number_format.h"
 #include "session/editor.h"
+#include "view/execution_levels.h"
 #include "view/paint_context.h"
 #include "view/view_handlers.h"
 #include "view/view_transform.h"
@@ -106,6 +107,9 @@ void fullPass(PaintContext& ctx) {
       Record r = db.recordAt(i);
       if (everything || isElementNearView(editor, r)) drawElement(ctx, r);
     }
+    // Levels handed on in this pass are carried as far as they go: the follow-up repaint
+    // draws them settled.
+    settleExecutionLevels(ctx);
   }
   drawFrameDecorations(ctx);
 }

@@ -12,15 +12,8 @@ namespace zuv {
 
 namespace {
 
-void scrollX(ViewState& v, int64_t by) {
-  v.viewLeft = wrapToInt32(int64_t(v.viewLeft) + by);
-  v.viewRight = wrapToInt32(int64_t(v.viewRight) + by);
-}
-
-void scrollY(ViewState& v, int64_t by) {
-  v.viewTop = wrapToInt32(int64_t(v.viewTop) + by);
-  v.viewBottom = wrapToInt32(int64_t(v.viewBottom) + by);
-}
+void scrollX(ViewState& v, int64_t by) { scrollViewBy(v, by, 0); }
+void scrollY(ViewState& v, int64_t by) { scrollViewBy(v, 0, by); }
 
 // Moves the view by a page or a window along the arrow's axis and repaints.
 bool stepView(Editor& editor, int key, int64_t stepX, int64_t stepY) {
@@ -122,6 +115,11 @@ void onScrollTick(Editor& editor) {
   } else {
     return;
   }
+  repaintNowWithReadout(editor);
+}
+
+void repaintNowWithReadout(Editor& editor) {
+  EditorState& ed = editor.edit;
   requestFullRepaint(editor, true);
   const int32_t px = ed.pointerX, py = ed.pointerY;
   editor.host.paintNow();

@@ -16,6 +16,9 @@ void onViewSize(Editor& editor, int width, int height);
 void onViewKeyDown(Editor& editor, int virtualKey);
 void onViewKeyUp(Editor& editor, int virtualKey);
 void onScrollTick(Editor& editor);
+// After a scroll: a full repaint at once (pointerX and pointerY kept through it), then the
+// pointer read-out.
+void repaintNowWithReadout(Editor& editor);
 void zoomIn(Editor& editor);
 void zoomOut(Editor& editor);
 void zoomNormal(Editor& editor);

@@ -42,6 +42,13 @@ SurfaceMapping viewMapping(const Editor& editor) {
   return m;
 }
 
+void scrollViewBy(ViewState& v, int64_t dx, int64_t dy) {
+  v.viewLeft = wrapToInt32(int64_t(v.viewLeft) + dx);
+  v.viewRight = wrapToInt32(int64_t(v.viewRight) + dx);
+  v.viewTop = wrapToInt32(int64_t(v.viewTop) + dy);
+  v.viewBottom = wrapToInt32(int64_t(v.viewBottom) + dy);
+}
+
 void requestFullRepaint(Editor& editor, bool erase) {
   editor.redraw.redrawState = REDRAW_FULL;
   editor.host.invalidate(erase);

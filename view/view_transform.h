@@ -9,6 +9,7 @@
 namespace zuv {
 
 struct Editor;
+struct ViewState;
 class DiagramDatabase;
 
 // The diagram's zoomLevel limited to the range the view supports (a file may hold any
@@ -35,6 +36,9 @@ void applyViewMapping(Editor& editor, Surface& surface);
 
 // Two's-complement narrowing: view edges of extreme files wrap instead of overflowing.
 inline int32_t wrapToInt32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
+
+// Moves both edges of each axis by the given view units.
+void scrollViewBy(ViewState& view, int64_t dx, int64_t dy);
 
 // Sets the redraw state to a full repaint and invalidates the client area.
 void requestFullRepaint(Editor& editor, bool erase);

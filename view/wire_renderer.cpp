@@ -5,6 +5,7 @@
 #include "view/wire_renderer.h"
 
 #include <array>
+#include <cstring>
 #include <initializer_list>
 
 #include "session/editor.h"
@@ -62,33 +63,75 @@ std::array<Point, 7> cachedCurve(Record w, const WirePoints& p) {
           Point{w.wireCurveEndX(), w.wireCurveEndY()}};
 }
 
+// A cache that was never drawn reads all zero (a wire made outside the editor).
+bool cacheUnbuilt(Record w) {
+  return !(w.wireCurveStartX() | w.wireCurveStartY() | w.wireCurveCtl1X() | w.wireCurveCtl1Y() | w.wireCurveCtl2X() |
+           w.wireCurveCtl2Y() | w.wireCurveEndX() | w.wireCurveEndY());
+}
+
+// An end on an element is snapped onto it again (without a ring hint) and its ring
+// number refreshed; a free end keeps its point.
+void snapEnd(PaintContext& ctx, Record element, Point& point, uint8_t& ring) {
+  if (!element) return;
+  ctx.editor.view.snap.snapRingHint = 0;
+  ring = uint8_t(snapOnto(ctx.editor, element, point.x, point.y));
+}
+
+// Both ends snapped onto their elements as the draw snaps them (a free end aimed along
+// the curve), with the ring numbers and the figures around each end.
+struct SnappedEnds {
+  WirePoints p;
+  uint8_t startRing, endRing;
+  WireEndGeometry first, last;
+};
+
+SnappedEnds snapEnds(PaintContext& ctx, Record w, Record start, Record end) {
+  const SnapState& dir = ctx.editor.view.snap;
+  SnappedEnds s{WirePoints::of(w), w.ringNumber(), w.endRingNumber(), {}, {}};
+  snapEnd(ctx, start, s.p.start, s.startRing);
+  if (!start) aimFreeEnd(ctx.editor, s.p.start, s.p.bend1);
+  s.first = wireEndGeometry(s.p.start, dir.snapDirX, dir.snapDirY);
+  snapEnd(ctx, end, s.p.end, s.endRing);
+  if (!end) aimFreeEnd(ctx.editor, s.p.end, s.p.bend3);
+  s.last = wireEndGeometry(s.p.end, dir.snapDirX, dir.snapDirY);
+  return s;
+}
+
+void storeCurveCache(Record w, const SnappedEnds& s) {
+  w.setWireCurveStartX(s.first.t.x), w.setWireCurveStartY(s.first.t.y);
+  w.setWireCurveCtl1X(s.first.c.x), w.setWireCurveCtl1Y(s.first.c.y);
+  w.setWireCurveCtl2X(s.last.c.x), w.setWireCurveCtl2Y(s.last.c.y);
+  w.setWireCurveEndX(s.last.t.x), w.setWireCurveEndY(s.last.t.y);
+}
+
+// The snapped end points and their ring numbers, as every draw outside the erase pass
+// stores them.
+void storeEnds(PaintContext& ctx, Record w, const WirePoints& p, uint8_t startRing, uint8_t endRing) {
+  // The walks of the level propagation follow ring-1 ends.
+  if ((w.endRingNumber() == 1) != (endRing == 1) && isExecutionFlowWire(w)) ctx.callGraphChanged();
+  w.setX(p.start.x), w.setY(p.start.y), w.setRingNumber(startRing);
+  w.setWidth(p.end.x), w.setHeight(p.end.y), w.setEndRingNumber(endRing);
+}
+
+// Builds an unbuilt cache from the snaps the draw is about to make, so the white band is
+// drawn along the wire and not along a curve from the origin. The draw snaps the same
+// stored points again and stores the same points.
+void buildCurveCache(PaintContext& ctx, Record w, Record start, Record end) {
+  storeCurveCache(w, snapEnds(ctx, w, start, end));
+}
+
 void requestPass(Editor& editor, int pass) {
   if (editor.redraw.nextRedrawState < pass) editor.redraw.nextRedrawState = pass;
 }
 
-// Hands the level of an execution-flow wire on to the node at its end and returns it.
-// A changed node is drawn again in a follow-up full repaint, and with it everything
-// downstream; a wire that would close a call cycle is marked instead and hands nothing
-// on from then on.
-uint8_t handOnLevel(PaintContext& ctx, Record w, Record start, Record end, bool placing) {
-  DiagramDatabase& db = ctx.db();
+// The level of an execution-flow wire; a wire being placed asks for draw passes of its
+// own and hands nothing on.
+uint8_t wireLevel(PaintContext& ctx, Record w, Record start, Record end, bool placing) {
+  if (!placing || !end || w.cycleMark() || start == end) return handOnLevel(ctx, w, start, end);
   const uint8_t level = uint8_t(start.flowLevel() + w.ringNumber() - 1);
   w.setFlowLevel(level);
-  if (!end || w.cycleMark() || start == end) return level;
-  if (placing) {
-    scheduleDraw(ctx.editor, w);
-    requestPass(ctx.editor, REDRAW_DRAW);
-    return level;
-  }
-  // Only a node keeps the level it is given: a wire or a condition at the end would set
-  // its own again on its next draw, and the two would undo each other forever.
-  if (w.endRingNumber() != 1 || end.elementType() != ET_NODE || end.flowLevel() == level) return level;
-  if (closesCallCycle(db, ctx.wireIndex(), w)) {
-    w.setMarkFlags(w.markFlags() | 0x04);
-  } else if (levelSourceOf(db, ctx.wireIndex(), end) == w && !levelFeedsBack(db, ctx.wireIndex(), w)) {
-    end.setFlowLevel(level);
-    requestPass(ctx.editor, REDRAW_FULL);
-  }
+  scheduleDraw(ctx.editor, w);
+  requestPass(ctx.editor, REDRAW_DRAW);
   return level;
 }
 
@@ -116,14 +159,6 @@ void drawParameters(PaintContext& ctx, Record w, Point m) {
 void drawBendMarks(Surface& s, const WirePoints& p) {
   for (const Point& b : {p.bend1, p.bend3})
     drawEllipse(s, Box{int64_t(b.x) - 1, int64_t(b.y) - 1, int64_t(b.x) + 2, int64_t(b.y) + 2});
-}
-
-// An end on an element is snapped onto it again (without a ring hint) and its ring
-// number refreshed; a free end keeps its point.
-void snapEnd(PaintContext& ctx, Record element, Point& point, uint8_t& ring) {
-  if (!element) return;
-  ctx.editor.view.snap.snapRingHint = 0;
-  ring = uint8_t(snapOnto(ctx.editor, element, point.x, point.y));
 }
 
 }  // namespace
@@ -212,12 +247,13 @@ void drawWire(PaintContext& ctx, Record w) {
     if (following || (placing && !end)) {
       levels = false;
     } else if (!placing) {
+      if (!erase && cacheUnbuilt(w)) buildCurveCache(ctx, w, start, end);
       PenGuard band(s, ctx.res.penWideWhite);
       s.bezier(cachedCurve(w, p));
     }
   }
   if (levels && !erase && start && isExecutionFlowWire(w)) {
-    const uint8_t level = handOnLevel(ctx, w, start, end, placing);
+    const uint8_t level = wireLevel(ctx, w, start, end, placing);
     if (ctx.colorCodedRings()) s.selectPen(ctx.res.ringPen(level));
   }
 
@@ -247,8 +283,7 @@ void drawWire(PaintContext& ctx, Record w) {
   s.bezier({first.curveEnd, first.control, p.bend1, p.middle, p.bend3, last.control, last.curveEnd});
 
   if (!erase) {
-    w.setX(p.start.x), w.setY(p.start.y), w.setRingNumber(startRing);
-    w.setWidth(p.end.x), w.setHeight(p.end.y), w.setEndRingNumber(endRing);
+    storeEnds(ctx, w, p, startRing, endRing);
     if (placing) {
       w.setWirePoint1X(p.bend1.x), w.setWirePoint1Y(p.bend1.y);
       w.setCenterX(p.middle.x), w.setCenterY(p.middle.y);
@@ -256,6 +291,19 @@ void drawWire(PaintContext& ctx, Record w) {
     }
   }
   if (erase || (editor.edit.selectedElement && editor.edit.selectedElement == w)) drawBendMarks(s, p);
+}
+
+bool resnapWire(PaintContext& ctx, Record w) {
+  const Record start = ctx.db().resolveLink(w.ownerLink()), end = ctx.db().resolveLink(w.targetLink());
+  // The bytes that hold what a draw stores: the start point (offset 36) to the curve
+  // cache's last field (offset 124).
+  constexpr size_t kFrom = 36, kSize = 128 - 36;
+  std::array<uint8_t, kSize> before;
+  std::memcpy(before.data(), w.data() + kFrom, kSize);
+  const SnappedEnds s = snapEnds(ctx, w, start, end);
+  storeCurveCache(w, s);
+  storeEnds(ctx, w, s.p, s.startRing, s.endRing);
+  return std::memcmp(before.data(), w.data() + kFrom, kSize) != 0;
 }
 
 }  // namespace zuv

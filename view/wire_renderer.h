@@ -41,4 +41,9 @@ struct WireEnd {
 WireEnd drawWireStart(PaintContext& ctx, int32_t x, int32_t y, Record wire);
 WireEnd drawWireEnd(PaintContext& ctx, int32_t x, int32_t y, Record element);
 
+// What drawing a wire that is not in motion stores besides its level, without drawing:
+// both ends snapped again onto their elements, their ring numbers and the curve cache.
+// False when that changed nothing.
+bool resnapWire(PaintContext& ctx, Record wire);
+
 }  // namespace zuv

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -176,16 +177,25 @@ bool fits32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 
 }  // namespace
 
-// Shapes drawn on this thread before the workers are woken, and between two wake-ups.
-constexpr size_t kStreamFrom = 2048, kPublishEvery = 512;
+// Shapes kept before the workers are started; how often the count the workers see is
+// brought up to date, and how often sleeping workers are woken to draw what has come
+// (each wake-up costs each worker a system call and a reschedule).
+constexpr size_t kStreamFrom = 2048, kPublishEvery = 512, kWakeEvery = 4096;
 
 ShapeList::~ShapeList() { finish(); }
 
 void ShapeList::start(const PixelRaster& raster, int workers) {
   finish();
+  recordingFrom_ = std::chrono::steady_clock::now();
   raster_ = raster;
   workers_ = raster.firstRow() < raster.endRow() ? workers : 0;
   clear();  // the storage keeps its room: it rarely has to move under the workers
+}
+
+bool ShapeList::bandingPays() {
+  if (aloneFor_ == 0) return true;
+  --aloneFor_;
+  return false;
 }
 
 void ShapeList::clear() {
@@ -200,12 +210,19 @@ void ShapeList::clear() {
 void ShapeList::startWorkers() {
   if (workers_ < 1) return;
   bands_ = nextBands_;
+  ownRows_ = nextOwnRows_;
   const int first = raster_.firstRow(), rows = raster_.endRow() - first;
-  if (bands_.size() != size_t(workers_) || bands_.front().first != first || bands_.back().second != first + rows) {
+  if (bands_.size() != size_t(workers_) || ownRows_.first != first || bands_.front().first != ownRows_.second ||
+      bands_.back().second != first + rows) {
+    // Even bands, this thread's the share the workers' count suggests.
+    const int own = int(rows * ownShareFor(workers_, kRecordingShare));
+    ownRows_ = {first, first + own};
     bands_.clear();
     for (int k = 0; k < workers_; ++k)
-      bands_.push_back({first + int(int64_t(rows) * k / workers_), first + int(int64_t(rows) * (k + 1) / workers_)});
+      bands_.push_back({first + own + int(int64_t(rows - own) * k / workers_),
+                        first + own + int(int64_t(rows - own) * (k + 1) / workers_)});
   }
+  busyNanoseconds_.store(0, std::memory_order_relaxed);
   drawn_ = std::make_unique<std::atomic<uint64_t>[]>(bands_.size());
   for (size_t k = 0; k < bands_.size(); ++k) drawn_[k].store(0, std::memory_order_relaxed);
   published_.store(0, std::memory_order_relaxed);
@@ -218,12 +235,12 @@ void ShapeList::startWorkers() {
   }
 }
 
-void ShapeList::publish(uint64_t value) {
+void ShapeList::publish(uint64_t value, bool wake) {
 #if defined(__SSE2__)
   _mm_sfence();  // the streamed shapes are seen before the count
 #endif
   published_.store(value, std::memory_order_release);
-  published_.notify_all();
+  if (wake) published_.notify_all();
 }
 
 void ShapeList::drain() {
@@ -245,17 +262,18 @@ void ShapeList::drawBand(size_t k) {
   PixelRaster band = raster_.rows(top, end);
   uint64_t done = 0;
   bool failed = false;
+  auto busyFrom = std::chrono::steady_clock::now();
+  auto addBusy = [&] {
+    busyNanoseconds_.fetch_add((std::chrono::steady_clock::now() - busyFrom).count(), std::memory_order_relaxed);
+  };
   for (;;) {
-    uint64_t now = published_.load(std::memory_order_acquire);
-    for (int spin = 0; (now & ~kLast) == done && !(now & kLast) && spin < 4096; ++spin) {
-#if defined(__SSE2__)
-      _mm_pause();
-#endif
-      now = published_.load(std::memory_order_acquire);
-    }
+    // A worker that has caught up sleeps until it is woken: waiting costs no CPU.
+    const uint64_t now = published_.load(std::memory_order_acquire);
     if ((now & ~kLast) == done) {
+      addBusy();
       if (now & kLast) return;
       published_.wait(now, std::memory_order_acquire);
+      busyFrom = std::chrono::steady_clock::now();
       continue;
     }
     const uint64_t available = now & ~kLast;
@@ -311,8 +329,9 @@ void ShapeList::add(const DeviceShape& shape) {
       top = int64_t(std::floor(low)) - reach;
       bottom = int64_t(std::ceil(high)) + reach;
       k.data = uint32_t(curves_.size());
-      std::array<double, 14>& kept = curves_.emplace_back();
+      std::array<double, 14> kept;  // copied once, not cleared first
       std::copy(shape.curve, shape.curve + 14, kept.begin());
+      curves_.push_back(kept);
       break;
     }
     case DeviceShape::Kind::Text: {
@@ -353,7 +372,7 @@ void ShapeList::add(const DeviceShape& shape) {
   keep(k);
   rows_.push_back({int32_t(std::max<int64_t>(top, 0)), int32_t(std::min<int64_t>(bottom, raster_.height() - 1))});
   if (count_ == kStreamFrom && !workersRunning_) startWorkers();
-  if (workersRunning_ && count_ % kPublishEvery == 0) publish(count_);
+  if (workersRunning_ && count_ % kPublishEvery == 0) publish(count_, count_ % kWakeEvery == 0);
 }
 
 // The shapes are read by the threads that draw the bands, not by this one: they are
@@ -397,9 +416,18 @@ DeviceShape ShapeList::Stored::shapeAt(size_t index) const {
   return shape;
 }
 
+double ShapeList::ownShareFor(int workers, double recordingShare) {
+  // Each worker draws its share s of the shapes while this thread records (r of the time
+  // drawing takes) and then draws its own share u: s = r + u and workers * s + u = 1.
+  return std::clamp((1 - workers * recordingShare) / (workers + 1), 0.0, 0.5);
+}
+
 // Bands that share the shapes out evenly: a band costs about as many shapes as meet it,
-// so the busy middle of a diagram gets thin bands.
-std::vector<std::pair<int, int>> ShapeList::balancedBands(int count) const {
+// so the busy middle of a diagram gets thin bands. The rows from the top go to this
+// thread, as many as it can draw after recording while the workers draw theirs, at the
+// speeds this repaint measured: workers that other programs keep from their CPUs leave
+// it more.
+std::vector<std::pair<int, int>> ShapeList::balancedBands(int count, const Timing& timing, double* share) const {
   const int first = raster_.firstRow();
   const size_t rows = size_t(std::max(raster_.endRow() - first, 1));
   std::vector<uint32_t> starts(rows + 1), stops(rows + 1);
@@ -418,9 +446,32 @@ std::vector<std::pair<int, int>> ShapeList::balancedBands(int count) const {
   }
   // The shapes meeting rows a..b: those started by b less those stopped before a.
   auto cost = [&](size_t a, size_t b) { return startedBy[b] - stoppedBefore[a]; };
+  const double total = double(cost(0, rows - 1));
+  auto costOf = [&](std::pair<int, int> band) {
+    const int64_t a = std::clamp<int64_t>(band.first - first, 0, int64_t(rows) - 1);
+    const int64_t b = std::clamp<int64_t>(band.second - 1 - first, a, int64_t(rows) - 1);
+    return band.first < band.second ? double(cost(size_t(a), size_t(b))) : 0.0;
+  };
+  double workersCost = 0;
+  for (const auto& band : bands_) workersCost += costOf(band);
+  const double ownCost = costOf(ownRows_);
+  double ownShare = ownShareFor(count, kRecordingShare);
+  if (timing.workersBusy > 0 && workersCost > 0) {
+    // Shapes per nanosecond of one worker and of this thread (taken as a worker's until
+    // it has drawn some); this thread's cost c then ends with the workers' when
+    // (total - c) / (count * worker) = recording + c / own.
+    const double worker = workersCost / timing.workersBusy;
+    const double self = ownCost > 0 && timing.ownDrawing > 0 ? ownCost / timing.ownDrawing : worker;
+    const double c = (total / (count * worker) - timing.recording) / (1 / self + 1 / (count * worker));
+    ownShare = std::clamp(c / std::max(total, 1.0), 0.0, 0.9);
+  }
+  *share = ownShare;
+  size_t own = 0;
+  const double ownLimit = ownShare * total;
+  while (own + 1 < rows && double(cost(0, own)) <= ownLimit) ++own;
   auto split = [&](uint64_t limit, std::vector<std::pair<int, int>>* bands) {
     size_t n = 0;
-    for (size_t a = 0; a < rows;) {
+    for (size_t a = own; a < rows;) {
       size_t b = a;
       while (b + 1 < rows && cost(a, b + 1) <= limit) ++b;
       if (bands) bands->push_back({first + int(a), first + int(b) + 1});
@@ -437,11 +488,11 @@ std::vector<std::pair<int, int>> ShapeList::balancedBands(int count) const {
     else
       low = mid + 1;
   }
-  std::vector<std::pair<int, int>> bands;
+  std::vector<std::pair<int, int>> bands = {{first, first + int(own)}};
   split(low, &bands);
   // Fewer bands than workers: the widest are halved until there is one for each.
-  while (bands.size() < size_t(count)) {
-    auto widest = std::max_element(bands.begin(), bands.end(), [](const auto& a, const auto& b) {
+  while (bands.size() < size_t(count) + 1) {
+    auto widest = std::max_element(bands.begin() + 1, bands.end(), [](const auto& a, const auto& b) {
       return a.second - a.first < b.second - b.first;
     });
     if (widest->second - widest->first < 2) break;
@@ -456,13 +507,35 @@ std::vector<std::pair<int, int>> ShapeList::balancedBands(int count) const {
 void ShapeList::finish() {
   if (workersRunning_) {
     publish(count_ | kLast);
-    // The bands of the next repaint, worked out while the workers finish.
+    const auto recorded = std::chrono::steady_clock::now();
+    // This thread's own rows, drawn once it has recorded every shape: when the workers
+    // fall behind (other programs want the CPUs too) it takes a larger share next time.
+    if (ownRows_.first < ownRows_.second) {
+      try {
+        PixelRaster own = raster_.rows(ownRows_.first, ownRows_.second);
+        const Stored all = stored();
+        for (size_t i = 0; i < count_; ++i)
+          if (rows_[i].top < ownRows_.second && rows_[i].bottom >= ownRows_.first) drawShape(own, all.shapeAt(i));
+      } catch (...) {
+        // out of memory: these rows are drawn by the next repaint
+      }
+    }
+    const auto drawnOwn = std::chrono::steady_clock::now();
+    PaintThreads::shared().finish();
+    const Timing timing{double((recorded - recordingFrom_).count()),
+                        double(busyNanoseconds_.load(std::memory_order_relaxed)), double((drawnOwn - recorded).count())};
+    // The bands of the next repaint.
     try {
-      nextBands_ = balancedBands(workers_);
+      double ownShare = 0;
+      const std::vector<std::pair<int, int>> bands = balancedBands(workers_, timing, &ownShare);
+      // Workers that could take little of the drawing do not pay for keeping the shapes:
+      // the next repaints draw on this thread alone, then the workers are tried again.
+      if (ownShare >= kAloneShare) aloneFor_ = kAloneRepaints;
+      nextOwnRows_ = bands.front();
+      nextBands_.assign(bands.begin() + 1, bands.end());
     } catch (...) {
       nextBands_.clear();  // out of memory: the next repaint starts from even bands
     }
-    PaintThreads::shared().finish();
     workersRunning_ = false;
   } else {
 #if defined(__SSE2__)

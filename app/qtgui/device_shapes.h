@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <cstdint>
@@ -54,6 +55,9 @@ class ShapeList {
   ShapeList(const ShapeList&) = delete;
   ShapeList& operator=(const ShapeList&) = delete;
 
+  // False for a while after a repaint whose workers could take little of the drawing
+  // (other programs keep them from their CPUs): the caller then draws without a list.
+  bool bandingPays();
   // Starts a list for the raster (which must outlive finish()), drawn by that many worker
   // threads; with none the shapes are drawn on this thread by finish().
   void start(const PixelRaster& raster, int workers);
@@ -101,9 +105,25 @@ class ShapeList {
   };
   Stored stored() const;
   void keep(const Kept& k);
-  std::vector<std::pair<int, int>> balancedBands(int count) const;
+  // What a repaint's threads spent, in nanoseconds: this one recording, the workers
+  // drawing (not waiting), this one drawing its own rows.
+  struct Timing {
+    double recording, workersBusy, ownDrawing;
+  };
+  // This thread's rows and `count` workers' bands below them, in that order.
+  std::vector<std::pair<int, int>> balancedBands(int count, const Timing& timing, double* ownShare) const;
+  // This thread's share from which banding is left alone, and for how many repaints.
+  static constexpr double kAloneShare = 0.8;
+  static constexpr int kAloneRepaints = 32;
+  int aloneFor_ = 0;
+  // The share of the shapes this thread draws after recording them, for recording that
+  // takes recordingShare of the time drawing them does.
+  static double ownShareFor(int workers, double recordingShare);
+  // What recording takes of drawing's time before a repaint has measured it.
+  static constexpr double kRecordingShare = 0.3;
   void startWorkers();
-  void publish(uint64_t value);
+  // Makes the first `value` shapes visible to the workers; with wake, sleeping ones draw them.
+  void publish(uint64_t value, bool wake = true);
   // Waits until the workers have drawn every shape published, so the storage may move.
   void drain();
   void drawBand(size_t band);
@@ -118,8 +138,12 @@ class ShapeList {
   std::vector<KeptText> texts_;
   std::string chars_;
   std::vector<std::array<double, 14>> curves_;
-  // The workers' bands and how far each has drawn; the bands for the next repaint.
+  // The workers' bands and how far each has drawn; the bands for the next repaint. This
+  // thread draws the rows above them once it has recorded the shapes.
   std::vector<std::pair<int, int>> bands_, nextBands_;
+  std::pair<int, int> ownRows_, nextOwnRows_;
+  std::chrono::steady_clock::time_point recordingFrom_;
+  std::atomic<int64_t> busyNanoseconds_{0};  // the workers' time drawing, not waiting
   std::unique_ptr<std::atomic<uint64_t>[]> drawn_;
   // On a cache line of its own: the workers wait on it while this thread adds shapes.
   alignas(64) std::atomic<uint64_t> published_{0};

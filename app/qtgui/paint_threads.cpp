@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "app/qtgui/usable_cpus.h"
+
 namespace zuv {
 
 PaintThreads& PaintThreads::shared() {
@@ -10,10 +12,9 @@ PaintThreads& PaintThreads::shared() {
   return threads;
 }
 
-int PaintThreads::defaultCount() {
-  const int cores = int(std::thread::hardware_concurrency());
-  return std::clamp(cores - 1, 0, 8);
-}
+int PaintThreads::workersFor(int cpus) { return std::clamp(cpus - 1, 0, 8); }
+
+int PaintThreads::defaultCount() { return workersFor(usableCpus()); }
 
 PaintThreads::~PaintThreads() {
   {

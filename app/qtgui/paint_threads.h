@@ -14,8 +14,10 @@ class PaintThreads {
  public:
   // Shared by every surface; workers are started when a run first needs them.
   static PaintThreads& shared();
-  // The workers a repaint uses by default: one per core beside the caller's, at most 8.
+  // The workers a repaint uses by default: workersFor(usableCpus()).
   static int defaultCount();
+  // One per CPU beside the caller's, at most 8: none on one CPU, one on two.
+  static int workersFor(int cpus);
 
   PaintThreads() = default;
   ~PaintThreads();

@@ -868,11 +868,16 @@ void PixelRaster::Stroke::polyline(const int64_t* xy, size_t points, const Devic
     const int64_t reach = int64_t(pen_) + 2;
     const bool near = box.left >= -reach && box.top >= -reach && box.right <= raster_.width_ - 1 + reach &&
                       box.bottom <= raster_.height_ - 1 + reach;
+    // A chord whose dots all lie above or below the rows written leaves nothing: a band
+    // of a banded repaint walks only the chords that reach it.
+    const int64_t h = pen_ / 2;
     for (size_t i = 0; i + 1 < points; ++i) {
+      const int64_t ay = xy[2 * i + 1], by = xy[2 * i + 3];
+      if (std::max(ay, by) - h + pen_ <= raster_.rowsBegin_ || std::min(ay, by) - h >= raster_.rowsEnd_) continue;
       if (near)
-        walkWide(xy[2 * i], xy[2 * i + 1], xy[2 * i + 2], xy[2 * i + 3], false);
+        walkWide(xy[2 * i], ay, xy[2 * i + 2], by, false);
       else
-        line(xy[2 * i], xy[2 * i + 1], xy[2 * i + 2], xy[2 * i + 3]);
+        line(xy[2 * i], ay, xy[2 * i + 2], by);
     }
     return;
   }

@@ -281,7 +281,8 @@ int QtSurface::bandWorkers() { return bandWorkerSetting >= 0 ? bandWorkerSetting
 void QtSurface::beginBatch() {
   // One batch at a time on a thread: a second surface's batch draws at once.
   thread_local bool listInUse = false;
-  if (list_ || listInUse || bandWorkers() < 1) return;
+  // With the default workers a batch is left to this thread while they would not pay.
+  if (list_ || listInUse || bandWorkers() < 1 || (bandWorkerSetting < 0 && !threadShapeList().bandingPays())) return;
   list_ = &threadShapeList();
   listInUse_ = &listInUse;
   listInUse = true;

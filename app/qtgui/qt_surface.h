@@ -28,7 +28,9 @@ class QtSurface : public Surface {
   QtSurface& operator=(const QtSurface&) = delete;
 
   // The worker threads that draw a batch's bands; with none every shape is drawn on the
-  // caller's thread. A negative count restores the default, PaintThreads::defaultCount().
+  // caller's thread. A negative count restores the default, PaintThreads::defaultCount(),
+  // with which batches are drawn on the caller's thread for a while when the workers
+  // could take little of the last one.
   static void setBandWorkers(int workers);
   static int bandWorkers();
 

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -20,6 +23,9 @@ namespace zuv::test {
 inline QApplication& guiApplication() {
   static QApplication* app = [] {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The windows' settings (recent diagrams) go to a folder of the test run's own.
+    static QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
     static int argc = 1;
     static char name[] = "test_app";
     static char* argv[] = {name, nullptr};
@@ -36,6 +42,7 @@ class WindowFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     guiApplication();
+    QSettings().clear();  // each test starts without recent diagrams
     window = std::make_unique<EditorWindow>();
     QtHost& host = window->host();
     host.messageBoxStandIn = [this](const QtHost::MessageBoxRequest& r) {

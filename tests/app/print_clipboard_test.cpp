@@ -25,12 +25,11 @@ class PrintFromWindowTest : public WindowFixture {
     WindowFixture::SetUp();
     // On a real display the canvas paints once its window is on the screen.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    if (QGuiApplication::platformName() == "xcb") {
-      // A window manager places and sizes the frame once it has reported it.
-      const QRect wanted(kWindowX, kWindowY, kWindowWidth, kWindowHeight);
-      QTest::qWaitFor([&] { return window->frameGeometry() == wanted; }, 8000);
-      QTest::qWait(200);
-    }
+    // The window is placed and sized once the platform has reported the frame (offscreen too,
+    // some polls after showing it): a resize in the middle of a test would change the picture.
+    const QRect wanted(kWindowX, kWindowY, kWindowWidth, kWindowHeight);
+    QTest::qWaitFor([&] { return window->frameGeometry() == wanted; }, 8000);
+    if (QGuiApplication::platformName() == "xcb") QTest::qWait(200);
     window->host().usePrinters = false;
     files.push_back(QStringLiteral(ZUV_SOURCE_DIR "/examples/worked-example.zuv"));
     window->command(IDM_OPEN);

@@ -16,8 +16,8 @@
 namespace zuv::test {
 namespace {
 
-// The menu as text: one line per item, "text = id", "(grayed)" for disabled items, "---" for
-// separators, submenu items indented.
+// The menu as text: one line per item, "text [shortcuts] = id" with the mnemonic marked by
+// "&", "(grayed)" for disabled items, "---" for separators, submenu items indented.
 void describe(const QMenu* menu, const std::string& indent, std::string& out) {
   for (QAction* a : menu->actions()) {
     if (a->isSeparator()) {
@@ -26,7 +26,9 @@ void describe(const QMenu* menu, const std::string& indent, std::string& out) {
       out += indent + a->text().toStdString() + " >\n";
       describe(a->menu(), indent + "  ", out);
     } else {
-      out += indent + a->text().toStdString() + " = " + std::to_string(a->property("talvexCommand").toInt()) +
+      const QString keys = QKeySequence::listToString(a->shortcuts(), QKeySequence::PortableText);
+      out += indent + a->text().toStdString() + (keys.isEmpty() ? "" : " [" + keys.toStdString() + "]") + " = " +
+             std::to_string(a->property("talvexCommand").toInt()) +
              (a->isEnabled() ? "" : " (grayed)") + "\n";
     }
   }
@@ -39,31 +41,33 @@ TEST_F(WindowFixture, MenuTreeHasEveryItemWithItsIdentifier) {
     describe(top->menu(), "  ", tree);
   }
   EXPECT_EQ(tree,
-            "File:\n"
-            "  Open... = 107\n  Import template... = 500\n  Import diagram... = 501\n  Save = 108\n"
-            "  Save as... = 109\n  Selected elements save as... = 510 (grayed)\n  Printer setup... = 254 (grayed)\n"
-            "  Print = 131\n  Export... = 511\n  Exit = 100\n  ---\n  Generate code for selected node[s] = 253\n"
-            "Edit:\n"
-            "  Undo = 512 (grayed)\n  Redo = 513 (grayed)\n"
-            "Elements:\n"
-            "  Node = 102\n  Condition = 251\n  Action = 252\n  Comment = 166\n  ---\n"
-            "  Simple variable = 110\n  Pointer = 503\n  Structure = 121\n  Array = 120\n  Generic data = 119\n"
-            "  Hardware interface = 128 (grayed)\n  ---\n"
-            "  Execution-flow, 1-way = 103\n  Execution-flow, 2-way = 104\n  Async-signal wire = 498\n"
-            "  Signal wire, 2-way+timeout = 496 (grayed)\n  Data/hardware wire = 126\n"
-            "  Mutual-exclusion wire = 118 (grayed)\n  ---\n"
-            "  Execution icon = 504\n  Text-file icon = 505\n  Make icon = 506\n"
-            "Control:\n"
-            "  Normal size = 116\n  Zoom out = 114\n  Zoom in = 115\n  Go to origin = 164\n  ---\n"
-            "  Text find... = 255\n  Element# find... = 256\n  ---\n"
-            "  Selection rectangle = 507\n  Duplicate selected elements = 502\n  Move selected elements = 508\n"
-            "  Delete selected elements = 509 (grayed)\n  Delete entire diagram = 361\n  Copy to clipboard = 165\n"
-            "  ---\n  Database integrity check = 257\n"
-            "  Configuration... >\n"
-            "    Project management... = 161\n    Language and editor... = 160\n"
-            "    Generated source file... = 182\n    Operating System... = 183 (grayed)\n"
-            "    TALVEX preferences... = 184\n"
-            "  About... = 101\n");
+            "&File:\n"
+            "  &Open... [Ctrl+O] = 107\n  &Recent diagrams >\n  &Import template... = 500\n"
+            "  Import &diagram... = 501\n  &Save [Ctrl+S] = 108\n  Save &as... [Ctrl+Shift+S] = 109\n"
+            "  Se&lected elements save as... = 510 (grayed)\n  Pri&nter setup... = 254 (grayed)\n"
+            "  &Print [Ctrl+P] = 131\n  &Export... = 511\n  E&xit [Ctrl+Q] = 100\n  ---\n  &Generate code for selected node[s] = 253\n"
+            "&Edit:\n"
+            "  &Undo [Ctrl+Z] = 512 (grayed)\n  &Redo [Ctrl+Shift+Z; Ctrl+Y] = 513 (grayed)\n"
+            "E&lements:\n"
+            "  &Node = 102\n  &Condition = 251\n  &Action = 252\n  C&omment = 166\n  ---\n"
+            "  &Simple variable = 110\n  &Pointer = 503\n  St&ructure = 121\n  Arra&y = 120\n  &Generic data = 119\n"
+            "  &Hardware interface = 128 (grayed)\n  ---\n"
+            "  &Execution-flow, 1-way = 103\n  Execution-flow, &2-way = 104\n  Async-signal &wire = 498\n"
+            "  Signa&l wire, 2-way+timeout = 496 (grayed)\n  &Data/hardware wire = 126\n"
+            "  M&utual-exclusion wire = 118 (grayed)\n  ---\n"
+            "  Execution &icon = 504\n  &Text-file icon = 505\n  &Make icon = 506\n"
+            "&Control:\n"
+            "  &Normal size [Ctrl+0] = 116\n  &Zoom out [Ctrl+-] = 114\n  Zoom &in [Ctrl++; Ctrl+=] = 115\n"
+            "  &Go to origin = 164\n  ---\n"
+            "  &Text find... [Ctrl+F] = 255\n  &Element# find... [Ctrl+G] = 256\n  ---\n"
+            "  &Selection rectangle = 507\n  &Duplicate selected elements = 502\n  &Move selected elements = 508\n"
+            "  Delete selected elements = 509 (grayed)\n  De&lete entire diagram = 361\n  &Copy to clipboard = 165\n"
+            "  ---\n  Data&base integrity check = 257\n"
+            "  C&onfiguration... >\n"
+            "    &Project management... = 161\n    &Language and editor... = 160\n"
+            "    &Generated source file... = 182\n    &Operating System... = 183 (grayed)\n"
+            "    &TALVEX preferences... = 184\n"
+            "  &About... = 101\n");
 }
 
 TEST_F(WindowFixture, CaptionPlacementIconAndStartupState) {
@@ -125,6 +129,8 @@ TEST_F(WindowFixture, PrivateMessagesArriveThroughTheEventLoop) {
   Editor& e = window->editor();
   QApplication::processEvents();
   e.redraw.redrawState = REDRAW_NONE;
+  // A repaint still pending from start-up would serve the request at once and reset the state.
+  QCoreApplication::removePostedEvents(window.get(), QEvent::UpdateRequest);
   e.host.postMessage(UM_FULL_REPAINT, 0, 0);
   EXPECT_EQ(e.redraw.redrawState, REDRAW_NONE);  // not before the loop reaches it
   QCoreApplication::sendPostedEvents(window.get());
@@ -174,14 +180,14 @@ TEST_F(WindowFixture, PointerEventsPlaceAndDragAnElement) {
   // Ctrl+Z takes the drag back, Ctrl+Y redoes it; the Edit items follow.
   QAction* undo = window->actionFor(IDM_UNDO);
   QAction* redo = window->actionFor(IDM_REDO);
-  EXPECT_EQ(undo->text(), "Undo Drag");
+  EXPECT_EQ(undo->text(), "&Undo Drag");
   EXPECT_FALSE(redo->isEnabled());
   window->activateWindow();
   QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
   QApplication::processEvents();
   node = e.db.recordAt(node.index());
   EXPECT_EQ(node.centerX(), 244);
-  EXPECT_EQ(redo->text(), "Redo Drag");
+  EXPECT_EQ(redo->text(), "&Redo Drag");
   EXPECT_TRUE(redo->isEnabled());
   QTest::keyClick(canvas, Qt::Key_Y, Qt::ControlModifier);
   QApplication::processEvents();

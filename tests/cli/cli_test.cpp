@@ -1,9 +1,10 @@
 // The zuv commands new, info, check and dump, run as a user runs them, on files the tests
 // write: valid ones, truncated ones and corrupted ones.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "editing/element_commands.h"
-#include "files/file_io.h"
+#include "platform/file_io.h"
 #include "files/zuv_format.h"
 #include "session/editor.h"
 #include "support/fake_host.h"
@@ -140,6 +141,19 @@ TEST_F(ZuvCommand, CheckReportsWhatOpeningWouldReport) {
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_EQ(missing.err.substr(0, 77),
             "[PROGRAM OR USER ERROR] E001: Error opening file. Probably it doesn't exist.\n");
+}
+
+// Devices, pipes and directories are refused by name at once; a FIFO never blocks.
+TEST_F(ZuvCommand, CheckRefusesWhatIsNotARegularFile) {
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.zuv").c_str(), 0600), 0);
+  for (const std::string name : {"/dev/zero", "pipe.zuv", "."}) {
+    SCOPED_TRACE(name);
+    auto r = run("check " + name);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "[PROGRAM OR USER ERROR] The file \"" + name +
+                         "\" is not a regular file (it is a device, a pipe or a directory), so it cannot be read as a "
+                         "diagram.\nzuv: cannot read " + name + ": not a regular file\n");
+  }
 }
 
 TEST_F(ZuvCommand, CheckGoesOnAfterABadFileAndReportsTheWorst) {

@@ -1,9 +1,13 @@
 // The driver: entry paths, file names, the file's fixed pieces and text-file icons.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 
 #include "generator_harness.h"
+#include "support/test_file_system.h"
 
 namespace zuv::test {
 namespace {
@@ -132,6 +136,88 @@ TEST(TextFileIcons, AMissingTextFileWarnsAndTheRunCompletes) {
             "this error message.");
   EXPECT_EQ(h.editor.view.focusElement, icon);
   EXPECT_GT(h.host.beeps, 0);
+}
+
+// Devices, pipes and files over the limit are refused by name before a byte is read: no
+// hang, no exhausted memory, and the run completes.
+TEST(TextFileIcons, FilesThatCannotBeInsertedAreRefusedByName) {
+  GeneratorHarness h;
+  ASSERT_EQ(::mkfifo(h.path("fifo.txt").c_str(), 0600), 0);
+  std::ofstream(h.path("big.txt")).close();
+  std::filesystem::resize_file(h.path("big.txt"), 100u * 1024 * 1024);  // sparse: no disk used
+  struct Case {
+    std::string filespec, reason;
+  };
+  for (const Case& c : {Case{"/dev/zero", "which is not a regular file (a device, a pipe or a directory)"},
+                        Case{"fifo.txt", "which is not a regular file (a device, a pipe or a directory)"},
+                        Case{"big.txt", "which is larger than 16 MB, the most a text-file icon inserts"}}) {
+    SCOPED_TRACE(c.filespec);
+    h.host.messages.clear();
+    Record f = h.build.node("f");
+    Record icon = h.build.textFileIcon(f, 0x20, c.filespec);
+    ASSERT_EQ(h.generate({f}), 0) << h.host.lastText();
+    ASSERT_EQ(h.host.messages.size(), 1u);
+    const std::string path = c.filespec[0] == '/' ? c.filespec : h.path(c.filespec).string();
+    EXPECT_EQ(h.host.messages[0].text, "The \"Filespec\" editbox of a text-file icon names \"" + path + "\", " +
+                                           c.reason + ", so it is not inserted. Code generation will continue, but "
+                                           "you will need to fix the offending text-file icon to avoid this error "
+                                           "message.");
+    EXPECT_EQ(h.editor.view.focusElement, icon);
+    EXPECT_LT(h.read("S0E" + std::to_string(f.index()) + ".C").size(), 1000u);
+    icon.setStatus(0);
+  }
+}
+
+// Every call of the file layer failing in turn (N = 1, 2, ... until the run gets through):
+// each failed run says so and leaves the older source and header byte for byte, with
+// nothing beside them a later run could take for its own output.
+TEST(OutputFiles, AFailureAtAnyCallOfARunLeavesTheOlderFiles) {
+  GeneratorHarness h;
+  Record f = h.build.node("f");
+  h.editor.db.setSourceFileOptions(0x01);
+  std::ofstream(h.path("S0E0.C"), std::ios::binary) << "old source\r\n";
+  std::ofstream(h.path("S0E0.h"), std::ios::binary) << "old header\r\n";
+  int n = 1;
+  for (;; ++n) {
+    ASSERT_LT(n, 100) << "the run never got through";
+    test::TestFileSystem fs;
+    fs.failAt = n;
+    h.editor.fileSystem = &fs;
+    h.host.messages.clear();
+    const int result = h.generate({f});
+    h.editor.fileSystem = &systemFileSystem();
+    if (result == 0) break;
+    SCOPED_TRACE("failing call " + std::to_string(n));
+    ASSERT_FALSE(h.host.messages.empty());
+    const std::string& last = h.host.messages.back().text;
+    EXPECT_TRUE(last == "ERROR: Unable to open output file." || last == "ERROR: Unable to write to output file.")
+        << last;
+    EXPECT_EQ(h.fileCount(), 2u);
+    // Both files are ready before either is replaced; only a failing last rename can leave
+    // a new source beside the old header.
+    if (h.read("S0E0.C") != "old source\r\n") continue;
+    EXPECT_EQ(h.read("S0E0.h"), "old header\r\n");
+  }
+  EXPECT_GE(n, 10) << "the failures reached both files' creation, writes, flushes and renames";
+  EXPECT_EQ(h.read("S0E0.C").rfind("/* C code generated for node labeled \"f\"*/", 0), 0u);
+  EXPECT_NE(h.read("S0E0.h"), "old header\r\n");
+  EXPECT_EQ(h.fileCount(), 2u);
+}
+
+// A generated file marked read-only stays so (the run cannot open it); a device name is
+// written straight to the device.
+TEST(OutputFiles, ReadOnlyFilesAreRefusedAndDevicesWrittenDirectly) {
+  GeneratorHarness h;
+  Record f = h.build.node("f");
+  std::ofstream(h.path("S0E0.C"), std::ios::binary) << "kept\r\n";
+  ASSERT_EQ(::chmod(h.path("S0E0.C").c_str(), 0444), 0);
+  EXPECT_EQ(h.generate({f}), -1);
+  EXPECT_EQ(h.host.lastText(), "ERROR: Unable to open output file.");
+  EXPECT_EQ(h.read("S0E0.C"), "kept\r\n");
+  f.setStyleFlags(uint8_t(f.styleFlags() | 0x08));
+  f.setFilespec("/dev/null");
+  EXPECT_EQ(h.generate({f}), 0) << h.host.lastText();
+  EXPECT_EQ(h.fileCount(), 1u);
 }
 
 TEST(EntryPaths, ASingleSelectedNodeIsGeneratedAndTheEditorCleanedUp) {

@@ -1,8 +1,9 @@
-// Every check that stops a run: its message, the element brought into view, and the files
-// left as far as they were written.
+// Every check that stops a run: its message, the element brought into view, and the older
+// generated file it leaves as it was.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "generator_harness.h"
@@ -10,6 +11,7 @@
 namespace zuv::test {
 namespace {
 
+// Whether the run had started its source file when it stopped (with or without content).
 enum class Files { None, EmptySource, SourceOnly };
 
 struct Chosen {
@@ -490,6 +492,16 @@ TEST_P(Errors, StopTheRunWithTheirMessageAndFocus) {
   GeneratorHarness h;
   h.editor.db.setSourcePrelude("#define U8 unsigned char\r\n");
   Chosen setup = c.build(h);
+  // The file the run would have replaced, from an earlier run: a run that stops leaves it as
+  // it was, and leaves nothing else behind.
+  std::string name;
+  if (c.files != Files::None) {
+    const bool custom = setup.tops.front().styleFlags() & 0x08;
+    name = custom ? std::string(setup.tops.front().filespec())
+                  : "S0E" + std::to_string(setup.tops.front().index()) + ".C";
+    std::ofstream(h.path(name), std::ios::binary) << "old contents\r\n";
+  }
+  const size_t filesBefore = h.fileCount();
   EXPECT_EQ(h.generate(setup.tops), -1);
   ASSERT_FALSE(h.host.messages.empty());
   const ShownMessage& last = h.host.messages.back();
@@ -498,23 +510,9 @@ TEST_P(Errors, StopTheRunWithTheirMessageAndFocus) {
   EXPECT_EQ(last.icon, MessageIcon::Warning);
   EXPECT_EQ(h.editor.view.focusElement, setup.focus) << "focus on element " << h.editor.view.focusElement.index();
   EXPECT_EQ(h.host.beeps, 0);
-  const std::string source = setup.tops.empty() ? "" : "S0E" + std::to_string(setup.tops.front().index()) + ".C";
-  switch (c.files) {
-    case Files::None:
-      EXPECT_EQ(h.fileCount(), 0u);
-      break;
-    case Files::SourceOnly: {
-      const bool custom = setup.tops.front().styleFlags() & 0x08;
-      const std::string name = custom ? std::string(setup.tops.front().filespec()) : source;
-      EXPECT_EQ(h.fileCount(), custom ? 2u : 1u);
-      // What was written before the check stays: at least the banner and the prelude.
-      EXPECT_EQ(h.read(name).rfind("/* C code generated for node labeled \"f\"*/\r\n", 0), 0u);
-      EXPECT_NE(h.read(name).find("#define U8 unsigned char\r\n\r\n\r\n"), std::string::npos);
-      break;
-    }
-    case Files::EmptySource:
-      EXPECT_EQ(h.read(std::string(setup.tops.front().filespec())), "");
-      break;
+  EXPECT_EQ(h.fileCount(), filesBefore);
+  if (!name.empty()) {
+    EXPECT_EQ(h.read(name), "old contents\r\n");
   }
 }
 

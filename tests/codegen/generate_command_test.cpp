@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/file_io.h"
 #include "files/zuv_format.h"
 #include "generator_harness.h"
 
@@ -74,6 +75,35 @@ TEST_F(GenerateCommand, AStoppedRunReportsItsMessageAndFocus) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.errors, "You must highlight first node in 1-thread sub-diagram\nfocus: element 0\n");
   EXPECT_EQ(readFile(scratch.path("pump.zuv")), original);
+}
+
+// A diagram's custom file name that leads outside -C DIR (or the current directory) is
+// refused with a message naming the element and the name, unless --allow-outside is given.
+TEST_F(GenerateCommand, FileNamesThatLeadOutsideTheDirectoryAreRefused) {
+  std::filesystem::create_directory(scratch.path("out"));
+  std::filesystem::create_directory_symlink(scratch.path(""), scratch.path("out/up"));
+  const std::string absolute = scratch.path("abs.c").string();
+  for (const std::string& name : {std::string("../x.c"), absolute, std::string("up/linked.c")}) {
+    SCOPED_TRACE(name);
+    DiagramDatabase db;
+    db.replaceBlock(std::vector<uint8_t>(original.begin(), original.end()));
+    Record main = db.recordAt(3);
+    main.setStyleFlags(uint8_t((main.styleFlags() & ~0x18) | 0x08));
+    main.setFilespec(name);
+    db.setChecksum(computeChecksum(db));
+    std::filesystem::remove(scratch.path("custom.zuv"));
+    ASSERT_TRUE(saveDiagramImage(scratch.path("custom.zuv").string(), db.block()));
+    CommandResult run = generate(scratch.path(""), "custom.zuv 3 -C out");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors, "The file name \"" + name + "\" of element 3 leads outside the output directory out; "
+                          "nothing was written (--allow-outside lets a diagram write there).\nfocus: element 3\n");
+    const std::string landed = name == absolute ? "abs.c" : name == "../x.c" ? "x.c" : "linked.c";
+    EXPECT_FALSE(scratch.exists(landed));
+    run = generate(scratch.path(""), "custom.zuv 3 -C out --allow-outside");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_TRUE(scratch.exists(landed));
+    std::filesystem::remove(scratch.path(landed));
+  }
 }
 
 TEST_F(GenerateCommand, SaveWritesTheWriteBacksWithAFreshChecksum) {

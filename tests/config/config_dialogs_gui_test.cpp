@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/dialog_layout_checks.h"
 #include "app/gui_test_support.h"
 #include "app/model_dialog.h"
 #include "config/fixture_records.h"
@@ -59,42 +60,12 @@ class DialogsGui : public ::testing::Test {
   Editor editor{host};
 };
 
-// The widgets Tab should reach, in the model's order, then the two buttons.
-std::vector<QWidget*> expectedTabStops(const ModelDialog& dialog, const DialogModel& model) {
-  std::vector<QWidget*> stops;
-  for (const DialogControl& c : model.controls()) {
-    QWidget* w = dialog.widgetFor(c.id);
-    if (c.id == kStaticId || !w || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
-    if (std::find(stops.begin(), stops.end(), w) == stops.end()) stops.push_back(w);
-  }
-  stops.push_back(dialog.okButton());
-  stops.push_back(dialog.cancelButton());
-  return stops;
-}
-
 TEST_F(DialogsGui, FitTheScreenAndTabFollowsTheLayout) {
   const std::filesystem::path shots = std::filesystem::path(ZUV_BINARY_DIR) / "tests/config-screens";
-  std::filesystem::create_directories(shots);
   for (const DialogCase& c : kDialogs) {
     SCOPED_TRACE(c.file);
     auto model = c.make(editor);
-    ModelDialog dialog(*model);
-    dialog.show();
-    QApplication::processEvents();
-    // Room is left for the window frame and a desktop panel.
-    EXPECT_LE(dialog.width(), 1000);
-    EXPECT_LE(dialog.height(), 720);
-    EXPECT_TRUE(dialog.grab().save(QString::fromStdString((shots / (std::string(c.file) + ".png")).string())));
-
-    const std::vector<QWidget*> stops = expectedTabStops(dialog, *model);
-    ASSERT_GE(stops.size(), 3u);
-    stops.front()->setFocus();
-    QApplication::processEvents();
-    for (size_t i = 1; i < stops.size(); ++i) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      ASSERT_EQ(QApplication::focusWidget(), stops[i]) << "tab stop " << i;
-    }
-    dialog.reject();
+    checkFitAndTabOrder(*model, shots / (std::string(c.file) + ".png"));
   }
 }
 

@@ -2,10 +2,14 @@
 // diagram built in memory (no painting: the ends stay where the operations put them).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "database/element_handlers.h"
 #include "support/diagram_builder.h"
 #include "editing/drag_operations.h"
 #include "editing/mouse_editor.h"
+#include "editing/repaint_requests.h"
 #include "session/editor.h"
 #include "support/fake_host.h"
 
@@ -105,6 +109,17 @@ TEST_F(DragTest, OwnerCyclesOfADamagedFileEnd) {
   EXPECT_EQ(topLeft(a), (Pos{100, 100})) << "the dragged element itself is not moved again";
 }
 
+// Only a wire has a destination end: a damaged file's target link on anything else neither
+// resizes the element nor drags it along.
+TEST_F(DragTest, ATargetLinkOnAnElementThatIsNoWireMovesNothing) {
+  Record node = build.node(100, 100);
+  Record comment = build.element(ET_COMMENT, ROW_COMMENT, 300, 300, 10, 10);
+  comment.setTargetLink(node.link());
+  moveOwnedElements(editor, node, 5, 5);
+  EXPECT_EQ(topLeft(comment), (Pos{300, 300}));
+  EXPECT_EQ(wireEnd(comment), (Pos{10, 10})) << "its size";
+}
+
 TEST_F(DragTest, NewElementsArePositionedAndDraggedOutFromThePointer) {
   Record node = build.node(0, 0);
   positionNewElement(node, 50, 60);
@@ -182,6 +197,46 @@ TEST_F(DragTest, StepsOutsideADragChangeNothing) {
     EXPECT_EQ(topLeft(node), (Pos{100, 100}));
   }
   EXPECT_TRUE(editor.redraw.drawList.empty());
+}
+
+// The neighbours a drag step redraws: reference points less than 100 from the pointer on
+// both axes, and wires with an end less than 40 from it on both axes.
+TEST_F(DragTest, DrawNearbyTakesReferencePointsWithin100AndWireEndsWithin40) {
+  struct Case {
+    const char* what;
+    bool wire;
+    Pos centre, start, end;
+    bool drawn;
+  };
+  const Pos far{5000, 5000};
+  const Case cases[] = {
+      {"centre 99 right", false, {1099, 1000}, far, far, true},
+      {"centre 100 right", false, {1100, 1000}, far, far, false},
+      {"centre 99 up and left", false, {901, 901}, far, far, true},
+      {"centre 100 down", false, {1000, 1100}, far, far, false},
+      {"centre 99 across, 100 down", false, {1099, 1100}, far, far, false},
+      {"wire start 39 off", true, far, {1039, 961}, far, true},
+      {"wire end 39 off", true, far, far, {961, 1039}, true},
+      {"wire start 40 off", true, far, {1040, 1000}, far, false},
+      {"wire end 40 down", true, far, far, {1000, 960}, false},
+      {"wire middle 99 off", true, {1099, 901}, far, far, true},
+  };
+  const Record node = build.node(far.x, far.y);
+  std::vector<Record> records;
+  for (const Case& c : cases) {
+    Record r = c.wire ? build.wire(ET_SYNC_WIRE, node, 1, c.start.x, c.start.y, node, 1, c.end.x, c.end.y)
+                      : build.element(ET_COMMENT, ROW_COMMENT, 0, 0, 10, 10);
+    r.setCenterX(c.centre.x);
+    r.setCenterY(c.centre.y);
+    records.push_back(r);
+  }
+  editor.edit.pointerX = editor.edit.pointerY = 1000;
+  scheduleDrawNearby(editor);
+  for (size_t i = 0; i < records.size(); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    const auto listed = editor.redraw.drawList.entries();
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), records[i]) != listed.end(), cases[i].drawn);
+  }
 }
 
 TEST_F(DragTest, FollowPointerCarriesPositionsFarFromTheOrigin) {

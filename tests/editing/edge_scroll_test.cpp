@@ -29,7 +29,7 @@ TEST_F(EdgeScrollTest, EdgesStartScrollsThatTheTimerAccelerates) {
       {3, 200, MK_LBUTTON, -2, 0},    {596, 200, MK_LBUTTON, 2, 0},  {300, 6, MK_LBUTTON, 0, -2},
       {300, 394, MK_RBUTTON, 0, 2},   {0, 0, MK_SHIFT, -2, 0},       {300, 7, MK_CONTROL, 0, 0},
       {3, 200, 0, 0, 0},              {601, 200, MK_LBUTTON, 0, 0},  {300, -1, MK_LBUTTON, 0, 0},
-      {-1, 200, MK_LBUTTON, 0, 0},
+      {-1, 200, MK_LBUTTON, 0, 0},    {3, 200, MK_MBUTTON, -2, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " flags " << c.flags);

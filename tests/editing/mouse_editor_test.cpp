@@ -151,6 +151,26 @@ TEST_F(MouseEditorTest, ReleasingWhileANewElementFollowsThePointerDiscardsIt) {
   EXPECT_EQ(h.passes.front(), REDRAW_ERASE) << "its picture is painted over before the record is freed";
 }
 
+TEST_F(MouseEditorTest, AnElementReleasedOnAnotherRedrawsWhatTheReleasePaintedOver) {
+  Record node = h.build.node(100, 100);
+  Record neighbour = h.build.node(150, 100);
+  ASSERT_TRUE(h.run("command 166\nmove 116 116\npress 116 116\ndrag 120 118\n"));
+  Record comment = ed.pendingElement;
+  ASSERT_TRUE(comment);
+  std::vector<Record> drawn;
+  h.beforePaint = [&](int pass) {
+    if (pass != REDRAW_DRAW) return;
+    const auto list = editor.redraw.drawList.entries();
+    drawn.assign(list.begin(), list.end());
+  };
+  ASSERT_TRUE(h.run("release 120 118\n"));
+  EXPECT_EQ(comment.ownerLink(), node.link());
+  for (Record r : {node, neighbour, comment}) {
+    SCOPED_TRACE(r.index());
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), r), drawn.end());
+  }
+}
+
 TEST_F(MouseEditorTest, RightButtonOpensTheElementsDialogOnlyWhenIdle) {
   Record node = h.build.node(100, 100);
   h.build.element(ET_COMMENT, ROW_COMMENT, 300, 100, 20, 20);

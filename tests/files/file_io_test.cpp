@@ -1,43 +1,26 @@
 // The file layer: reads, saves that keep the old file on every failure, exclusive creation.
-#include "files/file_io.h"
+#include "platform/file_io.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/replacement_file.h"
+#include "support/test_file_system.h"
+
 namespace zuv {
 namespace {
 
+using test::TestFileSystem;
+
 namespace fsys = std::filesystem;
-
-// Fails the Nth call that changes the disk (an open for writing, write, fsync, close of a
-// written file, rename, link), counting from 1; 0 never fails.
-class FaultyFileSystem : public FileSystem {
- public:
-  int failAt = 0;
-  int calls = 0;
-
-  int open(const std::string& path, int flags, mode_t mode) override {
-    if ((flags & O_ACCMODE) != O_RDONLY && fail()) return -1;
-    return FileSystem::open(path, flags, mode);
-  }
-  ssize_t write(int fd, const void* b, size_t n) override { return fail() ? -1 : FileSystem::write(fd, b, n); }
-  int fsync(int fd) override { return fail() ? -1 : FileSystem::fsync(fd); }
-  int rename(const std::string& a, const std::string& b) override { return fail() ? -1 : FileSystem::rename(a, b); }
-  int link(const std::string& a, const std::string& b) override { return fail() ? -1 : FileSystem::link(a, b); }
-
- private:
-  bool fail() {
-    if (++calls != failAt) return false;
-    errno = ENOSPC;
-    return true;
-  }
-};
 
 class FileIoTest : public ::testing::Test {
  protected:
@@ -83,14 +66,32 @@ TEST_F(FileIoTest, ReadsWholeFileAndHead) {
   EXPECT_EQ(readFileHead(path("short.zuv"), 8).value().size(), 3u);
 }
 
+// Devices, pipes and directories are refused before a byte is read, and opening a FIFO
+// does not wait for a writer; a file larger than the read's limit is refused too.
+TEST_F(FileIoTest, ReadsOnlyRegularFilesWithinTheirLimit) {
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  for (const std::string& p : {std::string("/dev/zero"), path("fifo"), dir_.string()}) {
+    SCOPED_TRACE(p);
+    auto whole = readWholeFile(p);
+    ASSERT_FALSE(whole);
+    EXPECT_EQ(whole.error().kind, FileErrorKind::NotRegular);
+    EXPECT_EQ(whole.error().description, "cannot read " + p + ": not a regular file");
+    auto head = readFileHead(p, 8);
+    ASSERT_FALSE(head);
+    EXPECT_EQ(head.error().kind, FileErrorKind::NotRegular);
+  }
+  write(path("big"), pattern(2000, 1));
+  auto big = readWholeFile(path("big"), systemFileSystem(), 1000);
+  ASSERT_FALSE(big);
+  EXPECT_EQ(big.error().kind, FileErrorKind::TooLarge);
+  EXPECT_EQ(readWholeFile(path("big"), systemFileSystem(), 2000).value().size(), 2000u);
+}
+
 TEST_F(FileIoTest, ReadFailuresAreValues) {
   auto missing = readWholeFile(path("missing.zuv"));
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().kind, FileErrorKind::NotFound);
   EXPECT_NE(missing.error().description.find("missing.zuv"), std::string::npos);
-  auto directory = readWholeFile(dir_.string());
-  ASSERT_FALSE(directory);
-  EXPECT_EQ(directory.error().kind, FileErrorKind::ReadFailed);
 }
 
 // Saving a shorter image over a longer file keeps the old tail, as an overwrite in place
@@ -153,7 +154,7 @@ TEST_F(FileIoTest, EveryFailingCallLeavesTheOldFileIntact) {
   int n = 1;
   for (;; ++n) {
     ASSERT_LT(n, 100) << "the save never succeeded";
-    FaultyFileSystem fs;
+    TestFileSystem fs;
     fs.failAt = n;
     FileStatus s = saveDiagramImage(p, image, fs);
     if (s) break;
@@ -173,7 +174,7 @@ TEST_F(FileIoTest, CreateIsExclusiveAndAllOrNothing) {
   const auto image = pattern(150000, 9);
   for (int n = 1;; ++n) {
     ASSERT_LT(n, 100);
-    FaultyFileSystem fs;
+    TestFileSystem fs;
     fs.failAt = n;
     if (createDiagramFile(p, image, fs)) break;
     EXPECT_FALSE(fsys::exists(p)) << "failing call " << n;
@@ -184,6 +185,239 @@ TEST_F(FileIoTest, CreateIsExclusiveAndAllOrNothing) {
   ASSERT_FALSE(again);
   EXPECT_EQ(again.error->kind, FileErrorKind::AlreadyExists);
   EXPECT_EQ(read(p), image);
+}
+
+ino_t inode(const std::string& p) {
+  struct stat st {};
+  ::stat(p.c_str(), &st);
+  return st.st_ino;
+}
+
+// Other names of the file see the new contents: a hard-linked file is written in place.
+TEST_F(FileIoTest, SaveKeepsHardLinks) {
+  const std::string p = path("h.zuv");
+  write(p, pattern(5000, 1));
+  ASSERT_EQ(::link(p.c_str(), path("other-name.zuv").c_str()), 0);
+  const ino_t before = inode(p);
+  ASSERT_TRUE(saveDiagramImage(p, pattern(3000, 9)));
+  auto expected = pattern(3000, 9);
+  const auto old = pattern(5000, 1);
+  expected.insert(expected.end(), old.begin() + 3000, old.end());
+  EXPECT_EQ(read(p), expected);
+  EXPECT_EQ(read(path("other-name.zuv")), expected);
+  EXPECT_EQ(inode(p), before);
+  EXPECT_EQ(entries(), 2u);  // no copy of the old contents left
+}
+
+// As root a rename can keep another user's ownership: the new file gets the old owner,
+// group and mode.
+TEST_F(FileIoTest, SaveKeepsAnotherUsersOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  const std::string p = path("team.zuv");
+  write(p, pattern(100, 1));
+  ASSERT_EQ(::chown(p.c_str(), 1, 1), 0);
+  ASSERT_EQ(::chmod(p.c_str(), 0664), 0);
+  ASSERT_TRUE(saveDiagramImage(p, pattern(100, 2)));
+  struct stat st {};
+  ASSERT_EQ(::stat(p.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 1u);
+  EXPECT_EQ(st.st_gid, 1u);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
+  EXPECT_EQ(read(p), pattern(100, 2));
+}
+
+// Where a rename cannot keep the file (its owner cannot be given to a new file, or the
+// directory refuses new files), the save writes in place, with the old contents kept beside
+// it (or in the temporary directory) until the new ones are on disk.
+TEST_F(FileIoTest, SaveWritesInPlaceWhereARenameCannotKeepTheFile) {
+  const std::string tmp = path("tmp");
+  fsys::create_directory(tmp);
+  struct TemporaryDirectory {
+    explicit TemporaryDirectory(const std::string& d) { ::setenv("TMPDIR", d.c_str(), 1); }
+    ~TemporaryDirectory() { ::unsetenv("TMPDIR"); }
+  } temporaryDirectory(tmp);
+  for (bool readOnlyDirectory : {false, true}) {
+    SCOPED_TRACE(readOnlyDirectory ? "read-only directory" : "owner cannot be given");
+    const std::string p = path("shared.zuv");
+    write(p, pattern(40000, 3));
+    if (!readOnlyDirectory && ::geteuid() == 0) ASSERT_EQ(::chown(p.c_str(), 1, 1), 0);
+    const ino_t before = inode(p);
+    TestFileSystem fs;
+    fs.refuseOwner = !readOnlyDirectory;
+    if (readOnlyDirectory) fs.refuseNewFilesIn = dir_.string();
+    ASSERT_TRUE(saveDiagramImage(p, pattern(30000, 4), fs));
+    auto expected = pattern(30000, 4);
+    const auto old = pattern(40000, 3);
+    expected.insert(expected.end(), old.begin() + 30000, old.end());
+    EXPECT_EQ(read(p), expected);
+    EXPECT_EQ(inode(p), before);
+    EXPECT_EQ(entries(), 2u);  // the file and tmp/
+    EXPECT_TRUE(fsys::is_empty(tmp));
+    fsys::remove(p);
+  }
+}
+
+// The same two cases for real, as a user who is not root (run as root, the test saves from a
+// child process that has become "nobody"): a writable file in a directory the user may not
+// write to, and a file owned by root in a directory the user may write to.
+TEST_F(FileIoTest, AnotherUserSavesInPlaceWhereARenameCannot) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+  constexpr uid_t kNobody = 65534;
+  const std::string readOnly = path("read-only"), open = path("open"), tmp = path("tmp");
+  for (const std::string& d : {readOnly, open, tmp}) fsys::create_directory(d);
+  ::chmod(dir_.c_str(), 0755);
+  ::chmod(readOnly.c_str(), 0755);
+  ::chmod(open.c_str(), 0777);
+  ::chmod(tmp.c_str(), 0777);
+  const std::string mine = readOnly + "/mine.zuv", roots = open + "/roots.zuv";
+  write(mine, pattern(5000, 1));
+  ASSERT_EQ(::chown(mine.c_str(), kNobody, kNobody), 0);
+  write(roots, pattern(5000, 2));
+  ::chmod(roots.c_str(), 0666);
+  const ino_t mineBefore = inode(mine), rootsBefore = inode(roots);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(3);
+    const bool ok = saveDiagramImage(mine, pattern(3000, 7)) && saveDiagramImage(roots, pattern(3000, 8));
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  auto withTail = [](std::vector<uint8_t> image, const std::vector<uint8_t>& old) {
+    image.insert(image.end(), old.begin() + std::ptrdiff_t(image.size()), old.end());
+    return image;
+  };
+  EXPECT_EQ(read(mine), withTail(pattern(3000, 7), pattern(5000, 1)));
+  EXPECT_EQ(read(roots), withTail(pattern(3000, 8), pattern(5000, 2)));
+  EXPECT_EQ(inode(mine), mineBefore);
+  EXPECT_EQ(inode(roots), rootsBefore);
+  struct stat st {};
+  ::stat(roots.c_str(), &st);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_TRUE(fsys::is_empty(tmp));
+  EXPECT_EQ(size_t(std::distance(fsys::directory_iterator(open), {})), 1u);
+}
+
+// A crash at any call of a save (every call from then on fails, open files are closed as
+// the kernel would): the old contents survive, in the file or, for a file written in place,
+// in its copy; and the next save leaves nothing but the file.
+TEST_F(FileIoTest, AKillAtAnyCallLosesNothingAndTheNextSaveCleansUp) {
+  const auto old = pattern(150000, 5);
+  const auto image = pattern(150000, 6);
+  for (bool inPlace : {false, true}) {
+    for (bool unnamed : {true, false}) {
+      const std::string p = path("k.zuv");
+      for (int n = 1;; ++n) {
+        SCOPED_TRACE(std::string(inPlace ? "in place" : "renamed") + (unnamed ? ", unnamed" : ", named") +
+                     " temporary, killed at call " + std::to_string(n));
+        ASSERT_LT(n, 100);
+        fsys::remove_all(dir_);
+        fsys::create_directory(dir_);
+        write(p, old);
+        if (inPlace) ASSERT_EQ(::link(p.c_str(), path("k2.zuv").c_str()), 0);
+        TestFileSystem dying;
+        dying.killAt = n;
+        dying.noUnnamedFiles = !unnamed;
+        const bool saved = bool(saveDiagramImage(p, image, dying));
+        const std::string copy = path(".k.zuv.zuv-old");
+        if (!saved) {
+          if (inPlace)
+            EXPECT_TRUE(read(p) == old || read(copy) == old);
+          else
+            EXPECT_EQ(read(p), old);
+        }
+        TestFileSystem next;
+        next.noUnnamedFiles = !unnamed;
+        ASSERT_TRUE(saveDiagramImage(p, image, next));
+        EXPECT_EQ(read(p), image);
+        EXPECT_EQ(entries(), inPlace ? 2u : 1u);
+        if (saved) break;
+      }
+    }
+  }
+}
+
+// The new contents reach the disk before the rename makes them the file, and the rename
+// reaches it before the save reports success: write, fsync, close, rename, fsync of the
+// directory, in this order (for a save and for a whole-file write).
+TEST_F(FileIoTest, WritesAreFlushedBeforeTheRenameAndTheRenameAfter) {
+  const std::string p = path("o.zuv");
+  for (bool save : {true, false}) {
+    for (bool unnamed : {true, false}) {
+      SCOPED_TRACE(std::string(save ? "save" : "whole-file write") + (unnamed ? ", unnamed" : ", named"));
+      write(p, pattern(1000, 1));
+      TestFileSystem fs;
+      fs.noUnnamedFiles = !unnamed;
+      ASSERT_TRUE(save ? saveDiagramImage(p, pattern(200000, 2), fs) : writeWholeFile(p, pattern(200000, 2), fs));
+      const auto& log = fs.log;
+      const auto at = [&](const std::string& entry, size_t from = 0) {
+        auto it = std::find(log.begin() + std::ptrdiff_t(from), log.end(), entry);
+        return it == log.end() ? std::string::npos : size_t(it - log.begin());
+      };
+      const auto rename = at("rename");
+      ASSERT_NE(rename, std::string::npos);
+      // The temporary's descriptor: the one written last before the rename.
+      size_t lastWrite = rename;
+      while (lastWrite > 0 && log[lastWrite].rfind("write ", 0) != 0) --lastWrite;
+      const std::string fd = log[lastWrite].substr(6);
+      const auto fsync = at("fsync " + fd, lastWrite);
+      const auto close = at("close " + fd, lastWrite);
+      ASSERT_NE(fsync, std::string::npos);
+      ASSERT_NE(close, std::string::npos);
+      EXPECT_LT(fsync, close);
+      EXPECT_LT(close, rename);
+      size_t dir = rename;
+      while (dir < log.size() && log[dir].rfind("opendir ", 0) != 0) ++dir;
+      ASSERT_LT(dir, log.size()) << "the directory is never flushed";
+      EXPECT_NE(at("fsync " + log[dir].substr(8), dir), std::string::npos);
+      EXPECT_EQ(read(p), pattern(200000, 2));
+    }
+  }
+}
+
+// Names of any length up to the system's limit save, whichever kind of temporary is used,
+// and what an interrupted save left under its recognisable names goes.
+TEST_F(FileIoTest, LongNamesSaveAndLeftoversAreRemoved) {
+  for (size_t length : {size_t(5), size_t(244), size_t(255)}) {
+    for (bool unnamed : {true, false}) {
+      SCOPED_TRACE(std::to_string(length) + (unnamed ? " unnamed" : " named"));
+      fsys::remove_all(dir_);
+      fsys::create_directory(dir_);
+      const std::string p = path(std::string(length - 4, 'n') + ".zuv");
+      write(p, pattern(100, 1));
+      struct stat st {};
+      ASSERT_EQ(::stat(p.c_str(), &st), 0);
+      write(ReplacementFile::leftoverName(p), pattern(10, 1));
+      write(inPlaceBackupNames(p, st).beside, pattern(10, 2));
+      ASSERT_EQ(entries(), 3u);
+      TestFileSystem fs;
+      fs.noUnnamedFiles = !unnamed;
+      ASSERT_TRUE(saveDiagramImage(p, pattern(100, 3), fs));
+      EXPECT_EQ(read(p), pattern(100, 3));
+      EXPECT_EQ(entries(), 1u);
+    }
+  }
+}
+
+TEST_F(FileIoTest, NamesThatStayInsideADirectory) {
+  fsys::create_directory(path("sub"));
+  fsys::create_directory_symlink("/tmp", path("sub/out"));
+  fsys::create_symlink("/etc/passwd", path("passwd.c"));
+  fsys::create_symlink("sub/x.c", path("in.c"));
+  struct Case {
+    const char* name;
+    bool inside;
+  };
+  for (Case c : {Case{"a.c", true}, Case{"sub/a.c", true}, Case{"sub/../a.c", true}, Case{"in.c", true},
+                 Case{"new/dir/a.c", true}, Case{"../x.c", false}, Case{"sub/../../x.c", false},
+                 Case{"/tmp/x.c", false}, Case{"sub/out/x.c", false}, Case{"passwd.c", false}, Case{"", false},
+                 Case{".", false}, Case{"sub/..", false}}) {
+    EXPECT_EQ(staysInsideDirectory(dir_.string(), c.name), c.inside) << c.name;
+  }
 }
 
 }  // namespace

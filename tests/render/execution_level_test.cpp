@@ -2,11 +2,14 @@
 // and propagation that settles (cycles of 2-way wires, wired-OR inputs, long chains).
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "render/render_diagram.h"
+#include "render/showcase_diagram.h"
 #include "view/clone_wire_index.h"
 #include "view/execution_levels.h"
+#include "view/view_ops.h"
 
 namespace zuv::test {
 namespace {
@@ -100,6 +103,24 @@ TEST(ExecutionLevels, OnlyNodesAtTheEndTakeTheLevel) {
   EXPECT_EQ(cond.flowLevel(), 0);
 }
 
+TEST(ExecutionLevels, DamagedLinksNeverAskForRepaintsForever) {
+  // From a damaged file: a wire that starts on itself would lower its own level on every
+  // draw and hand it on; a free node record at the end would take it every time.
+  RenderDiagram d;
+  d.db.setDisplayPrefs(0x01);
+  const Record a = d.node(100, 100, 2);
+  const Record freed = d.node(300, 100, 1);
+  const Record w = d.wire(ET_SYNC_WIRE, a, ringRight(a, 1), freed, ringLeft(freed, 1));
+  w.setOwnerLink(w.link());
+  freed.setStatus(0);
+  RecordingSurface s;
+  EXPECT_LE(paintUntilSettled(d.editor, s), 2);
+  const Record v = d.wire(ET_SYNC_WIRE, a, ringRight(a, 2), freed, ringLeft(freed, 1));
+  EXPECT_LE(paintUntilSettled(d.editor, s), 2);
+  EXPECT_EQ(freed.flowLevel(), 0);
+  (void)v;
+}
+
 TEST(ExecutionLevels, CallCycleOfOneWayWiresIsMarkedAndSettles) {
   RenderDiagram d;
   const Record a = d.node(100, 100, 2);
@@ -157,17 +178,140 @@ TEST(ExecutionLevels, WiredOrInputsOfDifferentLevelsSettleOnTheFirst) {
   EXPECT_EQ(c.flowLevel(), 1);
 }
 
-TEST(ExecutionLevels, ChainSettlesWithinItsLengthInFollowUpPaints) {
-  // Wires stored against the direction of flow: each paint moves the levels one hop.
-  constexpr int kChain = 6;
+// Levels are carried as far as they go in one paint; what they settle to, and every other
+// value the paints write, is what one hop per paint reaches, and so is the last picture.
+class LevelSettling {
+ public:
+  explicit LevelSettling(bool atOnce) { setLevelsSettleAtOnce(atOnce); }
+  ~LevelSettling() { setLevelsSettleAtOnce(true); }
+};
+
+std::string pictureOf(const RecordingSurface& s) {
+  std::string out;
+  for (const DrawCall& c : s.calls) {
+    out += std::to_string(int(c.op)) + " " + std::to_string(c.x1) + " " + std::to_string(c.y1) + " " +
+           std::to_string(c.x2) + " " + std::to_string(c.y2) + " " + std::to_string(c.pen.width) + " " +
+           std::to_string(c.pen.color) + " " + std::to_string(int(c.brush.style)) + " " +
+           std::to_string(c.brush.color) + " " + c.text;
+    for (const Point& p : c.points) out += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+    out += "\n";
+  }
+  return out;
+}
+
+struct Settled {
+  std::vector<uint8_t> block;
+  std::string lastPicture;
+  int paints = 0;
+};
+
+template <typename Build>
+Settled settled(bool atOnce, Build&& build) {
+  LevelSettling mode(atOnce);
   RenderDiagram d;
-  std::vector<Record> nodes;
-  for (int i = 0; i <= kChain; ++i) nodes.push_back(d.node(100 + 100 * i, 100, 2));
-  for (int i = kChain; i >= 1; --i)
-    d.wire(ET_SYNC_WIRE, nodes[i - 1], ringRight(nodes[i - 1], 2), nodes[i], ringLeft(nodes[i], 1));
+  build(d);
   RecordingSurface s;
-  EXPECT_EQ(paintUntilSettled(d.editor, s), kChain + 1);
-  for (int i = 0; i <= kChain; ++i) EXPECT_EQ(nodes[i].flowLevel(), i);
+  Settled out;
+  out.paints = paintUntilSettled(d.editor, s, 2000);
+  EXPECT_EQ(d.editor.redraw.redrawState, REDRAW_NONE);
+  out.block = d.db.block();
+  out.lastPicture = pictureOf(s);
+  return out;
+}
+
+// A chain of 2-ring nodes, each wire from ring 2 to ring 1 of the next, its wires stored
+// in the direction of flow or against it.
+std::vector<Record> chain(RenderDiagram& d, int length, bool againstFlow, int32_t y = 100) {
+  std::vector<Record> nodes;
+  for (int i = 0; i <= length; ++i) {
+    nodes.push_back(d.node(100 + 100 * i, y, 2));
+    nodes.back().setFunctionKind(uint8_t(i % 4));
+  }
+  for (int k = 1; k <= length; ++k) {
+    const int i = againstFlow ? length + 1 - k : k;
+    d.wire(ET_SYNC_WIRE, nodes[i - 1], ringRight(nodes[i - 1], 2), nodes[i], ringLeft(nodes[i], 1));
+  }
+  return nodes;
+}
+
+TEST(ExecutionLevels, SettleAtOnceToWhatOneHopPerPaintReaches) {
+  constexpr int kChain = 40;
+  struct Case {
+    const char* name;
+    void (*build)(RenderDiagram&);
+    int oneHopPaints;  // 0: not checked
+  };
+  const Case cases[] = {
+      {"chain stored with the flow", [](RenderDiagram& d) { chain(d, kChain, false); }, 2},
+      {"chain stored against the flow", [](RenderDiagram& d) { chain(d, kChain, true); }, kChain + 1},
+      {"chain against the flow, colours, bands, partly out of view",
+       [](RenderDiagram& d) {
+         chain(d, kChain, true);
+         d.db.setScrollPrefs(0x00);
+         d.db.setDisplayPrefs(0x03);
+         onViewSize(d.editor, 1200, 300);
+       },
+       0},
+      {"a call cycle the levels reach late, a cycle of 2-way wires and wired-OR inputs",
+       [](RenderDiagram& d) {
+         // u0 .. u3 call d (ring 1 to ring 1), d calls x calls s, and s calls d back. The
+         // wires are stored so that the level reaches d a paint after the first, and the
+         // call from s then finds d's level changed and s's not yet: it closes a cycle.
+         std::vector<Record> u;
+         for (int i = 0; i < 4; ++i) u.push_back(d.node(100 + 100 * i, 300, 2));
+         const Record dn = d.node(500, 300, 2), x = d.node(600, 300, 2), sn = d.node(700, 300, 2);
+         auto ringOne = [](Record n, int32_t dy) { return Point{n.centerX(), n.centerY() + dy}; };
+         d.wire(ET_SYNC_WIRE, u[3], ringRight(u[3], 1), dn, ringLeft(dn, 1));
+         d.wire(ET_SYNC_WIRE, sn, ringOne(sn, 16), dn, ringOne(dn, 16));
+         d.wire(ET_SYNC_WIRE, dn, ringRight(dn, 1), x, ringLeft(x, 1));
+         d.wire(ET_SYNC_WIRE, x, ringRight(x, 1), sn, ringLeft(sn, 1));
+         for (int i = 3; i >= 1; --i) d.wire(ET_SYNC_WIRE, u[i - 1], ringRight(u[i - 1], 2), u[i], ringLeft(u[i], 1));
+         const std::vector<Record> lower = chain(d, 6, true, 500);
+         d.wire(ET_SYNC_WIRE_2WAY, lower.back(), ringRight(lower.back(), 2), lower.front(),
+                {lower.front().centerX(), lower.front().centerY() - 16});
+         d.wire(ET_SYNC_WIRE_2WAY_B, u[2], ringOne(u[2], -16), lower.front(), ringLeft(lower.front(), 1));
+       },
+       0},
+      {"chain against the flow, ends that later snaps move again",
+       [](RenderDiagram& d) {
+         // Each call starts 24 left of and 5 above the centre of a four-ring node: the
+         // first snap moves that end to (-23, -4), the second to (-24, -4), so the settled
+         // curves are those of as many snaps as one hop per paint makes.
+         std::vector<Record> n;
+         for (int i = 0; i <= 12; ++i) n.push_back(d.node(1000 - 70 * i, 100, 4));
+         for (int i = 12; i >= 1; --i) {
+           const Record a = n[size_t(i - 1)], b = n[size_t(i)];
+           d.wire(ET_SYNC_WIRE, a, {a.centerX() - 24, a.centerY() - 5}, b, ringRight(b, 1));
+         }
+         d.db.setDisplayPrefs(0x03);
+       },
+       0},
+      {"showcase", [](RenderDiagram& d) { buildShowcase(d); }, 0},
+      {"showcase with stale levels, colours and bands",
+       [](RenderDiagram& d) {
+         buildShowcase(d);
+         d.db.setDisplayPrefs(0x03);
+         for (uint32_t i = 0; i < d.db.recordCount(); ++i) d.db.recordAt(i).setFlowLevel(uint8_t(i * 37 % 11));
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Settled oneHop = settled(false, c.build);
+    const Settled atOnce = settled(true, c.build);
+    if (c.oneHopPaints) {
+      EXPECT_EQ(oneHop.paints, c.oneHopPaints);
+    }
+    EXPECT_LE(atOnce.paints, 3);
+    EXPECT_TRUE(atOnce.block == oneHop.block) << "the settled diagrams differ";
+    EXPECT_EQ(atOnce.lastPicture, oneHop.lastPicture);
+  }
+  // The chain's levels themselves.
+  RenderDiagram d;
+  const std::vector<Record> nodes = chain(d, kChain, true);
+  RecordingSurface s;
+  EXPECT_EQ(paintUntilSettled(d.editor, s), 2);
+  for (int i = 0; i <= kChain; ++i) EXPECT_EQ(nodes[size_t(i)].flowLevel(), i);
 }
 
 TEST(ExecutionLevels, WireBeingPlacedAsksForDrawPassesOnly) {

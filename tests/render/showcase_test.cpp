@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "app/qtgui/qt_surface.h"
+#include "platform/file_io.h"
 #include "render/showcase_diagram.h"
 
 namespace zuv::test {
@@ -129,6 +130,46 @@ TEST(ShowcaseRendering, SvgThatCannotBeWrittenIsReported) {
   std::string output;
   EXPECT_NE(runZuv("render " + (kFixtures / "showcase.zuv").string() + " -o /nonexistent/dir/x.svg", &output), 0);
   EXPECT_NE(output.find("cannot write"), std::string::npos) << output;
+}
+
+// --fit of a diagram with one element a million units away: the picture stops at 8192
+// pixels a side and standard error says so; the output name is used byte for byte, even
+// when it is not UTF-8.
+TEST(ShowcaseRendering, FitIsCappedAndNamesAreTheUsersBytes) {
+  const fs::path dir = scratchDir();
+  std::vector<uint8_t> image;
+  {
+    auto read = readWholeFile((kFixtures / "showcase.zuv").string());
+    ASSERT_TRUE(read);
+    image = read.value();
+  }
+  DiagramDatabase db;
+  db.replaceBlock(image);
+  bool moved = false;
+  db.forEachInUse([&](Record r) {
+    if (moved || r.elementType() != ET_COMMENT) return;
+    r.setX(1000000);
+    r.setY(1000000);
+    moved = true;
+  });
+  ASSERT_TRUE(moved);
+  const fs::path far = dir / "far.zuv";
+  fs::remove(far);
+  ASSERT_TRUE(saveDiagramImage(far.string(), db.block()));
+  const std::string name = "\xff\xfe-far.png";  // not UTF-8
+  fs::remove(dir / name);
+  std::string output;
+  ASSERT_EQ(runZuv("render " + far.string() + " -o '" + (dir / name).string() + "' --fit", &output), 0) << output;
+  EXPECT_NE(output.find("zuv render: the diagram does not fit in 8192 x 8192 pixels at zoom 6"), std::string::npos)
+      << output;
+  auto png = readWholeFile((dir / name).string());
+  ASSERT_TRUE(png) << "the picture is not under the name given";
+  // The size from the PNG header (IHDR: big-endian width and height at 16 and 20).
+  const std::vector<uint8_t>& bytes = png.value();
+  ASSERT_GT(bytes.size(), 24u);
+  auto be32 = [&](size_t at) { return uint32_t(bytes[at]) << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3]; };
+  EXPECT_EQ(be32(16), 8192u);
+  EXPECT_LE(be32(20), 8192u);
 }
 
 // Writes the fixture diagram from the builder and its reference picture; run with

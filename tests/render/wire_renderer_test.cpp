@@ -121,6 +121,23 @@ TEST(WireRenderer, WhiteSpaceBandRedrawsTheCachedCurveFirst) {
   EXPECT_EQ(curves[1].pen, Pen{});
 }
 
+TEST(WireRenderer, WhiteSpaceBandOfANeverDrawnWireFollowsTheWire) {
+  // A wire whose cache was never built (all zero) gets its band along the curve it is
+  // about to draw, not along a curve from the origin; a built cache is kept, however old.
+  TwoNodes d;
+  d.db.setDisplayPrefs(0x02);
+  const Record w = d.connect(ET_SYNC_WIRE);
+  ASSERT_EQ(w.wireCurveStartX() | w.wireCurveCtl1Y() | w.wireCurveEndX(), 0);
+  const std::vector<DrawCall> first = drawOne(d.editor, w).of(DrawOp::Bezier);
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first[0].pen, (Pen{7, kWhite}));
+  EXPECT_EQ(first[0].points, first[1].points);
+  w.setWireCurveStartX(w.wireCurveStartX() + 40);
+  const std::vector<DrawCall> second = drawOne(d.editor, w).of(DrawOp::Bezier);
+  ASSERT_EQ(second.size(), 2u);
+  EXPECT_EQ(second[0].points[0].x, second[1].points[0].x + 40);
+}
+
 TEST(WireRenderer, MidpointCircleInterTaskMarksAndText) {
   TwoNodes d;
   const Record w = d.connect(ET_SYNC_WIRE);

@@ -1,6 +1,11 @@
 // "Import template...", "Import diagram..." and opening a child diagram.
+#include <sys/stat.h>
+
+#include <functional>
+
 #include "files/child_diagram.h"
 #include "files/import.h"
+#include "files/open_save.h"
 #include "shell_fixtures.h"
 
 namespace zuv::test {
@@ -241,6 +246,43 @@ TEST_F(ChildDiagramTest, RefusedChildLeavesTheCurrentDiagramAndFile) {
     EXPECT_EQ(host.messages[0].caption, kCaptionProgramError);
     EXPECT_EQ(editor.db.block(), before);
     expectFileStateKept(false);
+  }
+}
+
+// A FIFO or a device named as a diagram is refused by name before anything is read: no
+// reader waits for a writer or reads without end. Imports and child diagrams keep the
+// diagram; Open has already reset it to the empty template.
+TEST_F(ChildDiagramTest, DevicesAndPipesAreRefusedByEveryReader) {
+  const std::string pipe = dir.file("pipe.zuv");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  struct Case {
+    const char* what;
+    std::string path;
+    std::function<void(Record node)> read;
+  };
+  const std::vector<Case> cases = {
+      {"import template", pipe, [&](Record) { importWithYes(importTemplate, pipe); }},
+      {"import diagram", pipe, [&](Record) { importWithYes(importDiagram, pipe); }},
+      {"child diagram", pipe, [&](Record node) { openChildDiagram(editor, node); }},
+      {"child diagram", "/dev/zero", [&](Record node) { openChildDiagram(editor, node); }},
+      {"open", pipe, [&](Record) {
+         host.files.push_back(pipe);
+         openDiagram(editor);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " " + c.path);
+    host.clear();
+    Record node = nodeNaming(c.path);
+    const std::vector<uint8_t> before = editor.db.block();
+    c.read(node);
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_EQ(host.messages.back().text, notRegularFileMessage(c.path));
+    if (std::string(c.what) != "open") {
+      EXPECT_EQ(editor.db.block(), before);
+    } else {
+      EXPECT_EQ(editor.db.block(), DiagramDatabase::templateImage());
+    }
   }
 }
 

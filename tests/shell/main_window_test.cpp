@@ -1,7 +1,10 @@
 // The main window's handlers: start-up, shut-down, the command table and its questions.
+#include <new>
+
 #include "shell/command_ids.h"
 #include "shell/main_window.h"
 #include "shell_fixtures.h"
+#include "support/recording_surface.h"
 #include "view/view_ops.h"
 
 namespace zuv::test {
@@ -84,6 +87,23 @@ TEST_F(MainWindowTest, ElementCommandsChooseTheirWireTypeOrDataKind) {
     onCommand(editor, command);
     EXPECT_EQ(editor.edit.newDataKind, kind) << command;
   }
+}
+
+// A full repaint before the first pointer move draws the new element where the follow steps
+// will erase it: at the pointer, its reference point at the centre of its box.
+TEST_F(MainWindowTest, AFullRepaintShowsANewElementAtThePointer) {
+  editor.edit.pointerX = 200;
+  editor.edit.pointerY = 150;
+  onCommand(editor, IDM_NODE);
+  Record node = editor.edit.pendingElement;
+  ASSERT_TRUE(node);
+  onSetFocus(editor);
+  RecordingSurface surface;
+  onPaint(editor, surface);
+  EXPECT_EQ(node.x(), 200);
+  EXPECT_EQ(node.y(), 150);
+  EXPECT_EQ(node.centerX(), 200 + node.width() / 2);
+  EXPECT_EQ(node.centerY(), 150 + node.height() / 2);
 }
 
 TEST_F(MainWindowTest, CommandsFromControlsUnknownIdsAndGrayedItemsDoNothing) {
@@ -253,6 +273,28 @@ TEST_F(MainWindowTest, DestroyOffersToSaveThenEndsTheLoop) {
 TEST_F(MainWindowTest, ExitDestroysTheWindow) {
   onCommand(editor, IDM_EXIT);
   EXPECT_TRUE(host.destroyed);
+}
+
+// Memory running out inside a command ends the command with E009, not the program, and
+// the diagram stays as it was.
+TEST_F(MainWindowTest, AnAllocationFailureInACommandIsReportedAndTheDiagramKept) {
+  struct ExhaustedFileSystem : FileSystem {
+    int open(const std::string&, int, mode_t) override { throw std::bad_alloc(); }
+  } exhausted;
+  editor.fileSystem = &exhausted;
+  editor.fileOpen = true;
+  editor.currentFileName = "kept.zuv";
+  editor.db.setProjectNumber(3);
+  const std::vector<uint8_t> before = editor.db.block();
+  host.messages.clear();
+  onCommand(editor, IDM_SAVE);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, "E009: Oh dear. TALVEX failed to allocate a RAM block. Aborting operation.");
+  EXPECT_EQ(host.messages[0].caption, "PROGRAM OR USER ERROR");
+  EXPECT_EQ(editor.db.databaseSize(), before.size());
+  EXPECT_TRUE(editor.fileOpen);
+  EXPECT_EQ(editor.redraw.redrawState, REDRAW_FULL);
+  editor.fileSystem = &systemFileSystem();
 }
 
 }  // namespace

@@ -242,6 +242,23 @@ TEST_F(OpenSaveTest, ANamedNewDiagramIsCreatedByTheFirstSaveThroughTheProjectPro
   EXPECT_FALSE(editor.createOnSave);  // the next Save asks for a name
 }
 
+TEST_F(OpenSaveTest, OnlyDiagramsReallyOpenedOrSavedAreReportedAsUsed) {
+  editor.db.setProjectNumber(9);
+  const std::string first = dir.file("first.zuv"), second = dir.file("second.zuv");
+  host.files.push_back(first);
+  EXPECT_EQ(saveDiagramAs(editor), 0);
+  EXPECT_EQ(saveDiagram(editor), 0);
+  host.files.push_back(std::nullopt);
+  EXPECT_EQ(saveDiagramAs(editor), 2);
+  host.files.push_back(first);  // exists: refused
+  EXPECT_EQ(saveDiagramAs(editor), 1);
+  openFile(dir.file("missing.zuv"));
+  openFile(first);
+  host.files.push_back(second);
+  EXPECT_EQ(saveDiagramAs(editor), 0);
+  EXPECT_EQ(host.usedFiles, (std::vector<std::string>{first, first, first, second}));
+}
+
 TEST_F(OpenSaveTest, SaveAsNeverReplacesAnExistingFile) {
   editor.db.setProjectNumber(9);
   const std::string path = dir.file("exists.zuv");

@@ -1,5 +1,6 @@
 // The replay driver: scripts of the file commands compared line by line with their expected
 // output, every event kind, script errors and the written diagram.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <sstream>
@@ -120,6 +121,39 @@ TEST(ReplayScripts, EveryEventWritesTheDiagramAsSaveWould) {
   EXPECT_EQ(bytes::get<uint16_t>(out.data() + 35), 34);
   EXPECT_EQ(out[264] & 0x02, 0x02);   // "Jump a window"
   EXPECT_EQ(out[267] & 0x0F, 0x05);   // colour-coded rings, grow-up layout
+}
+
+// -o goes through Save's own file code: it refuses a read-only file with E013, writes
+// through a symbolic link, and keeps the tail of a longer file.
+TEST(ReplayScripts, OutputIsWrittenAsSaveWritesTheOpenFile) {
+  ReplayRun replay;
+  std::vector<uint8_t> longer(kStartupSize + 5000, 0xAB);
+  writeBytes(replay.dir.file("ro.zuv"), longer);
+  ASSERT_EQ(::chmod(replay.dir.file("ro.zuv").c_str(), 0444), 0);
+  EXPECT_EQ(replay.run("-", "tick\n", "ro.zuv"), 1);
+  EXPECT_NE(replay.out.str().find("message [PROGRAM OR USER ERROR] E013: Cannot save datafile. Aborting Save.\n"),
+            std::string::npos)
+      << replay.out.str();
+  EXPECT_EQ(readBytes(replay.dir.file("ro.zuv")), longer);
+  struct stat st {};
+  ASSERT_EQ(::stat(replay.dir.file("ro.zuv").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
+
+  writeBytes(replay.dir.file("long.zuv"), longer);
+  ASSERT_EQ(::symlink("long.zuv", replay.dir.file("link.zuv").c_str()), 0);
+  ASSERT_EQ(replay.run("-", "tick\n", "link.zuv"), 0) << replay.out.str();
+  struct stat link {};
+  ASSERT_EQ(::lstat(replay.dir.file("link.zuv").c_str(), &link), 0);
+  EXPECT_TRUE(S_ISLNK(link.st_mode));
+  std::vector<uint8_t> written = readBytes(replay.dir.file("long.zuv"));
+  ASSERT_EQ(written.size(), longer.size());
+  EXPECT_EQ(bytes::get<uint32_t>(written.data() + 4), 10u);
+  EXPECT_EQ(std::vector<uint8_t>(written.begin() + kStartupSize, written.end()),
+            std::vector<uint8_t>(longer.begin() + kStartupSize, longer.end()));
+
+  const std::string longName(251, 'n');
+  ASSERT_EQ(replay.run("-", "tick\n", longName + ".zuv"), 0) << replay.out.str();
+  EXPECT_EQ(readBytes(replay.dir.file(longName + ".zuv")).size(), kStartupSize);
 }
 
 TEST(ReplayScripts, ScriptErrorsAreReportedWithTheirLinesBeforeAnythingRuns) {

@@ -1,6 +1,8 @@
 // The recording, scripted Host of the tests.
 #include "support/fake_host.h"
 
+#include "platform/process_runner.h"
+
 namespace zuv::test {
 
 MessageResult FakeHost::messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
@@ -55,6 +57,11 @@ bool FakeHost::startCommand(std::string_view commandLine) {
 }
 
 bool FakeHost::runCommandAndWait(std::string_view commandLine) { return startCommand(commandLine); }
+
+bool FakeHost::runProgramAndWait(const std::vector<std::string>& argv) {
+  programsRun.push_back(argv);
+  return runPrograms ? zuv::runProgramAndWait(argv) : commandsSucceed;
+}
 
 const std::string& FakeHost::lastText() const {
   static const std::string none;

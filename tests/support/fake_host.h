@@ -34,12 +34,15 @@ class FakeHost : public Host {
   uint32_t tickCount() const override { return ticks; }
   bool startCommand(std::string_view commandLine) override;
   bool runCommandAndWait(std::string_view commandLine) override;
+  // Records the words; runs the program for real when runPrograms is set.
+  bool runProgramAndWait(const std::vector<std::string>& argv) override;
   void destroyWindow() override { destroyed = true; }
   bool shiftDown() const override { return shift; }
   bool ctrlDown() const override { return ctrl; }
   void confineCursor(const ClientRect& rect) override { cursorConfinedTo = rect; }
   void releaseCursor() override { cursorConfinedTo.reset(); }
   PrinterInfo defaultPrinter() const override { return printer; }
+  void diagramFileUsed(const std::string& path) override { usedFiles.push_back(path); }
   bool hasPrinter() const override { return printerInstalled; }
   std::unique_ptr<PrintedPage> startPrinting(std::string_view documentName, const std::string& pdfFile) override;
   std::optional<FileChoice> pdfFileDialog() override { return nextFile(); }
@@ -55,10 +58,13 @@ class FakeHost : public Host {
   std::deque<std::function<bool(DialogModel&)>> dialogs;
   std::vector<std::string> commandsStarted;
   bool commandsSucceed = true;
+  std::vector<std::vector<std::string>> programsRun;
+  bool runPrograms = false;
 
   std::vector<ShownMessage> messages;
   std::vector<bool> invalidations;
   std::vector<uint32_t> posted;
+  std::vector<std::string> usedFiles;  // diagrams opened or saved, in order
   int beeps = 0;
   uint32_t ticks = 0;
   bool destroyed = false;

@@ -6,11 +6,13 @@
 
 #include "app/qtgui/qt_surface.h"
 #include "app/qtgui/windows1252.h"
+#include "platform/scaled_surface.h"
 #include "support/diagram_builder.h"
 #include "session/editor.h"
 #include "support/fake_host.h"
 #include "view/paint_driver.h"
 #include "view/view_ops.h"
+#include "view/view_transform.h"
 
 namespace zuv {
 namespace {
@@ -131,6 +133,41 @@ TEST_F(QtSurfaceTest, ZoomLevelsScaleThePictureByPowersOfTwo) {
     EXPECT_EQ(node.width(), c.size) << c.zoom;
     EXPECT_EQ(canvas.pixel(300, 0), 0xFFC0C0C0) << c.zoom;  // the x axis in grid grey
   }
+}
+
+TEST_F(QtSurfaceTest, AScaledSurfaceDrawsAtDeviceResolutionWhileTheViewStaysLogical) {
+  test::FakeHost host;
+  Editor editor(host);
+  test::DiagramBuilder build(editor.db);
+  build.node(64, 64, 3);  // outermost ring (48, 48) to (112, 112)
+  struct Case {
+    double ratio;
+    int zoom, left, size;
+  } cases[] = {
+      // The one-unit pen widens with the picture (2 pixels), half of it outside.
+      {2.0, 0, 96 - 1, 128 + 2}, {2.0, 1, 48, 64}, {1.5, 0, 72 - 1, 96 + 2}, {3.0, 2, 36, 48}, {1.0, 0, 48, 64}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "ratio " << c.ratio << ", zoom " << c.zoom);
+    editor.db.setZoomLevel(int8_t(c.zoom));
+    editor.view.viewLeft = editor.view.viewTop = 0;
+    onViewSize(editor, 300, 300);
+    const ScaledSurface::Scale scale = ScaledSurface::fromDevicePixelRatio(c.ratio);
+    QImage canvas(int(300 * c.ratio), int(300 * c.ratio), QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QtSurface device(canvas);
+    ScaledSurface s(device, scale.numerator, scale.denominator);
+    editor.redraw.redrawState = REDRAW_FULL;
+    paintDiagram(editor, s);
+    const QRect node = inkBounds(canvas.copy(4, 4, canvas.width() - 4, canvas.height() - 4)).translated(4, 4);
+    EXPECT_EQ(node.left(), c.left);
+    EXPECT_EQ(node.width(), c.size);
+    EXPECT_EQ(s.mapping(), viewMapping(editor));  // the callers see the view's own mapping
+    EXPECT_EQ(editor.view.viewRight, 300);
+  }
+  EXPECT_EQ(ScaledSurface::fromDevicePixelRatio(1.25).numerator, 5);
+  EXPECT_EQ(ScaledSurface::fromDevicePixelRatio(1.25).denominator, 4);
+  EXPECT_TRUE(ScaledSurface::fromDevicePixelRatio(0.5).isOne());
+  EXPECT_TRUE(ScaledSurface::fromDevicePixelRatio(1.0 / 0.0).isOne());
 }
 
 TEST_F(QtSurfaceTest, TextCellStartsAtItsTopLeftAndFrameTextGoesToTheStrip) {

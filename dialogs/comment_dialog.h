@@ -1,0 +1,14 @@
+// "Comment wire": the text and display options of a free comment.
+#pragma once
+
+#include "dialogs/text_element_dialog.h"
+
+namespace zuv {
+
+class CommentDialog : public TextElementDialog {
+ public:
+  explicit CommentDialog(Editor& editor);
+  std::string caption() const override { return "Comment wire"; }
+};
+
+}  // namespace zuv

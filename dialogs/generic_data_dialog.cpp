@@ -1,0 +1,62 @@
+// The generic data dialog.
+#include "dialogs/generic_data_dialog.h"
+
+#include "session/editor.h"
+
+namespace zuv {
+namespace {
+constexpr int kDisplayGroup = 31, kComposeGroup = 32;
+constexpr uint8_t kStatusDisplayLabel = 0x20, kStatusDisplayDeclaration = 0x40;
+constexpr uint8_t kComposeMask = 0x03, kComposeInside = 1, kComposeBefore = 2, kComposeBeforeAll = 3;
+}  // namespace
+
+GenericDataDialog::GenericDataDialog(Editor& editor)
+    : DataDialog(editor, {"Data configuration: generic", "Label:", nullptr, Visibility::None, MemoryField::None, true,
+                          true}) {
+  addRadio(kDisplayLabel, "Display label", kDisplayGroup, kDataSection);
+  addRadio(kDisplayDeclaration, "Display data declaration", kDisplayGroup, kDataSection).sameRow = true;
+  addRadio(kDisplayNeither, "Neither", kDisplayGroup, kDataSection).sameRow = true;
+  addFontFillAndFacts();
+  auto& text = addEdit(kDeclaration, "Data declaration:", 894, kTypeSection);
+  text.kind = ControlKind::MultiLineEdit;
+  text.width = 60;
+  text.lines = 6;
+  addStatic("(Text in this edit-box will be composed as-is)", kTypeSection);
+  addRadio(kBeforeAllFunctions, "Compose before all functions", kComposeGroup, kTypeSection);
+  addRadio(kBeforeFunction, "Compose before function", kComposeGroup, kTypeSection).enabled = false;
+  addRadio(kInsideFunction, "Compose inside function", kComposeGroup, kTypeSection);
+}
+
+void GenericDataDialog::open() {
+  Record e = editor().edit.dialogElement;
+  // Composed inside the function unless it says otherwise, also when the dialog is cancelled.
+  if (e && (e.layoutFlags() & kComposeMask) == 0)
+    e.setLayoutFlags(static_cast<uint8_t>(e.layoutFlags() | kComposeInside));
+  DataDialog::open();
+  if (!e) return;
+  const uint8_t status = e.status();
+  control(status & kStatusDisplayLabel         ? kDisplayLabel
+          : status & kStatusDisplayDeclaration ? kDisplayDeclaration
+                                               : kDisplayNeither)
+      ->checked = true;
+  show(kDeclaration, e.initializerText());
+  const uint8_t where = e.layoutFlags() & kComposeMask;
+  control(where == kComposeBeforeAll ? kBeforeAllFunctions : where == kComposeBefore ? kBeforeFunction
+                                                                                     : kInsideFunction)
+      ->checked = true;
+}
+
+void GenericDataDialog::storeOwnFields(Record e) {
+  uint8_t status = e.status() & ~(kStatusDisplayLabel | kStatusDisplayDeclaration);
+  if (checked(kDisplayLabel)) status |= kStatusDisplayLabel;
+  if (checked(kDisplayDeclaration)) status |= kStatusDisplayDeclaration;
+  e.setStatus(status);
+  e.setInitializerText(zeros(Record::initializerTextSize));
+  e.setInitializerText(entered(kDeclaration));
+  const uint8_t where = checked(kBeforeAllFunctions) ? kComposeBeforeAll : checked(kBeforeFunction) ? kComposeBefore
+                        : checked(kInsideFunction)                                                  ? kComposeInside
+                                                                                                    : 0;
+  if (where) e.setLayoutFlags(static_cast<uint8_t>((e.layoutFlags() & ~kComposeMask) | where));
+}
+
+}  // namespace zuv

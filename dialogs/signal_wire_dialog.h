@@ -1,0 +1,16 @@
+// "Asynchronous signal wire configuration": the type of a signal wire.
+#pragma once
+
+#include "dialogs/wire_dialog.h"
+
+namespace zuv {
+
+class SignalWireDialog : public WireDialog {
+ public:
+  explicit SignalWireDialog(Editor& editor);
+
+  std::string caption() const override { return "Asynchronous signal wire configuration"; }
+  DialogOutcome ok() override;
+};
+
+}  // namespace zuv

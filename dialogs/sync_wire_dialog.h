@@ -1,0 +1,26 @@
+// "Synchronous execution-flow wire configuration": the parameters code generation passes
+// along an execution-flow wire, whether they are shown, and the wire's type.
+#pragma once
+
+#include "dialogs/wire_dialog.h"
+
+namespace zuv {
+
+class SyncWireDialog : public WireDialog {
+ public:
+  enum Id { kPassedParams = 311, kReturnParam, kDisplayParams };
+
+  explicit SyncWireDialog(Editor& editor);
+
+  std::string caption() const override { return "Synchronous execution-flow wire configuration"; }
+  void open() override;
+  DialogOutcome ok() override;
+
+ protected:
+  void onClicked(int id) override;
+
+ private:
+  void showEditStates();
+};
+
+}  // namespace zuv

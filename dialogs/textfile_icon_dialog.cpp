@@ -1,0 +1,61 @@
+// The text-file icon dialog.
+#include "dialogs/textfile_icon_dialog.h"
+
+namespace zuv {
+namespace {
+constexpr int kModeGroup = 2;
+constexpr uint8_t kModeMask = 0x70, kIncludeMode = 0x10, kContentsMode = 0x20, kThisTextMode = 0x40;
+constexpr size_t kTextLimit = 894;
+}  // namespace
+
+TextFileIconDialog::TextFileIconDialog(Editor& editor)
+    : IconDialog(editor, {"OPEN A TEXT-FILE WITH TEXT-EDITOR", "[path]filename of text-file:",
+                          "Enter a label for the icon:", "Display label", "Display filespec"}) {
+  addSharedControls();
+  constexpr const char* kGeneration = "Code generation";
+  addStatic(
+      "If icon is attached to (child of) a node (normal-function, isr-function, or inline-code), text will be "
+      "inserted:",
+      kGeneration);
+  addRadio(kInclude, "#include \"[path]filename\"", kModeGroup, kGeneration);
+  addRadio(kContents, "Contents of text-file", kModeGroup, kGeneration).sameRow = true;
+  addRadio(kThisText, "This text:", kModeGroup, kGeneration).sameRow = true;
+  auto& text = addEdit(kText, "", kTextLimit, kGeneration);
+  text.kind = ControlKind::MultiLineEdit;
+  text.width = 60;
+  text.lines = 6;
+}
+
+void TextFileIconDialog::open() {
+  IconDialog::open();
+  Record icon = element();
+  if (!icon) return;
+  show(kText, icon.initializerText());
+  control(kText)->readOnly = true;
+  if (!owner()) return;  // no code generation choice for a free icon
+  // An attached icon always has a choice: the include, set at once when it has none.
+  uint8_t mode = icon.markFlags() & kModeMask;
+  if (mode != kIncludeMode && mode != kContentsMode && mode != kThisTextMode) {
+    icon.setMarkFlags(icon.markFlags() | kIncludeMode);
+    mode = kIncludeMode;
+  }
+  control(mode == kIncludeMode ? kInclude : mode == kContentsMode ? kContents : kThisText)->checked = true;
+  control(kText)->readOnly = mode != kThisTextMode;
+}
+
+void TextFileIconDialog::onClicked(int id) {
+  if (id == kInclude || id == kContents || id == kThisText) control(kText)->readOnly = id != kThisText;
+}
+
+void TextFileIconDialog::storeOwnFields(Record icon) {
+  const uint8_t mode = checked(kInclude) ? kIncludeMode : checked(kContents) ? kContentsMode
+                       : checked(kThisText)                                 ? kThisTextMode
+                                                                            : 0;
+  if (!mode) return;
+  icon.setMarkFlags(static_cast<uint8_t>((icon.markFlags() & ~kModeMask) | mode));
+  if (mode != kThisTextMode) return;
+  icon.setInitializerText(zeros(Record::initializerTextSize));
+  icon.setInitializerText(entered(kText));
+}
+
+}  // namespace zuv

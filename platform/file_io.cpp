@@ -1,0 +1,297 @@
+// Bounded reads of regular files, identity-keeping saves and exclusive creation on POSIX.
+#include "platform/file_io.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <new>
+
+#include "platform/file_helpers.h"
+#include "platform/replacement_file.h"
+
+namespace zuv {
+
+using fileio::FdGuard;
+using fileio::systemError;
+
+namespace {
+
+constexpr size_t kReadChunk = 64 * 1024;
+
+// A large file's buffer is asked to be backed by huge pages: filling 80 MB of fresh small
+// pages costs some 20,000 page faults, several times the read itself.
+void preferHugePages(std::vector<uint8_t>& buffer) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+  const uintptr_t from = reinterpret_cast<uintptr_t>(buffer.data());
+  const uintptr_t start = (from + kHugePage - 1) & ~(kHugePage - 1), end = (from + buffer.capacity()) & ~(kHugePage - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+  (void)buffer;
+#endif
+}
+
+FileErrorKind readErrorKind(int error) { return error == ENOENT ? FileErrorKind::NotFound : FileErrorKind::ReadFailed; }
+
+FileError tooLarge(const std::string& path, const std::string& why) {
+  return {FileErrorKind::TooLarge, 0, "cannot read " + path + ": " + why};
+}
+
+FileResult<std::vector<uint8_t>> readUpTo(const std::string& path, uint64_t limit, bool refuseLarger,
+                                          FileSystem& fs) {
+  // Without blocking: opening a FIFO for reading would otherwise wait for a writer.
+  const int fd = fs.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return systemError(readErrorKind(errno), "open", path, errno);
+  FdGuard guard(fs, fd);
+  struct stat st {};
+  if (fs.fstat(fd, st) != 0) return systemError(FileErrorKind::ReadFailed, "read", path, errno);
+  if (!S_ISREG(st.st_mode))
+    return FileError{FileErrorKind::NotRegular, 0, "cannot read " + path + ": not a regular file"};
+  if (refuseLarger && uint64_t(st.st_size) > limit)
+    return tooLarge(path, "it is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(limit) +
+                              " allowed");
+  std::vector<uint8_t> data;
+  try {
+    data.reserve(std::min<uint64_t>(uint64_t(st.st_size), limit));
+    preferHugePages(data);
+    uint8_t chunk[kReadChunk];
+    while (data.size() < limit) {
+      const size_t want = std::min<uint64_t>(sizeof chunk, limit - data.size());
+      const ssize_t n = fs.read(fd, chunk, want);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return systemError(FileErrorKind::ReadFailed, "read", path, errno);
+      }
+      if (n == 0) break;
+      data.insert(data.end(), chunk, chunk + n);
+    }
+  } catch (const std::bad_alloc&) {
+    return tooLarge(path, "not enough memory to hold it");
+  }
+  if (refuseLarger && data.size() >= limit) {
+    // The file grew while being read; check there is nothing beyond the limit.
+    uint8_t probe;
+    if (fs.read(fd, &probe, 1) > 0) return tooLarge(path, "more than the " + std::to_string(limit) + " bytes allowed");
+  }
+  return data;
+}
+
+bool hasWriteBit(const struct stat& st) { return st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH); }
+
+// Writes the parts into a fresh file at `path` (created exclusively, the name freed first)
+// and flushes it; false after removing what was written.
+FileStatus writeFreshCopy(FileSystem& fs, const std::string& path, std::span<const uint8_t> bytes) {
+  fs.unlink(path);
+  const int fd = fs.open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+  if (fd < 0) return {systemError(FileErrorKind::WriteFailed, "create", path, errno)};
+  FdGuard guard(fs, fd);
+  FileStatus s = fileio::writeAll(fs, fd, bytes, path);
+  if (s && fs.fsync(fd) != 0) s = {systemError(FileErrorKind::WriteFailed, "flush", path, errno)};
+  if (s && guard.closeNow() != 0) s = {systemError(FileErrorKind::WriteFailed, "close", path, errno)};
+  if (!s) {
+    guard.closeNow();
+    fs.unlink(path);
+  }
+  return s;
+}
+
+// Overwrites the file from its first byte without truncating it and flushes it.
+FileStatus overwrite(FileSystem& fs, const std::string& path, std::span<const uint8_t> bytes) {
+  const int fd = fs.open(path, O_WRONLY | O_NOFOLLOW);
+  if (fd < 0) return {systemError(FileErrorKind::WriteFailed, "write", path, errno)};
+  FdGuard guard(fs, fd);
+  FileStatus s = fileio::writeAll(fs, fd, bytes, path);
+  if (s && fs.fsync(fd) != 0) s = {systemError(FileErrorKind::WriteFailed, "flush", path, errno)};
+  if (s && guard.closeNow() != 0) s = {systemError(FileErrorKind::WriteFailed, "close", path, errno)};
+  return s;
+}
+
+// The in-place save: a flushed copy of the old contents first (beside the file, else in the
+// temporary directory), then the image over the file. After a failed write the old contents
+// are put back; if even that fails the copy stays and the error names it.
+FileStatus saveInPlace(FileSystem& fs, const std::string& path, std::span<const uint8_t> image,
+                       const std::vector<uint8_t>& old, const struct stat& st) {
+  const InPlaceBackupNames names = inPlaceBackupNames(path, st);
+  std::string backup = names.beside;
+  FileStatus kept = writeFreshCopy(fs, backup, old);
+  if (!kept) {
+    backup = names.elsewhere;
+    kept = writeFreshCopy(fs, backup, old);
+  }
+  if (!kept) return {FileError{FileErrorKind::WriteFailed, kept.error->systemError,
+                               "cannot keep a copy of " + path + " before writing it in place: " + kept.error->description}};
+  FileStatus written = overwrite(fs, path, image);
+  if (!written) {
+    if (!overwrite(fs, path, old)) {
+      written.error->description += "; its old contents are in " + backup;
+      return written;
+    }
+  }
+  fs.unlink(backup);
+  return written;
+}
+
+void removeLeftovers(FileSystem& fs, const std::string& path, const struct stat& st) {
+  const InPlaceBackupNames names = inPlaceBackupNames(path, st);
+  fs.unlink(names.beside);
+  fs.unlink(names.elsewhere);
+}
+
+}  // namespace
+
+FileStatus writeAllTo(FileSystem& fs, int fd, std::span<const uint8_t> bytes, const std::string& path) {
+  return fileio::writeAll(fs, fd, bytes, path);
+}
+
+bool fileExists(const std::string& path, FileSystem& fs) {
+  struct stat st {};
+  return fs.lstat(path, st) == 0;
+}
+
+FileResult<std::vector<uint8_t>> readWholeFile(const std::string& path, FileSystem& fs, uint64_t limit) {
+  return readUpTo(path, limit, true, fs);
+}
+
+FileResult<std::vector<uint8_t>> readFileHead(const std::string& path, size_t count, FileSystem& fs) {
+  return readUpTo(path, count, false, fs);
+}
+
+FileResult<std::string> resolveSymbolicLink(const std::string& path, FileSystem& fs) {
+  struct stat st {};
+  if (fs.lstat(path, st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char resolved[PATH_MAX];
+  if (!::realpath(path.c_str(), resolved)) return systemError(FileErrorKind::NotWritable, "resolve", path, errno);
+  return std::string(resolved);
+}
+
+bool staysInsideDirectory(const std::string& directory, const std::string& name) {
+  namespace fsys = std::filesystem;
+  if (name.empty() || name.front() == '/') return false;
+  std::error_code ec;
+  const fsys::path root = fsys::weakly_canonical(directory.empty() ? "." : directory, ec);
+  if (ec) return false;
+  // Resolves every part that exists (symbolic links included) and ".." lexically after it.
+  const fsys::path full = fsys::weakly_canonical(root / name, ec);
+  if (ec) return false;
+  auto [end, rest] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
+  return end == root.end() && rest != full.end();
+}
+
+InPlaceBackupNames inPlaceBackupNames(const std::string& path, const struct stat& st) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string dir = tmp && *tmp ? tmp : "/tmp";
+  if (dir.back() != '/') dir += '/';
+  return {fileio::hiddenNameBeside(path, ".zuv-old"),
+          dir + "zuv-old-" + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino) + ".zuv"};
+}
+
+FileStatus saveDiagramImage(const std::string& path, std::span<const uint8_t> image, FileSystem& fs) {
+  FileResult<std::string> resolved = resolveSymbolicLink(path, fs);
+  if (!resolved) return {resolved.error()};
+  const std::string& target = resolved.value();
+  struct stat st {};
+  if (fs.lstat(target, st) != 0) {
+    if (errno != ENOENT) return {systemError(FileErrorKind::WriteFailed, "write", path, errno)};
+    ReplacementFile file(fs);
+    FileStatus s = file.begin(target);
+    if (s) s = file.write(image);
+    if (s) s = file.commit();
+    return s;
+  }
+  if (!S_ISREG(st.st_mode)) return {systemError(FileErrorKind::NotWritable, "write", path, EISDIR)};
+  // Refuse what an in-place overwrite could not do; the write bits are checked too, so a
+  // file marked read-only stays so even for a user the system would let through.
+  if (!hasWriteBit(st)) return {systemError(FileErrorKind::NotWritable, "write", path, EACCES)};
+  const int probe = fs.open(target, O_WRONLY | O_NONBLOCK);
+  if (probe < 0) return {systemError(FileErrorKind::NotWritable, "write", path, errno)};
+  fs.close(probe);
+  FileResult<std::vector<uint8_t>> old = readWholeFile(target, fs);
+  if (!old) return {old.error()};
+  std::span<const uint8_t> tail;
+  if (old.value().size() > image.size()) tail = std::span<const uint8_t>(old.value()).subspan(image.size());
+
+  FileStatus s;
+  ReplacementFile file(fs);
+  // Other names of the file would keep the old contents after a rename.
+  if (st.st_nlink <= 1) s = file.begin(target, ReplacementFile::Identity{st.st_mode, st.st_uid, st.st_gid});
+  if (st.st_nlink > 1 || (!s && s.error->kind == FileErrorKind::NotWritable)) {
+    s = saveInPlace(fs, target, image, old.value(), st);
+  } else {
+    if (s) s = file.write(image);
+    if (s) s = file.write(tail);
+    if (s) s = file.commit();
+  }
+  // The copy an interrupted in-place save left is obsolete once a save has succeeded.
+  if (s) removeLeftovers(fs, target, st);
+  return s;
+}
+
+FileStatus beginWholeFile(const std::string& path, ReplacementFile& file, int& deviceFd, FileSystem& fs) {
+  deviceFd = -1;
+  FileResult<std::string> resolved = resolveSymbolicLink(path, fs);
+  if (!resolved) return {resolved.error()};
+  const std::string& target = resolved.value();
+  std::optional<ReplacementFile::Identity> identity;
+  struct stat st {};
+  if (fs.lstat(target, st) == 0) {
+    if (S_ISCHR(st.st_mode)) {
+      deviceFd = fs.open(target, O_WRONLY | O_NONBLOCK | O_NOCTTY);
+      if (deviceFd < 0) return {systemError(FileErrorKind::WriteFailed, "open", path, errno)};
+      return {};
+    }
+    if (!S_ISREG(st.st_mode)) return {systemError(FileErrorKind::NotWritable, "write", path, EISDIR)};
+    if (!hasWriteBit(st)) return {systemError(FileErrorKind::NotWritable, "write", path, EACCES)};
+    identity = ReplacementFile::Identity{st.st_mode, st.st_uid, st.st_gid, false};
+  }
+  return file.begin(target, identity);
+}
+
+FileStatus writeWholeFile(const std::string& path, std::span<const uint8_t> bytes, FileSystem& fs) {
+  ReplacementFile file(fs);
+  int deviceFd = -1;
+  FileStatus s = beginWholeFile(path, file, deviceFd, fs);
+  if (s && deviceFd >= 0) {
+    FdGuard guard(fs, deviceFd);
+    return fileio::writeAll(fs, deviceFd, bytes, path);
+  }
+  if (s) s = file.write(bytes);
+  if (s) s = file.commit();
+  return s;
+}
+
+FileStatus createDiagramFile(const std::string& path, std::span<const uint8_t> image, FileSystem& fs) {
+  if (fileExists(path, fs)) return {FileError{FileErrorKind::AlreadyExists, EEXIST, "cannot create " + path + ": it exists already"}};
+  ReplacementFile file(fs);
+  FileStatus s = file.begin(path);
+  if (s) s = file.write(image);
+  if (s) s = file.commitAsNew();
+  if (s || s.error->kind == FileErrorKind::AlreadyExists) return s;
+  const int error = s.error->systemError;
+  if (error != EPERM && error != ENOTSUP && error != EOPNOTSUPP && error != EXDEV) return s;
+
+  // File systems without hard links: create exclusively and remove it again on failure.
+  const int fd = fs.open(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
+  if (fd < 0)
+    return {systemError(errno == EEXIST ? FileErrorKind::AlreadyExists : FileErrorKind::WriteFailed, "create", path,
+                        errno)};
+  FdGuard guard(fs, fd);
+  s = fileio::writeAll(fs, fd, image, path);
+  if (s && fs.fsync(fd) != 0) s = {systemError(FileErrorKind::WriteFailed, "flush", path, errno)};
+  if (s && guard.closeNow() != 0) s = {systemError(FileErrorKind::WriteFailed, "close", path, errno)};
+  if (!s) {
+    guard.closeNow();
+    fs.unlink(path);
+    return s;
+  }
+  fileio::syncDirectory(fs, path);
+  return {};
+}
+
+}  // namespace zuv

@@ -1,0 +1,45 @@
+#!/bin/sh
+# Drives talvex on a virtual X display as a user would, with xdotool: Ctrl+wheel zooms in about
+# the pointer, the wheel scrolls, Ctrl+S saves; zuv info then reads the view the file holds.
+#   desktop_gestures.sh TALVEX ZUV DIAGRAM.zuv
+# Exits 77 (skipped) when Xvfb, openbox or xdotool is not installed.
+for tool in xvfb-run openbox xdotool; do
+  command -v $tool >/dev/null 2>&1 || { echo "skipped: needs $tool"; exit 77; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$3" "$work/gestures.zuv"
+xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1280x1024x24' sh -c '
+  openbox >/dev/null 2>&1 &
+  sleep 1
+  QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$2" "$1" "$2/gestures.zuv" >"$2/talvex.log" 2>&1 &
+  window=$(timeout 20 xdotool search --sync --name "TALVEX Corvantis" | head -1)
+  [ -n "$window" ] || { echo "no window"; exit 1; }
+  sleep 2  # placed once the manager has reported the frame
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  # 200 pixels right of the client area (the canvas spans its width), 200 down (the menu bar
+  # is above the canvas).
+  xdotool windowactivate --sync "$window" mousemove $((X + 200)) $((Y + 200))
+  sleep 0.5
+  xdotool keydown ctrl click 4 keyup ctrl
+  sleep 0.5
+  xdotool click 5
+  sleep 0.5
+  xdotool key ctrl+s
+  sleep 1
+  xdotool key ctrl+q
+  sleep 1' sh "$1" "$work" || exit 1
+info=$("$2" info "$work/gestures.zuv") || { echo "$info"; exit 1; }
+echo "$info" | grep -q '^zoom level: -1$' || { echo "not zoomed in: $info"; exit 1; }
+# From origin (4, 4) at zoom 0, the point under client pixel (200, y) stays there at zoom -1:
+# the origin becomes (200 + 2 * 4, y + 2 * 4); one notch down then scrolls 3 lines of 16 pixels.
+origin=$(echo "$info" | sed -n 's/^view origin: //p')
+x=${origin%%,*}
+y=${origin##*, }
+# The canvas may sit a border's pixel or two off the client area's edge; the menu bar above it
+# is at most 40 pixels high. (A zoom about the corner would keep the origin at 4, 4.)
+[ "$x" -ge $((200 + 8 - 3)) ] && [ "$x" -le $((200 + 8 + 3)) ] ||
+  { echo "zoomed about x $x, not the pointer: $info"; exit 1; }
+[ "$y" -ge $((200 - 40 + 8 + 48)) ] && [ "$y" -le $((200 + 3 + 8 + 48)) ] ||
+  { echo "zoomed about y $y, not the pointer, or not scrolled: $info"; exit 1; }
+echo "zoomed about the pointer and scrolled: view origin $origin"

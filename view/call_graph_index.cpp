@@ -1,0 +1,138 @@
+// Upward walks of the level propagation, indexed once per paint.
+#include "view/call_graph_index.h"
+
+#include <utility>
+
+#include "database/ring_inputs.h"
+#include "view/execution_levels.h"
+
+namespace zuv {
+
+namespace {
+
+// Calls visit(wire, start, end) for every wire in use, in record order, with the records
+// its two ends name (either may be none).
+template <typename Visit>
+void forEachWire(DiagramDatabase& db, Visit&& visit) {
+  if (!db.hasValidLayout()) return;
+  const uint32_t n = db.recordCount();
+  for (uint32_t i = 0; i < n; ++i) {
+    Record w = db.recordAt(i);
+    if (!w.isInUse() || !w.isWire()) continue;
+    visit(w, db.resolveLink(w.ownerLink()), db.resolveLink(w.targetLink()));
+  }
+}
+
+uint32_t recordsOf(DiagramDatabase& db) { return db.hasValidLayout() ? db.recordCount() : 0; }
+
+}  // namespace
+
+CallGraphIndex::Walks::Walks(std::vector<int32_t> up) : up_(std::move(up)) {
+  const size_t n = up_.size();
+  root_.assign(n, -1);
+  cycle_.assign(n, -1);
+  enter_.assign(n, 0);
+  leave_.assign(n, 0);
+  // The cycles: follow each unvisited element up until the walk meets an element seen
+  // before; when that one is on this walk, the walk has closed a cycle there.
+  std::vector<uint8_t> state(n, 0);  // 0 unseen, 1 on the current walk, 2 done
+  std::vector<int32_t> path;
+  int32_t cycles = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (state[i]) continue;
+    path.clear();
+    int32_t at = int32_t(i);
+    while (at >= 0 && state[size_t(at)] == 0) {
+      state[size_t(at)] = 1;
+      path.push_back(at);
+      at = up_[size_t(at)];
+    }
+    if (at >= 0 && state[size_t(at)] == 1) {
+      for (size_t k = path.size(); k-- > 0;) {
+        cycle_[size_t(path[k])] = cycles;
+        if (path[k] == at) break;
+      }
+      ++cycles;
+    }
+    for (int32_t p : path) state[size_t(p)] = 2;
+  }
+  // The trees: every element off a cycle hangs under the element above it; roots are the
+  // elements on cycles and those with nothing above. Children are listed by a counting
+  // sort, then each tree is numbered depth first.
+  std::vector<uint32_t> first(n + 1, 0), children(n);
+  auto hangs = [&](size_t i) { return up_[i] >= 0 && cycle_[i] < 0; };
+  for (size_t i = 0; i < n; ++i)
+    if (hangs(i)) ++first[size_t(up_[i]) + 1];
+  for (size_t i = 1; i <= n; ++i) first[i] += first[i - 1];
+  std::vector<uint32_t> next(first.begin(), first.end() - 1);
+  for (size_t i = 0; i < n; ++i)
+    if (hangs(i)) children[next[size_t(up_[i])]++] = uint32_t(i);
+  uint32_t clock = 0;
+  std::vector<std::pair<uint32_t, uint32_t>> stack;  // element, next child to visit
+  for (size_t r = 0; r < n; ++r) {
+    if (hangs(r)) continue;
+    stack.push_back({uint32_t(r), first[r]});
+    root_[r] = int32_t(r);
+    enter_[r] = clock++;
+    while (!stack.empty()) {
+      auto& [node, child] = stack.back();
+      if (child < first[node + 1]) {
+        const uint32_t c = children[child++];
+        root_[c] = int32_t(r);
+        enter_[c] = clock++;
+        stack.push_back({c, first[c]});
+      } else {
+        leave_[node] = clock;
+        stack.pop_back();
+      }
+    }
+  }
+}
+
+bool CallGraphIndex::Walks::reaches(int32_t from, int32_t to) const {
+  if (from < 0 || to < 0 || size_t(from) >= up_.size() || size_t(to) >= up_.size()) return false;
+  if (from == to) return true;
+  // `to` is above `from` in its tree, or on the cycle the tree hangs from.
+  if (enter_[size_t(to)] <= enter_[size_t(from)] && enter_[size_t(from)] < leave_[size_t(to)]) return true;
+  const int32_t cycle = cycle_[size_t(to)];
+  return cycle >= 0 && cycle_[size_t(root_[size_t(from)])] == cycle;
+}
+
+CallGraphIndex::Walks CallGraphIndex::inputWalks(DiagramDatabase& db) {
+  // Each element's first synchronous ring-1 input decides its step, even when that
+  // input's start names no record (the walk then ends there).
+  std::vector<int32_t> up(recordsOf(db), -1);
+  std::vector<uint8_t> decided(up.size(), 0);
+  forEachWire(db, [&](Record w, Record start, Record end) {
+    if (!end || decided[end.index()]) return;
+    RingOneInputs tally;
+    addRingOneInput(tally, w, end);
+    if (!tally.first) return;
+    decided[end.index()] = 1;
+    up[end.index()] = start ? int32_t(start.index()) : -1;
+  });
+  return Walks(std::move(up));
+}
+
+CallGraphIndex::Walks CallGraphIndex::sourceWalks(DiagramDatabase& db, std::vector<uint32_t>& sourceWire) {
+  std::vector<int32_t> up(recordsOf(db), -1);
+  sourceWire.assign(up.size(), 0);
+  forEachWire(db, [&](Record w, Record start, Record end) {
+    if (!end || !start || start == end || sourceWire[end.index()] || !isExecutionFlowWire(w) || w.cycleMark() ||
+        w.endRingNumber() != 1)
+      return;
+    sourceWire[end.index()] = w.link();
+    up[end.index()] = int32_t(start.index());
+  });
+  return Walks(std::move(up));
+}
+
+CallGraphIndex::CallGraphIndex(DiagramDatabase& db)
+    : db_(db), inputs_(inputWalks(db)), sources_(sourceWalks(db, sourceWire_)) {}
+
+Record CallGraphIndex::levelSource(Record node) const {
+  if (!node || node.index() >= sourceWire_.size()) return {};
+  return db_.resolveLink(sourceWire_[node.index()]);
+}
+
+}  // namespace zuv
