@@ -7,12 +7,14 @@
 
 #include "codegen/code_generator.h"
 #include "database/integrity_check.h"
+#include "editing/double_click.h"
 #include "dialogs/element_dialogs.h"
 #include "editing/drag_operations.h"
 #include "editing/element_commands.h"
 #include "editing/group_operations.h"
 #include "editing/mouse_editor.h"
 #include "editing/repaint_requests.h"
+#include "editing/selection.h"
 #include "files/import.h"
 #include "files/open_save.h"
 #include "files/project_dialog.h"
@@ -111,11 +113,6 @@ void toggleActionExit(Editor& e) {
     e.host.messageBox(kSelectActionFirst, "", MessageIcon::Warning);
 }
 
-void selectionRectangle(Editor& e) {
-  e.edit.editMode = EM_RECT_ARMED;
-  e.host.setCursorShape(CursorShape::CrossHair);
-}
-
 void projectManagement(Editor& e) { showProjectManagement(e); }
 void about(Editor& e) { e.host.messageBox(kAboutText, kAboutCaption, MessageIcon::Information); }
 void nothing(Editor&) {}
@@ -177,7 +174,7 @@ constexpr std::array kCommands = {
     CommandEntry{IDM_EXECUTION_ICON, [](Editor& e) { newElement(e, NewElement::ExecIcon); }},
     CommandEntry{IDM_TEXT_FILE_ICON, [](Editor& e) { newElement(e, NewElement::TextFileIcon); }},
     CommandEntry{IDM_MAKE_ICON, [](Editor& e) { newElement(e, NewElement::MakeIcon); }},
-    CommandEntry{IDM_SELECTION_RECTANGLE, selectionRectangle},
+    CommandEntry{IDM_SELECTION_RECTANGLE, armSelectionRectangle},
     CommandEntry{IDM_MOVE_SELECTED, [](Editor& e) { groupCommand(e, moveSelectedElements); }},
     CommandEntry{IDM_DELETE_SELECTED, nothing},
     CommandEntry{IDM_SELECTED_ELEMENTS_SAVE_AS, nothing},
@@ -295,8 +292,10 @@ void onLeftButtonUp(Editor& e, int x, int y, unsigned flags) {
   HistoryScope scope(e, MessageRole::Operation);
   mouse::onLeftButtonUp(e, x, y, flags);
 }
-// The double-click actions' hook point, built by their own subsystem.
-void onLeftButtonDoubleClick(Editor& e, int, int, unsigned) { HistoryScope scope(e, MessageRole::Operation, "Double-click"); }
+void onLeftButtonDoubleClick(Editor& e, int x, int y, unsigned) {
+  HistoryScope scope(e, MessageRole::Operation, "Double-click");
+  mouse::onLeftButtonDoubleClick(e, x, y);
+}
 void onRightButtonDown(Editor& e, int x, int y, unsigned) {
   HistoryScope scope(e, MessageRole::Operation, rightButtonOperationName(e, x, y));
   mouse::onRightButtonDown(e, x, y);
