@@ -93,7 +93,10 @@ void printDiagram(Editor& editor) {
   surface.setMapping(*mapping);
   editor.redraw.eraseList.clear();
   editor.redraw.drawList.clear();
+  // The highlights are given up as elsewhere: their marks are neither printed nor shown
+  // again once the list that Duplicate and Move work on is empty.
   editor.highlights.clear();
+  editor.highlights.clearHighlightsOnPaint = true;
   printElementsNearView(editor, surface);
   // A printer's failures are its spooler's to report; a PDF file left incomplete is ours.
   if (!page->finish() && !pdfFile.empty())
