@@ -151,6 +151,17 @@ TEST_F(PrintingTest, PrintingGivesTheHighlightsUpOnPaperAndOnTheScreen) {
   EXPECT_FALSE(b.isHighlighted());
 }
 
+TEST_F(PrintingTest, AnElementWaitingToFlashFlashesOnTheScreenNotOnPaper) {
+  Record a = build.node(100, 60);
+  editor.view.focusElement = a;
+  EXPECT_TRUE(print()->page.of(DrawOp::InvertEllipse).empty());
+  test::RecordingSurface screen;
+  editor.redraw.redrawState = REDRAW_FULL;
+  paintDiagram(editor, screen);
+  EXPECT_FALSE(screen.of(DrawOp::InvertEllipse).empty());
+  EXPECT_EQ(editor.view.flashedElement, a);
+}
+
 TEST_F(PrintingTest, TheInstructionsBoxCancelPrintsNothing) {
   build.node(100, 60);
   host.answers.push_back(MessageResult::Cancel);
