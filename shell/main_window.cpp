@@ -7,6 +7,7 @@
 
 #include "codegen/code_generator.h"
 #include "database/integrity_check.h"
+#include "editing/double_click.h"
 #include "dialogs/element_dialogs.h"
 #include "editing/drag_operations.h"
 #include "editing/element_commands.h"
@@ -254,8 +255,7 @@ void onTimer(Editor& e) { onScrollTick(e); }
 void onMouseMove(Editor& e, int x, int y, unsigned flags) { mouse::onMouseMove(e, x, y, flags); }
 void onLeftButtonDown(Editor& e, int x, int y, unsigned flags) { mouse::onLeftButtonDown(e, x, y, flags); }
 void onLeftButtonUp(Editor& e, int x, int y, unsigned flags) { mouse::onLeftButtonUp(e, x, y, flags); }
-// The double-click actions' hook point, built by their own subsystem.
-void onLeftButtonDoubleClick(Editor&, int, int, unsigned) {}
+void onLeftButtonDoubleClick(Editor& e, int x, int y, unsigned) { mouse::onLeftButtonDoubleClick(e, x, y); }
 void onRightButtonDown(Editor& e, int x, int y, unsigned) { mouse::onRightButtonDown(e, x, y); }
 
 void onPrivateMessage(Editor& e, uint32_t message, uintptr_t wparam, intptr_t lparam) {
