@@ -13,6 +13,7 @@
 #include "editing/group_operations.h"
 #include "editing/mouse_editor.h"
 #include "editing/repaint_requests.h"
+#include "editing/selection.h"
 #include "files/import.h"
 #include "files/open_save.h"
 #include "files/project_dialog.h"
@@ -101,11 +102,6 @@ void toggleActionExit(Editor& e) {
     e.host.messageBox(kSelectActionFirst, "", MessageIcon::Warning);
 }
 
-void selectionRectangle(Editor& e) {
-  e.edit.editMode = EM_RECT_ARMED;
-  e.host.setCursorShape(CursorShape::CrossHair);
-}
-
 void projectManagement(Editor& e) { showProjectManagement(e); }
 void about(Editor& e) { e.host.messageBox(kAboutText, kAboutCaption, MessageIcon::Information); }
 void nothing(Editor&) {}
@@ -167,7 +163,7 @@ constexpr std::array kCommands = {
     CommandEntry{IDM_EXECUTION_ICON, [](Editor& e) { newElement(e, NewElement::ExecIcon); }},
     CommandEntry{IDM_TEXT_FILE_ICON, [](Editor& e) { newElement(e, NewElement::TextFileIcon); }},
     CommandEntry{IDM_MAKE_ICON, [](Editor& e) { newElement(e, NewElement::MakeIcon); }},
-    CommandEntry{IDM_SELECTION_RECTANGLE, selectionRectangle},
+    CommandEntry{IDM_SELECTION_RECTANGLE, armSelectionRectangle},
     CommandEntry{IDM_MOVE_SELECTED, [](Editor& e) { groupCommand(e, moveSelectedElements); }},
     CommandEntry{IDM_DELETE_SELECTED, nothing},
     CommandEntry{IDM_SELECTED_ELEMENTS_SAVE_AS, nothing},
