@@ -195,6 +195,13 @@ void QtHost::moveCursor(int clientX, int clientY) {
 bool QtHost::shiftDown() const { return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier; }
 bool QtHost::ctrlDown() const { return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier; }
 
+bool QtHost::startProgram(const std::vector<std::string>& argv) {
+  if (argv.empty() || argv.front().empty()) return false;
+  QStringList arguments;
+  for (size_t i = 1; i < argv.size(); ++i) arguments << fromWindows1252(argv[i]);
+  return QProcess::startDetached(fromWindows1252(argv.front()), arguments);
+}
+
 bool QtHost::startCommand(std::string_view commandLine) {
   return QProcess::startDetached(QStringLiteral("/bin/sh"), shellArguments(commandLine));
 }

@@ -51,6 +51,7 @@ class QtHost : public QObject, public Host {
   bool shiftDown() const override;
   bool ctrlDown() const override;
 
+  bool startProgram(const std::vector<std::string>& argv) override;
   bool startCommand(std::string_view commandLine) override;
   bool runCommandAndWait(std::string_view commandLine) override;
   bool runProgramAndWait(const std::vector<std::string>& argv) override;

@@ -15,6 +15,9 @@ MessageResult ConsoleHost::messageBox(std::string_view text, std::string_view ca
   return buttons == MessageButtons::OkCancel ? MessageResult::Cancel : MessageResult::No;
 }
 
+bool ConsoleHost::startProgram(const std::vector<std::string>& argv) {
+  return startProgramDetached(argv).has_value();
+}
 bool ConsoleHost::runProgramAndWait(const std::vector<std::string>& argv) { return zuv::runProgramAndWait(argv); }
 
 void printMessage(std::ostream& out, std::string_view text, std::string_view caption) {

@@ -13,6 +13,8 @@ class ConsoleHost : public Host {
   explicit ConsoleHost(std::ostream& out);
   MessageResult messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
                            MessageButtons buttons = MessageButtons::Ok) override;
+  // Starts the program for real, detached, as the editor does.
+  bool startProgram(const std::vector<std::string>& argv) override;
   // Runs the program for real: zuv waits for it as the editor does.
   bool runProgramAndWait(const std::vector<std::string>& argv) override;
 

@@ -1,6 +1,7 @@
 // The element commands over the editor session.
 #include "editing/element_commands.h"
 
+#include "editing/selection_modes.h"
 #include "session/editor.h"
 #include "view/view_transform.h"
 
@@ -15,6 +16,8 @@ constexpr std::string_view kResizeFailedMessage =
 
 Record createNewElement(Editor& editor, NewElement kind) {
   if (editor.edit.editMode != EM_IDLE) return {};
+  // A group that follows the pointer would swallow the click that places the new element.
+  endGroupMove(editor);
   Record r = createElement(editor.db, editor.host, kind, editor.edit.newDataKind, editor.edit.newWireType);
   if (!r) return {};
   editor.edit.pendingElement = r;

@@ -10,8 +10,9 @@ namespace zuv {
 struct Editor;
 
 // The menu command's whole creation: none while a mouse operation is in progress; otherwise
-// createElement with the editor's data kind and wire type, then pendingElement = the record
-// and editMode = EM_NEW_FOLLOWING. None if nothing was created.
+// a group following the pointer ends as a button-up would end it, then createElement with
+// the editor's data kind and wire type, then pendingElement = the record and editMode =
+// EM_NEW_FOLLOWING. None if nothing was created.
 Record createNewElement(Editor& editor, NewElement kind);
 
 // Deletes one element and asks for the full repaint its deletion needs.

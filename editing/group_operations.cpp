@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editing/mouse_editor.h"
 #include "editing/repaint_requests.h"
 #include "editing/selection.h"
 #include "editing/selection_modes.h"
@@ -174,11 +175,13 @@ void endGroupMove(Editor& editor) {
 }
 
 void duplicateSelectedElements(Editor& editor) {
+  mouse::abandonNewElement(editor);
   placeCursorOnGroup(editor);
   duplicateHighlighted(editor);
 }
 
 void moveSelectedElements(Editor& editor) {
+  mouse::abandonNewElement(editor);
   placeCursorOnGroup(editor);
   editor.highlights.groupMovePending = true;
 }

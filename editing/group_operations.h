@@ -7,8 +7,8 @@ namespace zuv {
 struct Editor;
 
 // The menu commands "Duplicate selected elements" and "Move selected elements", called with
-// a non-empty highlight list: the cursor goes onto the group, then the copies are made or
-// the move is armed.
+// a non-empty highlight list: a new element still following the pointer is discarded, the
+// cursor goes onto the group, then the copies are made or the move is armed.
 void duplicateSelectedElements(Editor& editor);
 void moveSelectedElements(Editor& editor);
 

@@ -287,6 +287,10 @@ void onRightButtonDown(Editor& editor, int clientX, int clientY) {
   fullRepaint(editor, true);
 }
 
+void abandonNewElement(Editor& editor) {
+  if (editor.edit.editMode == EM_NEW_FOLLOWING) releaseWhileFollowing(editor);
+}
+
 void onFollowPointer(Editor& editor, uintptr_t wparam, intptr_t lparam) {
   EditorState& ed = editor.edit;
   // A step that arrives after the placement began (or ended) has nothing left to move.

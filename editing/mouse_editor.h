@@ -17,6 +17,10 @@ void onLeftButtonUp(Editor& editor, int clientX, int clientY, unsigned flags);
 void onMouseMove(Editor& editor, int clientX, int clientY, unsigned flags);
 void onRightButtonDown(Editor& editor, int clientX, int clientY);
 
+// A new element that still follows the pointer (no button went down for it) is discarded, as
+// a button-up would discard it; for the commands that start another pointer operation.
+void abandonNewElement(Editor& editor);
+
 // UM_FOLLOW_POINTER: the new element moves to the world position the message carries.
 void onFollowPointer(Editor& editor, uintptr_t wparam, intptr_t lparam);
 // UM_DRAG_STEP and UM_PLACE_STEP: the pending element's drag operation follows the pointer.

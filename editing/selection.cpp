@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "editing/mouse_editor.h"
 #include "editing/repaint_requests.h"
 #include "editing/selection_modes.h"
 #include "session/editor.h"
@@ -33,6 +34,13 @@ void selectInsideRect(Editor& editor) {
   r = {};
 }
 
+void armSelectionRectangle(Editor& editor) {
+  mouse::abandonNewElement(editor);
+  endGroupMove(editor);
+  editor.edit.editMode = EM_RECT_ARMED;
+  editor.host.setCursorShape(CursorShape::CrossHair);
+}
+
 void selectionRectButtonDown(Editor& editor) {
   EditorState& edit = editor.edit;
   switch (edit.editMode) {
@@ -41,6 +49,9 @@ void selectionRectButtonDown(Editor& editor) {
       edit.editMode = EM_RECT_ANCHORED;
       break;
     case EM_RECT_ANCHORED:
+      // The button-up went elsewhere: the rectangle is abandoned, and the idle mode has the
+      // arrow.
+      editor.host.setCursorShape(CursorShape::Arrow);
       edit.selectionRect = {};
       edit.editMode = EM_IDLE;
       break;

@@ -19,6 +19,10 @@ void highlightElement(Editor& editor, Record element);
 // the selection rectangle (the list is not emptied first); then clears the rectangle.
 void selectInsideRect(Editor& editor);
 
+// "Selection rectangle": the cross-hair cursor and EM_RECT_ARMED. A new element still
+// following the pointer is discarded and a group following it ends first.
+void armSelectionRectangle(Editor& editor);
+
 // The selection rectangle's steps in the mouse handlers: editing/selection_modes.h.
 
 // Moves the mouse cursor onto the first highlighted element (a wire's middle bend point,

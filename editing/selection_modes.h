@@ -12,7 +12,8 @@ struct Editor;
 bool groupFollowsPointer(const Editor& editor);
 // An idle-mode pointer move while the group follows the pointer.
 void moveGroupWithPointer(Editor& editor);
-// Every left-button-up: ends a pending group move or duplicate drag.
+// Every left-button-up: ends a pending group move or duplicate drag. So does a command that
+// starts another pointer operation while the group follows the pointer.
 void endGroupMove(Editor& editor);
 
 // The three selection-rectangle modes' share of the left button and the pointer moves.

@@ -5,12 +5,16 @@
 //
 // Input: the diagram (as fuzz/fuzz_input.h reads it), then 6 bytes per event, then one byte: the
 // number of events (at most 64).
+#include <fcntl.h>
+
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
 
 #include "examples/null_surface.h"
 #include "files/zuv_format.h"
+#include "platform/file_system.h"
 #include "fuzz/fuzz_input.h"
 #include "shell/command_ids.h"
 #include "session/editor.h"
@@ -75,6 +79,23 @@ void runEvent(ReplayDriver& driver, const uint8_t* e) {
   driver.idle();
 }
 
+// Double-clicks generate code, save diagrams and edit "temp.txt": the fuzzed editor may read
+// files but never write, create, rename or remove one.
+struct ReadOnlyFileSystem : FileSystem {
+  static int refuse() {
+    errno = EACCES;
+    return -1;
+  }
+  int open(const std::string& path, int flags, mode_t mode) override {
+    if (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) return refuse();
+    return FileSystem::open(path, flags, mode);
+  }
+  int rename(const std::string&, const std::string&) override { return refuse(); }
+  int link(const std::string&, const std::string&) override { return refuse(); }
+  int unlink(const std::string&) override { return refuse(); }
+  int linkOpenFile(int, const std::string&) override { return refuse(); }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -89,6 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReplayDriver driver(out);
   examples::NullSurface surface;
   driver.host().painter = [&](bool) { onPaint(driver.editor(), surface); };
+  // A fuzzed Filespec may name any program: none is run.
+  driver.host().startsPrograms = false;
+  ReadOnlyFileSystem readOnly;
+  driver.editor().fileSystem = &readOnly;
   driver.start("-");
   driver.editor().db.replaceBlock(std::move(image));
   driver.editor().redraw.redrawState = REDRAW_FULL;

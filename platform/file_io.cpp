@@ -85,12 +85,9 @@ FileResult<std::vector<uint8_t>> readUpTo(const std::string& path, uint64_t limi
 
 bool hasWriteBit(const struct stat& st) { return st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH); }
 
-// Writes the parts into a fresh file at `path` (created exclusively, the name freed first)
-// and flushes it; false after removing what was written.
-FileStatus writeFreshCopy(FileSystem& fs, const std::string& path, std::span<const uint8_t> bytes) {
-  fs.unlink(path);
-  const int fd = fs.open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-  if (fd < 0) return {systemError(FileErrorKind::WriteFailed, "create", path, errno)};
+// Writes the bytes into the newly created file open on fd, flushes and closes it; on any
+// failure the file is removed again.
+FileStatus writeFlushAndClose(FileSystem& fs, int fd, const std::string& path, std::span<const uint8_t> bytes) {
   FdGuard guard(fs, fd);
   FileStatus s = fileio::writeAll(fs, fd, bytes, path);
   if (s && fs.fsync(fd) != 0) s = {systemError(FileErrorKind::WriteFailed, "flush", path, errno)};
@@ -100,6 +97,15 @@ FileStatus writeFreshCopy(FileSystem& fs, const std::string& path, std::span<con
     fs.unlink(path);
   }
   return s;
+}
+
+// Writes the parts into a fresh file at `path` (created exclusively, the name freed first)
+// and flushes it; false after removing what was written.
+FileStatus writeFreshCopy(FileSystem& fs, const std::string& path, std::span<const uint8_t> bytes) {
+  fs.unlink(path);
+  const int fd = fs.open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+  if (fd < 0) return {systemError(FileErrorKind::WriteFailed, "create", path, errno)};
+  return writeFlushAndClose(fs, fd, path, bytes);
 }
 
 // Overwrites the file from its first byte without truncating it and flushes it.
@@ -281,15 +287,8 @@ FileStatus createDiagramFile(const std::string& path, std::span<const uint8_t> i
   if (fd < 0)
     return {systemError(errno == EEXIST ? FileErrorKind::AlreadyExists : FileErrorKind::WriteFailed, "create", path,
                         errno)};
-  FdGuard guard(fs, fd);
-  s = fileio::writeAll(fs, fd, image, path);
-  if (s && fs.fsync(fd) != 0) s = {systemError(FileErrorKind::WriteFailed, "flush", path, errno)};
-  if (s && guard.closeNow() != 0) s = {systemError(FileErrorKind::WriteFailed, "close", path, errno)};
-  if (!s) {
-    guard.closeNow();
-    fs.unlink(path);
-    return s;
-  }
+  s = writeFlushAndClose(fs, fd, path, image);
+  if (!s) return s;
   fileio::syncDirectory(fs, path);
   return {};
 }

@@ -133,6 +133,10 @@ class Host {
   virtual bool shiftDown() const { return false; }
   virtual bool ctrlDown() const { return false; }
 
+  // Starts a program with its arguments, argv[0] looked up on PATH, without a shell and
+  // without waiting for it. False when the program could not be started.
+  virtual bool startProgram(const std::vector<std::string>& /*argv*/) { return false; }
+
   // Something the user asked for that is not built yet (a replay prints it; the window
   // shows nothing).
   virtual void notBuiltYet(std::string_view /*what*/) {}

@@ -55,6 +55,10 @@ struct Editor {
     redraw.eraseList.clear();
     redraw.drawList.clear();
     highlights.clear();
+    // The copies of "Duplicate" and a pending "Move" name records too: a group that
+    // followed the pointer ends here.
+    highlights.duplicates.clear();
+    highlights.groupMovePending = false;
   }
 };
 

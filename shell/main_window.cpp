@@ -7,12 +7,14 @@
 
 #include "codegen/code_generator.h"
 #include "database/integrity_check.h"
+#include "editing/double_click.h"
 #include "dialogs/element_dialogs.h"
 #include "editing/drag_operations.h"
 #include "editing/element_commands.h"
 #include "editing/group_operations.h"
 #include "editing/mouse_editor.h"
 #include "editing/repaint_requests.h"
+#include "editing/selection.h"
 #include "files/import.h"
 #include "files/open_save.h"
 #include "files/project_dialog.h"
@@ -101,11 +103,6 @@ void toggleActionExit(Editor& e) {
     e.host.messageBox(kSelectActionFirst, "", MessageIcon::Warning);
 }
 
-void selectionRectangle(Editor& e) {
-  e.edit.editMode = EM_RECT_ARMED;
-  e.host.setCursorShape(CursorShape::CrossHair);
-}
-
 void projectManagement(Editor& e) { showProjectManagement(e); }
 void about(Editor& e) { e.host.messageBox(kAboutText, kAboutCaption, MessageIcon::Information); }
 void nothing(Editor&) {}
@@ -167,7 +164,7 @@ constexpr std::array kCommands = {
     CommandEntry{IDM_EXECUTION_ICON, [](Editor& e) { newElement(e, NewElement::ExecIcon); }},
     CommandEntry{IDM_TEXT_FILE_ICON, [](Editor& e) { newElement(e, NewElement::TextFileIcon); }},
     CommandEntry{IDM_MAKE_ICON, [](Editor& e) { newElement(e, NewElement::MakeIcon); }},
-    CommandEntry{IDM_SELECTION_RECTANGLE, selectionRectangle},
+    CommandEntry{IDM_SELECTION_RECTANGLE, armSelectionRectangle},
     CommandEntry{IDM_MOVE_SELECTED, [](Editor& e) { groupCommand(e, moveSelectedElements); }},
     CommandEntry{IDM_DELETE_SELECTED, nothing},
     CommandEntry{IDM_SELECTED_ELEMENTS_SAVE_AS, nothing},
@@ -258,8 +255,7 @@ void onTimer(Editor& e) { onScrollTick(e); }
 void onMouseMove(Editor& e, int x, int y, unsigned flags) { mouse::onMouseMove(e, x, y, flags); }
 void onLeftButtonDown(Editor& e, int x, int y, unsigned flags) { mouse::onLeftButtonDown(e, x, y, flags); }
 void onLeftButtonUp(Editor& e, int x, int y, unsigned flags) { mouse::onLeftButtonUp(e, x, y, flags); }
-// The double-click actions' hook point, built by their own subsystem.
-void onLeftButtonDoubleClick(Editor&, int, int, unsigned) {}
+void onLeftButtonDoubleClick(Editor& e, int x, int y, unsigned) { mouse::onLeftButtonDoubleClick(e, x, y); }
 void onRightButtonDown(Editor& e, int x, int y, unsigned) { mouse::onRightButtonDown(e, x, y); }
 
 void onPrivateMessage(Editor& e, uint32_t message, uintptr_t wparam, intptr_t lparam) {

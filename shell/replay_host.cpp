@@ -176,6 +176,19 @@ void ReplayHost::postMessage(uint32_t message, uintptr_t wparam, intptr_t lparam
   posted.push_back({message, wparam, lparam});
 }
 
+bool ReplayHost::startProgram(const std::vector<std::string>& argv) {
+  out_ << "program";
+  for (const std::string& word : argv) out_ << " [" << oneLine(word) << ']';
+  if (!startsPrograms) {
+    out_ << " not run\n";
+    return true;
+  }
+  const std::optional<pid_t> pid = startProgramDetached(argv);
+  if (pid) waitForProgram(*pid);
+  out_ << (pid ? " started\n" : " could not be started\n");
+  return pid.has_value();
+}
+
 bool ReplayHost::startCommand(std::string_view commandLine) {
   out_ << "command line (not run) " << oneLine(commandLine) << '\n';
   return true;
@@ -186,6 +199,10 @@ bool ReplayHost::runCommandAndWait(std::string_view commandLine) { return startC
 bool ReplayHost::runProgramAndWait(const std::vector<std::string>& argv) {
   out_ << "program";
   for (const std::string& word : argv) out_ << " [" << oneLine(word) << ']';
+  if (!startsPrograms) {
+    out_ << " not run\n";
+    return true;
+  }
   const bool started = zuv::runProgramAndWait(argv);
   out_ << (started ? " ended\n" : " could not be started\n");
   return started;

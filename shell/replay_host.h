@@ -47,6 +47,11 @@ class ReplayHost : public Host {
   void confineCursor(const ClientRect& rect) override { cursorConfinedTo = rect; }
   void releaseCursor() override { cursorConfinedTo.reset(); }
   void notBuiltYet(std::string_view what) override { out_ << what << " is not built yet\n"; }
+  // Programs of the double-click actions run for real, as in the editor, but the replay
+  // waits for each to end so that the script's next events see what it did.
+  bool startProgram(const std::vector<std::string>& argv) override;
+  // Without it (a fuzzer's replay) programs of either kind are reported and not run.
+  bool startsPrograms = true;
   // Command lines are reported, never run: a replay must not start programs.
   bool startCommand(std::string_view commandLine) override;
   bool runCommandAndWait(std::string_view commandLine) override;

@@ -2,7 +2,10 @@
 // pointer events replayed through the window's handlers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "mouse_harness.h"
 #include "shell/command_ids.h"
@@ -162,6 +165,110 @@ TEST_F(GroupReplay, MoveStretchesAWireWhoseOtherEndStays) {
   EXPECT_EQ(a.y(), 184) << "the release ends the move";
   EXPECT_EQ(editor.highlights.count(), 0u);
   EXPECT_TRUE(editor.highlights.clearHighlightsOnPaint);
+}
+
+// A rectangle whose button-up went elsewhere: the next press abandons it, and the arrow comes
+// back with the idle mode.
+TEST_F(GroupReplay, AbandonedRectangleRestoresTheArrow) {
+  h.build.node(100, 100);
+  ASSERT_TRUE(h.run("command " + std::to_string(IDM_SELECTION_RECTANGLE) + "\npress 50 50\npress 60 60\n"));
+  EXPECT_EQ(editor.edit.editMode, EM_IDLE);
+  EXPECT_EQ(h.host().cursor, CursorShape::Arrow);
+  ASSERT_TRUE(h.run("release 200 200\n"));
+  EXPECT_EQ(editor.highlights.count(), 0u);
+}
+
+// The copies of "Duplicate" and a pending "Move" name records of the diagram they were made
+// in: a diagram cut back or opened in its place must not have its records moved by them, nor
+// have its first click ignored.
+TEST_F(GroupReplay, ANewDiagramEndsTheGroupThatFollowedThePointer) {
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("zuv-group-" + std::to_string(::getpid()) + ".zuv")).string();
+  const std::string replacements[] = {
+      "command " + std::to_string(IDM_DELETE_ENTIRE_DIAGRAM) + "\n",
+      "file " + file + "\ncommand " + std::to_string(IDM_OPEN) + "\n",
+  };
+  for (const std::string& replace : replacements) {
+    for (const uint16_t group : {IDM_DUPLICATE_SELECTED, IDM_MOVE_SELECTED}) {
+      SCOPED_TRACE(replace + std::to_string(group));
+      db.resetToStartup();
+      h.build.node(100, 100);
+      ASSERT_TRUE(test::writeDiagramFile(db, file));  // the smaller diagram that is opened
+      h.build.node(300, 100);
+      ASSERT_TRUE(h.run("press 116 116 shift\nrelease 116 116 shift\npress 316 116 shift\nrelease 316 116 shift\n"
+                        "command " + std::to_string(group) + "\n"));
+      uint32_t reach = 0;  // past the last record the group names
+      for (const auto* list : {&editor.highlights.entries, &editor.highlights.duplicates})
+        for (const Record& r : *list) reach = std::max(reach, r.index() + 1);
+      editor.diagramChanged = false;  // no question before the open
+      ASSERT_TRUE(h.run(replace));
+      // Records where the copies were and at the links of the highlighted nodes.
+      do h.build.node(500, 500);
+      while (db.recordCount() < reach);
+      auto positions = [&] {
+        std::vector<std::pair<int32_t, int32_t>> out;
+        for (uint32_t i = 0; i < db.recordCount(); ++i) out.emplace_back(db.recordAt(i).x(), db.recordAt(i).y());
+        return out;
+      };
+      const auto before = positions();
+      ASSERT_TRUE(h.run("move 150 150\nmove 190 230\n"));
+      EXPECT_EQ(positions(), before);
+      ASSERT_TRUE(h.run("press 516 516\nrelease 516 516\n"));
+      EXPECT_EQ(editor.edit.editMode, EM_SELECTED) << "the first click selects";
+    }
+  }
+  std::filesystem::remove(file);
+}
+
+// A command that starts another pointer operation while the group still follows the pointer
+// ends the group as a button-up would: the new element is placed with the next click, the
+// rectangle is drawn with the next drag.
+TEST_F(GroupReplay, AnotherOperationEndsTheGroupFirst) {
+  for (const uint16_t group : {IDM_DUPLICATE_SELECTED, IDM_MOVE_SELECTED}) {
+    SCOPED_TRACE(group);
+    db.resetToStartup();
+    Record a = h.build.node(100, 100), b = h.build.node(300, 100);
+    ASSERT_TRUE(h.run("press 116 116 shift\nrelease 116 116 shift\ncommand " + std::to_string(group) +
+                      "\nmove 116 116\nmove 126 116\n"));
+    // A simple variable reuses a free record, so the block stays where it is.
+    ASSERT_TRUE(h.run("command " + std::to_string(IDM_SIMPLE_VARIABLE) + "\nmove 316 116\npress 316 116\n"
+                      "release 316 116\n"));
+    EXPECT_EQ(editor.edit.editMode, EM_IDLE);
+    EXPECT_FALSE(editor.edit.pendingElement);
+    Record data;
+    db.forEachInUse([&](Record r) {
+      if (r.elementType() == ET_DATA) data = r;
+    });
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data.ownerLink(), b.link()) << "placed on the node under the click";
+    ASSERT_TRUE(h.run("move 400 300\nmove 420 320\n"));
+    EXPECT_EQ(std::pair(a.x(), b.x()), std::pair(group == IDM_MOVE_SELECTED ? 110 : 100, 300));
+
+    ASSERT_TRUE(h.run("press 116 116 shift\nrelease 116 116 shift\ncommand " + std::to_string(group) +
+                      "\nmove 116 116\nmove 126 116\n"));
+    rectangle(280, 80, 350, 150);
+    EXPECT_EQ(h.host().cursor, CursorShape::Arrow);
+    EXPECT_TRUE(editor.highlights.contains(b));
+    EXPECT_FALSE(editor.highlights.contains(a));
+  }
+}
+
+// Choosing "Selection rectangle", "Duplicate" or "Move" while a new element still follows the
+// pointer (no button went down for it) discards the new element, as a button-up would.
+TEST_F(GroupReplay, ANewElementStillFollowingIsDiscarded) {
+  for (const uint16_t command : {IDM_SELECTION_RECTANGLE, IDM_DUPLICATE_SELECTED, IDM_MOVE_SELECTED}) {
+    SCOPED_TRACE(command);
+    db.resetToStartup();
+    h.build.node(100, 100);
+    ASSERT_TRUE(h.run("press 116 116 shift\nrelease 116 116 shift\ncommand " + std::to_string(IDM_SIMPLE_VARIABLE) +
+                      "\nmove 500 300\nmove 510 300\n"));
+    const Record data = editor.edit.pendingElement;
+    ASSERT_TRUE(data);
+    ASSERT_TRUE(h.run("command " + std::to_string(command) + "\nmove 520 310\npress 520 310\nrelease 520 310\n"));
+    EXPECT_FALSE(data.isInUse());
+    EXPECT_FALSE(editor.edit.pendingElement);
+    EXPECT_EQ(editor.edit.editMode, EM_IDLE);
+  }
 }
 
 TEST_F(GroupReplay, NothingHighlighted) {

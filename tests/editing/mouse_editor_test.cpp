@@ -269,13 +269,13 @@ TEST_F(MouseEditorTest, ASecondPressDuringADragOrAPlacementLetsTheElementGo) {
 }
 
 // A replayed double-click is what the window receives: down, up, double-click, up. Its
-// first click selects the element.
+// first click selects the element (a free element without an action stays selected).
 TEST_F(MouseEditorTest, ADoubleClickSelectsWithItsFirstClick) {
-  Record node = h.build.node(100, 100);
+  Record hardware = h.build.element(ET_HARDWARE, ROW_HARDWARE, 100, 100, 32, 32);
   h.passes.clear();
   ASSERT_TRUE(h.run("dblclick 116 116\n"));
   EXPECT_EQ(ed.editMode, EM_SELECTED);
-  EXPECT_EQ(ed.selectedElement, node);
+  EXPECT_EQ(ed.selectedElement, hardware);
   EXPECT_EQ(h.passes, std::vector<int>{REDRAW_DRAW});
 }
 

@@ -51,6 +51,11 @@ bool FakeHost::runDialog(DialogModel& dialog) {
   return answer(dialog);
 }
 
+bool FakeHost::startProgram(const std::vector<std::string>& argv) {
+  programsStarted.push_back(argv);
+  return commandsSucceed;
+}
+
 bool FakeHost::startCommand(std::string_view commandLine) {
   commandsStarted.emplace_back(commandLine);
   return commandsSucceed;

@@ -32,6 +32,8 @@ class FakeHost : public Host {
   void postMessage(uint32_t message, uintptr_t, intptr_t) override { posted.push_back(message); }
   void beep() override { ++beeps; }
   uint32_t tickCount() const override { return ticks; }
+  // Records the words; starts nothing. Answers commandsSucceed.
+  bool startProgram(const std::vector<std::string>& argv) override;
   bool startCommand(std::string_view commandLine) override;
   bool runCommandAndWait(std::string_view commandLine) override;
   // Records the words; runs the program for real when runPrograms is set.
@@ -58,6 +60,7 @@ class FakeHost : public Host {
   std::deque<std::function<bool(DialogModel&)>> dialogs;
   std::vector<std::string> commandsStarted;
   bool commandsSucceed = true;
+  std::vector<std::vector<std::string>> programsStarted;
   std::vector<std::vector<std::string>> programsRun;
   bool runPrograms = false;
 
