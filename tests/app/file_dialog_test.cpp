@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QTest>
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 
 #include "app/diagram_file_dialog.h"
@@ -27,7 +28,8 @@ class FilesTest : public WindowFixture {
   QString path(const char* name) const { return QString::fromStdString((dir / name).string()); }
   // One folder per test: the cases run in parallel processes.
   const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("zuv-app-files-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                                    ("zuv-app-files-" + std::to_string(::getpid()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 TEST_F(FilesTest, AStartupFileThatDoesNotExistNamesANewDiagramTheFirstSaveCreates) {

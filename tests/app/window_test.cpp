@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTest>
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 
 #include "app/canvas_widget.h"
@@ -208,7 +209,7 @@ TEST_F(WindowFixture, FocusBackFromAMenuRepaintsNothing) {
 }
 
 TEST_F(WindowFixture, FileRoundTripThroughTheDialogStandIns) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zuv-app-test";
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zuv-app-test-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const QString path = QString::fromStdString((dir / "roundtrip").string());
