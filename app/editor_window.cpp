@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "app/canvas_widget.h"
+#include "app/edit_menu.h"
 #include "app/frame_strip.h"
 #include "app/qt_host.h"
 #include "app/qtgui/windows1252.h"
@@ -142,6 +143,7 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
     if (!destroyed_) onTimer(*editor_);
   });
   buildMenus();
+  connectEditMenu(*this);
   loadRecentDiagrams();
   connect(host_.get(), &QtHost::diagramUsed, this, &EditorWindow::rememberDiagram);
   setAcceptDrops(true);

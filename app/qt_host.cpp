@@ -244,6 +244,9 @@ void QtHost::beep() { QApplication::beep(); }
 
 bool QtHost::copyCanvasToClipboard() {
   if (!canvas_) return false;
+  // A paint still waiting (a scroll just before) is served first: the copy is the view as
+  // the window is about to show it, not the picture it replaces.
+  canvas_->paintNow();
   QGuiApplication::clipboard()->setImage(canvas_->picture());
   return true;
 }

@@ -79,7 +79,10 @@ void DataDialog::addForce() {
 
 void DataDialog::addMemoryType() {
   const DiagramDatabase& db = editor().db;
-  addList(kMemoryType, "Memory type:", listUpToEmpty(16, [&](uint32_t i) { return db.memoryType(i); }), kTypeSection);
+  // Bits 0-3 hold positions 1 to 15 after the empty entry: the editable entries 0 to 14.
+  constexpr uint32_t kListedMemoryTypes = 15;
+  addList(kMemoryType, "Memory type:",
+          listUpToEmpty(kListedMemoryTypes, [&](uint32_t i) { return db.memoryType(i); }), kTypeSection);
 }
 
 void DataDialog::addDeclarationFormat() {

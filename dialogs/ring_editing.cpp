@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "database/element_deletion.h"
 #include "view/view_handlers.h"
 #include "session/editor.h"
 
@@ -77,13 +78,14 @@ void relayout(Editor& e, Record node, int32_t stepX, int32_t stepY, int sign) {
   });
 }
 
-// A freed record must not stay reachable from the editor's lists.
-void forgetElement(Editor& e, Record r) {
+// Freed records must not stay reachable from the editor's lists.
+void forgetFreedElements(Editor& e) {
   auto& highlighted = e.highlights.entries;
-  highlighted.erase(std::remove(highlighted.begin(), highlighted.end(), r), highlighted.end());
+  highlighted.erase(std::remove_if(highlighted.begin(), highlighted.end(), [](Record r) { return !r.isInUse(); }),
+                    highlighted.end());
   for (Record* held : {&e.edit.selectedElement, &e.edit.pressedElement, &e.edit.lastPlacedElement,
                        &e.view.focusElement})
-    if (*held == r) *held = {};
+    if (*held && !held->isInUse()) *held = {};
 }
 
 }  // namespace
@@ -97,11 +99,11 @@ int deleteRing(Editor& e, Record node, int k) {
   bool wired = false;
   forEachOnRings(e, node, [&](Record r, bool, int ring) { wired = wired || (r.isWire() && ring == k); });
   if (wired) return 0;
+  // A condition or action goes as Delete would remove it: with whatever hangs on it.
   forEachOnRings(e, node, [&](Record r, bool, int ring) {
-    if (ring != k) return;
-    r.setStatus(static_cast<uint8_t>(r.status() & ~0x01));
-    forgetElement(e, r);
+    if (ring == k) (void)deleteElement(e.db, r);
   });
+  forgetFreedElements(e);
   shiftRingsAbove(e, node, k, -1);
   node.setRingCount(static_cast<uint8_t>(node.ringCount() - 1));
   return node.ringCount();

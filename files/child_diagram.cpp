@@ -42,6 +42,7 @@ bool openChildDiagram(Editor& e, Record node) {
   e.db.replaceBlock(std::move(file.bytes));
   e.resetEditorReferences();
   verifyLoadedChecksum(e.db, e.host);
+  e.history.restart(e.db);
   forgetPointerWork(e);
   e.host.diagramFileUsed(path);
   e.host.invalidate(true);

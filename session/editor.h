@@ -9,6 +9,7 @@
 #include "platform/host.h"
 #include "session/editor_state.h"
 #include "session/element_dialog.h"
+#include "session/undo_history.h"
 #include "session/view_state.h"
 
 namespace zuv {
@@ -26,6 +27,8 @@ struct Editor {
   HighlightList highlights;
   ViewState view;
   RedrawProtocol redraw;
+  // Undo and redo of the block's changes (the shell decides when a step is taken).
+  UndoHistory history;
 
   // The open diagram file: while fileOpen is set, Save rewrites currentFileName. While no
   // file has been chosen the name is "*.zuv" or empty.

@@ -59,6 +59,9 @@ enum CommandId : uint16_t {
   IDM_SELECTED_ELEMENTS_SAVE_AS = 510,
   // talvex's own: a picture of the view or the whole diagram as a PNG, SVG or PDF file.
   IDM_EXPORT = 511,
+  // talvex's own: the Edit menu.
+  IDM_UNDO = 512,
+  IDM_REDO = 513,
 };
 
 }  // namespace zuv

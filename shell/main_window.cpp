@@ -22,6 +22,7 @@
 #include "shell/command_ids.h"
 #include "shell/configuration_commands.h"
 #include "shell/export_dialog.h"
+#include "shell/undo_commands.h"
 #include "view/paint_driver.h"
 #include "view/printing.h"
 #include "view/view_ops.h"
@@ -45,15 +46,20 @@ constexpr std::string_view kAboutText =
     "Diagrams, settings and generated code:\r\n"
     "https://talvex.example.org";
 
+void savedDiagram(Editor& e) {
+  e.diagramChanged = false;
+  noteDiagramSaved(e);
+}
+
 // "Save" and "Save as" as menu commands: a successful save clears diagramChanged.
 int saveCommand(Editor& e) {
   const SaveResult result = saveDiagram(e);
-  if (result == SAVE_DONE) e.diagramChanged = false;
+  if (result == SAVE_DONE) savedDiagram(e);
   return result;
 }
 
 void saveAsCommand(Editor& e) {
-  if (saveDiagramAs(e) == SAVE_DONE) e.diagramChanged = false;
+  if (saveDiagramAs(e) == SAVE_DONE) savedDiagram(e);
 }
 
 void openCommand(Editor& e) {
@@ -64,8 +70,12 @@ void openCommand(Editor& e) {
             MessageResult::Yes)
       return;
   }
-  // A cancelled Open keeps the diagram, and with it the record of its unsaved changes.
-  if (openDiagram(e)) e.diagramChanged = false;
+  // A cancelled Open keeps the diagram, and with it the record of its unsaved changes and
+  // its history; another diagram starts a history of its own.
+  if (openDiagram(e)) {
+    e.diagramChanged = false;
+    e.history.restart(e.db);
+  }
 }
 
 void newElement(Editor& e, NewElement kind) { createNewElement(e, kind); }
@@ -168,6 +178,8 @@ constexpr std::array kCommands = {
     CommandEntry{IDM_MOVE_SELECTED, [](Editor& e) { groupCommand(e, moveSelectedElements); }},
     CommandEntry{IDM_DELETE_SELECTED, nothing},
     CommandEntry{IDM_SELECTED_ELEMENTS_SAVE_AS, nothing},
+    CommandEntry{IDM_UNDO, undoCommand},
+    CommandEntry{IDM_REDO, redoCommand},
 };
 
 }  // namespace
@@ -197,6 +209,7 @@ bool onCreate(Editor& e, int clientWidth, int clientHeight) {
   e.edit.pressedElement = {};
   e.openElementDialog = runElementDialog;
   fullRepaint(e, true);
+  e.history.restart(e.db);
   return true;
 }
 
@@ -218,6 +231,7 @@ int confirmSaveIfChanged(Editor& e) {
 void onCommand(Editor& e, uintptr_t wparam, intptr_t lparam) {
   if (lparam & 0xFFFF) return;
   const uint16_t id = static_cast<uint16_t>(wparam & 0xFFFF);
+  HistoryScope scope(e, MessageRole::Operation, commandOperationName(id));
   for (const CommandEntry& c : kCommands) {
     if (c.id != id) continue;
     // Memory running out in a command ends the command, never the program: the diagram
@@ -233,13 +247,18 @@ void onCommand(Editor& e, uintptr_t wparam, intptr_t lparam) {
   }
 }
 
-void onSize(Editor& e, int clientWidth, int clientHeight) { onViewSize(e, clientWidth, clientHeight); }
+void onSize(Editor& e, int clientWidth, int clientHeight) {
+  HistoryScope scope(e, MessageRole::Passive);
+  onViewSize(e, clientWidth, clientHeight);
+}
 void onSetFocus(Editor& e) {
+  HistoryScope scope(e, MessageRole::Passive);
   // Getting the focus back repaints the same picture: a flash stays.
   if (e.view.flashedElement) e.view.focusElement = e.view.flashedElement;
   fullRepaint(e, false);
 }
 void onPaint(Editor& e, Surface& surface) {
+  HistoryScope scope(e, MessageRole::Paint);
   // A new element that has not followed the pointer yet still has its creation place, whose
   // reference point does not match its box; a full repaint (the window getting the focus
   // back from the menu, a scroll) would draw it there, and the follow steps, which erase by
@@ -248,17 +267,42 @@ void onPaint(Editor& e, Surface& surface) {
     positionNewElement(e.edit.pendingElement, e.edit.pointerX, e.edit.pointerY);
   paintDiagram(e, surface);
 }
-void onKeyDown(Editor& e, int virtualKey) { onViewKeyDown(e, virtualKey); }
-void onKeyUp(Editor& e, int virtualKey) { onViewKeyUp(e, virtualKey); }
-void onTimer(Editor& e) { onScrollTick(e); }
+void onKeyDown(Editor& e, int virtualKey) {
+  HistoryScope scope(e, MessageRole::Operation, keyOperationName(e, virtualKey));
+  onViewKeyDown(e, virtualKey);
+}
+void onKeyUp(Editor& e, int virtualKey) {
+  HistoryScope scope(e, MessageRole::Passive);
+  onViewKeyUp(e, virtualKey);
+}
+void onTimer(Editor& e) {
+  HistoryScope scope(e, MessageRole::Passive);
+  onScrollTick(e);
+}
 
-void onMouseMove(Editor& e, int x, int y, unsigned flags) { mouse::onMouseMove(e, x, y, flags); }
-void onLeftButtonDown(Editor& e, int x, int y, unsigned flags) { mouse::onLeftButtonDown(e, x, y, flags); }
-void onLeftButtonUp(Editor& e, int x, int y, unsigned flags) { mouse::onLeftButtonUp(e, x, y, flags); }
-void onLeftButtonDoubleClick(Editor& e, int x, int y, unsigned) { mouse::onLeftButtonDoubleClick(e, x, y); }
-void onRightButtonDown(Editor& e, int x, int y, unsigned) { mouse::onRightButtonDown(e, x, y); }
+void onMouseMove(Editor& e, int x, int y, unsigned flags) {
+  HistoryScope scope(e, MessageRole::Passive);
+  mouse::onMouseMove(e, x, y, flags);
+}
+void onLeftButtonDown(Editor& e, int x, int y, unsigned flags) {
+  HistoryScope scope(e, MessageRole::Operation);
+  mouse::onLeftButtonDown(e, x, y, flags);
+}
+void onLeftButtonUp(Editor& e, int x, int y, unsigned flags) {
+  HistoryScope scope(e, MessageRole::Operation);
+  mouse::onLeftButtonUp(e, x, y, flags);
+}
+void onLeftButtonDoubleClick(Editor& e, int x, int y, unsigned) {
+  HistoryScope scope(e, MessageRole::Operation, "Double-click");
+  mouse::onLeftButtonDoubleClick(e, x, y);
+}
+void onRightButtonDown(Editor& e, int x, int y, unsigned) {
+  HistoryScope scope(e, MessageRole::Operation, rightButtonOperationName(e, x, y));
+  mouse::onRightButtonDown(e, x, y);
+}
 
 void onPrivateMessage(Editor& e, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  HistoryScope scope(e, MessageRole::Passive);
   switch (message) {
     case UM_FOLLOW_POINTER: return mouse::onFollowPointer(e, wparam, lparam);
     case UM_DRAG_STEP:

@@ -16,6 +16,7 @@ struct Shortcut {
 
 constexpr std::array kShortcuts = {
     Shortcut{IDM_OPEN, "Ctrl+O"},          Shortcut{IDM_SAVE, "Ctrl+S"},
+    Shortcut{IDM_UNDO, "Ctrl+Z"},          Shortcut{IDM_REDO, "Ctrl+Shift+Z; Ctrl+Y"},
     Shortcut{IDM_SAVE_AS, "Ctrl+Shift+S"}, Shortcut{IDM_PRINT, "Ctrl+P"},
     Shortcut{IDM_EXIT, "Ctrl+Q"},          Shortcut{IDM_TEXT_FIND, "Ctrl+F"},
     Shortcut{IDM_ELEMENT_FIND, "Ctrl+G"},  Shortcut{IDM_ZOOM_IN, "Ctrl++; Ctrl+="},

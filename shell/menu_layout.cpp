@@ -23,6 +23,7 @@ std::vector<Menu> buildMenuBar() {
         grayed("Printer setup...", IDM_PRINTER_SETUP), item("Print", IDM_PRINT), item("Export...", IDM_EXPORT),
         item("Exit", IDM_EXIT), separator(),
         item("Generate code for selected node[s]", IDM_GENERATE_CODE)}},
+      {"Edit", {item("Undo", IDM_UNDO), item("Redo", IDM_REDO)}},
       {"Elements",
        {item("Node", IDM_NODE), item("Condition", IDM_CONDITION), item("Action", IDM_ACTION),
         item("Comment", IDM_COMMENT), separator(), item("Simple variable", IDM_SIMPLE_VARIABLE),

@@ -81,6 +81,22 @@ ClientPoint ReplayDriver::worldToClient(int64_t x, int64_t y) const {
   return {static_cast<int>(toView(x) - editor_.view.viewLeft), static_cast<int>(toView(y) - editor_.view.viewTop)};
 }
 
+void ReplayDriver::keep(const std::string& name) { kept_[name] = editor_.db.block(); }
+
+void ReplayDriver::expectSame(int line, const std::string& name) {
+  const std::string where = "line " + std::to_string(line) + ": ";
+  const auto kept = kept_.find(name);
+  if (kept == kept_.end()) return fail(where + "nothing was kept as \"" + name + "\"");
+  const std::vector<uint8_t>& a = kept->second;
+  const std::vector<uint8_t>& b = editor_.db.block();
+  const auto diff = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+  if (diff.first == a.end() && diff.second == b.end()) return;
+  const size_t at = size_t(diff.first - a.begin());
+  std::string place = at < kHeaderSize ? "in the header" : "in record " + std::to_string((at - kHeaderSize) / kRecordSize);
+  fail(where + "the diagram (" + std::to_string(b.size()) + " bytes) differs from \"" + name + "\" (" +
+       std::to_string(a.size()) + " bytes) from byte " + std::to_string(at) + ", " + place);
+}
+
 void ReplayDriver::fail(std::string reason) {
   out_ << "failed: " << reason << '\n';
   if (!failure_) failure_ = std::move(reason);

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "session/editor.h"
 #include "shell/replay_host.h"
@@ -43,6 +45,10 @@ class ReplayDriver {
   void fail(std::string reason);
   // What the message loop does between messages: posted messages in order, then a pending paint.
   void idle();
+  // Keeps a copy of the block under a name; fails the replay unless the block is byte for
+  // byte the one kept under that name (saying where it differs first).
+  void keep(const std::string& name);
+  void expectSame(int line, const std::string& name);
 
  private:
   void closeWindowIfAsked();
@@ -50,6 +56,7 @@ class ReplayDriver {
   std::ostream& out_;
   ReplayHost host_;
   Editor editor_;
+  std::map<std::string, std::vector<uint8_t>> kept_;
   int eventsRun_ = 0;
   bool windowClosed_ = false;
   std::optional<std::string> failure_;

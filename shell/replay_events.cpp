@@ -8,6 +8,8 @@
 #include "session/editor.h"
 #include "shell/main_window.h"
 #include "shell/replay_driver.h"
+#include "shell/undo_commands.h"
+#include "shell/command_ids.h"
 #include "view/view_ops.h"
 
 namespace zuv {
@@ -192,6 +194,21 @@ void runExpect(ReplayDriver& d, const ReplayEvent& e) {
            "\", the last message was \"" + oneLine(*last) + "\"");
 }
 
+void runUndo(ReplayDriver& d, const ReplayEvent&) { onCommand(d.editor(), IDM_UNDO, 0); }
+void runRedo(ReplayDriver& d, const ReplayEvent&) { onCommand(d.editor(), IDM_REDO, 0); }
+
+// The Edit menu's items as they read now, and whether the diagram counts as changed.
+void runHistory(ReplayDriver& d, const ReplayEvent&) {
+  const Editor& e = d.editor();
+  auto item = [](const std::string& text, bool available) { return "\"" + text + "\"" + (available ? "" : " (greyed)"); };
+  d.out() << "history: " << item(undoItemText(e), undoAvailable(e)) << ", " << item(redoItemText(e), redoAvailable(e))
+          << ", " << e.history.undoCount() << " back " << e.history.redoCount() << " forward, "
+          << (e.diagramChanged ? "changed" : "unchanged") << '\n';
+}
+
+void runKeep(ReplayDriver& d, const ReplayEvent& e) { d.keep(e.args.text); }
+void runSame(ReplayDriver& d, const ReplayEvent& e) { d.expectSame(e.line, e.args.text); }
+
 // Pointer events: world co-ordinates turned into the client pixel under the current view,
 // the modifiers held for the whole event (and its posted messages), the buttons by kind.
 enum class Pointer { Move, Press, Drag, Release, RightPress, DoubleClick };
@@ -243,6 +260,11 @@ constexpr std::array kEvents = {
                     "(CONTROL: ID or \"TEXT\")",
                     parseDialog, runDialog, false},
     ReplayEventKind{"expect", "expect TEXT", parseText, runExpect, false},
+    ReplayEventKind{"undo", "undo", parseNothing, runUndo, true},
+    ReplayEventKind{"redo", "redo", parseNothing, runRedo, true},
+    ReplayEventKind{"history", "history", parseNothing, runHistory, false},
+    ReplayEventKind{"keep", "keep NAME", parseFile, runKeep, false},
+    ReplayEventKind{"same", "same NAME", parseFile, runSame, false},
 };
 
 }  // namespace

@@ -38,11 +38,16 @@ void printElementsNearView(Editor& editor, Surface& surface) {
   TextStyleGuard text(surface, kBlack, TextBackground::Transparent);
   DiagramDatabase& db = editor.db;
   if (!db.hasValidLayout()) return;
+  // An element waiting to flash flashes on the screen, in the repaint after printing; the
+  // paper gets no flash.
+  const Record focus = editor.view.focusElement;
+  editor.view.focusElement = {};
   const uint32_t n = db.recordCount();
   for (uint32_t i = 0; i < n; ++i) {
     const Record r = db.recordAt(i);
     if (isElementNearView(editor, r)) drawElement(ctx, r);
   }
+  editor.view.focusElement = focus;
 }
 
 }  // namespace
@@ -93,7 +98,10 @@ void printDiagram(Editor& editor) {
   surface.setMapping(*mapping);
   editor.redraw.eraseList.clear();
   editor.redraw.drawList.clear();
+  // The highlights are given up as elsewhere: their marks are neither printed nor shown
+  // again once the list that Duplicate and Move work on is empty.
   editor.highlights.clear();
+  editor.highlights.clearHighlightsOnPaint = true;
   printElementsNearView(editor, surface);
   // A printer's failures are its spooler's to report; a PDF file left incomplete is ours.
   if (!page->finish() && !pdfFile.empty())

@@ -136,5 +136,18 @@ TEST_F(PrintFromWindowTest, CopyToClipboardHoldsTheCanvasPictureWithItsHighlight
   EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), shown.convertToFormat(QImage::Format_RGB32));
 }
 
+TEST_F(PrintFromWindowTest, CopyToClipboardRightAfterScrollingHoldsTheScrolledView) {
+  const QImage before = settledPicture();
+  editor().db.setScrollPrefs(0x02);  // "Jump a window": the arrow scrolls at once
+  QTest::keyClick(window->canvas(), Qt::Key_Right);
+  // The copy comes before the event loop has had the chance to paint.
+  QGuiApplication::clipboard()->clear();
+  window->command(IDM_COPY_TO_CLIPBOARD);
+  const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+  const QImage scrolled = settledPicture().convertToFormat(QImage::Format_RGB32);
+  ASSERT_NE(scrolled, before.convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(copied, scrolled);
+}
+
 }  // namespace
 }  // namespace zuv::test

@@ -47,7 +47,9 @@ TEST_F(WindowFixture, MenuTreeHasEveryItemWithItsIdentifier) {
             "  Import &diagram... = 501\n  &Save [Ctrl+S] = 108\n  Save &as... [Ctrl+Shift+S] = 109\n"
             "  Se&lected elements save as... = 510 (grayed)\n  Pri&nter setup... = 254 (grayed)\n"
             "  &Print [Ctrl+P] = 131\n  &Export... = 511\n  E&xit [Ctrl+Q] = 100\n  ---\n  &Generate code for selected node[s] = 253\n"
-            "&Elements:\n"
+            "&Edit:\n"
+            "  &Undo [Ctrl+Z] = 512 (grayed)\n  &Redo [Ctrl+Shift+Z; Ctrl+Y] = 513 (grayed)\n"
+            "E&lements:\n"
             "  &Node = 102\n  &Condition = 251\n  &Action = 252\n  C&omment = 166\n  ---\n"
             "  &Simple variable = 110\n  &Pointer = 503\n  St&ructure = 121\n  Arra&y = 120\n  &Generic data = 119\n"
             "  &Hardware interface = 128 (grayed)\n  ---\n"
@@ -175,6 +177,22 @@ TEST_F(WindowFixture, PointerEventsPlaceAndDragAnElement) {
   EXPECT_EQ(node.centerX(), 304);
   EXPECT_EQ(node.centerY(), 204);
   EXPECT_EQ(canvas->cursor().shape(), Qt::ArrowCursor);
+
+  // Ctrl+Z takes the drag back, Ctrl+Y redoes it; the Edit items follow.
+  QAction* undo = window->actionFor(IDM_UNDO);
+  QAction* redo = window->actionFor(IDM_REDO);
+  EXPECT_EQ(undo->text(), "&Undo Drag");
+  EXPECT_FALSE(redo->isEnabled());
+  window->activateWindow();
+  QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+  QApplication::processEvents();
+  node = e.db.recordAt(node.index());
+  EXPECT_EQ(node.centerX(), 244);
+  EXPECT_EQ(redo->text(), "&Redo Drag");
+  EXPECT_TRUE(redo->isEnabled());
+  QTest::keyClick(canvas, Qt::Key_Y, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(node.centerX(), 304);
 }
 
 // The focus coming back from a closed menu is no focus message: no full repaint shows a new

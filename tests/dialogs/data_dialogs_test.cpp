@@ -289,6 +289,18 @@ TEST_F(DataDialogTest, TypeListsAndTheirEncodings) {
     EXPECT_EQ(arr->control(ArrayDataDialog::kDataType)->selected, 0);
   }
   {
+    SCOPED_TRACE("a memory-type table filled to its last entry lists what bits 0-3 can hold");
+    for (uint32_t i = 0; i < 16; ++i) db.setMemoryType(i, "m" + std::to_string(i));
+    Record v = data(DK_SIMPLE);
+    v.setMemoryTypeIndex(0x50);
+    auto d = open<S>(v);
+    EXPECT_EQ(d->control(D::kMemoryType)->items.size(), 16u);
+    EXPECT_EQ(d->control(D::kMemoryType)->items.back(), "m14");
+    d->select(D::kMemoryType, 15);
+    d->ok();
+    EXPECT_EQ(v.memoryTypeIndex(), 0x5F);
+  }
+  {
     SCOPED_TRACE("structure types after an empty entry");
     Record s = data(DK_STRUCTURE);
     s.setDataTypeIndex(0);

@@ -60,12 +60,17 @@ TEST_F(RingEditing, DeleteFreesWhatIsOnTheRingAndMovesTheRestIn) {
   Record onThree = attachment(ET_CONDITION, n, 3);
   Record onFour = attachment(ET_ACTION, n, 4);
   Record w = wire(ET_SYNC_WIRE, n, 4, other, 1);
+  Record note = add(ET_COMMENT, onThree);  // a comment placed on the condition goes with it
   editor.highlights.add(onThree);
+  editor.highlights.add(note);
   editor.edit.selectedElement = onThree;
+  editor.edit.lastPlacedElement = note;
   EXPECT_EQ(deleteRing(editor, n, 3), 3);
   EXPECT_FALSE(onThree.isInUse());
+  EXPECT_FALSE(note.isInUse());
   EXPECT_TRUE(editor.highlights.entries.empty());
   EXPECT_FALSE(editor.edit.selectedElement);
+  EXPECT_FALSE(editor.edit.lastPlacedElement);
   EXPECT_EQ(onFour.ringNumber(), 3);
   EXPECT_EQ(centreOf(onFour), ringPoint(n, 3));
   EXPECT_EQ(w.ringNumber(), 3);

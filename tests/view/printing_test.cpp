@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "support/diagram_builder.h"
+#include "editing/selection.h"
 #include "shell/command_ids.h"
 #include "session/editor.h"
 #include "shell/main_window.h"
 #include "support/fake_host.h"
 #include "support/recording_surface.h"
+#include "view/paint_driver.h"
 #include "view/printing.h"
 #include "view/view_ops.h"
 
@@ -128,6 +130,36 @@ TEST_F(PrintingTest, TheCommandForgetsTheSelectionHoldsPaintsOffAndRepaintsAfter
   EXPECT_EQ(editor.redraw.redrawState, REDRAW_NONE);
   ASSERT_FALSE(host.posted.empty());
   EXPECT_EQ(host.posted.back(), uint32_t(UM_FULL_REPAINT));
+}
+
+TEST_F(PrintingTest, PrintingGivesTheHighlightsUpOnPaperAndOnTheScreen) {
+  Record a = build.node(100, 60);
+  Record b = build.node(150, 60);
+  highlightElement(editor, a);
+  highlightElement(editor, b);
+  const test::FakeHost::PrintedDocument* doc = print();
+  ASSERT_NE(doc, nullptr);
+  // The list is gone, so its marks are not printed and the repaint after clears them:
+  // no element may look highlighted that Duplicate or Move would not take.
+  EXPECT_EQ(editor.highlights.count(), 0u);
+  EXPECT_TRUE(doc->page.of(DrawOp::InvertEllipse).empty());
+  test::RecordingSurface screen;
+  editor.redraw.redrawState = REDRAW_FULL;
+  paintDiagram(editor, screen);
+  EXPECT_TRUE(screen.of(DrawOp::InvertEllipse).empty());
+  EXPECT_FALSE(a.isHighlighted());
+  EXPECT_FALSE(b.isHighlighted());
+}
+
+TEST_F(PrintingTest, AnElementWaitingToFlashFlashesOnTheScreenNotOnPaper) {
+  Record a = build.node(100, 60);
+  editor.view.focusElement = a;
+  EXPECT_TRUE(print()->page.of(DrawOp::InvertEllipse).empty());
+  test::RecordingSurface screen;
+  editor.redraw.redrawState = REDRAW_FULL;
+  paintDiagram(editor, screen);
+  EXPECT_FALSE(screen.of(DrawOp::InvertEllipse).empty());
+  EXPECT_EQ(editor.view.flashedElement, a);
 }
 
 TEST_F(PrintingTest, TheInstructionsBoxCancelPrintsNothing) {

@@ -1,0 +1,375 @@
+// The undo history of the diagram block.
+#include "session/undo_history.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace zuv {
+namespace {
+
+constexpr uint32_t kHeaderUnit = 256;
+constexpr uint32_t kHeaderUnits = (kHeaderSize + kHeaderUnit - 1) / kHeaderUnit;
+
+// The header's view fields: checksum (0-3), view origin (14-21), zoom level (30).
+constexpr uint32_t kViewFieldsEnd = 31;
+constexpr bool isViewField(uint32_t offset) {
+  return offset < 4 || (offset >= 14 && offset < 22) || offset == 30;
+}
+void copyViewFields(uint8_t* to, const uint8_t* from) {
+  for (uint32_t i = 0; i < kViewFieldsEnd; ++i)
+    if (isViewField(i)) to[i] = from[i];
+}
+constexpr uint8_t kHighlightMark = 0x80;
+constexpr uint32_t kMarkFlagsOffset = 3;
+
+uint32_t unitStart(uint32_t unit) {
+  return unit < kHeaderUnits ? unit * kHeaderUnit : kHeaderSize + (unit - kHeaderUnits) * kRecordSize;
+}
+uint32_t unitEnd(uint32_t unit) {
+  if (unit + 1 < kHeaderUnits) return (unit + 1) * kHeaderUnit;
+  return unit + 1 == kHeaderUnits ? kHeaderSize : unitStart(unit) + kRecordSize;
+}
+uint32_t unitOf(uint32_t offset) {
+  return offset < kHeaderSize ? offset / kHeaderUnit : kHeaderUnits + (offset - kHeaderSize) / kRecordSize;
+}
+uint32_t unitCount(size_t size) {
+  if (size <= kHeaderSize) return uint32_t((size + kHeaderUnit - 1) / kHeaderUnit);
+  return kHeaderUnits + uint32_t((size - kHeaderSize + kRecordSize - 1) / kRecordSize);
+}
+// The length of a unit's part in a block of that size.
+uint32_t partSize(uint32_t unit, size_t size) {
+  const uint32_t start = unitStart(unit);
+  return size <= start ? 0 : uint32_t(std::min<size_t>(unitEnd(unit), size) - start);
+}
+
+// The first and last differing bytes of two unit parts of equal length (view fields count
+// as equal); false when there is none.
+bool differingSpan(uint32_t unit, const uint8_t* a, const uint8_t* b, uint32_t size, uint32_t& first,
+                   uint32_t& last) {
+  const uint32_t start = unitStart(unit);
+  if (start >= kViewFieldsEnd && std::memcmp(a, b, size) == 0) return false;
+  auto differs = [&](uint32_t i) { return a[i] != b[i] && !isViewField(start + i); };
+  uint32_t i = 0;
+  while (i < size && !differs(i)) ++i;
+  if (i == size) return false;
+  uint32_t j = size - 1;
+  while (!differs(j)) --j;
+  first = i;
+  last = j;
+  return true;
+}
+
+uint64_t recordAreaEnd(const std::vector<uint8_t>& block) {
+  return kHeaderSize + uint64_t(bytes::get<uint16_t>(block.data() + 10)) * kRecordSize;
+}
+
+}  // namespace
+
+size_t UndoHistory::Step::memory() const {
+  return sizeof(Step) + name.capacity() + pieces.capacity() * sizeof(Piece) + bytes.capacity();
+}
+
+void UndoHistory::need(size_t bytes) const {
+  if (allocationLimit_ && committed_.capacity() + stepBytes_ + bytes > *allocationLimit_) throw std::bad_alloc();
+}
+
+bool UndoHistory::restart(const DiagramDatabase& db) {
+  steps_.clear();
+  cursor_ = 0;
+  stepBytes_ = 0;
+  saved_ = 0;
+  operation_.reset();
+  active_ = false;
+  if (db.databaseSize() >= kHeaderSize) {
+    try {
+      need(db.databaseSize());
+      committed_.assign(db.block().begin(), db.block().end());
+      active_ = true;
+    } catch (const std::bad_alloc&) {
+      drop();
+      return false;
+    }
+  }
+  changed();
+  return true;
+}
+
+void UndoHistory::drop() {
+  steps_.clear();
+  cursor_ = 0;
+  stepBytes_ = 0;
+  saved_.reset();
+  std::vector<uint8_t>().swap(committed_);
+  active_ = false;
+  droppedNotice_ = true;
+  changed();
+}
+
+void UndoHistory::beginOperation(std::string_view name) {
+  operation_ = std::string(name);
+  changed();
+}
+
+void UndoHistory::endOperation() {
+  operation_.reset();
+  changed();
+}
+
+std::vector<UndoHistory::UnitChange> UndoHistory::changedUnits(const std::vector<uint8_t>& block) const {
+  std::vector<UnitChange> units;
+  const size_t a = committed_.size(), b = block.size();
+  if (a == b && std::memcmp(committed_.data(), block.data(), a) == 0) return units;
+  const uint64_t recordsEnd = std::min(recordAreaEnd(committed_), recordAreaEnd(block));
+  const uint32_t n = std::max(unitCount(a), unitCount(b));
+  for (uint32_t u = 0; u < n; ++u) {
+    const uint32_t start = unitStart(u), sa = partSize(u, a), sb = partSize(u, b);
+    if (sa != sb) {
+      units.push_back({u, false});
+      continue;
+    }
+    uint32_t first = 0, last = 0;
+    if (!differingSpan(u, committed_.data() + start, block.data() + start, sa, first, last)) continue;
+    const bool mark = u >= kHeaderUnits && unitEnd(u) <= recordsEnd && first == kMarkFlagsOffset &&
+                      last == kMarkFlagsOffset &&
+                      (committed_[start + first] ^ block[start + first]) == kHighlightMark;
+    units.push_back({u, mark});
+  }
+  return units;
+}
+
+void UndoHistory::addPiece(Step& step, uint32_t unit, const uint8_t* before, uint32_t beforeSize,
+                           const uint8_t* after, uint32_t afterSize) const {
+  uint32_t offset = unitStart(unit);
+  if (beforeSize == afterSize) {
+    uint32_t first = 0, last = 0;
+    if (!differingSpan(unit, before, after, beforeSize, first, last)) return;
+    before += first;
+    after += first;
+    offset += first;
+    beforeSize = afterSize = last - first + 1;
+  }
+  step.pieces.push_back({offset, beforeSize, afterSize, step.bytes.size()});
+  step.bytes.insert(step.bytes.end(), before, before + beforeSize);
+  step.bytes.insert(step.bytes.end(), after, after + afterSize);
+}
+
+std::vector<uint8_t> UndoHistory::unitImage(const Step& step, uint32_t unit, bool before) const {
+  const uint32_t start = unitStart(unit);
+  std::vector<uint8_t> image(committed_.begin() + std::min<size_t>(start, committed_.size()),
+                             committed_.begin() + start + partSize(unit, committed_.size()));
+  auto piece = std::lower_bound(step.pieces.begin(), step.pieces.end(), start,
+                                [](const Piece& p, uint32_t s) { return p.offset < s; });
+  if (piece == step.pieces.end() || unitOf(piece->offset) != unit) return image;
+  const uint8_t* side = step.bytes.data() + piece->data + (before ? 0 : piece->beforeSize);
+  const uint32_t size = before ? piece->beforeSize : piece->afterSize;
+  // A unit whose length changed is kept whole on both sides.
+  if (piece->beforeSize != piece->afterSize) return std::vector<uint8_t>(side, side + size);
+  std::memcpy(image.data() + (piece->offset - start), side, size);
+  return image;
+}
+
+void UndoHistory::rebuild(Step& step, const std::vector<uint32_t>& units, bool rebaseBefore,
+                          const std::vector<uint8_t>& block) const {
+  Step rebuilt;
+  rebuilt.name = step.name;
+  rebuilt.sizeBefore = step.sizeBefore;
+  rebuilt.sizeAfter = step.sizeAfter;
+  need(step.bytes.size() + units.size() * 2 * kRecordSize);
+  size_t next = 0;  // the next of `units`
+  auto addRebuilt = [&](uint32_t u) {
+    const uint32_t start = unitStart(u), size = partSize(u, block.size());
+    const std::vector<uint8_t> other = unitImage(step, u, !rebaseBefore);
+    const uint8_t* current = block.data() + start;
+    if (rebaseBefore)
+      addPiece(rebuilt, u, current, size, other.data(), uint32_t(other.size()));
+    else
+      addPiece(rebuilt, u, other.data(), uint32_t(other.size()), current, size);
+  };
+  for (const Piece& p : step.pieces) {
+    const uint32_t u = unitOf(p.offset);
+    while (next < units.size() && units[next] < u) addRebuilt(units[next++]);
+    if (next < units.size() && units[next] == u) {
+      addRebuilt(units[next++]);
+      continue;
+    }
+    const uint8_t* data = step.bytes.data() + p.data;
+    rebuilt.pieces.push_back({p.offset, p.beforeSize, p.afterSize, rebuilt.bytes.size()});
+    rebuilt.bytes.insert(rebuilt.bytes.end(), data, data + p.beforeSize + p.afterSize);
+  }
+  while (next < units.size()) addRebuilt(units[next++]);
+  rebuilt.pieces.shrink_to_fit();
+  rebuilt.bytes.shrink_to_fit();
+  step = std::move(rebuilt);
+}
+
+void UndoHistory::syncCommitted(const std::vector<uint8_t>& block, const std::vector<UnitChange>& units) {
+  if (block.size() > committed_.size()) need(block.size() - committed_.size());
+  committed_.resize(block.size());
+  for (const UnitChange& c : units) {
+    const uint32_t start = unitStart(c.unit);
+    std::memcpy(committed_.data() + start, block.data() + start, partSize(c.unit, block.size()));
+  }
+  // The view fields go along whether or not they were compared.
+  copyViewFields(committed_.data(), block.data());
+}
+
+void UndoHistory::newStep(const std::vector<uint8_t>& block, const std::vector<UnitChange>& units,
+                          std::string_view name) {
+  Step step;
+  step.name = std::string(name);
+  step.sizeBefore = uint32_t(committed_.size());
+  step.sizeAfter = uint32_t(block.size());
+  size_t estimate = 0;
+  for (const UnitChange& c : units) estimate += partSize(c.unit, committed_.size()) + partSize(c.unit, block.size());
+  need(estimate);
+  for (const UnitChange& c : units) {
+    const uint32_t start = unitStart(c.unit);
+    addPiece(step, c.unit, committed_.data() + start, partSize(c.unit, committed_.size()), block.data() + start,
+             partSize(c.unit, block.size()));
+  }
+  step.pieces.shrink_to_fit();
+  step.bytes.shrink_to_fit();
+  syncCommitted(block, units);
+  // A new step replaces whatever could have been redone.
+  while (steps_.size() > cursor_) {
+    stepBytes_ -= steps_.back().memory();
+    steps_.pop_back();
+  }
+  if (saved_ && *saved_ > cursor_) saved_.reset();
+  stepBytes_ += step.memory();
+  steps_.push_back(std::move(step));
+  ++cursor_;
+  trim();
+}
+
+void UndoHistory::trim() {
+  while (!steps_.empty() && (steps_.size() > kMaxSteps || stepBytes_ > kMaxBytes)) {
+    stepBytes_ -= steps_.front().memory();
+    steps_.pop_front();
+    if (cursor_ > 0) --cursor_;
+    if (saved_) saved_ = *saved_ == 0 ? std::optional<size_t>() : std::optional<size_t>(*saved_ - 1);
+  }
+}
+
+void UndoHistory::fold(const std::vector<uint8_t>& block, const std::vector<UnitChange>& units) {
+  std::vector<uint32_t> indices;
+  for (const UnitChange& c : units) indices.push_back(c.unit);
+  // The step that led here now leads to the folded state, and the one that can be redone
+  // starts from it; both are rebuilt before the copy moves on.
+  if (cursor_ > 0) {
+    Step& led = steps_[cursor_ - 1];
+    stepBytes_ -= led.memory();
+    rebuild(led, indices, false, block);
+    stepBytes_ += led.memory();
+  }
+  if (cursor_ < steps_.size()) {
+    Step& next = steps_[cursor_];
+    stepBytes_ -= next.memory();
+    rebuild(next, indices, true, block);
+    stepBytes_ += next.memory();
+  }
+  syncCommitted(block, units);
+}
+
+UndoHistory::Outcome UndoHistory::commit(const DiagramDatabase& db, std::string_view name, bool foldOnly) {
+  const std::vector<uint8_t>& block = db.block();
+  if (db.databaseSize() < kHeaderSize) return Outcome::Unchanged;
+  if (!active_) {
+    // After a drop the history starts again from here once there is memory for the copy.
+    try {
+      need(block.size());
+      committed_.assign(block.begin(), block.end());
+    } catch (const std::bad_alloc&) {
+      std::vector<uint8_t>().swap(committed_);
+      return Outcome::Unchanged;
+    }
+    active_ = true;
+    changed();
+    return Outcome::Unchanged;
+  }
+  try {
+    const std::vector<UnitChange> units = changedUnits(block);
+    if (units.empty()) {
+      syncCommitted(block, units);
+      return Outcome::Unchanged;
+    }
+    const bool substantive =
+        std::any_of(units.begin(), units.end(), [](const UnitChange& c) { return !c.highlightOnly; });
+    if (block.size() != committed_.size() || (substantive && !foldOnly)) {
+      newStep(block, units, name);
+      changed();
+      return Outcome::Step;
+    }
+    fold(block, units);
+    return Outcome::Folded;
+  } catch (const std::bad_alloc&) {
+    drop();
+    return Outcome::Dropped;
+  }
+}
+
+bool UndoHistory::apply(DiagramDatabase& db, const Step& step, bool toBefore) {
+  const uint32_t target = toBefore ? step.sizeBefore : step.sizeAfter;
+  uint8_t view[kViewFieldsEnd];
+  copyViewFields(view, db.data());
+  if (target > committed_.size()) need(target - committed_.size());
+  committed_.resize(target);
+  if (db.databaseSize() != target && !db.resize(target)) return false;
+  for (const Piece& p : step.pieces) {
+    const uint8_t* side = step.bytes.data() + p.data + (toBefore ? 0 : p.beforeSize);
+    const uint32_t size = toBefore ? p.beforeSize : p.afterSize;
+    std::memcpy(db.data() + p.offset, side, size);
+    std::memcpy(committed_.data() + p.offset, side, size);
+  }
+  // Undo and redo leave the view where it is.
+  copyViewFields(db.data(), view);
+  copyViewFields(committed_.data(), view);
+  return true;
+}
+
+bool UndoHistory::undo(DiagramDatabase& db) {
+  if (!active_ || !canUndo()) return false;
+  try {
+    if (!apply(db, steps_[cursor_ - 1], true)) {
+      drop();
+      return false;
+    }
+  } catch (const std::bad_alloc&) {
+    drop();
+    return false;
+  }
+  --cursor_;
+  changed();
+  return true;
+}
+
+bool UndoHistory::redo(DiagramDatabase& db) {
+  if (!active_ || !canRedo()) return false;
+  try {
+    if (!apply(db, steps_[cursor_], false)) {
+      drop();
+      return false;
+    }
+  } catch (const std::bad_alloc&) {
+    drop();
+    return false;
+  }
+  ++cursor_;
+  changed();
+  return true;
+}
+
+bool UndoHistory::revert(DiagramDatabase& db) {
+  if (!active_ || db.databaseSize() < kHeaderSize) return false;
+  copyViewFields(committed_.data(), db.data());
+  if (db.databaseSize() != committed_.size() && !db.resize(uint32_t(committed_.size()))) {
+    drop();
+    return false;
+  }
+  std::memcpy(db.data(), committed_.data(), committed_.size());
+  changed();
+  return true;
+}
+
+}  // namespace zuv

@@ -1,0 +1,145 @@
+// The undo history of the diagram block: the differences between the states the user's
+// operations left, and a copy of the last committed state to find the next one by.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "database/diagram_database.h"
+
+namespace zuv {
+
+// The block is compared in units: the header in 256-byte pieces, then one unit per record
+// stride (the grid goes on past the record area, over the block's trailing bytes). A step
+// keeps, for each unit that changed, the changed span before and after, and the block's
+// size before and after; nothing else.
+//
+// Never a step on their own: the view fields of the header (checksum, view origin, zoom
+// level), which are view state and which undo and redo leave as they are, and the highlight
+// marks of records (selection state), which are kept with the state they were changed in.
+class UndoHistory {
+ public:
+  // The history forgets its oldest steps beyond 100 steps or 256 MB of steps, whichever
+  // comes first.
+  static constexpr size_t kMaxSteps = 100;
+  static constexpr size_t kMaxBytes = size_t(256) << 20;
+
+  enum class Outcome {
+    Unchanged,  // nothing but view fields differs from the committed state
+    Step,       // a new step
+    Folded,     // the changes were added to the current state without a step
+    Dropped,    // memory ran out: the history has been emptied
+  };
+
+  // Starts afresh on the block as it stands: no steps, and this state is the one on disk.
+  // False when the copy could not be taken (the history is dropped).
+  bool restart(const DiagramDatabase& db);
+  // Compares the block with the committed state. Changes beyond the view fields and the
+  // highlight marks become a step named `name`; other changes, and any change when `fold`
+  // is set, are added to the current state (so that undo leaves them in place), except
+  // that a changed block size is always a step.
+  Outcome commit(const DiagramDatabase& db, std::string_view name, bool fold);
+  // Puts the committed state back (an operation given up half-way). False when the block
+  // could not be resized (the history is dropped and the block is as it was).
+  bool revert(DiagramDatabase& db);
+  // One step back or forward; false when there is none or the block could not be resized
+  // (the history is then dropped and the block is as it was).
+  bool undo(DiagramDatabase& db);
+  bool redo(DiagramDatabase& db);
+
+  size_t undoCount() const { return cursor_; }
+  size_t redoCount() const { return steps_.size() - cursor_; }
+  bool canUndo() const { return cursor_ > 0; }
+  bool canRedo() const { return cursor_ < steps_.size(); }
+  std::string_view undoName() const { return canUndo() ? std::string_view(steps_[cursor_ - 1].name) : ""; }
+  std::string_view redoName() const { return canRedo() ? std::string_view(steps_[cursor_].name) : ""; }
+
+  // The current state is the one on disk / no state of the history is.
+  void markSaved() { saved_ = cursor_; }
+  void forgetSaved() { saved_.reset(); }
+  bool atSavedState() const { return saved_ && *saved_ == cursor_; }
+
+  // An operation (a placement, a drag, a group move) has begun and not yet ended; its name
+  // is the step's when it ends.
+  void beginOperation(std::string_view name);
+  void endOperation();
+  bool operationPending() const { return operation_.has_value(); }
+  std::string_view operationName() const { return operation_ ? std::string_view(*operation_) : ""; }
+
+  // True once after the history was dropped for want of memory, so the shell can say so.
+  bool takeDropped() { return std::exchange(droppedNotice_, false); }
+  // Memory held by the steps, and by the committed copy of the block.
+  size_t stepBytes() const { return stepBytes_; }
+  size_t copyBytes() const { return committed_.capacity(); }
+  size_t stepCount() const { return steps_.size(); }
+  const std::vector<uint8_t>& committed() const { return committed_; }
+
+  // The most memory the history may take (steps and copy); beyond it an allocation fails as
+  // if the machine had run out (tests of the drop).
+  void setAllocationLimit(std::optional<size_t> limit) { allocationLimit_ = limit; }
+  // Called whenever what Undo and Redo offer may have changed.
+  void setListener(std::function<void()> listener) { listener_ = std::move(listener); }
+
+  // Nesting of the window's messages: only the outermost one takes steps (shell state).
+  int messageDepth = 0;
+  // Save wrote the block during this message: the saved mark moves at its end.
+  bool savedDuringMessage = false;
+  // A paint ran inside this message: what it derived is folded at the end.
+  bool paintedDuringMessage = false;
+
+ private:
+  struct Piece {
+    uint32_t offset, beforeSize, afterSize;
+    size_t data;  // index of the before bytes in Step::bytes; the after bytes follow them
+  };
+  struct Step {
+    std::string name;
+    uint32_t sizeBefore = 0, sizeAfter = 0;
+    std::vector<Piece> pieces;  // in increasing offset, at most one per unit
+    std::vector<uint8_t> bytes;
+    size_t memory() const;
+  };
+  struct UnitChange {
+    uint32_t unit;
+    bool highlightOnly;
+  };
+
+  std::vector<UnitChange> changedUnits(const std::vector<uint8_t>& block) const;
+  void addPiece(Step& step, uint32_t unit, const uint8_t* before, uint32_t beforeSize, const uint8_t* after,
+                uint32_t afterSize) const;
+  // The bytes of a unit on one side of a step, the committed copy being the other side.
+  std::vector<uint8_t> unitImage(const Step& step, uint32_t unit, bool before) const;
+  // A step's pieces with those of `units` rebuilt from the given images of the two sides.
+  void rebuild(Step& step, const std::vector<uint32_t>& units, bool rebaseBefore,
+               const std::vector<uint8_t>& block) const;
+  void newStep(const std::vector<uint8_t>& block, const std::vector<UnitChange>& units, std::string_view name);
+  void fold(const std::vector<uint8_t>& block, const std::vector<UnitChange>& units);
+  void syncCommitted(const std::vector<uint8_t>& block, const std::vector<UnitChange>& units);
+  bool apply(DiagramDatabase& db, const Step& step, bool toBefore);
+  void trim();
+  void drop();
+  void need(size_t bytes) const;
+  void changed() const {
+    if (listener_) listener_();
+  }
+
+  std::vector<uint8_t> committed_;
+  bool active_ = false;
+  std::deque<Step> steps_;
+  size_t cursor_ = 0;  // steps_[cursor_ - 1] led to the current state
+  std::optional<size_t> saved_;
+  size_t stepBytes_ = 0;
+  std::optional<std::string> operation_;
+  bool droppedNotice_ = false;
+  std::optional<size_t> allocationLimit_;
+  std::function<void()> listener_;
+};
+
+}  // namespace zuv

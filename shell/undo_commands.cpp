@@ -1,0 +1,166 @@
+// Undo, Redo and the points where the history takes its steps.
+#include "shell/undo_commands.h"
+
+#include <array>
+
+#include "editing/element_dialog_kind.h"
+#include "editing/repaint_requests.h"
+#include "session/editor.h"
+#include "shell/command_ids.h"
+#include "shell/menu_layout.h"
+#include "view/hit_testing.h"
+#include "view/view_ops.h"
+#include "view/view_transform.h"
+
+namespace zuv {
+namespace {
+
+bool isRectangleMode(int mode) { return mode == EM_RECT_ARMED || mode == EM_RECT_ANCHORED || mode == EM_RECT_DRAGGING; }
+
+// The name of an operation that began without a command naming it.
+std::string_view operationOfMode(const Editor& e) {
+  if (!e.highlights.duplicates.empty()) return "Duplicate";
+  if (e.highlights.groupMovePending) return "Move";
+  switch (e.edit.editMode) {
+    case EM_DRAGGING: return "Drag";
+    case EM_NEW_FOLLOWING:
+    case EM_NEW_PLACING: return "Placement";
+    default: return isRectangleMode(e.edit.editMode) ? "Selection rectangle" : "Edit";
+  }
+}
+
+// After the block was put back: nothing the editor held of the old block stays.
+void afterRestore(Editor& e) {
+  const bool rectangle = isRectangleMode(e.edit.editMode);
+  e.resetEditorReferences();
+  e.highlights.duplicates.clear();
+  e.highlights.groupMovePending = false;
+  if (rectangle) e.host.setCursorShape(CursorShape::Arrow);
+  e.diagramChanged = !e.history.atSavedState();
+  fullRepaint(e, true);
+}
+
+const MenuEntry* findItem(const std::vector<MenuEntry>& entries, uint16_t command) {
+  for (const MenuEntry& entry : entries) {
+    if (entry.kind == MenuEntry::Kind::Item && entry.command == command) return &entry;
+    if (const MenuEntry* found = findItem(entry.children, command)) return found;
+  }
+  return nullptr;
+}
+
+struct NamedCommand {
+  uint16_t command;
+  std::string_view name;
+};
+// Commands whose step is not named after their menu item, or that have none.
+constexpr std::array kCommandNames = {
+    NamedCommand{IDM_DUPLICATE_SELECTED, "Duplicate"},
+    NamedCommand{IDM_MOVE_SELECTED, "Move"},
+    NamedCommand{IDM_GENERATE_CODE, "Generate code"},
+    NamedCommand{IDM_INTER_TASK_WIRE, "Inter-task wire"},
+    NamedCommand{IDM_SIGNAL_WIRE_2WAY, "Signal wire, 2-way"},
+    NamedCommand{IDM_TOGGLE_ACTION_EXIT, "Action exit"},
+};
+
+}  // namespace
+
+HistoryScope::HistoryScope(Editor& editor, MessageRole role, std::string_view name)
+    : editor_(editor), role_(role), name_(name) {
+  if (++editor_.history.messageDepth > 1 && role == MessageRole::Paint) editor_.history.paintedDuringMessage = true;
+}
+
+HistoryScope::~HistoryScope() {
+  // Messages that arrive inside this one (a paint at once, a dialog's repaints) belong to it.
+  if (editor_.history.messageDepth == 1) finish();
+  --editor_.history.messageDepth;
+}
+
+void HistoryScope::finish() {
+  UndoHistory& h = editor_.history;
+  if (operationInProgress(editor_)) {
+    if (!h.operationPending()) h.beginOperation(name_.empty() ? operationOfMode(editor_) : name_);
+    // The file holds a state half-way through the operation, which no step will restore.
+    if (h.savedDuringMessage) h.forgetSaved();
+  } else {
+    const bool ended = h.operationPending();
+    const std::string name(ended ? h.operationName() : name_.empty() ? operationOfMode(editor_) : name_);
+    if (ended) h.endOperation();
+    // A timer tick's repaint while scrolling derives what comes into view: no step.
+    if (role_ == MessageRole::Paint || (role_ == MessageRole::Passive && !ended && h.paintedDuringMessage))
+      h.commit(editor_.db, name, true);
+    else if (role_ == MessageRole::Operation || ended)
+      h.commit(editor_.db, name, false);
+    if (h.savedDuringMessage) h.markSaved();
+  }
+  h.savedDuringMessage = h.paintedDuringMessage = false;
+  if (h.takeDropped()) editor_.host.messageBox(kHistoryDroppedMessage, kCaptionTalvex, MessageIcon::Warning);
+}
+
+bool operationInProgress(const Editor& e) {
+  switch (e.edit.editMode) {
+    case EM_NEW_FOLLOWING:
+    case EM_NEW_PLACING:
+    case EM_DRAGGING:
+    case EM_RECT_ANCHORED:
+    case EM_RECT_DRAGGING: return true;
+    default: return e.highlights.groupMovePending || !e.highlights.duplicates.empty();
+  }
+}
+
+void undoCommand(Editor& e) {
+  UndoHistory& h = e.history;
+  if (h.operationPending() || operationInProgress(e)) {
+    // What the operation has changed so far goes; the steps before it stay.
+    h.revert(e.db);
+    h.endOperation();
+  } else if (!h.undo(e.db)) {
+    return;
+  }
+  afterRestore(e);
+}
+
+void redoCommand(Editor& e) {
+  if (!redoAvailable(e) || !e.history.redo(e.db)) return;
+  afterRestore(e);
+}
+
+bool undoAvailable(const Editor& e) { return e.history.operationPending() || e.history.canUndo(); }
+bool redoAvailable(const Editor& e) { return !e.history.operationPending() && e.history.canRedo(); }
+
+std::string undoItemText(const Editor& e) {
+  const UndoHistory& h = e.history;
+  const std::string_view name = h.operationPending() ? h.operationName() : h.undoName();
+  return undoAvailable(e) ? "Undo " + std::string(name) : "Undo";
+}
+
+std::string redoItemText(const Editor& e) {
+  return redoAvailable(e) ? "Redo " + std::string(e.history.redoName()) : "Redo";
+}
+
+std::string_view commandOperationName(uint16_t command) {
+  for (const NamedCommand& c : kCommandNames)
+    if (c.command == command) return c.name;
+  for (const Menu& menu : mainMenuBar())
+    if (const MenuEntry* item = findItem(menu.entries, command)) {
+      std::string_view text = item->text;
+      if (text.ends_with("...")) text.remove_suffix(3);
+      return text;
+    }
+  return {};
+}
+
+std::string_view keyOperationName(const Editor& e, int virtualKey) {
+  if (virtualKey != VK_DELETE) return {};
+  return e.host.ctrlDown() ? "Delete last placed" : "Delete";
+}
+
+std::string_view rightButtonOperationName(Editor& e, int clientX, int clientY) {
+  if (e.edit.editMode != EM_IDLE) return {};
+  const Point p = clientToWorld(e, clientX, clientY);
+  const Record element = elementAtPoint(e, p.x, p.y);
+  return element ? elementDialogTitle(elementDialogFor(element)) : std::string_view();
+}
+
+void noteDiagramSaved(Editor& e) { e.history.savedDuringMessage = true; }
+
+}  // namespace zuv

@@ -1,0 +1,52 @@
+// Undo and redo as a user meets them: tests/fixtures/undo/every_operation.replay performs
+// each kind of change to the worked example, undoes them all (the diagram is the start's,
+// byte for byte) and redoes them all (the diagram after the last one), then saves, undoes
+// and saves again. The printed output, with the Edit menu's items and diagramChanged after
+// each step, must equal the script's .out, and the file on disk must hold the restored
+// diagram.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "cli/zuv_runner.h"
+#include "database/diagram_database.h"
+#include "files/zuv_format.h"
+
+namespace zuv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixtures = fs::path(ZUV_SOURCE_DIR) / "tests/fixtures/undo";
+const fs::path kWork = fs::path(ZUV_BINARY_DIR) / "tests/undo-replay";
+
+void writeBlock(const DiagramDatabase& db, const fs::path& path) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(db.data()), db.databaseSize());
+}
+
+TEST(UndoReplay, EveryOperationUndoneAndRedoneByteForByte) {
+  fs::remove_all(kWork);
+  fs::create_directories(kWork);
+  const std::string example = readText(fs::path(ZUV_SOURCE_DIR) / "examples/worked-example.zuv");
+  DiagramDatabase db;
+  db.replaceBlock(std::vector<uint8_t>(example.begin(), example.end()));
+  writeBlock(db, kWork / "start.zuv");
+  // The template import's source: the same diagram with other settings.
+  db.setSourceExtension("H");
+  prepareForSave(db, 4, 4);
+  writeBlock(db, kWork / "settings.zuv");
+
+  const fs::path script = kFixtures / "every_operation.replay";
+  const RunResult replay = runZuv("replay start.zuv '" + script.string() + "' -o result.zuv", kWork);
+  EXPECT_EQ(replay.exitCode, 0) << replay.out << replay.err;
+  EXPECT_EQ(replay.out, readText(kFixtures / "every_operation.out"));
+  // The last Save wrote the diagram as it stands after the last Undo, which -o writes too.
+  const std::string saved = readText(kWork / "start.zuv"), result = readText(kWork / "result.zuv");
+  EXPECT_GT(saved.size(), example.size());
+  EXPECT_TRUE(saved == result) << saved.size() << " bytes saved, " << result.size() << " written by -o";
+}
+
+}  // namespace
+}  // namespace zuv::test

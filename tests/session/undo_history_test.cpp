@@ -1,0 +1,165 @@
+// The undo history on a block changed by hand: what makes a step, byte-exact undo and redo
+// across size changes, derived values folded into the current state, the bounds, the saved
+// mark, and a drop for want of memory that leaves the diagram alone.
+#include "session/undo_history.h"
+
+#include <gtest/gtest.h>
+
+namespace zuv {
+namespace {
+
+class UndoHistoryTest : public ::testing::Test {
+ protected:
+  UndoHistoryTest() { h.restart(db); }
+  Record record(uint32_t i) { return db.recordAt(i); }
+  std::vector<uint8_t> block() const { return db.block(); }
+
+  DiagramDatabase db;
+  UndoHistory h;
+};
+
+TEST_F(UndoHistoryTest, OnlyChangesBeyondViewFieldsAndHighlightMarksAreSteps) {
+  struct Case {
+    const char* name;
+    void (*change)(DiagramDatabase&);
+    UndoHistory::Outcome outcome;
+  };
+  const Case cases[] = {
+      {"zoom, view origin, checksum",
+       [](DiagramDatabase& d) { d.setZoomLevel(2), d.setViewOriginX(40), d.setChecksum(7); },
+       UndoHistory::Outcome::Unchanged},
+      {"a highlight mark", [](DiagramDatabase& d) { d.recordAt(3).setMarkFlags(0x80); }, UndoHistory::Outcome::Folded},
+      {"a mark and a field", [](DiagramDatabase& d) { d.recordAt(3).setMarkFlags(0), d.recordAt(4).setX(9); },
+       UndoHistory::Outcome::Step},
+      {"a header setting", [](DiagramDatabase& d) { d.setIndentSpaces(4); }, UndoHistory::Outcome::Step},
+      {"trailing bytes", [](DiagramDatabase& d) { d.data()[d.databaseSize() - 1] = 1; }, UndoHistory::Outcome::Step},
+  };
+  size_t steps = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change(db);
+    EXPECT_EQ(h.commit(db, c.name, false), c.outcome);
+    if (c.outcome == UndoHistory::Outcome::Step) ++steps;
+    EXPECT_EQ(h.undoCount(), steps);
+    EXPECT_EQ(h.committed(), block());
+  }
+  // Folding (a paint's write-back) never makes a step unless the size changed.
+  record(5).setFlowLevel(3);
+  EXPECT_EQ(h.commit(db, "paint", true), UndoHistory::Outcome::Folded);
+  ASSERT_TRUE(db.resize(db.databaseSize() + kRecordSize));
+  EXPECT_EQ(h.commit(db, "grown", true), UndoHistory::Outcome::Step);
+}
+
+TEST_F(UndoHistoryTest, UndoAndRedoRestoreEveryStateByteForByteKeepingTheView) {
+  std::vector<std::vector<uint8_t>> states{block()};
+  // A record appended, a field changed in one record and the header, the diagram cut back.
+  ASSERT_TRUE(db.resize(db.databaseSize() + 3 * kRecordSize));
+  db.setRecordCount(13);
+  record(12).setStatus(0x21), record(12).setLabel("new");
+  h.commit(db, "Node", false);
+  states.push_back(block());
+  record(12).setX(120), db.setProjectNumber(5);
+  h.commit(db, "Drag", false);
+  states.push_back(block());
+  ASSERT_TRUE(db.resize(kTemplateSize));
+  db.setRecordCount(0);
+  h.commit(db, "Delete entire diagram", false);
+  states.push_back(block());
+  db.setZoomLevel(-2);
+  for (size_t i = states.size() - 1; i > 0; --i) {
+    ASSERT_TRUE(h.undo(db));
+    EXPECT_EQ(db.zoomLevel(), -2) << "undo leaves the zoom alone";
+    db.setZoomLevel(0);
+    EXPECT_EQ(block(), states[i - 1]) << "after undoing step " << i;
+    db.setZoomLevel(-2);
+  }
+  EXPECT_FALSE(h.undo(db));
+  EXPECT_EQ(h.redoName(), "Node");
+  for (size_t i = 1; i < states.size(); ++i) {
+    ASSERT_TRUE(h.redo(db));
+    db.setZoomLevel(0);
+    EXPECT_EQ(block(), states[i]) << "after redoing step " << i;
+    db.setZoomLevel(-2);
+  }
+  EXPECT_FALSE(h.redo(db));
+}
+
+TEST_F(UndoHistoryTest, FoldedWriteBacksJoinTheStateTheyWereDerivedIn) {
+  const std::vector<uint8_t> before = block();
+  record(2).setStatus(0x21), record(2).setX(50);
+  h.commit(db, "Node", false);
+  // The paint after the step derives values of the new element and of another one.
+  record(2).setFlowLevel(4), record(7).setWireCurveEndX(99);
+  h.commit(db, "", true);
+  const std::vector<uint8_t> painted = block();
+  ASSERT_TRUE(h.undo(db));
+  EXPECT_EQ(block(), before);
+  ASSERT_TRUE(h.redo(db));
+  EXPECT_EQ(block(), painted);
+  // After an undo a fold joins the state undone to, and the step to redo starts from it.
+  ASSERT_TRUE(h.undo(db));
+  record(7).setWireCurveEndX(5);
+  h.commit(db, "", true);
+  const std::vector<uint8_t> repainted = block();
+  ASSERT_TRUE(h.redo(db));
+  EXPECT_EQ(block(), painted);
+  ASSERT_TRUE(h.undo(db));
+  EXPECT_EQ(block(), repainted);
+}
+
+TEST_F(UndoHistoryTest, BoundsSavedMarkAndANewStepAfterUndo) {
+  h.markSaved();
+  for (int i = 1; i <= int(UndoHistory::kMaxSteps) + 1; ++i) {
+    record(0).setX(i);
+    h.commit(db, "Drag", false);
+  }
+  EXPECT_EQ(h.stepCount(), UndoHistory::kMaxSteps);
+  EXPECT_FALSE(h.atSavedState()) << "the saved state's step is forgotten";
+  h.markSaved();
+  ASSERT_TRUE(h.undo(db));
+  ASSERT_TRUE(h.undo(db));
+  EXPECT_FALSE(h.atSavedState());
+  ASSERT_TRUE(h.redo(db));
+  ASSERT_TRUE(h.redo(db));
+  EXPECT_TRUE(h.atSavedState());
+  ASSERT_TRUE(h.undo(db));
+  record(1).setX(7);
+  h.commit(db, "Other", false);
+  EXPECT_FALSE(h.canRedo());
+  EXPECT_FALSE(h.atSavedState());
+  ASSERT_TRUE(h.undo(db));
+  EXPECT_FALSE(h.atSavedState()) << "the saved state could only be redone, and that is gone";
+}
+
+TEST_F(UndoHistoryTest, AStepCostsWhatChangedNotTheDiagram) {
+  ASSERT_TRUE(db.resize(kHeaderSize + 5000 * kRecordSize));
+  db.setRecordCount(5000);
+  h.restart(db);
+  record(4000).setX(1), record(4000).setCenterX(17);
+  h.commit(db, "Drag", false);
+  EXPECT_LT(h.stepBytes(), 512u);
+}
+
+TEST_F(UndoHistoryTest, RunningOutOfMemoryDropsTheHistoryAndLeavesTheDiagram) {
+  record(0).setX(1);
+  h.commit(db, "Drag", false);
+  h.setAllocationLimit(h.copyBytes() + h.stepBytes() + 16);
+  ASSERT_TRUE(db.resize(db.databaseSize() + kRecordSize));
+  db.setRecordCount(11);
+  const std::vector<uint8_t> changed = block();
+  EXPECT_EQ(h.commit(db, "Node", false), UndoHistory::Outcome::Dropped);
+  EXPECT_TRUE(h.takeDropped());
+  EXPECT_FALSE(h.takeDropped());
+  EXPECT_FALSE(h.canUndo());
+  EXPECT_EQ(block(), changed);
+  // With memory again the history starts over from the diagram as it stands.
+  h.setAllocationLimit(std::nullopt);
+  h.commit(db, "", false);
+  record(1).setX(3);
+  EXPECT_EQ(h.commit(db, "Drag", false), UndoHistory::Outcome::Step);
+  ASSERT_TRUE(h.undo(db));
+  EXPECT_EQ(block(), changed);
+}
+
+}  // namespace
+}  // namespace zuv
