@@ -150,10 +150,9 @@ void BM_FullRepaintWithoutPixels(benchmark::State& state) {
 }
 BENCHMARK(BM_FullRepaintWithoutPixels)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
 
-// Opening the crowded diagram (no curve drawn yet, colour-coded rings and white-space
-// bands): the first full repaint and the follow-ups the levels ask for.
-void BM_OpenAndSettle(benchmark::State& state) {
-  Canvas& c = crowded();
+// Opens the canvas's diagram afresh on every iteration (untimed) and times the repaints
+// until its levels settle; the paints it took are a counter.
+void timeOpenAndSettle(benchmark::State& state, Canvas& c) {
   Workers workers(state, 0);
   int paints = 0;
   for (auto _ : state) {
@@ -163,6 +162,12 @@ void BM_OpenAndSettle(benchmark::State& state) {
     paints = c.settle();
   }
   state.counters["paints"] = paints;
+}
+
+// Opening the crowded diagram (no curve drawn yet, colour-coded rings and white-space
+// bands): the first full repaint and the follow-ups the levels ask for.
+void BM_OpenAndSettle(benchmark::State& state) {
+  timeOpenAndSettle(state, crowded());
   state.counters["longest_chain"] = diagram().longestChain;
 }
 BENCHMARK(BM_OpenAndSettle)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
@@ -171,16 +176,7 @@ BENCHMARK(BM_OpenAndSettle)->Unit(benchmark::kMillisecond)->UseRealTime()->Measu
 // colour-coded rings (1) or white-space bands as well (3): full repaints until the levels
 // settle. Compare with BM_ChainRepaint, one repaint of the settled chain.
 void BM_ChainOpenAndSettle(benchmark::State& state) {
-  Canvas& c = chain(state.range(0), uint8_t(state.range(1)));
-  Workers workers(state, 0);
-  int paints = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    c.open();
-    state.ResumeTiming();
-    paints = c.settle();
-  }
-  state.counters["paints"] = paints;
+  timeOpenAndSettle(state, chain(state.range(0), uint8_t(state.range(1))));
 }
 BENCHMARK(BM_ChainOpenAndSettle)
     ->ArgsProduct({{0, 1}, {1, 3}})
