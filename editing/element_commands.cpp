@@ -2,17 +2,11 @@
 #include "editing/element_commands.h"
 
 #include "editing/selection_modes.h"
+#include "files/open_save.h"
 #include "session/editor.h"
 #include "view/view_transform.h"
 
 namespace zuv {
-
-namespace {
-
-constexpr std::string_view kResizeFailedMessage =
-    "E009: Oh dear. TALVEX failed to resize a RAM block. Exiting from TALVEX.";
-
-}  // namespace
 
 Record createNewElement(Editor& editor, NewElement kind) {
   if (editor.edit.editMode != EM_IDLE) return {};

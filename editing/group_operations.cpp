@@ -10,13 +10,12 @@
 #include "editing/repaint_requests.h"
 #include "editing/selection.h"
 #include "editing/selection_modes.h"
+#include "files/open_save.h"
 #include "session/editor.h"
 #include "view/view_transform.h"
 
 namespace zuv {
 namespace {
-
-constexpr std::string_view kResizeFailed = "E009: Oh dear. TALVEX failed to resize a RAM block. Exiting from TALVEX.";
 
 // Index of the original with this link among the first n entries, or -1.
 int positionOf(const std::vector<Record>& originals, size_t n, uint32_t link) {
@@ -107,7 +106,7 @@ void duplicateHighlighted(Editor& editor) {
   editor.diagramChanged = true;
   if (!grown) {
     editor.highlights.duplicates.clear();
-    editor.host.messageBox(kResizeFailed, kCaptionProgramError, MessageIcon::Warning);
+    editor.host.messageBox(kResizeFailedMessage, kCaptionProgramError, MessageIcon::Warning);
     editor.host.destroyWindow();
   }
 }
