@@ -16,8 +16,8 @@ int64_t floorDiv(int64_t a, int64_t b) {
 }  // namespace
 
 ScaledSurface::ScaledSurface(Surface& target, int64_t numerator, int64_t denominator)
-    : target_(target), numerator_(numerator > 0 ? numerator : 1), denominator_(denominator > 0 ? denominator : 1) {
-  logical_ = target_.mapping();
+    : ForwardingSurface(target), numerator_(numerator > 0 ? numerator : 1), denominator_(denominator > 0 ? denominator : 1) {
+  logical_ = target.mapping();
   setMapping(logical_);
 }
 
@@ -35,7 +35,7 @@ void ScaledSurface::setMapping(const SurfaceMapping& mapping) {
   device.denominator = mapping.denominator * denominator_;
   device.originX = floorDiv(mapping.originX * numerator_, denominator_);
   device.originY = floorDiv(mapping.originY * numerator_, denominator_);
-  target_.setMapping(device);
+  target().setMapping(device);
 }
 
 }  // namespace zuv

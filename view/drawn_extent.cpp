@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/forwarding_surface.h"
 #include "session/editor.h"
 #include "session/view_state.h"
 #include "view/paint_context.h"
@@ -22,9 +23,9 @@ namespace {
 
 // Keeps the pens, brushes and fonts of a real surface (for text metrics) at the identity
 // mapping, and grows a box by everything drawn, in world units.
-class ExtentSurface : public Surface {
+class ExtentSurface : public ForwardingSurface {
  public:
-  ExtentSurface(WorldBox& box, Surface& metrics) : box_(box), metrics_(metrics) {
+  ExtentSurface(WorldBox& box, Surface& metrics) : ForwardingSurface(metrics), box_(box), metrics_(metrics) {
     old_ = metrics_.mapping();
     metrics_.setMapping({});
   }
@@ -32,16 +33,6 @@ class ExtentSurface : public Surface {
   ExtentSurface(const ExtentSurface&) = delete;
   ExtentSurface& operator=(const ExtentSurface&) = delete;
 
-  Pen selectPen(const Pen& pen) override { return metrics_.selectPen(pen); }
-  Brush selectBrush(const Brush& brush) override { return metrics_.selectBrush(brush); }
-  Font selectFont(const Font& font) override { return metrics_.selectFont(font); }
-  Color setTextColor(Color color) override { return metrics_.setTextColor(color); }
-  TextBackground setTextBackground(TextBackground mode) override { return metrics_.setTextBackground(mode); }
-  Color setBackgroundColor(Color color) override { return metrics_.setBackgroundColor(color); }
-  Pen pen() const override { return metrics_.pen(); }
-  Brush brush() const override { return metrics_.brush(); }
-  Font font() const override { return metrics_.font(); }
-  Color textColor() const override { return metrics_.textColor(); }
   // The renderers' mapping is not needed: everything is measured in world units.
   void setMapping(const SurfaceMapping&) override {}
   SurfaceMapping mapping() const override { return {}; }
@@ -66,11 +57,13 @@ class ExtentSurface : public Surface {
     const int64_t left = align == TextAlign::Right ? int64_t(x) - s.width : x;
     box_.add(left, y, left + s.width, int64_t(y) + s.height);
   }
-  Size measureMultiLineText(std::string_view text) override { return metrics_.measureMultiLineText(text); }
   void invertEllipse(int32_t l, int32_t t, int32_t r, int32_t b) override { box_.add(l, t, r, b); }
   void invertRectangle(int32_t l, int32_t t, int32_t r, int32_t b) override { box_.add(l, t, r, b); }
   // The window frame is not part of the picture.
   void frameText(int32_t, int32_t, std::string_view, const FrameTextStyle&) override {}
+  // Nothing is drawn on the metrics surface, so it keeps no batch.
+  void beginBatch() override {}
+  void endBatch() override {}
 
  private:
   // A shape with the current pen's width around its outline.
