@@ -457,12 +457,14 @@ struct LineWalk {
   int64_t err;
 };
 
-// Bresenham's walk of `major` steps from p, plotting each pixel before it steps: one pixel
-// along the major axis per step, and one along the minor axis too while the error term
-// is positive. The unit step (+1 or -1, a column) is a constant; the other step is a row.
-// Returns the pixel reached.
+// Bresenham's walk from p, plotting each pixel before it steps: one pixel along the major
+// axis per step, and one along the minor axis too while the error term is positive. The
+// unit step (+1 or -1, a column) is a constant; the other step is a row. Steps
+// from..from+count-1 of the walk are plotted (a band draws its rows of a longer line;
+// `from` is 0 for walks of 2^30 steps or more); returns the pixel reached.
 template <int64_t kUnit, bool kUnitIsMajor>
-uint32_t* walkLine(uint32_t* p, int64_t major, int64_t minor, int64_t rowStep, uint32_t pixel) {
+uint32_t* walkLine(uint32_t* p, int64_t major, int64_t minor, int64_t rowStep, int64_t from, int64_t count,
+                   uint32_t pixel) {
   const int64_t majorStep = kUnitIsMajor ? kUnit : rowStep;
   const int64_t minorStep = kUnitIsMajor ? rowStep : kUnit;
   const int64_t up = 2 * minor, down = 2 * minor - 2 * major;
@@ -475,17 +477,19 @@ uint32_t* walkLine(uint32_t* p, int64_t major, int64_t minor, int64_t rowStep, u
   // The four walkers below are independent, so their steps overlap in the processor.
   // Starting at 2 minor - major, the error term stays in (2 minor - 2 major, 2 minor], so
   // the walk has made floor((2 minor s + major - 1) / (2 major)) minor steps after s steps:
-  // each quarter's walker starts where the walk would be.
+  // each walker starts where the walk would be (worked out in 64 bits for walks below
+  // 2^30 steps; longer ones are walked in one piece from their start).
   auto at = [&](int64_t s) {
     const int64_t n = (2 * minor * s + major - 1) / (2 * major);
     return LineWalk{p + s * majorStep + n * minorStep, 2 * minor - major + 2 * minor * s - 2 * major * n};
   };
-  const int64_t q = major >= kSplitLength && major < (int64_t(1) << 30) ? major / 4 : 0;
-  LineWalk a{p, 2 * minor - major}, b = a, c = a, d = a;
+  const bool small = major < (int64_t(1) << 30);
+  const int64_t q = count >= kSplitLength && small ? count / 4 : 0;
+  LineWalk a = from > 0 && small ? at(from) : LineWalk{p, 2 * minor - major}, b = a, c = a, d = a;
   if (q > 0) {
-    b = at(q);
-    c = at(2 * q);
-    d = at(3 * q);
+    b = at(from + q);
+    c = at(from + 2 * q);
+    d = at(from + 3 * q);
   }
   for (int64_t i = 0; i < q; ++i) {
     step(a);
@@ -493,7 +497,7 @@ uint32_t* walkLine(uint32_t* p, int64_t major, int64_t minor, int64_t rowStep, u
     step(c);
     step(d);
   }
-  for (int64_t i = 4 * q; i < major; ++i) step(d);
+  for (int64_t i = 4 * q; i < count; ++i) step(d);
   return d.p;
 }
 
@@ -623,10 +627,12 @@ void PixelRaster::thinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint3
     const int64_t columnStep = ax < bx ? 1 : -1;
     p = dx >= dy ? walkShortLine(p, dx, dy, columnStep, rowStep, pixel)
                  : walkShortLine(p, dy, dx, rowStep, columnStep, pixel);
-  } else if (dx >= dy)
-    p = ax < bx ? walkLine<1, true>(p, dx, dy, rowStep, pixel) : walkLine<-1, true>(p, dx, dy, rowStep, pixel);
-  else
-    p = ax < bx ? walkLine<1, false>(p, dy, dx, rowStep, pixel) : walkLine<-1, false>(p, dy, dx, rowStep, pixel);
+  } else if (dx >= dy) {
+    p = ax < bx ? walkLine<1, true>(p, dx, dy, rowStep, 0, dx, pixel) : walkLine<-1, true>(p, dx, dy, rowStep, 0, dx, pixel);
+  } else {
+    p = ax < bx ? walkLine<1, false>(p, dy, dx, rowStep, 0, dy, pixel)
+                : walkLine<-1, false>(p, dy, dx, rowStep, 0, dy, pixel);
+  }
   if (endClipped) *p = pixel;
 }
 
@@ -646,7 +652,17 @@ void PixelRaster::thinLineInRows(int64_t ax, int64_t ay, int64_t bx, int64_t by,
     s0 = std::clamp<int64_t>(from, 0, major);
     s1 = std::clamp<int64_t>(to, 0, major);
   }
-  if (s0 < s1) {
+  if (s1 - s0 >= kSplitLength && major < kSmallWalk) {
+    // A long stretch: the interleaved walk, its walkers started where the whole walk would be.
+    uint32_t* origin = bits_ + ay * int64_t(stride_) + ax;
+    const int64_t rowStep = sy * int64_t(stride_);
+    if (xMajor)
+      sx > 0 ? walkLine<1, true>(origin, major, minor, rowStep, s0, s1 - s0, pixel)
+             : walkLine<-1, true>(origin, major, minor, rowStep, s0, s1 - s0, pixel);
+    else
+      sx > 0 ? walkLine<1, false>(origin, major, minor, rowStep, s0, s1 - s0, pixel)
+             : walkLine<-1, false>(origin, major, minor, rowStep, s0, s1 - s0, pixel);
+  } else if (s0 < s1) {
     const int64_t n = int64_t(minorStepsAfter(s0, major, minor));
     const int64_t x = ax + sx * (xMajor ? s0 : n), y = ay + sy * (xMajor ? n : s0);
     const int64_t rowStep = sy * int64_t(stride_);

@@ -14,6 +14,7 @@
 #include "app/qtgui/device_shapes.h"
 #include "app/qtgui/glyph_cache.h"
 #include "app/qtgui/paint_threads.h"
+#include "app/qtgui/shape_list.h"
 #include "platform/text_lines.h"
 
 namespace zuv {

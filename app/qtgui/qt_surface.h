@@ -12,6 +12,7 @@
 namespace zuv {
 
 class FontGlyphs;
+class ShapeList;
 
 // Shapes are drawn by an integer span rasterizer straight into the image (GDI-like boxes:
 // right and bottom edges excluded), texts from cached unantialiased glyphs, so erasing in
