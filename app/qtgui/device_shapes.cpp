@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "app/qtgui/glyph_cache.h"
@@ -54,6 +55,14 @@ int64_t roundSmall(double v) {
   return t + (f >= 0.5) - (f <= -0.5);
 }
 
+// The flattened points of the last curve drawn on this thread, by its 7 points.
+struct FlatCurve {
+  std::array<double, 14> key;
+  std::array<int, 2> steps = {0, 0};  // of each cubic; 0 until it is flattened
+  std::array<std::array<int64_t, 2 * 513>, 2> points;
+};
+thread_local FlatCurve lastCurve;
+
 // Two cubics (points 0..3 and 3..6), each flattened into chords within a quarter pixel of
 // it, drawn as one stroke.
 void drawCurve(PixelRaster& raster, const double* d, int pen, uint32_t pixel) {
@@ -73,8 +82,13 @@ void drawCurve(PixelRaster& raster, const double* d, int pen, uint32_t pixel) {
       return;
   }
   PixelRaster::Stroke stroke(raster, pen, pixel);
-  // The points of a cubic are all computed before any is drawn: their divisions overlap.
-  std::array<int64_t, 2 * 513> xy;
+  // A wire's white-space band and the wire are the same curve drawn with two pens, one
+  // after the other: the points of the last curve are kept for the next.
+  FlatCurve& flat = lastCurve;
+  if (std::memcmp(flat.key.data(), d, sizeof flat.key) != 0) {
+    std::memcpy(flat.key.data(), d, sizeof flat.key);
+    flat.steps = {0, 0};
+  }
   const double reach = double(pen) + 2;
   for (int seg = 0; seg < 2; ++seg) {
     const double* p = &d[size_t(seg) * 6];
@@ -83,36 +97,41 @@ void drawCurve(PixelRaster& raster, const double* d, int pen, uint32_t pixel) {
     if (std::max({p[1], p[3], p[5], p[7]}) < raster.firstRow() - reach ||
         std::min({p[1], p[3], p[5], p[7]}) > raster.endRow() + reach)
       continue;
-    const int steps = cubicSteps(p);
-    xy[0] = roundNearest(p[0]);
-    xy[1] = roundNearest(p[1]);
-    // x and y side by side: each lane is the same sum of the same products.
-    using Pair = double __attribute__((vector_size(16)));
-    const Pair p0 = {p[0], p[1]}, p1 = {p[2], p[3]}, p2 = {p[4], p[5]}, p3 = {p[6], p[7]};
-    const CubicWeights* weights = cubicWeights(steps);
     bool small = true;  // the curve stays within its control points' box
     for (int i = 0; i < 8; ++i) small = small && std::fabs(p[i]) < 0x1p50;
-    if (weights && small) {
-      for (int s = 1; s <= steps; ++s) {
-        const CubicWeights& w = weights[s - 1];
-        const Pair q = w.b0 * p0 + w.b1 * p1 + w.b2 * p2 + w.b3 * p3;
-        xy[2 * size_t(s)] = roundSmall(q[0]);
-        xy[2 * size_t(s) + 1] = roundSmall(q[1]);
+    std::array<int64_t, 2 * 513>& xy = flat.points[size_t(seg)];
+    if (flat.steps[size_t(seg)] == 0) {
+      // The points of a cubic are all computed before any is drawn: their divisions overlap.
+      const int steps = cubicSteps(p);
+      xy[0] = roundNearest(p[0]);
+      xy[1] = roundNearest(p[1]);
+      // x and y side by side: each lane is the same sum of the same products.
+      using Pair = double __attribute__((vector_size(16)));
+      const Pair p0 = {p[0], p[1]}, p1 = {p[2], p[3]}, p2 = {p[4], p[5]}, p3 = {p[6], p[7]};
+      const CubicWeights* weights = cubicWeights(steps);
+      if (weights && small) {
+        for (int s = 1; s <= steps; ++s) {
+          const CubicWeights& w = weights[s - 1];
+          const Pair q = w.b0 * p0 + w.b1 * p1 + w.b2 * p2 + w.b3 * p3;
+          xy[2 * size_t(s)] = roundSmall(q[0]);
+          xy[2 * size_t(s) + 1] = roundSmall(q[1]);
+        }
+      } else {
+        for (int s = 1; s <= steps; ++s) {
+          const double t = double(s) / steps, u = 1 - t;
+          const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
+          const Pair q = b0 * p0 + b1 * p1 + b2 * p2 + b3 * p3;
+          xy[2 * size_t(s)] = roundNearest(q[0]);
+          xy[2 * size_t(s) + 1] = roundNearest(q[1]);
+        }
       }
-    } else {
-      for (int s = 1; s <= steps; ++s) {
-        const double t = double(s) / steps, u = 1 - t;
-        const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
-        const Pair q = b0 * p0 + b1 * p1 + b2 * p2 + b3 * p3;
-        xy[2 * size_t(s)] = roundNearest(q[0]);
-        xy[2 * size_t(s) + 1] = roundNearest(q[1]);
-      }
+      flat.steps[size_t(seg)] = steps;
     }
     // A cubic lies within its control points' box, whole pixels here: so do its rounded
     // points (the weights' sum strays from 1 far too little to round past a half).
     const DeviceBox bounds = {int64_t(std::min({p[0], p[2], p[4], p[6]})), int64_t(std::min({p[1], p[3], p[5], p[7]})),
                               int64_t(std::max({p[0], p[2], p[4], p[6]})), int64_t(std::max({p[1], p[3], p[5], p[7]}))};
-    stroke.polyline(xy.data(), size_t(steps) + 1, small ? &bounds : nullptr);
+    stroke.polyline(xy.data(), size_t(flat.steps[size_t(seg)]) + 1, small ? &bounds : nullptr);
   }
   stroke.dot(roundNearest(d[12]), roundNearest(d[13]));
 }
