@@ -1,15 +1,18 @@
 // Drawing in bands leaves exactly the pixels of drawing the whole canvas at once: shapes
 // drawn onto rows windows of a raster band by band, batches drawn by worker threads while
-// they are recorded, and a whole crowded diagram.
+// they are recorded (shapes where bands meet, far beyond the canvas, workers that catch up
+// and sleep), and a whole crowded diagram.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/qtgui/device_shapes.h"
@@ -191,6 +194,143 @@ TEST(BandedDrawing, BatchesDrawnByWorkersWhileRecordedGiveTheWholePicture) {
       EXPECT_EQ(difference(drawn(mapping, 12, 30, true), drawn(mapping, 12, 30, false)), "");
     }
   }
+}
+
+// Scenes with shapes at every row, so that some meet at every row where two bands meet
+// (wherever the balancing puts them).
+struct EdgeScene {
+  const char* name;
+  SurfaceMapping mapping;
+  void (*draw)(Surface& s);
+};
+
+// Overlapping pairs of two colours straddling each row: in both bands the later one
+// covers the earlier. Pens of 1 to 9 pixels, lines slanting across the row, inversions.
+void overlapsAtEveryRow(Surface& s) {
+  for (int y = -12; y < kHeight + 12; ++y) {
+    const int x = (y * 37) % (kWidth - 60);
+    const uint8_t c = uint8_t(y * 23);
+    s.selectPen(Pen{1 + (y & 7) % 9, rgb(c, 0, 255 - c)});
+    s.selectBrush(Brush::solid(rgb(255, c, 0)));
+    s.rectangle(x, y - 6, x + 30, y + 7);
+    s.selectBrush(Brush::solid(rgb(0, 255 - c, c)));
+    s.ellipse(x + 12, y - 5, x + 47, y + 6);
+    s.moveTo(x, y - 9);
+    s.lineTo(x + 50, y + 9);
+    s.selectPen(Pen{1, rgb(c, c, 0)});
+    s.moveTo(x + 55, y);
+    s.lineTo(x + 5, y + 1);
+    s.bezier({{{x, y - 8}, {x + 20, y + 8}, {x + 40, y - 8}, {x + 60, y}, {x + 70, y + 9}, {x + 80, y - 9}, {x + 90, y}}});
+    // Its top and bottom rows at its ends, on the curve: only the pen reaches past them.
+    s.selectPen(Pen{2 + (y & 7), rgb(0, c, c)});
+    s.bezier({{{x + 5, y}, {x + 15, y + 1}, {x + 25, y + 2}, {x + 35, y + 3}, {x + 45, y + 4}, {x + 55, y + 5}, {x + 65, y + 6}}});
+    if (y % 5 == 0) s.invertRectangle(x + 3, y - 2, x + 40, y + 3);
+    if (y % 7 == 0) s.invertEllipse(x + 20, y - 4, x + 52, y + 4);
+  }
+}
+
+// Texts of every face from 6 to 40 pixels at every other row, opaque and transparent,
+// their cells and glyphs reaching into the rows around them.
+void textsAtEveryOtherRow(Surface& s) {
+  const FontFace faces[] = {FontFace::CourierNew, FontFace::Arial, FontFace::ArialBold, FontFace::TimesNewRoman};
+  int k = 0;
+  for (int y = -30; y < kHeight + 4; y += 2) {
+    for (int column = 0; column < 4; ++column, ++k) {
+      s.selectFont(Font{faces[k % 4], 6 + k % 35, false});
+      s.setTextColor(rgb(uint8_t(k * 41), uint8_t(k * 13), 90));
+      s.setTextBackground(k % 3 ? TextBackground::Transparent : TextBackground::Opaque);
+      s.setBackgroundColor(rgb(200, uint8_t(k * 7), 255));
+      s.text(column * 60 - 10, y, "Wg\xe9|_j\xc5\xc7\xdd");
+      s.multiLineText(column * 60 + 50, y, "ab\r\nQy", k % 2 ? TextAlign::Right : TextAlign::Left);
+    }
+    s.moveTo(0, y);
+    s.lineTo(kWidth, y + 1);
+  }
+}
+
+// Shapes whose boxes, ends or control points lie beyond 32-bit device co-ordinates (at
+// four pixels a unit), from either side, that still cross the canvas or pass it by.
+void beyondThirtyTwoBits(Surface& s) {
+  for (int y = -5; y < kHeight / 4 + 5; ++y) {
+    for (const int32_t far : {2000000000, -2000000000}) {
+      const uint8_t c = uint8_t(y * 29 + (far > 0 ? 0 : 128));
+      s.selectPen(Pen{1 + (y & 3), rgb(c, 40, 200)});
+      s.selectBrush(y % 2 ? Brush::hollow() : Brush::solid(rgb(90, c, 30)));
+      s.moveTo(far, y * 3);
+      s.lineTo((y * 7) % 60, y + 2);
+      s.moveTo(-far, far);
+      s.lineTo(10 + (y * 11) % 40, y);
+      s.rectangle(-far, y, far, y + 2);
+      s.ellipse(std::min(-far, far), y - 1, std::max(-far, far), y + 1);
+      s.ellipse((y * 5) % 50, std::min(-far, far), (y * 5) % 50 + 3, std::max(-far, far));
+      s.bezier({{{far, y}, {20, y}, {30, y + 3}, {40, y}, {50, -far}, {far, far}, {(y * 3) % 60, y}}});
+      s.text(-std::abs(far), y, "far left");
+      s.text((y * 5) % 50, std::abs(far), "far below");
+      s.invertRectangle((y * 3) % 40, std::min(-far, far), (y * 3) % 40 + 2, std::max(-far, far));
+      s.moveTo(0, 0);
+      s.lineTo(far, y);
+    }
+  }
+}
+
+// The scene drawn three times, shifted sideways: enough shapes for the workers to start.
+QImage drawnScene(const EdgeScene& scene) {
+  QImage image = blank();
+  QtSurface s(image);
+  s.beginBatch();
+  for (int copy = 0; copy < 3; ++copy) {
+    SurfaceMapping shifted = scene.mapping;
+    shifted.originX += 17 * copy;
+    s.setMapping(shifted);
+    scene.draw(s);
+  }
+  s.endBatch();
+  return image;
+}
+
+TEST(BandedDrawing, ShapesWhereBandsMeetGiveTheWholePicture) {
+  ensureGuiApplication();
+  const EdgeScene scenes[] = {{"overlaps at every row", {1, 1, 0, 0}, overlapsAtEveryRow},
+                              {"overlaps at a factor of 3/7", {3, 7, -20, -10}, overlapsAtEveryRow},
+                              {"texts at every other row", {1, 1, 0, 0}, textsAtEveryOtherRow},
+                              {"beyond 32 bits", {4, 1, 0, 0}, beyondThirtyTwoBits}};
+  for (const EdgeScene& scene : scenes) {
+    QImage expected;
+    {
+      BandWorkers none(0);
+      expected = drawnScene(scene);
+    }
+    for (int workers : {1, 2, 3, 5}) {
+      BandWorkers several(workers);
+      // Even bands first, then the bands the previous batch shared out.
+      for (int round = 0; round < 3; ++round)
+        EXPECT_EQ(difference(expected, drawnScene(scene)), "")
+            << scene.name << ", " << workers << " workers, round " << round;
+    }
+  }
+}
+
+TEST(BandedDrawing, WorkersThatCatchUpSleepAndDrawTheRestWhenWoken) {
+  ensureGuiApplication();
+  // Recording pauses between bursts: the workers draw all they have, sleep, and are woken
+  // by the next burst or by the end of the batch. The bins grow over several chunks.
+  constexpr int kBursts = 6, kShapesPerBurst = 4000;
+  QImage expected = blank(), banded = blank();
+  {
+    QtSurface s(expected);
+    for (int burst = 0; burst < kBursts; ++burst) drawShapes(s, unsigned(31 + burst), kShapesPerBurst);
+  }
+  BandWorkers several(3);
+  {
+    QtSurface s(banded);
+    s.beginBatch();
+    for (int burst = 0; burst < kBursts; ++burst) {
+      drawShapes(s, unsigned(31 + burst), kShapesPerBurst);
+      std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+    s.endBatch();
+  }
+  EXPECT_EQ(difference(expected, banded), "");
 }
 
 TEST(BandedDrawing, ASecondSurfacesBatchWhileOneIsOpenDrawsAtOnce) {
