@@ -284,10 +284,16 @@ void QtSurface::beginBatch() {
   thread_local bool listInUse = false;
   // With the default workers a batch is left to this thread while they would not pay.
   if (list_ || listInUse || bandWorkers() < 1 || (bandWorkerSetting < 0 && !threadShapeList().bandingPays())) return;
-  list_ = &threadShapeList();
+  ShapeList& list = threadShapeList();
+  try {
+    list.start(raster_, bandWorkers());
+  } catch (...) {
+    list.clear();  // out of memory: this batch is drawn as it comes
+    return;
+  }
+  list_ = &list;
   listInUse_ = &listInUse;
   listInUse = true;
-  list_->start(raster_, bandWorkers());
 }
 
 void QtSurface::endBatch() {

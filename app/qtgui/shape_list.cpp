@@ -35,6 +35,8 @@ constexpr size_t kStreamFrom = 2048;
 constexpr uint32_t kPublishEvery = 256, kWakesPerBin = 16, kFewestToWake = 1024;
 // How far ahead of the shape being drawn its bin is fetched.
 constexpr uint32_t kFetchAhead = 8;
+// Bins beyond this many workers' would share them (each bin is drawn in order by one).
+constexpr int kMostWorkers = 63;
 // The published count's top bit: the bin is complete.
 constexpr uint32_t kLast = uint32_t(1) << 31;
 
@@ -144,12 +146,9 @@ class ShapeList::Storage {
   // Room for `bytes`, aligned to 16, that stays put until reset().
   void* allocate(size_t bytes) {
     bytes = (bytes + 15) & ~size_t(15);
-    if (bytes > kBlock / 4) {
-      large_.emplace_back(new std::byte[bytes]);
-      return large_.back().get();
-    }
+    if (bytes > kBlock / 4) return addBlock(large_, bytes);
     if (offset_ + bytes > kBlock) {
-      if (blocksUsed_ == blocks_.size()) blocks_.emplace_back(new std::byte[kBlock]);
+      if (blocksUsed_ == blocks_.size()) addBlock(blocks_, kBlock);
       ++blocksUsed_;
       offset_ = 0;
     }
@@ -165,12 +164,18 @@ class ShapeList::Storage {
   }
 
  private:
+  using Blocks = std::vector<std::unique_ptr<std::byte[]>>;
+  static std::byte* addBlock(Blocks& blocks, size_t bytes) {
+    std::unique_ptr<std::byte[]> block(new std::byte[bytes]);
+    blocks.push_back(std::move(block));
+    return blocks.back().get();
+  }
   static constexpr size_t kBlock = size_t(256) << 10;
   std::vector<std::unique_ptr<Chunk>> chunks_;
   size_t chunksUsed_ = 0;
-  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  Blocks blocks_;
   size_t blocksUsed_ = 0, offset_ = kBlock;
-  std::vector<std::unique_ptr<std::byte[]>> large_;
+  Blocks large_;
 };
 
 ShapeList::ShapeList() : storage_(std::make_unique<Storage>()) {}
@@ -187,11 +192,12 @@ void ShapeList::start(const PixelRaster& raster, int workers) {
   finish();
   recordingFrom_ = Clock::now();
   raster_ = raster;
-  workers_ = raster.firstRow() < raster.endRow() ? std::max(workers, 0) : 0;
+  workers_ = raster.firstRow() < raster.endRow() ? std::clamp(workers, 0, kMostWorkers) : 0;
   makeBins();
 }
 
 void ShapeList::makeBins() {
+  binCount_ = 0;
   const int first = raster_.firstRow(), end = raster_.endRow(), rows = end - first;
   std::vector<Rows> bands = nextBands_;
   if (workers_ == 0) {
@@ -205,7 +211,6 @@ void ShapeList::makeBins() {
                        first + own + int(int64_t(rows - own) * (k + 1) / workers_)});
   }
   // A bin for this thread's rows, even when it has none, and one for each band that has.
-  binCount_ = 0;
   for (size_t i = 0; i < bands.size(); ++i) {
     if (i > 0 && bands[i].first >= bands[i].second) continue;
     if (binCount_ == bins_.size()) bins_.push_back(std::make_unique<Bin>());
