@@ -2,6 +2,8 @@
 // the integer conventions and the hit-test walk.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "support/diagram_builder.h"
 #include "session/editor.h"
 #include "support/fake_host.h"
@@ -30,6 +32,22 @@ TEST(IntegerMath, SquareRootRoundsToNearest) {
   // Squared distances of points across the world need more than 32 bits.
   EXPECT_EQ(sqrtRounded(square(30000) + square(30000)), 42426u);
   EXPECT_EQ(sqrtRounded(square(int64_t(1) << 40)), uint64_t(1) << 40);
+}
+
+TEST(IntegerMath, ScaledQuotientsTruncateTowardsZeroWhateverTheWidthTheyNeed) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max(), kMin = std::numeric_limits<int64_t>::min();
+  struct Case {
+    int64_t a, b, c, quotient;
+  } cases[] = {{16, 30, 50, 9},         {16, -30, 50, -9},      {-7, 3, 2, -10},
+               {kMax, 2, 4, kMax / 2},  // the product needs 128 bits
+               {kMin, 1, -1, kMax},     // the quotient does not fit 64 bits
+               {kMin, 2, -1, kMax},     {kMax, 3, 1, kMax},     {-kMax, 3, 1, kMin},
+               {5, 7, 0, 0}};
+  for (const Case& c : cases) EXPECT_EQ(mulDivTrunc(c.a, c.b, c.c), c.quotient) << c.a << " * " << c.b << " / " << c.c;
+  EXPECT_EQ(quotientOrHuge(1000, 7), 142u);
+  EXPECT_EQ(quotientOrHuge(u128(1) << 70, u128(1) << 6), u128(1) << 64);
+  EXPECT_EQ(quotientOrHuge(5, 0), std::numeric_limits<uint64_t>::max());
+  EXPECT_EQ(quotientOrHuge(0, 0), 0u);
 }
 
 TEST_F(HitSnapTest, ConcentricSnapPicksTheNearestRingAndFlagsPointsBeyondTheLast) {
