@@ -73,11 +73,12 @@ void CanvasWidget::renderPicture() {
   // its erase, so the paint is served once printing is over.
   if (editor_.redraw.paintSuppressed) return;
   invalid_ = false;
-  if (erase_) picture_.fill(Qt::white);
-  erase_ = false;
   if (strip_ && editor_.redraw.redrawState == REDRAW_FULL) strip_->clear();
   {
     QtSurface surface(picture_, strip_ ? &strip_->image() : nullptr, FrameStripWidget::kFrameOrigin);
+    // The erase is the first shape a full repaint's bands draw, each on its own rows.
+    if (erase_) surface.clearCanvas(kWhite);
+    erase_ = false;
     const ScaledSurface::Scale scale = ScaledSurface::fromDevicePixelRatio(picture_.devicePixelRatio());
     if (scale.isOne()) {
       onPaint(editor_, surface);

@@ -45,10 +45,11 @@ struct Canvas {
     editor.view.viewLeft = 0, editor.view.viewTop = 0;
     zuv::onViewSize(editor, kScreenWidth, kScreenHeight);
   }
-  // One paint; true when it asked for another.
+  // One paint, with the erase before it as the window does it; true when it asked for
+  // another.
   bool paint() {
-    image.fill(Qt::white);
     zuv::QtSurface surface(image);
+    surface.clearCanvas(zuv::kWhite);
     zuv::paintDiagram(editor, surface);
     return editor.redraw.redrawState != zuv::REDRAW_NONE;
   }

@@ -68,8 +68,8 @@ void BM_FullRepaint(benchmark::State& state) {
   zuv::QtSurface::setBandWorkers(state.range(1) ? 0 : -1);  // none, or the editor's default
   const int workers = zuv::QtSurface::bandWorkers();
   for (auto _ : state) {
-    f.canvas.fill(Qt::white);  // the erase that precedes a full repaint
     zuv::QtSurface surface(f.canvas);
+    surface.clearCanvas(zuv::kWhite);  // the erase that precedes a full repaint, as the window does it
     f.editor.redraw.redrawState = zuv::REDRAW_FULL;
     zuv::paintDiagram(f.editor, surface);
     benchmark::DoNotOptimize(f.canvas.constBits());

@@ -145,10 +145,26 @@ int64_t QtSurface::mapLength(int64_t length) const {
 }
 
 void QtSurface::put(const DeviceShape& shape) {
+  if (clearWaits_) putClear();
   if (list_)
     list_->add(shape);
   else
     drawShape(raster_, shape);
+}
+
+void QtSurface::clearCanvas(Color color) {
+  clearWaits_ = true;
+  clearPixel_ = pixelOf(color);
+}
+
+void QtSurface::putClear() {
+  clearWaits_ = false;
+  DeviceShape clear;
+  clear.kind = DeviceShape::Kind::Rectangle;
+  clear.box = {0, 0, raster_.width(), raster_.height()};
+  clear.filled = true;
+  clear.pixel = clear.fill = clearPixel_;
+  put(clear);
 }
 
 DeviceShape QtSurface::shapeOf(DeviceShape::Kind kind, int32_t left, int32_t top, int32_t right, int32_t bottom) const {
@@ -294,6 +310,7 @@ void QtSurface::beginBatch() {
   list_ = &list;
   listInUse_ = &listInUse;
   listInUse = true;
+  if (clearWaits_) putClear();
 }
 
 void QtSurface::endBatch() {
@@ -308,7 +325,10 @@ void QtSurface::endBatch() {
   *std::exchange(listInUse_, nullptr) = false;
 }
 
-QtSurface::~QtSurface() { endBatch(); }
+QtSurface::~QtSurface() {
+  endBatch();
+  if (clearWaits_) putClear();  // nothing was drawn
+}
 
 namespace {
 

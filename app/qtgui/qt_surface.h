@@ -38,6 +38,10 @@ class QtSurface : public Surface {
   void beginBatch() override;
   void endBatch() override;
 
+  // Fills the canvas with the colour before anything else is drawn on it: as the first
+  // shape of a batch opened first (so each band clears its own rows), else at once.
+  void clearCanvas(Color color);
+
   Pen selectPen(const Pen& pen) override;
   Brush selectBrush(const Brush& brush) override;
   Font selectFont(const Font& font) override;
@@ -69,6 +73,8 @@ class QtSurface : public Surface {
  private:
   // Draws the shape now, or keeps it while a batch is open.
   void put(const DeviceShape& shape);
+  // The canvas's clear, when one is waiting.
+  void putClear();
   // A shape of the current pen and brush over the mapped box.
   DeviceShape shapeOf(DeviceShape::Kind kind, int32_t left, int32_t top, int32_t right, int32_t bottom) const;
   void textLine(FontGlyphs& glyphs, int64_t x, int64_t y, std::string_view text);
@@ -115,6 +121,8 @@ class QtSurface : public Surface {
   // The glyph set of the last text drawn, kept to skip the cache lookup.
   FontGlyphs* lastGlyphs_ = nullptr;
   ShapeList* list_ = nullptr;  // while a batch is open
+  bool clearWaits_ = false;
+  uint32_t clearPixel_ = 0;
   bool* listInUse_ = nullptr;
   FontFace lastFace_ = FontFace::Arial;
   int lastSize_ = 0;

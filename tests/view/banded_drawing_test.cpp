@@ -274,9 +274,12 @@ void beyondThirtyTwoBits(Surface& s) {
 }
 
 // The scene drawn three times, shifted sideways: enough shapes for the workers to start.
+// The canvas is cleared first as the window does it, as the first shape of the batch.
 QImage drawnScene(const EdgeScene& scene) {
   QImage image = blank();
+  image.fill(QColor(40, 200, 90));
   QtSurface s(image);
+  s.clearCanvas(kWhite);
   s.beginBatch();
   for (int copy = 0; copy < 3; ++copy) {
     SurfaceMapping shifted = scene.mapping;

@@ -58,6 +58,24 @@ TEST_F(QtSurfaceTest, ShapesCoverTheirBoxWithoutTheRightAndBottomEdges) {
   EXPECT_EQ(inkBounds(image).height(), 7);
 }
 
+TEST_F(QtSurfaceTest, AClearedCanvasIsFilledBeforeItsFirstShapeOrWhenNothingIsDrawn) {
+  image.fill(Qt::red);
+  {
+    QtSurface s(image);
+    s.clearCanvas(kWhite);
+    EXPECT_EQ(image.pixel(5, 5), 0xFFFF0000u);  // not yet: the first shape or batch clears
+    s.selectBrush(Brush::solid(kBlack));
+    s.rectangle(20, 30, 40, 50);
+  }
+  EXPECT_EQ(inkBounds(image), QRect(20, 30, 20, 20));
+  image.fill(Qt::red);
+  {
+    QtSurface s(image);
+    s.clearCanvas(kWhite);
+  }
+  EXPECT_EQ(inkBounds(image), QRect());
+}
+
 TEST_F(QtSurfaceTest, InvertingTwiceAndRedrawingInWhiteRestoreEveryPixel) {
   QtSurface s(image);
   s.selectBrush(Brush::solid(rgb(200, 30, 60)));
