@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "app/qtgui/vector_state.h"
 #include "app/qtgui/windows1252.h"
 
 namespace zuv {
@@ -63,6 +64,7 @@ Glyph& FontGlyphs::makeGlyph(unsigned char byte) {
     p.setPen(Qt::white);
     p.drawText(QPointF(margin, margin + ascent_), QString(ch));
   }
+  clearUpperVectorState();  // Qt's rendering of the glyph may leave them in use
   for (int y = 0; y < h; ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
     for (int x = 0; x < w;) {

@@ -15,6 +15,7 @@
 #include "app/qtgui/glyph_cache.h"
 #include "app/qtgui/paint_threads.h"
 #include "app/qtgui/shape_list.h"
+#include "app/qtgui/vector_state.h"
 #include "platform/text_lines.h"
 
 namespace zuv {
@@ -84,6 +85,7 @@ int64_t scaleFloor(int64_t v, int64_t numerator, int64_t denominator) {
 
 QtSurface::QtSurface(QImage& canvas, QImage* frameStrip, QPoint frameOrigin)
     : raster_(rasterOf(canvas)), frame_(nullptr, 0, 0, 0), frameOrigin_(frameOrigin) {
+  clearUpperVectorState();  // the picture may just have been filled by Qt
   if (frameStrip && !frameStrip->isNull()) {
     frame_ = rasterOf(*frameStrip);
     hasFrame_ = true;
@@ -296,6 +298,7 @@ void QtSurface::setBandWorkers(int workers) { bandWorkerSetting = workers; }
 int QtSurface::bandWorkers() { return bandWorkerSetting >= 0 ? bandWorkerSetting : PaintThreads::defaultCount(); }
 
 void QtSurface::beginBatch() {
+  clearUpperVectorState();
   // One batch at a time on a thread: a second surface's batch draws at once.
   thread_local bool listInUse = false;
   // With the default workers a batch is left to this thread while they would not pay.
