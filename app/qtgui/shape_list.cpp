@@ -202,7 +202,8 @@ void ShapeList::makeBins() {
   std::vector<Rows> bands = nextBands_;
   if (workers_ == 0) {
     bands = {{first, end}};
-  } else if (bands.size() != size_t(workers_) + 1 || bands.front().first != first || bands.back().second != end) {
+  } else if (bands.size() < 2 || bands.size() > size_t(workers_) + 1 || bands.front().first != first ||
+             bands.back().second != end) {
     // Even bands, this thread's rows the share the workers' count suggests.
     const int own = int(rows * ownShareFor(workers_, kRecordingShare));
     bands = {{first, first + own}};
@@ -431,7 +432,7 @@ void ShapeList::finish() {
     // The bands of the next repaint.
     try {
       double ownShare = 0;
-      nextBands_ = balancedBands(workers_, timing, &ownShare);
+      nextBands_ = balancedBands(workersToKeepUp(timing), timing, &ownShare);
       // Workers that could take little of the drawing do not pay for keeping the shapes:
       // the next repaints draw on this thread alone, then the workers are tried again.
       if (ownShare >= kAloneShare) aloneFor_ = kAloneRepaints;
@@ -443,6 +444,14 @@ void ShapeList::finish() {
   }
   lastCount_ = count_;
   clear();
+}
+
+int ShapeList::workersToKeepUp(const Timing& timing) const {
+  // Enough workers that none draws longer than the recording takes: more would mostly
+  // wait for shapes, and cost band edges (shapes drawn in two bands) and wake-ups.
+  const double drawing = timing.workersBusy + timing.ownDrawing;
+  const double needed = timing.recording > 0 ? std::ceil(drawing / timing.recording) : double(workers_);
+  return int(std::clamp(needed, 1.0, double(workers_)));
 }
 
 double ShapeList::ownShareFor(int workers, double recordingShare) {

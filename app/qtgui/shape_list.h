@@ -67,6 +67,8 @@ class ShapeList {
   // The share of the shapes this thread draws after recording them, for recording that
   // takes recordingShare of the time drawing them does.
   static double ownShareFor(int workers, double recordingShare);
+  // How many workers the next repaint needs to keep pace with its recording.
+  int workersToKeepUp(const Timing& timing) const;
   // What recording takes of drawing's time before a repaint has measured it.
   static constexpr double kRecordingShare = 0.3;
   // This thread's share from which banding is left alone, and for how many repaints.
