@@ -3,20 +3,10 @@
 
 #include "cli/command_registry.h"
 
-namespace zuv::cli {
-
-std::vector<std::pair<std::string, CommandSetup>>& registeredCommands() {
-  static std::vector<std::pair<std::string, CommandSetup>> commands;
-  return commands;
-}
-
-CommandRegistration::CommandRegistration(std::string name, CommandSetup setup) {
-  registeredCommands().emplace_back(std::move(name), std::move(setup));
-}
-
-}  // namespace zuv::cli
-
 int main(int argc, char** argv) {
+  // A command carried out by another program gets the command line untouched.
+  if (argc > 1)
+    if (const zuv::cli::CommandForwarder* forward = zuv::cli::forwarderOf(argv[1])) return (*forward)(argc, argv);
   CLI::App app{"zuv: work with ZUV diagram files (.zuv) without the editor"};
   app.set_version_flag("--version", "zuv 0.1.0");
   app.require_subcommand(1);
