@@ -103,6 +103,23 @@ TEST(Checksum, MatchesTheWordByWordDefinition) {
   }
 }
 
+// Summed in slices side by side, the value is the word-by-word one for any number of slices,
+// whatever the lengths of the slices and of their lanes' remainders.
+TEST(Checksum, SlicesGiveTheWordByWordValue) {
+  std::mt19937 rng(11);
+  for (uint16_t count : {0, 3, 7, 13, 29, 331, 6538}) {
+    std::vector<uint8_t> b = imageWithRecords(count, count % 3);
+    for (auto& x : b) x = uint8_t(rng());
+    bytes::put<uint16_t>(&b[8], kRecordSize);
+    bytes::put<uint16_t>(&b[10], count);
+    const uint32_t expected = referenceChecksum(b);
+    for (int slices : {1, 2, 3, 5, 8, 64}) {
+      EXPECT_EQ(computeChecksumInSlices(b.data(), b.size(), slices), expected) << count << " records, " << slices;
+    }
+    EXPECT_EQ(computeChecksum(b.data(), b.size()), expected) << count << " records";
+  }
+}
+
 // Every byte from offset 4 to the second-to-last record byte is covered, nothing else is.
 // (Bit 31 of each word is shifted out by the step itself, so the test flips bit 0.)
 TEST(Checksum, CoversHeaderAndRecordsButNotTheLastByteOrTrailingBytes) {

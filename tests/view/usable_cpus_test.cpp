@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "app/qtgui/paint_threads.h"
-#include "app/qtgui/usable_cpus.h"
+#include "platform/usable_cpus.h"
 
 namespace zuv {
 namespace {

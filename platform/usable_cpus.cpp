@@ -1,5 +1,5 @@
 // CPUs usable by this process: affinity and control-group quota.
-#include "app/qtgui/usable_cpus.h"
+#include "platform/usable_cpus.h"
 
 #include <algorithm>
 #include <charconv>
