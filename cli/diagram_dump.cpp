@@ -73,10 +73,10 @@ char* appendQuotedAt(char* at, std::string_view text) {
 // far more than the field itself), and a slice listed on a thread of its own keeps whole.
 class Text {
  public:
-  // Without a stream the text is kept until it is taken.
+  // Without a stream the text is kept until it is taken; it starts with room for a slice.
   explicit Text(std::ostream* out = nullptr) : out_(out) {
     at_ = end_ = buffer_.data();
-    grow(kChunk + kSlack);
+    grow(out ? kChunk + kSlack : kSlack);
   }
   ~Text() { flush(); }
   Text(const Text&) = delete;
@@ -435,8 +435,7 @@ void dumpRecordsSideBySide(DiagramDatabase& db, std::ostream& out, int threads) 
     bool ready = false;
   };
   const uint32_t buffers = 2 * uint32_t(threads);
-  std::vector<std::unique_ptr<Buffer>> pool;
-  for (uint32_t i = 0; i < buffers; ++i) pool.push_back(std::make_unique<Buffer>());
+  std::vector<std::unique_ptr<Buffer>> pool(buffers);
   std::mutex m;
   std::condition_variable freed;
   uint32_t taken = 0, written = 0;  // slices handed out, slices written
@@ -445,8 +444,10 @@ void dumpRecordsSideBySide(DiagramDatabase& db, std::ostream& out, int threads) 
     std::unique_lock lock(m);
     while (taken < slices) {
       const uint32_t slice = taken++;
-      Buffer& b = *pool[slice % buffers];
+      std::unique_ptr<Buffer>& slot = pool[slice % buffers];
       freed.wait(lock, [&] { return written + buffers > slice; });  // its last slice is out
+      if (!slot) slot = std::make_unique<Buffer>();  // made when it is first needed
+      Buffer& b = *slot;
       lock.unlock();
       b.text.clear();
       const uint32_t end = std::min(records, (slice + 1) * kRecordsPerSlice);
@@ -458,7 +459,8 @@ void dumpRecordsSideBySide(DiagramDatabase& db, std::ostream& out, int threads) 
       b.slice = slice;
       b.ready = true;
       // Writes every slice that is next in order, unless another thread is at it already.
-      while (!writing && pool[written % buffers]->ready && pool[written % buffers]->slice == written) {
+      while (!writing && pool[written % buffers] && pool[written % buffers]->ready &&
+             pool[written % buffers]->slice == written) {
         Buffer& next = *pool[written % buffers];
         writing = true;
         lock.unlock();
