@@ -500,14 +500,15 @@ std::map<std::string, uint32_t> countElementsByType(DiagramDatabase& db) {
   return counts;
 }
 
-void dumpDiagram(DiagramDatabase& db, std::ostream& out, std::optional<uint32_t> computedChecksum) {
+void dumpDiagram(DiagramDatabase& db, std::ostream& out, std::optional<uint32_t> computedChecksum, int threads) {
   {
     Text text(&out);
     dumpHeader(db, text, computedChecksum ? *computedChecksum : computeChecksum(db));
   }
   if (!db.hasValidLayout()) return;
   const uint32_t records = db.recordCount();
-  const int threads = threadsFor(records, kRecordsPerThread);
+  if (threads <= 0) threads = threadsFor(records, kRecordsPerThread);
+  threads = int(std::min<uint32_t>(uint32_t(threads), (records + kRecordsPerSlice - 1) / kRecordsPerSlice));
   if (threads > 1) return dumpRecordsSideBySide(db, out, threads);
   Text text(&out);
   for (uint32_t i = 0; i < records; ++i) dumpRecordIfInUse(db, i, text);
