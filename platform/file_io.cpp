@@ -32,16 +32,27 @@ constexpr size_t kLargestRead = 1u << 20;
 // filling this many bytes of fresh memory.
 constexpr uint64_t kBytesPerReadingThread = 8u << 20;
 
-// A large file's buffer is asked to be backed by huge pages: filling 80 MB of fresh small
-// pages costs some 20,000 page faults, several times the read itself.
-void preferHugePages(std::vector<uint8_t>& buffer) {
+// A large file's buffer is asked to be backed by huge pages (filling 80 MB of fresh small
+// pages costs some 20,000 page faults, several times the read itself), and its pages are put
+// in place by `threads` threads at once: the system clears every fresh page, which can take
+// far longer than the copy (on a virtual machine whose host has to supply the memory first,
+// ten times as long), and the vector then clears them once more on one thread.
+void prepareBuffer([[maybe_unused]] std::vector<uint8_t>& buffer, [[maybe_unused]] int threads) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
   const uintptr_t from = reinterpret_cast<uintptr_t>(buffer.data());
   const uintptr_t start = (from + kHugePage - 1) & ~(kHugePage - 1), end = (from + buffer.capacity()) & ~(kHugePage - 1);
   if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-#else
-  (void)buffer;
+#endif
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  if (threads > 1) {
+    const uintptr_t pageMask = uintptr_t(::sysconf(_SC_PAGESIZE)) - 1, size = buffer.capacity();
+    runSideBySide(threads, [&](int i) {
+      const uintptr_t a = (from + size * uintptr_t(i) / uintptr_t(threads)) & ~pageMask;
+      const uintptr_t b = (from + size * uintptr_t(i + 1) / uintptr_t(threads)) & ~pageMask;
+      if (b > a) madvise(reinterpret_cast<void*>(a), b - a, MADV_POPULATE_WRITE);  // only a hint: errors are ignored
+    });
+  }
 #endif
 }
 
@@ -67,13 +78,11 @@ int64_t readRange(FileSystem& fs, int fd, uint8_t* into, uint64_t offset, uint64
   return int64_t(done);
 }
 
-// The bytes the file had when it was opened go straight into `data`, sized to them. A large
-// file is read in slices on several threads, so that the system's clearing of the fresh
-// memory and the copying run side by side. Returns the bytes read in a row from the start
+// The bytes the file had when it was opened go straight into `data`, sized to them, in
+// `slices` slices side by side. Returns the bytes read in a row from the start
 // (fewer when the file shrank meanwhile), or -1 with the errno of a failed read.
-int64_t readKnownSize(FileSystem& fs, int fd, std::vector<uint8_t>& data) {
+int64_t readKnownSize(FileSystem& fs, int fd, std::vector<uint8_t>& data, int slices) {
   const uint64_t size = data.size();
-  const int slices = threadsFor(size, kBytesPerReadingThread);
   std::vector<int64_t> got(size_t(slices), 0);
   std::vector<int> error(size_t(slices), 0);
   runSideBySide(slices, [&](int i) {
@@ -109,10 +118,12 @@ FileResult<std::vector<uint8_t>> readUpTo(const std::string& path, uint64_t limi
   std::vector<uint8_t> data;
   try {
     const uint64_t expected = std::min<uint64_t>(uint64_t(st.st_size), limit);
+    // A large file is read on several threads, into memory they have put in place.
+    const int threads = threadsFor(expected, kBytesPerReadingThread);
     data.reserve(expected);
-    preferHugePages(data);
+    prepareBuffer(data, threads);
     data.resize(expected);
-    const int64_t known = readKnownSize(fs, fd, data);
+    const int64_t known = readKnownSize(fs, fd, data, threads);
     if (known < 0) return systemError(FileErrorKind::ReadFailed, "read", path, errno);
     if (uint64_t(known) < expected) {
       data.resize(size_t(known));
@@ -134,7 +145,7 @@ FileResult<std::vector<uint8_t>> readUpTo(const std::string& path, uint64_t limi
   if (refuseLarger && data.size() >= limit) {
     // The file grew while being read; check there is nothing beyond the limit.
     uint8_t probe;
-    if (fs.pread(fd, &probe, 1, off_t(data.size())) > 0)
+    if (readRange(fs, fd, &probe, data.size(), 1) > 0)
       return tooLarge(path, "more than the " + std::to_string(limit) + " bytes allowed");
   }
   return data;
