@@ -412,11 +412,20 @@ void dumpRecord(DiagramDatabase& db, Record r, Text& out) {
   }
 }
 
-void dumpRecordIfInUse(DiagramDatabase& db, uint32_t index, Text& out) {
-  const Record r = db.recordAt(index);
-  if (!r.isInUse()) return;
-  dumpRecord(db, r, out);
-  out.flushIfFull();
+// Lists the records in use among [from, to). The text fields lie apart in the record, too far
+// apart for the processor to fetch them ahead by itself: they are asked for a few records early.
+void dumpRecords(DiagramDatabase& db, uint32_t from, uint32_t to, Text& out) {
+  constexpr uint32_t kAhead = 4;
+  for (uint32_t i = from; i < to; ++i) {
+    if (i + kAhead < to) {
+      const uint8_t* ahead = db.recordAt(i + kAhead).data();
+      for (uint32_t offset : {0u, 64u, 132u, 196u, 324u, 388u, 772u, 836u}) __builtin_prefetch(ahead + offset);
+    }
+    const Record r = db.recordAt(i);
+    if (!r.isInUse()) continue;
+    dumpRecord(db, r, out);
+    out.flushIfFull();
+  }
 }
 
 // A listing of many records is made on several threads: slices of consecutive records, each
@@ -450,11 +459,7 @@ void dumpRecordsSideBySide(DiagramDatabase& db, std::ostream& out, int threads) 
       Buffer& b = *slot;
       lock.unlock();
       b.text.clear();
-      const uint32_t end = std::min(records, (slice + 1) * kRecordsPerSlice);
-      for (uint32_t i = slice * kRecordsPerSlice; i < end; ++i) {
-        const Record r = db.recordAt(i);
-        if (r.isInUse()) dumpRecord(db, r, b.text);
-      }
+      dumpRecords(db, slice * kRecordsPerSlice, std::min(records, (slice + 1) * kRecordsPerSlice), b.text);
       lock.lock();
       b.slice = slice;
       b.ready = true;
@@ -511,7 +516,7 @@ void dumpDiagram(DiagramDatabase& db, std::ostream& out, std::optional<uint32_t>
   threads = int(std::min<uint32_t>(uint32_t(threads), (records + kRecordsPerSlice - 1) / kRecordsPerSlice));
   if (threads > 1) return dumpRecordsSideBySide(db, out, threads);
   Text text(&out);
-  for (uint32_t i = 0; i < records; ++i) dumpRecordIfInUse(db, i, text);
+  dumpRecords(db, 0, records, text);
 }
 
 }  // namespace zuv::cli
