@@ -157,7 +157,9 @@ class FollowUpRepaints {
     // any diagram's repaints keeps a damaged one from running on (the repaints then go on
     // one at a time, as they would have).
     const size_t maxRepaints = 2 * actors_.size() + 16;
-    for (size_t repaint = 0; repaint < maxRepaints && repaintChangesNodeLevel(); ++repaint) {
+    for (size_t repaint = 0; repaint < maxRepaints; ++repaint) {
+      if (levelsFollowNodesAlone()) return settleAlongSources();
+      if (!repaintChangesNodeLevel()) return;
       for (uint32_t i : nextRepaint_) {
         queuedNext_[i] = 0;
         queue(i, 0, true);
@@ -224,6 +226,7 @@ class FollowUpRepaints {
 
   // The walks changed at `at`: every wire may decide otherwise from there on.
   void walksChanged(uint32_t at) {
+    structureChanged_ = true;
     for (uint32_t a : actors_) queue(a, at, false);
   }
 
@@ -308,9 +311,63 @@ class FollowUpRepaints {
     return false;
   }
 
+  // The repaints from here on can be skipped to where they end: every wire rests, none can
+  // be cycle-marked, and every level that is handed on or copied is read from an element
+  // that copies none (a copy can be a repaint behind, and one hop per repaint stops at the
+  // first repaint that changes no node's level, whatever the copies still hold).
+  bool levelsFollowNodesAlone() {
+    if (!moving_.empty() || !structureChanged_) return false;
+    structureChanged_ = false;
+    const CallGraphIndex& graph = ctx_.callGraph();
+    for (uint32_t i : actors_) {
+      if (!drawn_[i]) continue;
+      Record r = db_.recordAt(i);
+      const Record from = db_.resolveLink(r.ownerLink()), end = db_.resolveLink(r.targetLink());
+      if (levelCopiedFrom(db_, from)) return false;
+      if (kind_[i] == Wire && r.elementType() == ET_SYNC_WIRE && end && !r.cycleMark() && from != end &&
+          r.endRingNumber() == 1 && keepsHandedLevel(db_, end) && graph.inputWalkReaches(from, end))
+        return false;
+    }
+    return true;
+  }
+
+  // Where the repaints end when levels follow nodes alone: each node whose level source is
+  // drawn and does not feed back holds its source's start level plus the source's start
+  // ring less one. Those source wires form trees (a chain of them that came round would feed
+  // back), so each such node's level is worked out once, after the element above it. The
+  // wires, conditions and actions take theirs in the follow-up repaint.
+  void settleAlongSources() {
+    const CallGraphIndex& graph = ctx_.callGraph();
+    std::vector<int32_t> above(n_, -1);  // the start of the node's source wire, by node
+    std::vector<uint8_t> step(n_, 0);
+    for (uint32_t i : actors_) {
+      Record w = db_.recordAt(i);
+      const Record start = db_.resolveLink(w.ownerLink()), end = db_.resolveLink(w.targetLink());
+      if (!drawn_[i] || kind_[i] != Wire || !end || start == end || w.cycleMark() || w.endRingNumber() != 1 ||
+          !keepsHandedLevel(db_, end) || !(graph.levelSource(end) == w) || graph.sourceWalkReaches(start, end))
+        continue;
+      above[end.index()] = int32_t(start.index());
+      step[end.index()] = uint8_t(w.ringNumber() - 1);
+    }
+    std::vector<uint8_t> done(n_, 0);
+    std::vector<uint32_t> path;
+    for (uint32_t i = 0; i < n_; ++i) {
+      // Up to a node that is settled or has no source, then down again.
+      path.clear();
+      for (uint32_t at = i; !done[at] && above[at] >= 0 && path.size() <= n_; at = uint32_t(above[at])) path.push_back(at);
+      for (size_t k = path.size(); k-- > 0;) {
+        const uint32_t node = path[k];
+        db_.recordAt(node).setFlowLevel(uint8_t(db_.recordAt(uint32_t(above[node])).flowLevel() + step[node]));
+        done[node] = 1;
+      }
+      done[i] = 1;
+    }
+  }
+
   PaintContext& ctx_;
   DiagramDatabase& db_;
   const uint32_t n_;
+  bool structureChanged_ = true;  // since levelsFollowNodesAlone last looked
   std::vector<Kind> kind_;
   std::vector<uint8_t> drawn_, queuedNow_, queuedNext_;
   std::vector<uint32_t> actors_, moving_, readersStart_, readers_, nextRepaint_;
