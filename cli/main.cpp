@@ -1,5 +1,6 @@
 // zuv: inspect, check, generate, render and replay ZUV diagrams from the command line.
 #include <algorithm>
+#include <iostream>
 
 #include "cli/command_registry.h"
 
@@ -19,6 +20,12 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     // CLI11 prints the message (or the help); every usage error exits with one status.
     return app.exit(e) == 0 ? 0 : zuv::cli::kUsageError;
+  }
+  // A listing or report that did not reach its reader (a full disk, a closed descriptor) is
+  // a failure, not a silent success.
+  if (!std::cout.flush()) {
+    std::cerr << "zuv: cannot write to standard output; what it shows is incomplete\n";
+    return exitCode != 0 ? exitCode : 1;
   }
   return exitCode;
 }
