@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Whole-process time of "zuv dump" on a full diagram (65,535 records) against "cat" of the
-# same file, both writing to /dev/null from a warm page cache, run in turns.
-#   bench/dump_vs_cat.sh [BUILD_DIR] [RUNS]   (a Release build with -DZUV_BUILD_BENCH=ON)
+# same file, both writing to /dev/null from a warm page cache, run in turns. With OTHER_ZUV
+# (another build's zuv, say the one before a change) that one is run in the same turns too.
+#   bench/dump_vs_cat.sh [BUILD_DIR] [RUNS] [OTHER_ZUV]   (a Release build with -DZUV_BUILD_BENCH=ON)
 set -euo pipefail
 build=${1:-build-rel}
 runs=${2:-21}
+other=${3:-}
 zuv="$build/cli/zuv"
 writer="$build/bench/write_bench_diagram"
-for program in "$zuv" "$writer"; do
+for program in "$zuv" "$writer" ${other:+"$other"}; do
   [[ -x $program ]] || { echo "dump_vs_cat: $program not built" >&2; exit 2; }
 done
 work=$(mktemp -d)
@@ -26,10 +28,12 @@ elapsed() {
 
 cat "$diagram" >/dev/null
 "$zuv" dump "$diagram" >/dev/null
-: >"$work/cat" && : >"$work/dump"
+[[ -z $other ]] || "$other" dump "$diagram" >/dev/null
+: >"$work/cat" && : >"$work/dump" && : >"$work/other"
 for ((i = 0; i < runs; ++i)); do
   elapsed cat "$diagram" >>"$work/cat"
   elapsed "$zuv" dump "$diagram" >>"$work/dump"
+  [[ -z $other ]] || elapsed "$other" dump "$diagram" >>"$work/other"
 done
 
 # Median, lowest and highest of a file of numbers.
@@ -40,3 +44,9 @@ echo "file: $(stat -c %s "$diagram") bytes; listing: $("$zuv" dump "$diagram" | 
 echo "cat:      median $cat_median ms (lowest $cat_low, highest $cat_high)"
 echo "zuv dump: median $dump_median ms (lowest $dump_low, highest $dump_high)"
 echo "ratio of medians: $(echo "scale=2; $dump_median / $cat_median" | bc)"
+if [[ -n $other ]]; then
+  read -r other_median other_low other_high < <(summary "$work/other")
+  cmp -s <("$zuv" dump "$diagram") <("$other" dump "$diagram") && same="the same listing" || same="A DIFFERENT LISTING"
+  echo "$other dump: median $other_median ms (lowest $other_low, highest $other_high), $same"
+  echo "its ratio of medians: $(echo "scale=2; $other_median / $cat_median" | bc)"
+fi

@@ -21,4 +21,16 @@ struct CommandRegistration {
 
 std::vector<std::pair<std::string, CommandSetup>>& registeredCommands();
 
+// A command that another program carries out: given the whole command line (argv[1] is the
+// command's name) before it is parsed, it returns only if that program could not be run,
+// with the exit status.
+using CommandForwarder = std::function<int(int argc, char** argv)>;
+
+struct ForwardedCommand {
+  ForwardedCommand(std::string name, CommandForwarder forwarder);
+};
+
+// The forwarder of the named command, or null.
+const CommandForwarder* forwarderOf(const std::string& name);
+
 }  // namespace zuv::cli

@@ -1,9 +1,12 @@
 // Checksum and validity rules of the .ZUV file image.
 #include "files/zuv_format.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "platform/host.h"
+#include "platform/side_by_side.h"
 #include "session/view_state.h"
 
 namespace zuv {
@@ -75,30 +78,54 @@ uint64_t checksumWordCount(const uint8_t* block, size_t size) {
 
 constexpr uint64_t kLanes = 4;
 constexpr uint64_t kMinWordsForLanes = 1024;
+// One more thread for each of these: the sum runs at memory speed, a thread starts in far less.
+constexpr uint64_t kBytesPerChecksumThread = 8u << 20;
 
-}  // namespace
-
-uint32_t computeChecksum(const uint8_t* block, size_t size) {
-  if (size < 12) return 0;
-  const uint64_t n = checksumWordCount(block, size);
-  if (n < kMinWordsForLanes) return serialChecksum(block, 0, n, 0);
+// The checksum of `count` words from `first`, started from 0.
+uint32_t checksumFromZero(const uint8_t* block, uint64_t first, uint64_t count) {
+  if (count < kMinWordsForLanes) return serialChecksum(block, first, count, 0);
 
   // Four lanes over four consecutive chunks; the last chunk also takes the remainder.
-  const uint64_t q = n / kLanes;
+  const uint64_t q = count / kLanes;
   uint32_t c0 = 0, c1 = 0, c2 = 0, c3 = 0;
-  for (uint64_t i = 0; i < q; ++i) {
+  for (uint64_t i = first; i < first + q; ++i) {
     c0 = checksumStep(c0, wordAt(block, i));
     c1 = checksumStep(c1, wordAt(block, q + i));
     c2 = checksumStep(c2, wordAt(block, 2 * q + i));
     c3 = checksumStep(c3, wordAt(block, 3 * q + i));
   }
-  const uint64_t rest = n - kLanes * q;
-  c3 = serialChecksum(block, kLanes * q, rest, c3);
+  const uint64_t rest = count - kLanes * q;
+  c3 = serialChecksum(block, first + kLanes * q, rest, c3);
   const LinearMap chunk = LinearMap::stepPower(q);
   const LinearMap last = LinearMap::stepPower(rest).after(chunk);
   uint32_t crc = chunk.apply(c0) ^ c1;
   crc = chunk.apply(crc) ^ c2;
   return last.apply(crc) ^ c3;
+}
+
+}  // namespace
+
+uint32_t computeChecksumInSlices(const uint8_t* block, size_t size, int slices) {
+  if (size < 12) return 0;
+  const uint64_t n = checksumWordCount(block, size);
+  slices = int(std::clamp<uint64_t>(n / kMinWordsForLanes, 1, uint64_t(std::max(slices, 1))));
+  std::vector<uint32_t> parts(static_cast<size_t>(slices));
+  runSideBySide(slices, [&](int i) {
+    const uint64_t from = n * uint64_t(i) / uint64_t(slices), to = n * uint64_t(i + 1) / uint64_t(slices);
+    parts[size_t(i)] = checksumFromZero(block, from, to - from);
+  });
+  // Each slice's sum is folded in after the steps the following slices take.
+  uint32_t crc = 0;
+  for (int i = 0; i < slices; ++i) {
+    const uint64_t from = n * uint64_t(i) / uint64_t(slices), to = n * uint64_t(i + 1) / uint64_t(slices);
+    if (i > 0) crc = LinearMap::stepPower(to - from).apply(crc);
+    crc ^= parts[size_t(i)];
+  }
+  return crc;
+}
+
+uint32_t computeChecksum(const uint8_t* block, size_t size) {
+  return computeChecksumInSlices(block, size, threadsFor(size, kBytesPerChecksumThread));
 }
 
 std::string damagedFileMessage(std::string_view detail) {

@@ -67,8 +67,11 @@ std::string damagedFileMessage(std::string_view detail);
 // excluded); trailing bytes beyond the record area are never covered. The step shifts bit 31
 // of each word out as soon as it is added, so that bit (bit 7 of the bytes at 7, 11, 15, ...)
 // never counts: files depend on the value, so it stays as it is.
+// A large block is summed in slices side by side on the CPUs the process may use.
 uint32_t computeChecksum(const uint8_t* block, size_t size);
 inline uint32_t computeChecksum(const DiagramDatabase& db) { return computeChecksum(db.data(), db.databaseSize()); }
+// The same in `slices` parts, each on a thread of its own: the value does not depend on it.
+uint32_t computeChecksumInSlices(const uint8_t* block, size_t size, int slices);
 
 // True when the stored checksum equals the computed one.
 bool checksumMatches(const DiagramDatabase& db);

@@ -59,6 +59,15 @@ ssize_t MemoryFileSystem::read(int fd, void* buffer, size_t count) {
   return ssize_t(n);
 }
 
+ssize_t MemoryFileSystem::pread(int fd, void* buffer, size_t count, off_t offset) {
+  Open* o = find(fd);
+  if (!o || !o->contents) return failWith(EBADF);
+  if (offset < 0) return failWith(EINVAL);
+  const size_t size = o->contents->size(), from = std::min(size_t(offset), size), n = std::min(count, size - from);
+  if (n) std::memcpy(buffer, o->contents->data() + from, n);
+  return ssize_t(n);
+}
+
 ssize_t MemoryFileSystem::write(int fd, const void* buffer, size_t count) {
   Open* o = find(fd);
   if (!o || !o->contents) return failWith(EBADF);

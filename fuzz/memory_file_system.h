@@ -18,6 +18,7 @@ class MemoryFileSystem : public FileSystem {
 
   int open(const std::string& path, int flags, mode_t mode = 0) override;
   ssize_t read(int fd, void* buffer, size_t count) override;
+  ssize_t pread(int fd, void* buffer, size_t count, off_t offset) override;
   ssize_t write(int fd, const void* buffer, size_t count) override;
   int fsync(int fd) override;
   int close(int fd) override;

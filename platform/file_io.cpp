@@ -15,6 +15,7 @@
 
 #include "platform/file_helpers.h"
 #include "platform/replacement_file.h"
+#include "platform/side_by_side.h"
 
 namespace zuv {
 
@@ -23,18 +24,35 @@ using fileio::systemError;
 
 namespace {
 
+// Growth past the size measured at opening is read this much at a time, the rest up to a
+// megabyte per call.
 constexpr size_t kReadChunk = 64 * 1024;
+constexpr size_t kLargestRead = 1u << 20;
+// A file is read on one thread more for each of these: starting a thread costs far less than
+// filling this many bytes of fresh memory.
+constexpr uint64_t kBytesPerReadingThread = 8u << 20;
 
-// A large file's buffer is asked to be backed by huge pages: filling 80 MB of fresh small
-// pages costs some 20,000 page faults, several times the read itself.
-void preferHugePages(std::vector<uint8_t>& buffer) {
+// A large file's buffer is asked to be backed by huge pages (filling 80 MB of fresh small
+// pages costs some 20,000 page faults, several times the read itself), and its pages are put
+// in place by `threads` threads at once: the system clears every fresh page, which can take
+// far longer than the copy (on a virtual machine whose host has to supply the memory first,
+// ten times as long), and the vector then clears them once more on one thread.
+void prepareBuffer([[maybe_unused]] std::vector<uint8_t>& buffer, [[maybe_unused]] int threads) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
   const uintptr_t from = reinterpret_cast<uintptr_t>(buffer.data());
   const uintptr_t start = (from + kHugePage - 1) & ~(kHugePage - 1), end = (from + buffer.capacity()) & ~(kHugePage - 1);
   if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-#else
-  (void)buffer;
+#endif
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  if (threads > 1) {
+    const uintptr_t pageMask = uintptr_t(::sysconf(_SC_PAGESIZE)) - 1, size = buffer.capacity();
+    runSideBySide(threads, [&](int i) {
+      const uintptr_t a = (from + size * uintptr_t(i) / uintptr_t(threads)) & ~pageMask;
+      const uintptr_t b = (from + size * uintptr_t(i + 1) / uintptr_t(threads)) & ~pageMask;
+      if (b > a) madvise(reinterpret_cast<void*>(a), b - a, MADV_POPULATE_WRITE);  // only a hint: errors are ignored
+    });
+  }
 #endif
 }
 
@@ -42,6 +60,46 @@ FileErrorKind readErrorKind(int error) { return error == ENOENT ? FileErrorKind:
 
 FileError tooLarge(const std::string& path, const std::string& why) {
   return {FileErrorKind::TooLarge, 0, "cannot read " + path + ": " + why};
+}
+
+// Reads `count` bytes from `offset` of the file into `into`, retrying interrupted reads; stops
+// early at the end of the file. Returns the bytes read, or -1 with errno set.
+int64_t readRange(FileSystem& fs, int fd, uint8_t* into, uint64_t offset, uint64_t count) {
+  uint64_t done = 0;
+  while (done < count) {
+    const ssize_t n = fs.pread(fd, into + done, size_t(std::min<uint64_t>(count - done, kLargestRead)), off_t(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    done += uint64_t(n);
+  }
+  return int64_t(done);
+}
+
+// The bytes the file had when it was opened go straight into `data`, sized to them, in
+// `slices` slices side by side. Returns the bytes read in a row from the start
+// (fewer when the file shrank meanwhile), or -1 with the errno of a failed read.
+int64_t readKnownSize(FileSystem& fs, int fd, std::vector<uint8_t>& data, int slices) {
+  const uint64_t size = data.size();
+  std::vector<int64_t> got(size_t(slices), 0);
+  std::vector<int> error(size_t(slices), 0);
+  runSideBySide(slices, [&](int i) {
+    const uint64_t from = size * uint64_t(i) / uint64_t(slices), to = size * uint64_t(i + 1) / uint64_t(slices);
+    got[size_t(i)] = readRange(fs, fd, data.data() + from, from, to - from);
+    if (got[size_t(i)] < 0) error[size_t(i)] = errno;
+  });
+  int64_t total = 0;
+  for (int i = 0; i < slices; ++i) {
+    if (got[size_t(i)] < 0) {
+      errno = error[size_t(i)];
+      return -1;
+    }
+    total += got[size_t(i)];
+    if (uint64_t(total) < size * uint64_t(i + 1) / uint64_t(slices)) break;  // the file ended here
+  }
+  return total;
 }
 
 FileResult<std::vector<uint8_t>> readUpTo(const std::string& path, uint64_t limit, bool refuseLarger,
@@ -59,18 +117,27 @@ FileResult<std::vector<uint8_t>> readUpTo(const std::string& path, uint64_t limi
                               " allowed");
   std::vector<uint8_t> data;
   try {
-    data.reserve(std::min<uint64_t>(uint64_t(st.st_size), limit));
-    preferHugePages(data);
-    uint8_t chunk[kReadChunk];
-    while (data.size() < limit) {
-      const size_t want = std::min<uint64_t>(sizeof chunk, limit - data.size());
-      const ssize_t n = fs.read(fd, chunk, want);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return systemError(FileErrorKind::ReadFailed, "read", path, errno);
+    const uint64_t expected = std::min<uint64_t>(uint64_t(st.st_size), limit);
+    // A large file is read on several threads, into memory they have put in place.
+    const int threads = threadsFor(expected, kBytesPerReadingThread);
+    data.reserve(expected);
+    prepareBuffer(data, threads);
+    data.resize(expected);
+    const int64_t known = readKnownSize(fs, fd, data, threads);
+    if (known < 0) return systemError(FileErrorKind::ReadFailed, "read", path, errno);
+    if (uint64_t(known) < expected) {
+      data.resize(size_t(known));
+    } else {
+      // The file may have grown since it was measured: read on to its end or the limit,
+      // through a chunk of its own, so that a file that did not grow moves nothing.
+      uint8_t chunk[kReadChunk];
+      while (data.size() < limit) {
+        const uint64_t want = std::min<uint64_t>(sizeof chunk, limit - data.size());
+        const int64_t n = readRange(fs, fd, chunk, data.size(), want);
+        if (n < 0) return systemError(FileErrorKind::ReadFailed, "read", path, errno);
+        if (n == 0) break;
+        data.insert(data.end(), chunk, chunk + n);
       }
-      if (n == 0) break;
-      data.insert(data.end(), chunk, chunk + n);
     }
   } catch (const std::bad_alloc&) {
     return tooLarge(path, "not enough memory to hold it");
@@ -78,7 +145,8 @@ FileResult<std::vector<uint8_t>> readUpTo(const std::string& path, uint64_t limi
   if (refuseLarger && data.size() >= limit) {
     // The file grew while being read; check there is nothing beyond the limit.
     uint8_t probe;
-    if (fs.read(fd, &probe, 1) > 0) return tooLarge(path, "more than the " + std::to_string(limit) + " bytes allowed");
+    if (readRange(fs, fd, &probe, data.size(), 1) > 0)
+      return tooLarge(path, "more than the " + std::to_string(limit) + " bytes allowed");
   }
   return data;
 }

@@ -10,6 +10,9 @@ int FileSystem::open(const std::string& path, int flags, mode_t mode) {
   return ::open(path.c_str(), flags | O_CLOEXEC, mode);
 }
 ssize_t FileSystem::read(int fd, void* buffer, size_t count) { return ::read(fd, buffer, count); }
+ssize_t FileSystem::pread(int fd, void* buffer, size_t count, off_t offset) {
+  return ::pread(fd, buffer, count, offset);
+}
 ssize_t FileSystem::write(int fd, const void* buffer, size_t count) { return ::write(fd, buffer, count); }
 int FileSystem::fsync(int fd) { return ::fsync(fd); }
 int FileSystem::close(int fd) { return ::close(fd); }

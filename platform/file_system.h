@@ -15,6 +15,9 @@ class FileSystem {
   virtual ~FileSystem() = default;
   virtual int open(const std::string& path, int flags, mode_t mode = 0);
   virtual ssize_t read(int fd, void* buffer, size_t count);
+  // Reads at an offset without moving the file position; may be called from several threads
+  // at once on the same file.
+  virtual ssize_t pread(int fd, void* buffer, size_t count, off_t offset);
   virtual ssize_t write(int fd, const void* buffer, size_t count);
   virtual int fsync(int fd);
   virtual int close(int fd);

@@ -18,7 +18,10 @@ cmake -S . -B build-noqt -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_DISABLE_FIND_
 cmake --build build-noqt -j "$jobs"
 ctest --test-dir build-noqt --output-on-failure -j "$jobs"
 
-# The band workers are the one place with threads: their tests under ThreadSanitizer.
+# The threads under ThreadSanitizer: the band workers, and the reads, checksums and listings
+# made in slices side by side.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUV_SANITIZE_THREAD=ON -DZUV_BUILD_GUI=OFF
-cmake --build build-tsan -j "$jobs" --target test_view
+cmake --build build-tsan -j "$jobs" --target test_view test_files test_cli
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_view --gtest_filter='BandedDrawing.*'
+TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_files --gtest_filter='FileIoTest.LargeFiles*:Checksum.*'
+TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_cli --gtest_filter='DiagramDump.*'

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what a desktop gets: the programs, the
 # man page, the desktop entry and icon (when talvex is built), and the diagram file type, by
-# name and by its header, as xdg-mime reports it from the prefix's own MIME database.
-# Usage: install_test.sh BUILD_DIR SOURCE_DIR WITH_TALVEX(0|1). Exit 77: a tool is missing.
+# name and by its header, as xdg-mime reports it from the prefix's own MIME database. With
+# zuv-qt, the installed zuv renders the example through it.
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR WITH_TALVEX(0|1) WITH_ZUV_QT(0|1). Exit 77: a
+# tool is missing.
 set -euo pipefail
-build=$1 source=$2 with_talvex=$3
+build=$1 source=$2 with_talvex=$3 with_zuv_qt=${4:-0}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 prefix=$tmp/prefix
@@ -17,6 +19,12 @@ expected=(bin/zuv share/man/man1/zuv.1 share/mime/packages/talvex-zuv.xml)
   share/icons/hicolor/scalable/apps/talvex.svg)
 for f in "${expected[@]}"; do [ -f "$prefix/$f" ] || fail "$f was not installed"; done
 "$prefix/bin/zuv" --version >/dev/null || fail "the installed zuv does not run"
+if [ "$with_zuv_qt" = 1 ]; then
+  [ -x "$prefix/bin/zuv-qt" ] || fail "zuv-qt was not installed beside zuv"
+  QT_QPA_PLATFORM=offscreen "$prefix/bin/zuv" render "$source/examples/worked-example.zuv" -o "$tmp/example.png" ||
+    fail "the installed zuv does not render"
+  [ -s "$tmp/example.png" ] || fail "the installed zuv wrote no picture"
+fi
 
 if command -v groff >/dev/null; then
   warnings=$(groff -man -z -ww "$prefix/share/man/man1/zuv.1" 2>&1)

@@ -122,8 +122,11 @@ CallGraphIndex::Walks CallGraphIndex::sourceWalks(DiagramDatabase& db, std::vect
         w.endRingNumber() != 1)
       return;
     sourceWire[end.index()] = w.link();
-    up[end.index()] = int32_t(start.index());
+    if (keepsHandedLevel(db, end)) up[end.index()] = int32_t(start.index());
   });
+  // Wires, conditions and actions copy their levels from another element when drawn.
+  for (size_t i = 0; i < up.size(); ++i)
+    if (const Record from = levelCopiedFrom(db, db.recordAt(uint32_t(i)))) up[i] = int32_t(from.index());
   return Walks(std::move(up));
 }
 

@@ -1,6 +1,7 @@
 // The two upward walks of execution-level propagation as one index over a paint: from each
 // element to the start of its first synchronous ring-1 input (the call-cycle walk) and to
-// the start of its level source (the feedback walk). Built in one walk over the records;
+// where its level comes from (the feedback walk: a node's level source's start, what a
+// wire, condition or action copies its level from). Built in one walk over the records;
 // each "does the walk up from A reach B" is then answered at once.
 #pragma once
 
@@ -17,7 +18,7 @@ class CallGraphIndex {
 
   // closesCallCycle's walk: up from `from` through first synchronous ring-1 inputs.
   bool inputWalkReaches(Record from, Record to) const { return inputs_.reaches(indexOf(from), indexOf(to)); }
-  // levelFeedsBack's walk: up from `from` through level sources.
+  // levelFeedsBack's walk: up from `from` to where each level comes from.
   bool sourceWalkReaches(Record from, Record to) const { return sources_.reaches(indexOf(from), indexOf(to)); }
   // levelSourceOf: the wire that sets the node's level, or none.
   Record levelSource(Record node) const;

@@ -1,7 +1,12 @@
 // The rules of execution-level propagation.
 #include "view/execution_levels.h"
 
+#include <array>
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <queue>
+#include <utility>
 #include <vector>
 
 #include "database/ring_inputs.h"
@@ -10,6 +15,7 @@
 #include "view/clone_wire_index.h"
 #include "view/paint_context.h"
 #include "view/paint_driver.h"
+#include "view/text_element_renderer.h"
 #include "view/view_handlers.h"
 #include "view/wire_renderer.h"
 
@@ -79,8 +85,9 @@ Record levelSourceOf(DiagramDatabase& db, const CloneWireIndex& wires, Record no
 bool levelFeedsBack(DiagramDatabase& db, const CloneWireIndex& wires, Record wire) {
   const Record start = db.resolveLink(wire.ownerLink()), end = db.resolveLink(wire.targetLink());
   if (!start || !end) return false;
-  return walkReaches(start, end, [&](Record node) {
-    const Record source = levelSourceOf(db, wires, node);
+  return walkReaches(start, end, [&](Record element) {
+    if (const Record from = levelCopiedFrom(db, element)) return from;
+    const Record source = keepsHandedLevel(db, element) ? levelSourceOf(db, wires, element) : Record{};
     return source ? db.resolveLink(source.ownerLink()) : Record{};
   });
 }
@@ -88,9 +95,6 @@ bool levelFeedsBack(DiagramDatabase& db, const CloneWireIndex& wires, Record wir
 namespace {
 
 bool settleAtOnce = true;
-
-// Snaps of every wire after which ends that still move are left to the repaints.
-constexpr int kMaxResnaps = 8;
 
 enum class Handed : uint8_t { Nothing, Marked, Changed };
 
@@ -120,129 +124,270 @@ Handed handOnDifferingLevel(PaintContext& ctx, Record w, Record start, Record en
 
 Handed handOn(PaintContext& ctx, Record w, Record start, Record end) {
   // Links of a damaged file: a wire that starts on itself would lower its own level on every
-  // draw, and a free record at the end would be handed a level on every pass, each asking
-  // for another repaint.
+  // draw and hand it on.
   if (start == w) return Handed::Nothing;
   const uint8_t level = uint8_t(start.flowLevel() + w.ringNumber() - 1);
   w.setFlowLevel(level);
   if (!end || w.cycleMark() || start == end) return Handed::Nothing;
-  // Only a node keeps the level it is given: a wire or a condition at the end would set
-  // its own again on its next draw, and the two would undo each other forever.
-  if (w.endRingNumber() != 1 || !end.isInUse() || end.elementType() != ET_NODE || end.flowLevel() == level)
-    return Handed::Nothing;
+  if (w.endRingNumber() != 1 || !keepsHandedLevel(ctx.db(), end) || end.flowLevel() == level) return Handed::Nothing;
   return handOnDifferingLevel(ctx, w, start, end, level);
 }
 
-// A wire the full pass draws, with the elements its ends name.
-struct FlowWire {
-  Record wire, start, end;
+bool drawnAsRingElement(Record r) {
+  const auto draw = viewHandlersOf(r).drawElement;
+  return draw == &drawCondition || draw == &drawAction;
+}
+
+// The full repaints that a changed level asks for, one after another, run without drawing
+// up to the one that changes no node's level, which is left to the follow-up repaint. Each
+// repaint visits the elements the full pass draws in record order: the elements that copy
+// a level (execution-flow wires, handing it on as they go; conditions and actions), and
+// every wire, snapped once more after its level (a snap that moves an end on or off ring 1
+// changes the level sources of the wires after it). An element whose inputs did not change
+// since its last visit would write what it holds, so a repaint visits only the elements
+// whose inputs changed, and the wires whose ends still move.
+class FollowUpRepaints {
+ public:
+  explicit FollowUpRepaints(PaintContext& ctx) : ctx_(ctx), db_(ctx.db()), n_(db_.recordCount()) {}
+
+  void run() {
+    collect();
+    for (uint32_t i : actors_) queue(i, 0, true);
+    // A repaint that changes a level moves it on by a hop or marks a wire: a bound well past
+    // any diagram's repaints keeps a damaged one from running on (the repaints then go on
+    // one at a time, as they would have).
+    const size_t maxRepaints = 2 * actors_.size() + 16;
+    for (size_t repaint = 0; repaint < maxRepaints; ++repaint) {
+      if (levelsFollowNodesAlone()) return settleAlongSources();
+      if (!repaintChangesNodeLevel()) return;
+      for (uint32_t i : nextRepaint_) {
+        queuedNext_[i] = 0;
+        queue(i, 0, true);
+      }
+      nextRepaint_.clear();
+    }
+  }
+
+ private:
+  enum Kind : uint8_t { None, Wire, RingElement };
+  static constexpr uint32_t kNowhere = UINT32_MAX;
+
+  // The elements the full pass draws that copy a level, with the elements whose levels each
+  // one reads, and the wires it draws.
+  void collect() {
+    Editor& editor = ctx_.editor;
+    const bool everything = db_.scrollPrefs() & 0x08, colours = db_.displayPrefs() & 0x01;
+    kind_.assign(n_, None);
+    drawn_.assign(n_, 0);
+    queuedNow_.assign(n_, 0);
+    queuedNext_.assign(n_, 0);
+    std::vector<std::pair<uint32_t, uint32_t>> reads;  // (element read, actor)
+    for (uint32_t i = 0; i < n_; ++i) {
+      Record r = db_.recordAt(i);
+      if (!r.isInUse() || r.elementType() == ET_INVALID || !(everything || isElementNearView(editor, r))) continue;
+      const Record from = db_.resolveLink(r.ownerLink());
+      if (viewHandlersOf(r).drawElement == &drawWire) {
+        moving_.push_back(i);
+        drawn_[i] = 1;
+        if (!isExecutionFlowWire(r) || !from || from == r) continue;
+        kind_[i] = Wire;
+        if (const Record end = db_.resolveLink(r.targetLink())) reads.emplace_back(end.index(), i);
+      } else if (drawnAsRingElement(r) && colours && from) {
+        kind_[i] = RingElement;
+        drawn_[i] = 1;
+      } else {
+        continue;
+      }
+      actors_.push_back(i);
+      reads.emplace_back(from.index(), i);
+    }
+    readersStart_.assign(size_t(n_) + 1, 0);
+    for (const auto& [read, actor] : reads) ++readersStart_[read + 1];
+    for (size_t i = 1; i < readersStart_.size(); ++i) readersStart_[i] += readersStart_[i - 1];
+    readers_.resize(reads.size());
+    std::vector<uint32_t> next(readersStart_.begin(), readersStart_.end() - 1);
+    for (const auto& [read, actor] : reads) readers_[next[read]++] = actor;
+  }
+
+  // Actor i is visited again: later in this repaint when it comes after `at` (or `now`),
+  // else in the next one.
+  void queue(uint32_t i, uint32_t at, bool now) {
+    if (now || i > at) {
+      if (!queuedNow_[i]) queuedNow_[i] = 1, thisRepaint_.push(i);
+    } else if (!queuedNext_[i]) {
+      queuedNext_[i] = 1;
+      nextRepaint_.push_back(i);
+    }
+  }
+
+  void levelChanged(uint32_t element, uint32_t at) {
+    for (uint32_t k = readersStart_[element]; k < readersStart_[element + 1]; ++k) queue(readers_[k], at, false);
+  }
+
+  // The walks changed at `at`: every wire may decide otherwise from there on.
+  void walksChanged(uint32_t at) {
+    structureChanged_ = true;
+    for (uint32_t a : actors_) queue(a, at, false);
+  }
+
+  // What a repaint writes into a record: the wire fields from the start point (offset 36)
+  // to the curve cache's last (offset 124), the level (offset 102) among them, and the
+  // marks.
+  struct Saved {
+    static constexpr size_t kFrom = 36, kSize = 128 - 36;
+    Record record;
+    uint8_t marks;
+    std::array<uint8_t, kSize> fields;
+    explicit Saved(Record r) : record(r), marks(r.markFlags()) { std::memcpy(fields.data(), r.data() + kFrom, kSize); }
+    void restore() const {
+      record.setMarkFlags(marks);
+      std::memcpy(record.data() + kFrom, fields.data(), kSize);
+    }
+  };
+
+  void setLevel(uint32_t i, bool& nodeChanged) {
+    Record r = db_.recordAt(i);
+    const uint8_t level = r.flowLevel();
+    const Record from = db_.resolveLink(r.ownerLink());
+    if (kind_[i] == RingElement) {
+      r.setFlowLevel(uint8_t(from.flowLevel() + r.ringNumber() - 1));
+    } else {
+      const Record end = db_.resolveLink(r.targetLink());
+      const Handed handed = handOn(ctx_, r, from, end);
+      if (handed == Handed::Changed) {
+        nodeChanged = true;
+        levelChanged(end.index(), i);
+      } else if (handed == Handed::Marked) {
+        walksChanged(i);
+      }
+    }
+    if (r.flowLevel() != level) levelChanged(i, i);
+  }
+
+  // A wire whose ring numbers changed sets its level again in the next repaint; one whose
+  // ends came to rest, or that moved out of the view (and is no longer drawn), is snapped
+  // no more.
+  bool snap(uint32_t i) {
+    Record w = db_.recordAt(i);
+    const uint8_t startRing = w.ringNumber(), endRing = w.endRingNumber();
+    if (!resnapWire(ctx_, w)) return false;
+    if (w.ringNumber() != startRing || w.endRingNumber() != endRing) {
+      if (kind_[i] == Wire) queue(i, i, false);
+      if ((endRing == 1) != (w.endRingNumber() == 1) && isExecutionFlowWire(w)) walksChanged(i);
+    }
+    if (!(db_.scrollPrefs() & 0x08) && !isElementNearView(ctx_.editor, w)) {
+      drawn_[i] = 0;
+      return false;
+    }
+    return true;
+  }
+
+  // One repaint; false when it changed no node's level: it is then the follow-up repaint,
+  // and what it wrote is put back for that repaint to write.
+  bool repaintChangesNodeLevel() {
+    std::vector<Saved> written;
+    bool nodeChanged = false;
+    size_t nextWire = 0, kept = 0;
+    for (;;) {
+      const uint32_t actor = thisRepaint_.empty() ? kNowhere : thisRepaint_.top();
+      const uint32_t wire = nextWire < moving_.size() ? moving_[nextWire] : kNowhere;
+      if (actor == kNowhere && wire == kNowhere) break;
+      if (actor <= wire) {
+        thisRepaint_.pop();
+        queuedNow_[actor] = 0;
+        if (!drawn_[actor]) continue;
+        written.emplace_back(db_.recordAt(actor));
+        setLevel(actor, nodeChanged);
+      } else {
+        ++nextWire;
+        written.emplace_back(db_.recordAt(wire));
+        if (snap(wire)) moving_[kept++] = wire;
+      }
+    }
+    moving_.resize(kept);
+    if (nodeChanged) return true;
+    for (size_t k = written.size(); k-- > 0;) written[k].restore();
+    ctx_.callGraphChanged();
+    return false;
+  }
+
+  // The repaints from here on can be skipped to where they end: every wire rests, none can
+  // be cycle-marked, and every level that is handed on or copied is read from an element
+  // that copies none (a copy can be a repaint behind, and one hop per repaint stops at the
+  // first repaint that changes no node's level, whatever the copies still hold).
+  bool levelsFollowNodesAlone() {
+    if (!moving_.empty() || !structureChanged_) return false;
+    structureChanged_ = false;
+    const CallGraphIndex& graph = ctx_.callGraph();
+    for (uint32_t i : actors_) {
+      if (!drawn_[i]) continue;
+      Record r = db_.recordAt(i);
+      const Record from = db_.resolveLink(r.ownerLink()), end = db_.resolveLink(r.targetLink());
+      if (levelCopiedFrom(db_, from)) return false;
+      if (kind_[i] == Wire && r.elementType() == ET_SYNC_WIRE && end && !r.cycleMark() && from != end &&
+          r.endRingNumber() == 1 && keepsHandedLevel(db_, end) && graph.inputWalkReaches(from, end))
+        return false;
+    }
+    return true;
+  }
+
+  // Where the repaints end when levels follow nodes alone: each node whose level source is
+  // drawn and does not feed back holds its source's start level plus the source's start
+  // ring less one. Those source wires form trees (a chain of them that came round would feed
+  // back), so each such node's level is worked out once, after the element above it. The
+  // wires, conditions and actions take theirs in the follow-up repaint.
+  void settleAlongSources() {
+    const CallGraphIndex& graph = ctx_.callGraph();
+    std::vector<int32_t> above(n_, -1);  // the start of the node's source wire, by node
+    std::vector<uint8_t> step(n_, 0);
+    for (uint32_t i : actors_) {
+      Record w = db_.recordAt(i);
+      const Record start = db_.resolveLink(w.ownerLink()), end = db_.resolveLink(w.targetLink());
+      if (!drawn_[i] || kind_[i] != Wire || !end || start == end || w.cycleMark() || w.endRingNumber() != 1 ||
+          !keepsHandedLevel(db_, end) || !(graph.levelSource(end) == w) || graph.sourceWalkReaches(start, end))
+        continue;
+      above[end.index()] = int32_t(start.index());
+      step[end.index()] = uint8_t(w.ringNumber() - 1);
+    }
+    std::vector<uint8_t> done(n_, 0);
+    std::vector<uint32_t> path;
+    for (uint32_t i = 0; i < n_; ++i) {
+      // Up to a node that is settled or has no source, then down again.
+      path.clear();
+      for (uint32_t at = i; !done[at] && above[at] >= 0 && path.size() <= n_; at = uint32_t(above[at])) path.push_back(at);
+      for (size_t k = path.size(); k-- > 0;) {
+        const uint32_t node = path[k];
+        db_.recordAt(node).setFlowLevel(uint8_t(db_.recordAt(uint32_t(above[node])).flowLevel() + step[node]));
+        done[node] = 1;
+      }
+      done[i] = 1;
+    }
+  }
+
+  PaintContext& ctx_;
+  DiagramDatabase& db_;
+  const uint32_t n_;
+  bool structureChanged_ = true;  // since levelsFollowNodesAlone last looked
+  std::vector<Kind> kind_;
+  std::vector<uint8_t> drawn_, queuedNow_, queuedNext_;
+  std::vector<uint32_t> actors_, moving_, readersStart_, readers_, nextRepaint_;
+  std::priority_queue<uint32_t, std::vector<uint32_t>, std::greater<uint32_t>> thisRepaint_;
 };
 
-// The execution-flow wires with a start element that the full pass draws, in its order.
-std::vector<FlowWire> drawnFlowWires(PaintContext& ctx) {
-  Editor& editor = ctx.editor;
-  DiagramDatabase& db = editor.db;
-  const bool everything = db.scrollPrefs() & 0x08;
-  std::vector<FlowWire> wires;
-  const uint32_t n = db.recordCount();
-  for (uint32_t i = 0; i < n; ++i) {
-    Record w = db.recordAt(i);
-    if (!w.isInUse() || w.elementType() == ET_INVALID || viewHandlersOf(w).drawElement != &drawWire ||
-        !isExecutionFlowWire(w))
-      continue;
-    const Record start = db.resolveLink(w.ownerLink());
-    if (!start || !(everything || isElementNearView(editor, w))) continue;
-    wires.push_back({w, start, db.resolveLink(w.targetLink())});
-  }
-  return wires;
-}
-
-// The repaints' outcome when no wire can be cycle-marked: without new marks the level
-// sources stay as they are, and each node whose source wire is drawn and does not feed
-// back ends at its source's start level plus the source's start ring less one. Those
-// source wires form trees (a chain of them that came round would feed back), so each
-// node's level is worked out once, after the node above it.
-bool settleAlongSources(PaintContext& ctx, const std::vector<FlowWire>& wires) {
-  DiagramDatabase& db = ctx.db();
-  const CallGraphIndex& graph = ctx.callGraph();
-  const uint32_t n = db.recordCount();
-  std::vector<int32_t> above(n, -1);  // the start of the node's source wire, by node
-  std::vector<uint8_t> step(n, 0);
-  for (const FlowWire& f : wires) {
-    if (!f.end || f.end.elementType() != ET_NODE || f.wire.endRingNumber() != 1 || f.start == f.end ||
-        !(graph.levelSource(f.end) == f.wire) || graph.sourceWalkReaches(f.start, f.end))
-      continue;
-    above[f.end.index()] = int32_t(f.start.index());
-    step[f.end.index()] = uint8_t(f.wire.ringNumber() - 1);
-  }
-  std::vector<uint8_t> done(n, 0);
-  std::vector<uint32_t> path;
-  bool changed = false;
-  for (uint32_t i = 0; i < n; ++i) {
-    // Up to a node that is settled or has no source, then down again.
-    path.clear();
-    for (uint32_t at = i; !done[at] && above[at] >= 0 && path.size() <= n; at = uint32_t(above[at])) path.push_back(at);
-    for (size_t k = path.size(); k-- > 0;) {
-      const uint32_t node = path[k];
-      Record r = db.recordAt(node);
-      const uint8_t level = uint8_t(db.recordAt(uint32_t(above[node])).flowLevel() + step[node]);
-      changed = changed || r.flowLevel() != level;
-      r.setFlowLevel(level);
-      done[node] = 1;
-    }
-    done[i] = 1;
-  }
-  for (const FlowWire& f : wires) f.wire.setFlowLevel(uint8_t(f.start.flowLevel() + f.wire.ringNumber() - 1));
-  return changed;
-}
-
-// The levels and cycle marks the repaints would settle to from here; true when a level
-// changed, that is when the next repaint would have changed one too.
-bool settleLevels(PaintContext& ctx) {
-  const std::vector<FlowWire> wires = drawnFlowWires(ctx);
-  // A wire that may be cycle-marked makes the outcome depend on the order the wires are
-  // drawn in: the repaints' passes are then run as they would come, without drawing.
-  bool markable = false;
-  for (const FlowWire& f : wires) {
-    markable = markable || (f.wire.elementType() == ET_SYNC_WIRE && f.end && !f.wire.cycleMark() && f.start != f.end &&
-                            f.wire.endRingNumber() == 1 && f.end.elementType() == ET_NODE &&
-                            ctx.callGraph().inputWalkReaches(f.start, f.end));
-  }
-  if (!markable) return settleAlongSources(ctx, wires);
-  // Each pass that changes something moves a level on by a hop or marks a wire: a bound
-  // well past any diagram's passes keeps a damaged one from running on.
-  const size_t maxPasses = 2 * wires.size() + 16;
-  bool changedLevel = false;
-  for (size_t pass = 0; pass < maxPasses; ++pass) {
-    bool changed = false;
-    for (const FlowWire& f : wires) {
-      const Handed handed = handOn(ctx, f.wire, f.start, f.end);
-      changed = handed != Handed::Nothing || changed;
-      changedLevel = handed == Handed::Changed || changedLevel;
-    }
-    if (!changed) break;
-  }
-  return changedLevel;
-}
-
-// Every wire the full pass draws, snapped again as its draw would; false when that
-// changed nothing.
-bool resnapDrawnWires(PaintContext& ctx) {
-  Editor& editor = ctx.editor;
-  DiagramDatabase& db = editor.db;
-  const bool everything = db.scrollPrefs() & 0x08;
-  const uint32_t n = db.recordCount();
-  bool changed = false;
-  for (uint32_t i = 0; i < n; ++i) {
-    Record w = db.recordAt(i);
-    if (w.isInUse() && w.elementType() != ET_INVALID && viewHandlersOf(w).drawElement == &drawWire &&
-        (everything || isElementNearView(editor, w)))
-      changed = resnapWire(ctx, w) || changed;
-  }
-  return changed;
-}
-
 }  // namespace
+
+Record levelCopiedFrom(DiagramDatabase& db, Record element) {
+  if (!element || !element.isInUse() || element.elementType() == ET_INVALID) return {};
+  const Record from = db.resolveLink(element.ownerLink());
+  if (viewHandlersOf(element).drawElement == &drawWire)
+    return isExecutionFlowWire(element) && from != element ? from : Record{};
+  if (drawnAsRingElement(element) && (db.displayPrefs() & 0x01)) return from;
+  return {};
+}
+
+bool keepsHandedLevel(DiagramDatabase& db, Record element) {
+  return element && element.isInUse() && element.elementType() == ET_NODE && !levelCopiedFrom(db, element);
+}
 
 void setLevelsSettleAtOnce(bool atOnce) { settleAtOnce = atOnce; }
 bool levelsSettleAtOnce() { return settleAtOnce; }
@@ -259,14 +404,7 @@ void settleExecutionLevels(PaintContext& ctx) {
   // yet moves the view at the next paint: those repaints go one hop at a time.
   const int mode = editor.edit.editMode;
   if (mode == EM_NEW_FOLLOWING || mode == EM_NEW_PLACING || editor.view.focusElement) return;
-  if (!settleLevels(ctx)) return;
-  // Those repaints would each have snapped every wire's ends again, and a snap can move an
-  // end that the one before left: the wires are snapped until they rest, as the repaints
-  // would leave them (a diagram that needs fewer repaints than its ends need snaps ends
-  // otherwise), and the ring numbers the snaps refresh may change levels once more.
-  for (int pass = 0; pass < kMaxResnaps && resnapDrawnWires(ctx); ++pass) {
-  }
-  settleLevels(ctx);
+  FollowUpRepaints(ctx).run();
 }
 
 }  // namespace zuv

@@ -26,9 +26,21 @@ bool closesCallCycle(DiagramDatabase& db, const CloneWireIndex& wires, Record wi
 // inputs of different levels cannot undo each other on every paint.
 Record levelSourceOf(DiagramDatabase& db, const CloneWireIndex& wires, Record node);
 
+// The element whose level an element's own draw copies (plus a ring step): an
+// execution-flow wire's start, a condition's or action's owner while colour-coded rings
+// are on. None for the rest.
+Record levelCopiedFrom(DiagramDatabase& db, Record element);
+
+// A node in use that does not copy a level of its own: only such an element keeps a level
+// handed to it (anything else would set its own again on its next draw, and the two would
+// undo each other forever).
+bool keepsHandedLevel(DiagramDatabase& db, Record element);
+
 // Handing the wire's level on to its end node would come back round to the wire: the
-// walk up from its start node through level sources reaches the end node (a cycle of
-// 2-way wires, which the call-cycle mark does not stop). Ends when a node repeats.
+// walk up from its start, each step to where the element's level comes from (a node's
+// level source's start, or what the element copies its level from), reaches the end node
+// (a cycle of 2-way wires, which the call-cycle mark does not stop, or one through a wire
+// or a condition). Ends when an element repeats.
 bool levelFeedsBack(DiagramDatabase& db, const CloneWireIndex& wires, Record wire);
 
 // The wire's level from its start element, stored in the wire and handed on to a node at
@@ -37,10 +49,10 @@ bool levelFeedsBack(DiagramDatabase& db, const CloneWireIndex& wires, Record wir
 // would not come back round, and a full repaint is asked for. Returns the wire's level.
 uint8_t handOnLevel(PaintContext& ctx, Record wire, Record start, Record end);
 
-// After a full pass that changed a level: leaves every level and cycle mark where the
-// full repaints that the change asks for, one after another, would leave them once they
-// stopped asking, so the next repaint draws them settled. Only the wires the full pass
-// draws hand levels on.
+// After a full pass that changed a level: leaves the diagram as the full repaints that the
+// change asks for, one after another, would leave it before the last of them (the one that
+// changes no node's level): every level, cycle mark, wire end and ring number. The
+// follow-up repaint is that last one.
 void settleExecutionLevels(PaintContext& ctx);
 
 // Settling at once (the default), or one hop along the wires per full repaint with the

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/qtgui/usable_cpus.h"
+#include "platform/usable_cpus.h"
 
 namespace zuv {
 

@@ -359,6 +359,22 @@ TEST_F(ZuvCommand, DumpWorksAsAGitTextconvDriver) {
   EXPECT_NE(lines.find("-  checksum: 0x"), std::string::npos) << lines;
 }
 
+// Output that cannot be written (a full device) is a failure with a message, not an exit 0
+// with half a listing.
+TEST_F(ZuvCommand, OutputThatCannotBeWrittenFails) {
+  if (!fsys::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  write("s.zuv", sampleDiagram());
+  for (const char* command : {"dump", "info"}) {
+    SCOPED_TRACE(command);
+    const std::string line = "cd '" + dir_.string() + "' && '" + test::zuvBinary() + "' " + command +
+                             " s.zuv >/dev/full 2>err.txt";
+    const int status = std::system(line.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(test::readText(dir_ / "err.txt").find("cannot write to standard output"), std::string::npos);
+  }
+}
+
 // Every usage error exits 64 with CLI11's message, whatever CLI11's own code for it; help and
 // version exit 0.
 TEST_F(ZuvCommand, UsageErrorsExitWithTheUsageStatus) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -92,6 +93,82 @@ TEST_F(FileIoTest, ReadFailuresAreValues) {
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().kind, FileErrorKind::NotFound);
   EXPECT_NE(missing.error().description.find("missing.zuv"), std::string::npos);
+}
+
+// A file system whose fstat reports another size than the file has (as when another program
+// changes the file between the measuring and the reading), and whose reads are interrupted now
+// and then or fail from an offset on. Reads may come from several threads at once.
+class ChangingFile : public FileSystem {
+ public:
+  off_t reportedSize = -1;  // fstat's size, when set
+  bool interrupt = false;   // every third read is interrupted (EINTR) before it reads
+  off_t failFrom = -1;      // reads from this offset on fail with EIO
+  int fstat(int fd, struct stat& st) override {
+    const int r = FileSystem::fstat(fd, st);
+    if (reportedSize >= 0) st.st_size = reportedSize;
+    return r;
+  }
+  ssize_t pread(int fd, void* b, size_t n, off_t at) override {
+    if (interrupt && calls_.fetch_add(1) % 3 == 0) return fail(EINTR);
+    if (failFrom >= 0 && at + off_t(n) > failFrom) return fail(EIO);
+    return FileSystem::pread(fd, b, n, at);
+  }
+  ssize_t read(int fd, void* b, size_t n) override { return interrupt ? fail(EINTR) : FileSystem::read(fd, b, n); }
+
+ private:
+  static ssize_t fail(int error) {
+    errno = error;
+    return -1;
+  }
+  std::atomic<unsigned> calls_{0};
+};
+
+// A large file is read in slices, side by side where there are CPUs for it: interrupted reads
+// are retried, a file that grew since it was measured is read to its end (or refused past the
+// limit), one that shrank is read as far as it goes, and a failing read is an error value.
+TEST_F(FileIoTest, LargeFilesAreReadWholeWhileTheyChange) {
+  constexpr size_t kSize = 40u << 20;
+  const auto bytes = pattern(kSize, 5);
+  const std::string p = path("large.zuv");
+  write(p, bytes);
+  struct Case {
+    const char* name;
+    off_t reportedSize;
+    uint64_t limit;
+    size_t expected;  // 0: refused
+  } cases[] = {
+      {"as measured", off_t(kSize), kMaxDiagramFileSize, kSize},
+      {"grew since", off_t(kSize / 3 + 5), kMaxDiagramFileSize, kSize},
+      {"shrank since", off_t(kSize + kSize / 2 + 3), kMaxDiagramFileSize, kSize},
+      {"grew past the limit", off_t(kSize / 2), kSize - 1, 0},
+      {"grew up to the limit", off_t(kSize / 2), kSize, kSize},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChangingFile fs;
+    fs.reportedSize = c.reportedSize;
+    fs.interrupt = true;
+    auto whole = readWholeFile(p, fs, c.limit);
+    if (c.expected == 0) {
+      ASSERT_FALSE(whole);
+      EXPECT_EQ(whole.error().kind, FileErrorKind::TooLarge);
+      continue;
+    }
+    ASSERT_TRUE(whole) << whole.error().description;
+    EXPECT_TRUE(whole.value() == bytes);
+  }
+  ChangingFile grown;
+  grown.reportedSize = off_t(kSize / 2);
+  auto head = readFileHead(p, kSize - 100, grown);
+  ASSERT_TRUE(head);
+  EXPECT_TRUE(head.value() == std::vector<uint8_t>(bytes.begin(), bytes.end() - 100));
+
+  ChangingFile failing;
+  failing.failFrom = off_t(kSize - kSize / 5);
+  auto failed = readWholeFile(p, failing);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error().kind, FileErrorKind::ReadFailed);
+  EXPECT_EQ(failed.error().systemError, EIO);
 }
 
 // Saving a shorter image over a longer file keeps the old tail, as an overwrite in place

@@ -92,14 +92,34 @@ TEST(ImageCheck, AcceptsRecordAreasWithAnyTrailingBytes) {
   }
 }
 
+// An image of `count` records and `trailing` bytes, every byte random but the stride and count.
+std::vector<uint8_t> randomImage(std::mt19937& rng, uint16_t count, size_t trailing) {
+  std::vector<uint8_t> b = imageWithRecords(count, trailing);
+  for (auto& x : b) x = uint8_t(rng());
+  bytes::put<uint16_t>(&b[8], kRecordSize);
+  bytes::put<uint16_t>(&b[10], count);
+  return b;
+}
+
 TEST(Checksum, MatchesTheWordByWordDefinition) {
   std::mt19937 rng(7);
   for (uint16_t count : {0, 1, 2, 3, 10, 400, 1001}) {
-    std::vector<uint8_t> b = imageWithRecords(count, count % 5);
-    for (auto& x : b) x = uint8_t(rng());
-    bytes::put<uint16_t>(&b[8], kRecordSize);
-    bytes::put<uint16_t>(&b[10], count);
+    const std::vector<uint8_t> b = randomImage(rng, count, count % 5);
     EXPECT_EQ(computeChecksum(b.data(), b.size()), referenceChecksum(b)) << count << " records";
+  }
+}
+
+// Summed in slices side by side, the value is the word-by-word one for any number of slices,
+// whatever the lengths of the slices and of their lanes' remainders.
+TEST(Checksum, SlicesGiveTheWordByWordValue) {
+  std::mt19937 rng(11);
+  for (uint16_t count : {0, 3, 7, 13, 29, 331, 6538}) {
+    const std::vector<uint8_t> b = randomImage(rng, count, count % 3);
+    const uint32_t expected = referenceChecksum(b);
+    for (int slices : {1, 2, 3, 5, 8, 64}) {
+      EXPECT_EQ(computeChecksumInSlices(b.data(), b.size(), slices), expected) << count << " records, " << slices;
+    }
+    EXPECT_EQ(computeChecksum(b.data(), b.size()), expected) << count << " records";
   }
 }
 

@@ -2,9 +2,13 @@
 // and propagation that settles (cycles of 2-way wires, wired-OR inputs, long chains).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "database/element_deletion.h"
+#include "editing/drag_operations.h"
 #include "render/render_diagram.h"
 #include "render/showcase_diagram.h"
 #include "view/clone_wire_index.h"
@@ -30,6 +34,13 @@ std::vector<Color> ringColours(const RecordingSurface& s, Record node, int rings
   }
   return out;
 }
+
+// Settling at once or one hop per repaint while it lives.
+class LevelSettling {
+ public:
+  explicit LevelSettling(bool atOnce) { setLevelsSettleAtOnce(atOnce); }
+  ~LevelSettling() { setLevelsSettleAtOnce(true); }
+};
 
 TEST(ExecutionLevels, WireFromRingThreeHandsOnLevelTwo) {
   RenderDiagram d;
@@ -150,6 +161,42 @@ TEST(ExecutionLevels, CycleOfTwoWayWiresStopsAskingForRepaints) {
   EXPECT_FALSE(ba.cycleMark());
 }
 
+TEST(ExecutionLevels, LevelsComingBackThroughAConditionOrAWireStopAskingForRepaints) {
+  // A wire from a condition on ring 2 back to ring 1 of its node would raise the node's
+  // level by one on every repaint (the condition copies it); a wire that starts on a wire
+  // from the node would lower it by one.
+  struct Case {
+    const char* name;
+    void (*build)(RenderDiagram&);
+  };
+  const Case cases[] = {
+      {"through a condition",
+       [](RenderDiagram& d) {
+         const Record n = d.node(100, 100, 2);
+         const Record cond = d.condition(n, 2, 130, 80, 1);
+         d.wire(ET_SYNC_WIRE_2WAY, cond, {cond.centerX() + 2, cond.centerY()}, n, ringLeft(n, 1));
+       }},
+      {"through a wire",
+       [](RenderDiagram& d) {
+         const Record n = d.node(100, 100, 2), m = d.node(300, 100, 2);
+         const Record out = d.wire(ET_SYNC_WIRE, n, ringRight(n, 1), m, ringLeft(m, 2));
+         d.wire(ET_SYNC_WIRE, out, {out.centerX(), out.centerY() + 4}, n, {n.centerX(), n.centerY() + 16});
+       }},
+  };
+  for (const Case& c : cases) {
+    for (bool atOnce : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (atOnce ? ", at once" : ", one hop per repaint"));
+      LevelSettling mode(atOnce);
+      RenderDiagram d;
+      d.db.setDisplayPrefs(0x01);
+      c.build(d);
+      RecordingSurface s;
+      EXPECT_LE(paintUntilSettled(d.editor, s), 2);
+      EXPECT_EQ(d.editor.redraw.redrawState, REDRAW_NONE);
+    }
+  }
+}
+
 TEST(ExecutionLevels, TwoWayCycleBelowACallerTakesTheCallersLevel) {
   RenderDiagram d;
   const Record top = d.node(100, 300, 2);
@@ -180,11 +227,6 @@ TEST(ExecutionLevels, WiredOrInputsOfDifferentLevelsSettleOnTheFirst) {
 
 // Levels are carried as far as they go in one paint; what they settle to, and every other
 // value the paints write, is what one hop per paint reaches, and so is the last picture.
-class LevelSettling {
- public:
-  explicit LevelSettling(bool atOnce) { setLevelsSettleAtOnce(atOnce); }
-  ~LevelSettling() { setLevelsSettleAtOnce(true); }
-};
 
 std::string pictureOf(const RecordingSurface& s) {
   std::string out;
@@ -205,19 +247,41 @@ struct Settled {
   int paints = 0;
 };
 
-template <typename Build>
-Settled settled(bool atOnce, Build&& build) {
+// The diagram built and settled, then edited and settled again for each edit `edit` makes
+// (false when it has none left).
+template <typename Build, typename Edit>
+Settled settled(bool atOnce, Build&& build, Edit&& edit) {
   LevelSettling mode(atOnce);
   RenderDiagram d;
   build(d);
   RecordingSurface s;
   Settled out;
-  out.paints = paintUntilSettled(d.editor, s, 2000);
-  EXPECT_EQ(d.editor.redraw.redrawState, REDRAW_NONE);
+  do {
+    out.paints += paintUntilSettled(d.editor, s, 2000);
+    EXPECT_EQ(d.editor.redraw.redrawState, REDRAW_NONE);
+  } while (edit(d));
   out.block = d.db.block();
   out.lastPicture = pictureOf(s);
   return out;
 }
+
+template <typename Build>
+Settled settled(bool atOnce, Build&& build) {
+  return settled(atOnce, build, [](RenderDiagram&) { return false; });
+}
+
+std::string firstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.size() != b.size()) return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] == b[i]) continue;
+    if (i < kHeaderSize) return "header byte " + std::to_string(i);
+    return "record " + std::to_string((i - kHeaderSize) / kRecordSize) + " byte " +
+           std::to_string((i - kHeaderSize) % kRecordSize) + ": " + std::to_string(a[i]) + " vs " +
+           std::to_string(b[i]);
+  }
+  return "none";
+}
+
 
 // A chain of 2-ring nodes, each wire from ring 2 to ring 1 of the next, its wires stored
 // in the direction of flow or against it.
@@ -286,6 +350,36 @@ TEST(ExecutionLevels, SettleAtOnceToWhatOneHopPerPaintReaches) {
          d.db.setDisplayPrefs(0x03);
        },
        0},
+      {"a wire of a damaged file that starts on itself is a node's level source",
+       [](RenderDiagram& d) {
+         // It hands nothing on, and c keeps its level; b's new level starts the repaints.
+         const Record a = d.node(100, 100, 2), b = d.node(200, 100, 2), c = d.node(300, 100, 2);
+         const Record self = d.wire(ET_SYNC_WIRE, a, ringRight(a, 2), c, ringLeft(c, 1));
+         self.setOwnerLink(self.link());
+         self.setFlowLevel(7);
+         d.wire(ET_SYNC_WIRE, b, ringRight(b, 2), c, {c.centerX(), c.centerY() - 16});
+         d.wire(ET_SYNC_WIRE, a, ringRight(a, 2), b, ringLeft(b, 1));
+       },
+       2},
+      {"an end that every snap moves back and forth, three repaints",
+       [](RenderDiagram& d) {
+         // The end on the condition flips between two points on each snap: it is left where
+         // as many snaps as repaints leave it.
+         const std::vector<Record> nodes = chain(d, 2, true);
+         const Record cond = d.condition(nodes[0], 1, 100, 200, 1);
+         d.wire(ET_DATA_WIRE, {}, {50, 300}, cond, {cond.centerX() - 1, cond.centerY() - 1});
+       },
+       3},
+      {"a snap that moves an earlier wire's end onto ring 1 takes the level source over",
+       [](RenderDiagram& d) {
+         // x ends beyond c's only ring: its first snap puts it on the ring with ring number
+         // 0, the second gives 1, and x is then c's level source before y is drawn.
+         const Record a = d.node(100, 100, 2), b = d.node(200, 300, 2), c = d.node(400, 100, 1);
+         d.wire(ET_SYNC_WIRE, a, ringRight(a, 1), c, {c.centerX() - 30, c.centerY()});
+         d.wire(ET_SYNC_WIRE, b, ringRight(b, 2), c, ringRight(c, 1));
+         d.wire(ET_SYNC_WIRE, a, ringRight(a, 2), b, ringLeft(b, 1));
+       },
+       2},
       {"showcase", [](RenderDiagram& d) { buildShowcase(d); }, 0},
       {"showcase with stale levels, colours and bands",
        [](RenderDiagram& d) {
@@ -303,7 +397,7 @@ TEST(ExecutionLevels, SettleAtOnceToWhatOneHopPerPaintReaches) {
       EXPECT_EQ(oneHop.paints, c.oneHopPaints);
     }
     EXPECT_LE(atOnce.paints, 3);
-    EXPECT_TRUE(atOnce.block == oneHop.block) << "the settled diagrams differ";
+    EXPECT_TRUE(atOnce.block == oneHop.block) << firstDifference(atOnce.block, oneHop.block);
     EXPECT_EQ(atOnce.lastPicture, oneHop.lastPicture);
   }
   // The chain's levels themselves.
@@ -312,6 +406,185 @@ TEST(ExecutionLevels, SettleAtOnceToWhatOneHopPerPaintReaches) {
   RecordingSurface s;
   EXPECT_EQ(paintUntilSettled(d.editor, s), 2);
   for (int i = 0; i <= kChain; ++i) EXPECT_EQ(nodes[size_t(i)].flowLevel(), i);
+}
+
+// A diagram of a few nodes (concentric and totem poles, clones among them), conditions and
+// actions on their rings, and wires of the execution-flow and other types between any of
+// them, some with damaged links; stale levels (some near 255), cycle marks, caches, and a
+// view that leaves some elements out.
+void buildRandom(RenderDiagram& d, uint32_t seed) {
+  std::mt19937 rng(seed);
+  auto pick = [&](int n) { return int(rng() % uint32_t(n)); };
+  auto chance = [&](int percent) { return pick(100) < percent; };
+  std::vector<Record> nodes, ringElements, all;
+  const int nodeCount = 1 + pick(chance(20) ? 14 : 7);
+  for (int i = 0; i < nodeCount; ++i) {
+    const uint8_t layout = chance(70) ? 0x00 : (chance(50) ? 0x04 : 0x08);
+    const Record n = d.node(pick(1200) - 200, pick(900) - 200, uint8_t(1 + pick(5)), layout);
+    if (chance(40)) n.setFlowLevel(uint8_t(chance(50) ? pick(4) : 250 + pick(6)));
+    if (!nodes.empty() && chance(15)) {  // a clone of an earlier node
+      const Record master = nodes[size_t(pick(int(nodes.size())))];
+      n.setOwnerLink(master.link());
+      n.setRootLink(d.db.findRootOwner(master).link());
+    }
+    nodes.push_back(n);
+    all.push_back(n);
+  }
+  auto ringPoint = [&](Record e, int ring, int jitter) {
+    const int angle = pick(8);
+    static const int dx[8] = {1, 1, 0, -1, -1, -1, 0, 1}, dy[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+    const int32_t r = (e.width() >> 1) + 8 * (ring - 1);
+    int32_t cx = e.centerX(), cy = e.centerY();
+    if (e.elementType() == ET_NODE && e.isTotemPole()) cy += e.ringStepY() * (ring - 1);
+    const int32_t rr = (dx[angle] && dy[angle]) ? r * 7 / 10 : r;
+    return Point{cx + dx[angle] * rr + (jitter ? pick(2 * jitter + 1) - jitter : 0),
+                 cy + dy[angle] * rr + (jitter ? pick(2 * jitter + 1) - jitter : 0)};
+  };
+  const int ringElementCount = pick(4);
+  for (int i = 0; i < ringElementCount; ++i) {
+    const Record o = nodes[size_t(pick(int(nodes.size())))];
+    const uint8_t ring = uint8_t(1 + pick(std::max<int>(1, o.ringCount())));
+    const Point p = ringPoint(o, ring, 0);
+    const Record e = chance(50) ? d.condition(o, ring, p.x + 20, p.y - 4, uint8_t(1 + pick(2)))
+                                : d.action(o, ring, p.x + 20, p.y - 4, chance(50));
+    ringElements.push_back(e);
+    all.push_back(e);
+  }
+  std::vector<Record> wires;
+  const int wireCount = pick(chance(20) ? 24 : 12);
+  static const uint16_t types[] = {ET_SYNC_WIRE,       ET_SYNC_WIRE,  ET_SYNC_WIRE,   ET_SYNC_WIRE_2WAY,
+                                   ET_SYNC_WIRE_2WAY_B, ET_SIGNAL_WIRE, ET_DATA_WIRE, ET_MUTEX_WIRE};
+  for (int i = 0; i < wireCount; ++i) {
+    auto endElement = [&]() -> Record {
+      const int k = pick(100);
+      if (k < 75 || (ringElements.empty() && wires.empty())) return nodes[size_t(pick(int(nodes.size())))];
+      if (k < 85 && !ringElements.empty()) return ringElements[size_t(pick(int(ringElements.size())))];
+      if (k < 95 && !wires.empty()) return wires[size_t(pick(int(wires.size())))];
+      return Record{};
+    };
+    const Record from = endElement(), to = endElement();
+    // Calls mostly leave from any ring and end on ring 1.
+    auto pointOn = [&](Record e, int ringOnePercent) {
+      if (!e) return Point{pick(1000), pick(800)};
+      if (e.isWire()) return Point{e.centerX() + pick(9) - 4, e.centerY() + pick(9) - 4};
+      const int rings = e.elementType() == ET_NODE ? std::max<int>(1, e.ringCount()) : 1;
+      return ringPoint(e, 1 + (chance(ringOnePercent) ? 0 : pick(rings)), chance(30) ? 6 : 0);
+    };
+    const Record w = d.wire(types[pick(8)], from, pointOn(from, 30), to, pointOn(to, 85));
+    if (w.elementType() == ET_SYNC_WIRE && chance(10)) w.setMarkFlags(w.markFlags() | 0x04);
+    if (chance(10)) w.setStyleFlags(w.styleFlags() | 0x20);  // inter-task
+    if (chance(30)) w.setFlowLevel(uint8_t(pick(256)));
+    if (chance(30)) {  // a cache from some earlier draw
+      w.setWireCurveStartX(w.x() + 3), w.setWireCurveStartY(w.y());
+      w.setWireCurveCtl1X(w.x() + 20), w.setWireCurveCtl1Y(w.y() + 1);
+      w.setWireCurveCtl2X(w.width() - 20), w.setWireCurveCtl2Y(w.height());
+      w.setWireCurveEndX(w.width() - 5), w.setWireCurveEndY(w.height() + 2);
+    }
+    wires.push_back(w);
+    all.push_back(w);
+  }
+  // A chain of calls through the nodes in some order, its wires stored in another, so that
+  // levels take several repaints to go down it.
+  if (nodes.size() > 2 && chance(50)) {
+    std::vector<Record> order = nodes;
+    std::shuffle(order.begin(), order.end(), rng);
+    std::vector<size_t> links;
+    for (size_t k = 1; k < order.size(); ++k) links.push_back(k);
+    std::shuffle(links.begin(), links.end(), rng);
+    for (size_t k : links) {
+      const Record a = order[k - 1], b = order[k];
+      const Record w = d.wire(chance(70) ? ET_SYNC_WIRE : ET_SYNC_WIRE_2WAY, a,
+                              ringPoint(a, 1 + pick(std::max<int>(1, a.ringCount())), 0), b, ringPoint(b, 1, 0));
+      wires.push_back(w);
+      all.push_back(w);
+    }
+  }
+  // Damaged links: a wire that starts or ends on itself, on a freed record, on a record's
+  // middle.
+  for (const Record& w : wires) {
+    const int k = pick(100);
+    if (k < 4) w.setOwnerLink(w.link());
+    else if (k < 8) w.setTargetLink(w.link());
+    else if (k < 10) w.setTargetLink(w.targetLink() + 4);
+  }
+  if (chance(15)) all[size_t(pick(int(all.size())))].setStatus(0);
+  if (chance(10)) all[size_t(pick(int(all.size())))].setElementType(ET_INVALID);
+  d.db.setDisplayPrefs(uint8_t((d.db.displayPrefs() & ~0x03) | pick(4)));
+  if (chance(50)) {
+    d.db.setScrollPrefs(0x00);
+    onViewSize(d.editor, 200 + pick(800), 150 + pick(600));
+    const int32_t ox = pick(800) - 300, oy = pick(600) - 300;
+    ViewState& v = d.editor.view;
+    const int32_t w = v.viewRight - v.viewLeft, h = v.viewBottom - v.viewTop;
+    v.viewLeft = ox, v.viewTop = oy, v.viewRight = ox + w, v.viewBottom = oy + h;
+    if (chance(30)) d.db.setZoomLevel(int8_t(pick(3) - 1));
+  }
+}
+
+// An edit between settlings: an element deleted (a wire's end node then loses its level), a
+// wire's end put on another element, an element dragged with what hangs on it, a wire's
+// end or middle dragged, colour coding switched, the view scrolled.
+void editRandomly(RenderDiagram& d, std::mt19937& rng) {
+  auto pick = [&](int n) { return int(rng() % uint32_t(n)); };
+  DiagramDatabase& db = d.db;
+  std::vector<Record> used;
+  for (uint32_t i = 0; i < db.recordCount(); ++i)
+    if (db.recordAt(i).isInUse()) used.push_back(db.recordAt(i));
+  if (used.empty()) return;
+  const Record e = used[size_t(pick(int(used.size())))];
+  EditorState& ed = d.editor.edit;
+  switch (pick(6)) {
+    case 0: (void)deleteElement(db, e); break;
+    case 1:
+      if (e.isWire()) {
+        const Record to = used[size_t(pick(int(used.size())))];
+        e.setTargetLink(to.link());
+        e.setWidth(to.centerX() + (to.width() >> 1)), e.setHeight(to.centerY());
+      }
+      break;
+    case 2:
+    case 3:
+      ed.editMode = EM_DRAGGING;
+      ed.pendingElement = e;
+      ed.grabOffsetX = ed.grabOffsetY = 0;
+      ed.pointerX = e.centerX() + pick(81) - 40, ed.pointerY = e.centerY() + pick(81) - 40;
+      if (e.isWire()) {
+        ed.wirePartHit = WP_MIDDLE + pick(5);
+        dragWire(d.editor, e);
+      } else {
+        dragGeneric(d.editor, e);
+      }
+      ed.editMode = EM_IDLE;
+      ed.pendingElement = {};
+      ed.wirePartHit = WP_NONE;
+      break;
+    case 4: db.setDisplayPrefs(uint8_t(db.displayPrefs() ^ 0x01)); break;
+    case 5: {
+      ViewState& v = d.editor.view;
+      const int32_t dx = pick(401) - 200, dy = pick(401) - 200;
+      v.viewLeft += dx, v.viewRight += dx, v.viewTop += dy, v.viewBottom += dy;
+      break;
+    }
+  }
+}
+
+TEST(ExecutionLevels, RandomDiagramsSettleAtOnceToWhatOneHopPerPaintReaches) {
+  for (uint32_t seed = 1; seed <= 300; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    auto settledBy = [seed](bool atOnce) {
+      return settled(
+          atOnce, [seed](RenderDiagram& d) { buildRandom(d, seed); },
+          [edits = std::mt19937(seed), left = 3](RenderDiagram& d) mutable {
+            if (left-- == 0) return false;
+            editRandomly(d, edits);
+            return true;
+          });
+    };
+    const Settled oneHop = settledBy(false), atOnce = settledBy(true);
+    EXPECT_LE(atOnce.paints, oneHop.paints);
+    EXPECT_TRUE(atOnce.block == oneHop.block) << firstDifference(atOnce.block, oneHop.block);
+    EXPECT_EQ(atOnce.lastPicture, oneHop.lastPicture);
+  }
 }
 
 TEST(ExecutionLevels, WireBeingPlacedAsksForDrawPassesOnly) {

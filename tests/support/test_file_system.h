@@ -35,6 +35,7 @@ class TestFileSystem : public FileSystem {
     return fd;
   }
   ssize_t read(int fd, void* b, size_t n) override { return dead() ? -1 : FileSystem::read(fd, b, n); }
+  ssize_t pread(int fd, void* b, size_t n, off_t at) override { return dead() ? -1 : FileSystem::pread(fd, b, n, at); }
   ssize_t write(int fd, const void* b, size_t n) override {
     log.push_back("write " + std::to_string(fd));
     return fail() ? -1 : FileSystem::write(fd, b, n);

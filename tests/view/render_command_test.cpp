@@ -23,8 +23,9 @@ struct CommandResult {
   std::string output;
 };
 
-CommandResult zuv(const std::string& arguments) {
-  const std::string command = std::string(ZUV_BINARY_DIR) + "/cli/zuv " + arguments + " 2>&1";
+// Runs a program with the arguments, capturing its standard output and error.
+CommandResult runProgram(const std::string& program, const std::string& arguments) {
+  const std::string command = program + " " + arguments + " 2>&1";
   CommandResult run{0, {}};
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return {-1, {}};
@@ -33,6 +34,8 @@ CommandResult zuv(const std::string& arguments) {
   run.status = pclose(pipe);
   return run;
 }
+
+CommandResult zuv(const std::string& arguments) { return runProgram(std::string(ZUV_BINARY_DIR) + "/cli/zuv", arguments); }
 
 std::vector<char> fileBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -185,6 +188,35 @@ TEST_F(RenderCommandTest, BadInputIsRefusedWithAMessage) {
   }
   EXPECT_EQ(zuv("render " + good + " -o " + (dir / "x.SVG").string()).status, 0);
   EXPECT_TRUE(fs::exists(dir / "x.SVG"));
+}
+
+// zuv hands render and replay to zuv-qt beside it with the command line as it stands: the help,
+// usage errors and statuses are the commands' own, under zuv's name; without zuv-qt both
+// refuse with a message, and zuv's other commands still work.
+TEST_F(RenderCommandTest, DrawingCommandsRunInTheProgramBesideZuv) {
+  const std::string zuvPath = std::string(ZUV_BINARY_DIR) + "/cli/zuv";
+  const CommandResult help = zuv("--help");
+  EXPECT_NE(help.output.find("render                      Draw a diagram as the editor window shows it"),
+            std::string::npos) << help.output;
+  EXPECT_NE(help.output.find("replay                      Replay a script of user events"), std::string::npos);
+  const CommandResult renderHelp = zuv("render --help");
+  EXPECT_EQ(renderHelp.status, 0);
+  EXPECT_NE(renderHelp.output.find("Usage: " + zuvPath + " render [OPTIONS] FILE"), std::string::npos)
+      << renderHelp.output;
+  EXPECT_NE(renderHelp.output.find("--page TEXT:{A4,Letter}"), std::string::npos);
+  EXPECT_EQ(WEXITSTATUS(zuv("replay").status), 64);
+  EXPECT_EQ(WEXITSTATUS(zuv("replay - " + (dir / "no-script").string()).status), 2);
+
+  const fs::path alone = dir / "alone";
+  fs::create_directories(alone);
+  fs::copy_file(zuvPath, alone / "zuv", fs::copy_options::overwrite_existing);
+  for (const char* command : {"render x.zuv -o x.png", "replay - x.replay"}) {
+    const CommandResult run = runProgram((alone / "zuv").string(), command);
+    EXPECT_EQ(WEXITSTATUS(run.status), 1) << command;
+    EXPECT_NE(run.output.find("needs " + (alone / "zuv-qt").string() + ", which cannot be run"), std::string::npos)
+        << run.output;
+  }
+  EXPECT_EQ(runProgram((alone / "zuv").string(), "dump " + diagram("d.zuv", oneNode)).status, 0);
 }
 
 bool havePopplerTools() { return zuv("--version").status == 0 && std::system("pdfinfo -v >/dev/null 2>&1") == 0; }

@@ -16,6 +16,7 @@
 #include "cli/command_registry.h"
 #include "cli/console_host.h"
 #include "cli/diagram_loader.h"
+#include "cli/drawing_commands.h"
 #include "platform/file_io.h"
 #include "session/editor.h"
 #include "shell/main_window.h"
@@ -165,7 +166,7 @@ int runRender(Options o) {
 
 const CommandRegistration registration{"render", [](CLI::App& app, int* exitCode) {
   auto options = std::make_shared<Options>();
-  CLI::App* cmd = app.add_subcommand("render", "Draw a diagram as the editor window shows it, into a PNG, SVG or PDF file");
+  CLI::App* cmd = app.add_subcommand("render", std::string(kRenderDescription));
   cmd->add_option("FILE", options->file, "Diagram file (.zuv); it is not changed")->required();
   cmd->add_option("-o,--output", options->output, "Picture to write: a .png, .svg or .pdf file")
       ->required()

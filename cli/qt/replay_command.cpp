@@ -9,6 +9,7 @@
 
 #include "app/qtgui/qt_surface.h"
 #include "cli/command_registry.h"
+#include "cli/drawing_commands.h"
 #include "shell/main_window.h"
 #include "shell/replay_driver.h"
 
@@ -22,8 +23,7 @@ struct ReplayOptions {
 
 zuv::cli::CommandRegistration reg{"replay", [](CLI::App& app, int* exitCode) {
   auto options = std::make_shared<ReplayOptions>();
-  CLI::App* cmd = app.add_subcommand(
-      "replay", "Replay a script of user events on a diagram (DIAGRAM may be - for the start-up diagram)");
+  CLI::App* cmd = app.add_subcommand("replay", std::string(zuv::cli::kReplayDescription));
   cmd->add_option("DIAGRAM", options->diagram, "the .zuv file to open first, or - for the start-up diagram")
       ->required();
   cmd->add_option("SCRIPT", options->script, "the script: one event per line, # starts a comment")->required();

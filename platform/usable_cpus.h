@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace zuv {
@@ -14,5 +15,12 @@ int usableCpus();
 // "-1" is none; "150000 100000" (version 2) or the quota and the period read apart
 // (version 1) give 2.
 std::optional<int> cpuQuotaOf(std::string_view quota, std::string_view period = {});
+
+// The CPU quota of the control groups that `cgroupList` (the text of /proc/self/cgroup)
+// names, with their file systems under `root` (/sys/fs/cgroup): the smallest of the
+// group's own and those of the groups above it, which bound it too. A group that is not
+// there under `root` (a container sees its own group at the top) is bounded by those of
+// its groups above it that are.
+std::optional<int> controlGroupQuota(std::string_view cgroupList, const std::string& root);
 
 }  // namespace zuv
