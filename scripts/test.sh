@@ -5,8 +5,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-jobs=$(nproc)
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUV_SANITIZE=ON -DZUV_BUILD_BENCH=ON
+jobs=${ZUV_JOBS:-$(nproc)}
+# ccache, where installed, lets side-by-side checkouts and repeated runs share compiled objects.
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUV_SANITIZE=ON -DZUV_BUILD_BENCH=ON "${launcher[@]}"
 cmake --build build-asan -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0
@@ -14,13 +19,13 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 # What a machine without Qt builds: the core, zuv without render and replay, and their tests.
-cmake -S . -B build-noqt -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
+cmake -S . -B build-noqt -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON "${launcher[@]}"
 cmake --build build-noqt -j "$jobs"
 ctest --test-dir build-noqt --output-on-failure -j "$jobs"
 
 # The threads under ThreadSanitizer: the band workers, and the reads, checksums and listings
 # made in slices side by side.
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUV_SANITIZE_THREAD=ON -DZUV_BUILD_GUI=OFF
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUV_SANITIZE_THREAD=ON -DZUV_BUILD_GUI=OFF "${launcher[@]}"
 cmake --build build-tsan -j "$jobs" --target test_view test_files test_cli
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_view --gtest_filter='BandedDrawing.*'
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_files --gtest_filter='FileIoTest.LargeFiles*:Checksum.*'
