@@ -1,14 +1,18 @@
 // Loading a diagram file for a zuv command: the editor's reading rules and messages, on a
-// Host that prints them.
+// Host that prints them. "-" names standard input.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "database/diagram_database.h"
 #include "platform/host.h"
 
 namespace zuv::cli {
+
+// The file name that stands for standard input (or, for an output, standard output).
+inline constexpr std::string_view kStandardStream = "-";
 
 struct LoadOptions {
   // Show the editor's checksum warning when the stored checksum does not match.
@@ -16,16 +20,23 @@ struct LoadOptions {
 };
 
 struct LoadResult {
-  bool loaded = false;      // false: a message was shown and db is as it was
+  bool loaded = false;      // false: db is as it was
   bool checksumOk = false;  // meaningful when loaded
   uint32_t computedChecksum = 0;  // the checksum of the block as read
+  // When not loaded: what Open shows ("E001:" for a missing file, the "cannot be read from"
+  // message, "E003:", "E004:", the damaged-file message), with the caption "PROGRAM OR USER
+  // ERROR", and the system's reason where it gives one beyond the message.
+  std::string message;
+  std::string reason;
   explicit operator bool() const { return loaded; }
 };
 
-// Reads the file and, if it is a valid diagram image, replaces db's block with it. Failures
-// show what Open shows ("E001:" for a missing file, the "cannot be read from" message,
-// "E003:", "E004:", or the damaged-file message), with the caption "PROGRAM OR USER ERROR"
-// and a warning icon, followed by a line "zuv: <reason>" where the system gives one.
+// Reads the file (path "-": standard input) and, if it is a valid diagram image, replaces db's
+// block with it. Shows nothing.
+LoadResult readDiagramFile(const std::string& path, DiagramDatabase& db);
+
+// The same, showing a failure in a warning box followed by a line "zuv: <reason>" on
+// standard error where the system gives one, and a checksum mismatch as Open warns of it.
 LoadResult loadDiagramFile(const std::string& path, DiagramDatabase& db, Host& host, LoadOptions options = {});
 
 }  // namespace zuv::cli

@@ -13,14 +13,14 @@ namespace {
 const CommandRegistration reg{"dump", [](CLI::App& app, int* exitCode) {
   auto path = std::make_shared<std::string>();
   CLI::App* cmd = app.add_subcommand("dump", "List the settings and every element of a diagram as text");
-  cmd->add_option("FILE", *path, "Diagram file")->required();
+  cmd->add_option("FILE", *path, "Diagram file (- for standard input)")->required();
   cmd->callback([path, exitCode] {
     ConsoleHost host(std::cerr);
     DiagramDatabase db;
     // The listing shows both checksums; a mismatch is no reason to refuse it.
     const LoadResult loaded = loadDiagramFile(*path, db, host, {.warnOnChecksumMismatch = false});
     if (!loaded) {
-      *exitCode = 1;
+      *exitCode = kUnreadableInput;
       return;
     }
     dumpDiagram(db, std::cout, loaded.computedChecksum);

@@ -19,7 +19,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 # What a machine without Qt builds: the core, zuv without render and replay, and their tests.
-cmake -S . -B build-noqt -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON "${launcher[@]}"
+cmake -S . -B build-noqt -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUV_WITH_EDITOR=OFF "${launcher[@]}"
 cmake --build build-noqt -j "$jobs"
 ctest --test-dir build-noqt --output-on-failure -j "$jobs"
 
