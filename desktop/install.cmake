@@ -63,11 +63,12 @@ set(CPACK_PACKAGE_NAME zuv)
 set(CPACK_PACKAGE_VENDOR "The ZUV editor authors")
 set(CPACK_PACKAGE_CONTACT "The ZUV editor authors <zuv@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "diagram editor and C code generator for the ZUV design language")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "diagram editor and C code generator for the ZUV design language
- ZUV is a visual design language for small embedded C programs. talvex is
- its desktop diagram editor; zuv is the command-line tool on the same core:
- it checks, lints, lists, renders and generates C source from .zuv diagrams,
- for scripts and continuous integration.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION_SUMMARY ${CPACK_PACKAGE_DESCRIPTION_SUMMARY})
+# The synopsis above, then the extended description.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "ZUV is a visual design language for small embedded C programs. talvex is
+its desktop diagram editor; zuv is the command-line tool on the same core:
+it checks, lints, lists, renders and generates C source from .zuv diagrams,
+for scripts and continuous integration.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
