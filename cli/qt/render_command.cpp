@@ -44,7 +44,7 @@ struct Options {
 
 // The format to write: --format, else the extension of the output's name.
 std::optional<PictureFormat> formatOf(const Options& o) {
-  return pictureFormatOf(o.format.empty() ? o.output : "." + o.format);
+  return pictureFormatOf(o.format.empty() ? o.output : "picture." + o.format);
 }
 
 // A surface on a one-pixel picture: text metrics for measuring, and scratch paints.
