@@ -66,11 +66,21 @@ LoadResult readDiagramFile(const std::string& path, DiagramDatabase& db) {
   return result;
 }
 
+std::string describeFailure(const LoadResult& result) {
+  std::string text;
+  for (char c : result.message) {
+    if (c == '\r') continue;
+    text += c == '\n' ? ' ' : c;
+  }
+  if (!result.reason.empty()) text += " (" + result.reason + ")";
+  return text;
+}
+
 LoadResult loadDiagramFile(const std::string& path, DiagramDatabase& db, Host& host, LoadOptions options) {
   LoadResult result = readDiagramFile(path, db);
   if (!result) {
-    host.messageBox(result.message, kCaptionProgramError, MessageIcon::Warning);
-    if (!result.reason.empty()) std::cerr << "zuv: " << result.reason << '\n';
+    std::cerr << "zuv" << (options.command.empty() ? "" : " ") << options.command << ": " << path << ": "
+              << describeFailure(result) << '\n';
   } else if (!result.checksumOk && options.warnOnChecksumMismatch) {
     verifyLoadedChecksum(db, host);
   }

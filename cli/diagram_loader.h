@@ -17,6 +17,8 @@ inline constexpr std::string_view kStandardStream = "-";
 struct LoadOptions {
   // Show the editor's checksum warning when the stored checksum does not match.
   bool warnOnChecksumMismatch = true;
+  // The command whose error line reports a failure: "zuv COMMAND: FILE: ...".
+  std::string_view command;
 };
 
 struct LoadResult {
@@ -35,8 +37,11 @@ struct LoadResult {
 // block with it. Shows nothing.
 LoadResult readDiagramFile(const std::string& path, DiagramDatabase& db);
 
-// The same, showing a failure in a warning box followed by a line "zuv: <reason>" on
-// standard error where the system gives one, and a checksum mismatch as Open warns of it.
+// A failure on one line: the message, then the system's reason in brackets.
+std::string describeFailure(const LoadResult& result);
+
+// The same, reporting a failure on standard error as "zuv COMMAND: FILE: " and its
+// description, and showing a checksum mismatch on host as Open warns of it.
 LoadResult loadDiagramFile(const std::string& path, DiagramDatabase& db, Host& host, LoadOptions options = {});
 
 }  // namespace zuv::cli

@@ -136,14 +136,8 @@ Finding elementFinding(Record r, std::string rule, std::string message) {
           std::move(message)};
 }
 
-FileReport unreadableFile(const std::string& file, const std::string& message, const std::string& reason) {
-  std::string text;
-  for (char c : message) {
-    if (c == '\r') continue;
-    text += c == '\n' ? ' ' : c;
-  }
-  if (!reason.empty()) text += " (" + reason + ")";
-  return {file, kUnreadableInput, {{std::nullopt, "", "", "file", std::move(text)}}, false};
+FileReport unreadableFile(const std::string& file, const LoadResult& failure) {
+  return {file, kUnreadableInput, {{std::nullopt, "", "", "file", describeFailure(failure)}}, false};
 }
 
 void addFileCommandOptions(CLI::App& cmd, FileCommandOptions& options) {

@@ -50,7 +50,8 @@ void addFileCommandOptions(CLI::App& cmd, FileCommandOptions& options);
 int checkFiles(const FileCommandOptions& options, const std::function<FileReport(const std::string&)>& check,
                const std::vector<RuleDescription>& rules, std::ostream& out);
 
-// The report of a file that cannot be read, from the loader's message and reason.
-FileReport unreadableFile(const std::string& file, const std::string& message, const std::string& reason);
+struct LoadResult;
+// The report of a file that cannot be read, from the loader's failure.
+FileReport unreadableFile(const std::string& file, const LoadResult& failure);
 
 }  // namespace zuv::cli

@@ -69,7 +69,7 @@ int runGenerate(const std::string& file, const std::vector<std::string>& nodes, 
                 bool save, bool allowOutside) {
   GenerateHost host;
   Editor editor(host);
-  if (!loadDiagramFile(file, editor.db, host)) return kUnreadableInput;
+  if (!loadDiagramFile(file, editor.db, host, {.command = "generate"})) return kUnreadableInput;
   editor.currentFileName = file;
   editor.fileOpen = true;
   for (const std::string& text : nodes) {

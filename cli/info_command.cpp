@@ -42,7 +42,7 @@ const CommandRegistration reg{"info", [](CLI::App& app, int* exitCode) {
     bool first = true;
     for (const std::string& path : *paths) {
       DiagramDatabase db;
-      if (!loadDiagramFile(path, db, host, {.warnOnChecksumMismatch = false})) {
+      if (!loadDiagramFile(path, db, host, {.warnOnChecksumMismatch = false, .command = "info"})) {
         *exitCode = kUnreadableInput;
         continue;
       }

@@ -23,7 +23,7 @@ const std::vector<RuleDescription> kLintRules = {
 FileReport lintFile(const std::string& path) {
   DiagramDatabase db;
   const LoadResult r = readDiagramFile(path, db);
-  if (!r) return unreadableFile(path, r.message, r.reason);
+  if (!r) return unreadableFile(path, r);
   FileReport report{path, kSuccess, {}, false};
   for (const LintViolation& v : lintDiagram(db))
     report.findings.push_back(

@@ -158,7 +158,7 @@ int runRender(Options o) {
     std::cerr << "zuv render: -o - writes to standard output; --format png, svg or pdf says in which format\n";
     return kUsageError;
   }
-  if (!loadDiagramFile(o.file, editor->db, host)) return kUnreadableInput;
+  if (!loadDiagramFile(o.file, editor->db, host, {.command = "render"})) return kUnreadableInput;
   ensureGuiApplication();
   if (o.zoom) editor->db.setZoomLevel(int8_t(*o.zoom));
   if (!o.page.empty()) return writePagedPdf(*editor, o);

@@ -42,7 +42,7 @@ zuv::cli::CommandRegistration reg{"replay", [](CLI::App& app, int* exitCode) {
     if (options->diagram != zuv::cli::kStandardStream) {
       zuv::DiagramDatabase probe;
       zuv::cli::ConsoleHost host(std::cerr);
-      if (!zuv::cli::loadDiagramFile(options->diagram, probe, host, {.warnOnChecksumMismatch = false})) {
+      if (!zuv::cli::loadDiagramFile(options->diagram, probe, host, {.warnOnChecksumMismatch = false, .command = "replay"})) {
         *exitCode = zuv::cli::kUnreadableInput;
         return;
       }

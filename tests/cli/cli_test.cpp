@@ -89,7 +89,7 @@ TEST_F(ZuvCommand, NewWritesTheStartUpDiagramAsAFirstSaveWould) {
   // Never overwrites, and a diagram needs a project number.
   r = run("new fresh.zuv --project 1");
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err.substr(0, 63), "[PROGRAM OR USER ERROR] TALVEX was unable to save the diagram.\n");
+  EXPECT_EQ(r.err.rfind("zuv new: fresh.zuv: TALVEX was unable to save the diagram. (", 0), 0u) << r.err;
   EXPECT_NE(r.err.find("exists already"), std::string::npos);
   EXPECT_EQ(read("fresh.zuv"), expected.block());
   EXPECT_NE(run("new other.zuv --project 0").exitCode, 0);
@@ -339,7 +339,7 @@ TEST_F(ZuvCommand, DumpShowsBrokenLinksAndRefusesBrokenFiles) {
   r = run("dump cut.zuv");
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err.rfind("[PROGRAM OR USER ERROR] E005:", 0), 0u);
+  EXPECT_EQ(r.err.rfind("zuv dump: cut.zuv: E005:", 0), 0u);
 }
 
 // The listing as a git textconv driver: a changed label shows as one changed line.

@@ -138,9 +138,9 @@ TEST_F(GenerateCommand, RefusesFilesItCannotUse) {
   struct Case {
     const char* file;
     const char* errorStart;
-  } cases[] = {{"missing.zuv", "[PROGRAM OR USER ERROR] E001:"},
-               {"short.zuv", "[PROGRAM OR USER ERROR] E005: The file you have tried to open is damaged"},
-               {"newer.zuv", "[PROGRAM OR USER ERROR] E004:"}};
+  } cases[] = {{"missing.zuv", "zuv generate: missing.zuv: E001:"},
+               {"short.zuv", "zuv generate: short.zuv: E005: The file you have tried to open is damaged"},
+               {"newer.zuv", "zuv generate: newer.zuv: E004:"}};
   for (const Case& c : cases) {
     const CommandResult run = generate(scratch.path(""), std::string(c.file) + " 3");
     EXPECT_EQ(run.exitCode, 2) << c.file;
