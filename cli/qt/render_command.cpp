@@ -196,7 +196,8 @@ const CommandRegistration registration{"render", [](CLI::App& app, int* exitCode
                           ->check(CLI::Range(1, kMaxSide));
   CLI::Option* fit = cmd->add_flag("--fit", options->fit, "Choose origin, zoom and size that show every element");
   cmd->add_option("--page", options->page, "The whole diagram on pages of this paper, into a PDF file")
-      ->transform(CLI::IsMember({"A4", "Letter"}, CLI::ignore_case))
+      ->transform(CLI::IsMember({"A4", "Letter"}, CLI::ignore_case).description(""))
+      ->type_name("A4|Letter")
       ->excludes(fit)
       ->excludes(origin)
       ->excludes(size);
