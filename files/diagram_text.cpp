@@ -394,19 +394,6 @@ class BlockReader {
   std::vector<Pending> pending_;
 };
 
-// "node", "free", "unknown (99)": the element type of a type line, or none.
-std::optional<uint32_t> typeCode(std::string_view name) {
-  constexpr std::string_view unknown = "unknown (";
-  if (name.substr(0, unknown.size()) == unknown && name.back() == ')') {
-    const std::optional<uint32_t> code = toNumber(name.substr(unknown.size(), name.size() - unknown.size() - 1));
-    if (code && *code <= 0xFFFF && elementTypeName(uint16_t(*code)) == "unknown") return code;
-    return std::nullopt;
-  }
-  for (uint32_t t = 0; t <= ET_MAKE_ICON; ++t)
-    if (elementTypeName(uint16_t(t)) == name && name != "unknown") return t;
-  return std::nullopt;
-}
-
 struct Parsed {
   std::vector<uint8_t> header = std::vector<uint8_t>(kHeaderSize, 0);
   std::vector<uint8_t> records;  // 1284 bytes an element, by number
@@ -488,7 +475,7 @@ std::optional<Failure> parse(std::string_view text, Parsed& out) {
                              std::to_string(kMaxRecords - 1) + ")"};
     const std::string_view typeName = line.substr(colon + 2);
     const bool free = typeName == "free";
-    const std::optional<uint32_t> type = free ? std::optional<uint32_t>(0) : typeCode(typeName);
+    const std::optional<uint16_t> type = free ? std::optional<uint16_t>(0) : elementTypeCode(typeName);
     if (!type) return Failure{at, "unknown element type " + BlockReader::quote(typeName)};
     if (*n >= out.listed.size()) {
       out.records.resize(size_t(*n + 1) * kRecordSize);
@@ -498,13 +485,13 @@ std::optional<Failure> parse(std::string_view text, Parsed& out) {
     out.listed[*n] = 1;
     uint8_t* rec = &out.records[size_t(*n) * kRecordSize];
     std::memcpy(rec, emptyRecord().data(), kRecordSize);
-    const std::span<const Field> fields = free ? std::span<const Field>() : recordFields(uint16_t(*type));
-    if (!free) bytes::put<uint16_t>(rec + 4, uint16_t(*type));
+    const std::span<const Field> fields = free ? std::span<const Field>() : recordFields(*type);
+    if (!free) bytes::put<uint16_t>(rec + 4, *type);
     const std::string what = free ? "a free record" : "a " + std::string(typeName.substr(0, typeName.find(' ')));
     BlockReader block(lines, fields, rec, kRecordSize, 0, what);
     if (auto f = block.read(&out.linkUses)) return f;
     // The type line decides: an in-use bit or a type from the runs does not override it.
-    if (!free) bytes::put<uint16_t>(rec + 4, uint16_t(*type));
+    if (!free) bytes::put<uint16_t>(rec + 4, *type);
   }
   out.trailing.assign(trailingBytes.value_or(0), 0);
   if (lines.peekContent(line) && line == "trailing:") {

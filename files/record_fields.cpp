@@ -476,6 +476,18 @@ void copyField(const Field& f, const uint8_t* src, uint8_t* dst) {
   }
 }
 
+std::optional<uint16_t> elementTypeCode(std::string_view name) {
+  constexpr std::string_view unknown = "unknown (";
+  if (name.substr(0, unknown.size()) == unknown && name.size() > unknown.size() && name.back() == ')') {
+    const std::optional<int64_t> code = toInteger(name.substr(unknown.size(), name.size() - unknown.size() - 1));
+    if (code && *code >= 0 && *code <= 0xFFFF && elementTypeName(uint16_t(*code)) == "unknown") return uint16_t(*code);
+    return std::nullopt;
+  }
+  for (uint32_t t = 0; t <= ET_MAKE_ICON; ++t)
+    if (name != "unknown" && elementTypeName(uint16_t(t)) == name) return uint16_t(t);
+  return std::nullopt;
+}
+
 uint32_t linkToElement(uint32_t n) { return kHeaderSize + n * kRecordSize; }
 
 bool decodeQuoted(std::string_view q, std::string& text) {

@@ -73,6 +73,8 @@ std::optional<std::string> storeText(const Field& f, std::string_view text, uint
 
 // Decodes a quoted text as appendQuotedAt writes it; false when it is not one.
 bool decodeQuoted(std::string_view quoted, std::string& text);
+// The element type a type line names ("node", "unknown (99)"), or none.
+std::optional<uint16_t> elementTypeCode(std::string_view name);
 // The link to element n of a record area.
 uint32_t linkToElement(uint32_t n);
 
