@@ -243,23 +243,21 @@ class Lines {
   }
   // The next line that is neither blank nor a comment ("#"), without taking it.
   bool peekContent(std::string_view& line) {
-    const size_t saved = pos_, savedStart = start_;
-    while (next(line))
-      if (!isSkipped(line)) {
-        pos_ = start_;
-        start_ = savedStart;
-        return true;
-      }
-    pos_ = saved;
-    start_ = savedStart;
-    return false;
+    if (!peeked_) {
+      while ((peeked_ = next(peekedLine_)))
+        if (!isSkipped(peekedLine_)) break;
+      peekedStart_ = start_;
+    }
+    line = peekedLine_;
+    return peeked_;
   }
   bool nextContent(std::string_view& line) {
-    while (next(line))
-      if (!isSkipped(line)) return true;
-    return false;
+    const bool found = peekContent(line);
+    peeked_ = false;
+    start_ = peekedStart_;
+    return found;
   }
-  size_t lineStart() const { return start_; }
+  size_t lineStart() const { return peeked_ ? peekedStart_ : start_; }
   size_t lineNumber(size_t at) const { return 1 + size_t(std::count(text_.begin(), text_.begin() + at, '\n')); }
 
  private:
@@ -269,6 +267,9 @@ class Lines {
   }
   std::string_view text_;
   size_t pos_ = 0, start_ = 0;
+  bool peeked_ = false;
+  std::string_view peekedLine_;
+  size_t peekedStart_ = 0;
 };
 
 struct Failure {
@@ -300,8 +301,8 @@ class BlockReader {
  public:
   // `area` is the block's bytes, `runBase` the offset its runs count from.
   BlockReader(Lines& lines, std::span<const Field> fields, uint8_t* area, size_t areaSize, size_t runBase,
-              std::string_view what)
-      : lines_(lines), fields_(fields), area_(area), size_(areaSize), runBase_(runBase), what_(what) {}
+              std::string_view what, bool article = false)
+      : lines_(lines), fields_(fields), area_(area), size_(areaSize), runBase_(runBase), what_(what), article_(article) {}
 
   // Takes a line of a name this block reads itself (the header's derived values); returns
   // whether it did, or a failure.
@@ -328,7 +329,8 @@ class BlockReader {
         if (taken) continue;
       }
       const Field* field = findField(fields_, name);
-      if (!field) return Failure{at, "unknown field \"" + std::string(name) + "\" of " + std::string(what_)};
+      if (!field)
+        return Failure{at, "unknown field \"" + std::string(name) + "\" of " + (article_ ? "a " : "") + std::string(what_)};
       Pending p{field, value, at, std::string(), false};
       if (value.empty() && field->format == Format::Text) {
         // A text listed a line a row: the quoted rows below it.
@@ -374,7 +376,7 @@ class BlockReader {
     const size_t n = hex.size() / 2;
     if (*offset < runBase_ || *offset - runBase_ + n > size_)
       return Failure{at, "value out of range for bytes " + std::string(offsetText) + ": " + std::to_string(n) +
-                             " bytes from offset " + std::to_string(*offset) + " (the " + std::string(what_) +
+                             " bytes from offset " + std::to_string(*offset) + " (" + std::string(what_) +
                              " holds offsets " + std::to_string(runBase_) + " to " +
                              std::to_string(runBase_ + size_ - 1) + ")"};
     uint8_t* p = area_ + (*offset - runBase_);
@@ -391,12 +393,13 @@ class BlockReader {
   uint8_t* area_;
   size_t size_, runBase_;
   std::string_view what_;
+  bool article_;
   std::vector<Pending> pending_;
 };
 
 struct Parsed {
   std::vector<uint8_t> header = std::vector<uint8_t>(kHeaderSize, 0);
-  std::vector<uint8_t> records;  // 1284 bytes an element, by number
+  std::vector<uint8_t> records;  // room for the header, then 1284 bytes an element, by number
   std::vector<uint8_t> listed;   // per element number: 1 when the text lists it
   std::vector<uint8_t> trailing;
   std::optional<uint32_t> computedChecksum;
@@ -460,7 +463,8 @@ std::optional<Failure> parse(std::string_view text, Parsed& out) {
   if (lastElement != std::string_view::npos) {
     const std::string_view rest = text.substr(lastElement + 9, 6);
     if (const std::optional<uint32_t> n = toNumber(rest.substr(0, rest.find(':'))); n && *n < kMaxRecords) {
-      out.records.resize(size_t(*n + 1) * kRecordSize);
+      out.records.reserve(kHeaderSize + size_t(*n + 1) * kRecordSize + trailingBytes.value_or(0));
+      out.records.resize(kHeaderSize + size_t(*n + 1) * kRecordSize);
       out.listed.resize(*n + 1);
     }
   }
@@ -478,17 +482,17 @@ std::optional<Failure> parse(std::string_view text, Parsed& out) {
     const std::optional<uint16_t> type = free ? std::optional<uint16_t>(0) : elementTypeCode(typeName);
     if (!type) return Failure{at, "unknown element type " + BlockReader::quote(typeName)};
     if (*n >= out.listed.size()) {
-      out.records.resize(size_t(*n + 1) * kRecordSize);
+      out.records.resize(kHeaderSize + size_t(*n + 1) * kRecordSize);
       out.listed.resize(*n + 1);
     }
     if (out.listed[*n]) return Failure{at, "element " + std::to_string(*n) + " is listed twice"};
     out.listed[*n] = 1;
-    uint8_t* rec = &out.records[size_t(*n) * kRecordSize];
+    uint8_t* rec = &out.records[kHeaderSize + size_t(*n) * kRecordSize];
     std::memcpy(rec, emptyRecord().data(), kRecordSize);
     const std::span<const Field> fields = free ? std::span<const Field>() : recordFields(*type);
     if (!free) bytes::put<uint16_t>(rec + 4, *type);
-    const std::string what = free ? "a free record" : "a " + std::string(typeName.substr(0, typeName.find(' ')));
-    BlockReader block(lines, fields, rec, kRecordSize, 0, what);
+    BlockReader block(lines, fields, rec, kRecordSize, 0,
+                      free ? std::string_view("free record") : typeName.substr(0, typeName.find(' ')), true);
     if (auto f = block.read(&out.linkUses)) return f;
     // The type line decides: an in-use bit or a type from the runs does not override it.
     if (!free) bytes::put<uint16_t>(rec + 4, *type);
@@ -504,7 +508,7 @@ std::optional<Failure> parse(std::string_view text, Parsed& out) {
   size_t count = out.listed.size();
   while (count > 0 && !out.listed[count - 1]) --count;
   out.listed.resize(count);
-  out.records.resize(count * kRecordSize);
+  out.records.resize(kHeaderSize + count * kRecordSize);
   for (const auto& [element, at] : out.linkUses)
     if (element >= count || !out.listed[element])
       return Failure{at, "link to a missing element: element " + std::to_string(element) + " is not in the text"};
@@ -521,13 +525,12 @@ std::variant<std::vector<uint8_t>, TextError> readDiagramText(std::string_view t
                      f->message};
   }
   const uint32_t count = uint32_t(p.listed.size());
+  std::vector<uint8_t>& image = p.records;
   for (uint32_t i = 0; i < count; ++i)
-    if (!p.listed[i]) std::memcpy(&p.records[size_t(i) * kRecordSize], emptyRecord().data(), kRecordSize);
+    if (!p.listed[i]) std::memcpy(&image[kHeaderSize + size_t(i) * kRecordSize], emptyRecord().data(), kRecordSize);
   bytes::put<uint16_t>(&p.header[10], uint16_t(count));
-  std::vector<uint8_t> image;
-  image.reserve(p.header.size() + p.records.size() + p.trailing.size());
-  image.insert(image.end(), p.header.begin(), p.header.end());
-  image.insert(image.end(), p.records.begin(), p.records.end());
+  image.resize(std::max<size_t>(image.size(), kHeaderSize));
+  std::memcpy(image.data(), p.header.data(), kHeaderSize);
   image.insert(image.end(), p.trailing.begin(), p.trailing.end());
   const uint32_t computed = computeChecksum(image.data(), image.size());
   // An unchanged text keeps the stored checksum, right or wrong; an edited one gets its own.
