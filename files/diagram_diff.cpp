@@ -12,11 +12,6 @@ using namespace text_form;
 
 namespace {
 
-const std::vector<uint8_t>& emptyRecord() {
-  static const std::vector<uint8_t> record = emptyRecordImage();
-  return record;
-}
-
 // Lines "PREFIX: key A -> B" for every key whose value differs; "(none)" for a missing one.
 void compare(const Entries& a, const Entries& b, const std::string& prefix, DiffOptions options, DiagramDiff& out) {
   auto line = [&](const std::string& key, const std::string* va, const std::string* vb, bool view) {

@@ -13,11 +13,6 @@ using namespace text_form;
 
 namespace {
 
-const std::vector<uint8_t>& emptyRecord() {
-  static const std::vector<uint8_t> record = emptyRecordImage();
-  return record;
-}
-
 // Merges entries key by key: a value changed on one side only takes that side's; changed
 // alike on both, taken; changed differently, ours stays and the conflict is recorded.
 Entries mergeEntries(const Entries& base, const Entries& ours, const Entries& theirs, const std::string& where,

@@ -18,11 +18,6 @@ using namespace text_form;
 
 namespace {
 
-const std::vector<uint8_t>& emptyRecord() {
-  static const std::vector<uint8_t> record = emptyRecordImage();
-  return record;
-}
-
 // Bytes that differ from what the fields give are listed a line per 32-byte piece of the
 // area: "bytes OFFSET: HEX" from the first differing byte of the piece to its last.
 constexpr size_t kRunPiece = 32;

@@ -488,6 +488,11 @@ std::optional<uint16_t> elementTypeCode(std::string_view name) {
   return std::nullopt;
 }
 
+const std::vector<uint8_t>& emptyRecord() {
+  static const std::vector<uint8_t> record = emptyRecordImage();
+  return record;
+}
+
 uint32_t linkToElement(uint32_t n) { return kHeaderSize + n * kRecordSize; }
 
 bool decodeQuoted(std::string_view q, std::string& text) {

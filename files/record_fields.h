@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/text_buffer.h"
 
@@ -75,6 +76,8 @@ std::optional<std::string> storeText(const Field& f, std::string_view text, uint
 bool decodeQuoted(std::string_view quoted, std::string& text);
 // The element type a type line names ("node", "unknown (99)"), or none.
 std::optional<uint16_t> elementTypeCode(std::string_view name);
+// The empty record every element starts from.
+const std::vector<uint8_t>& emptyRecord();
 // The link to element n of a record area.
 uint32_t linkToElement(uint32_t n);
 

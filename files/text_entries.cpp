@@ -57,11 +57,6 @@ std::optional<std::string> apply(const Entries& entries, std::span<const Field> 
   return std::nullopt;
 }
 
-const std::vector<uint8_t>& emptyRecord() {
-  static const std::vector<uint8_t> record = emptyRecordImage();
-  return record;
-}
-
 std::vector<uint8_t> headerExpected(const uint8_t* header) {
   std::vector<uint8_t> expected(kHeaderSize, 0);
   std::memcpy(&expected[10], header + 10, 2);
@@ -90,22 +85,26 @@ Entries recordEntries(const uint8_t* rec, uint32_t records) {
   return out;
 }
 
-Entries headerEntries(const uint8_t* header, uint32_t records) {
+namespace {
+
+// The fields of one part of the header, and its pieces [from, from + n).
+Entries partEntries(std::span<const Field> fields, const uint8_t* header, uint32_t records, size_t from, size_t n) {
   Entries out;
   std::vector<uint8_t> expected(kHeaderSize, 0);
-  addFields(out, headerFields(), header, 0, records, expected.data());
+  addFields(out, fields, header, 0, records, expected.data());
   const std::vector<uint8_t> all = headerExpected(header);
-  addPieces(out, header, all.data(), 0, DiagramDatabase::kSettingsOffset);
+  addPieces(out, header, all.data(), from, n);
   return out;
 }
 
+}  // namespace
+
+Entries headerEntries(const uint8_t* header, uint32_t records) {
+  return partEntries(headerFields(), header, records, 0, DiagramDatabase::kSettingsOffset);
+}
+
 Entries settingsEntries(const uint8_t* header, uint32_t records) {
-  Entries out;
-  std::vector<uint8_t> expected(kHeaderSize, 0);
-  addFields(out, settingsFields(), header, 0, records, expected.data());
-  const std::vector<uint8_t> all = headerExpected(header);
-  addPieces(out, header, all.data(), DiagramDatabase::kSettingsOffset, DiagramDatabase::kSettingsSize);
-  return out;
+  return partEntries(settingsFields(), header, records, DiagramDatabase::kSettingsOffset, DiagramDatabase::kSettingsSize);
 }
 
 std::optional<std::string> buildRecord(const Entries& entries, uint8_t* record) {
