@@ -32,4 +32,9 @@ CrowdedDiagram buildCrowdedDiagram(const CrowdedShape& shape = {});
 // preferences as given.
 std::vector<uint8_t> buildCallChain(int nodes, bool againstFlow, uint8_t displayPrefs);
 
+// A hostile diagram: `copies` copies of one 2-way execution-flow wire from a condition on
+// a node to ring 1 of that node, each stored with an end ring number that its first snap
+// changes, and stale levels; colour-coded rings on.
+std::vector<uint8_t> buildCopiesOfOneWire(int copies);
+
 }  // namespace zuv::bench
