@@ -18,6 +18,7 @@ struct ReplayOptions {
   std::string diagram;
   std::string script;
   std::string output;
+  bool trust = false;
 };
 
 zuv::cli::CommandRegistration reg{"replay", [](CLI::App& app, int* exitCode) {
@@ -27,6 +28,8 @@ zuv::cli::CommandRegistration reg{"replay", [](CLI::App& app, int* exitCode) {
       ->required();
   cmd->add_option("SCRIPT", options->script, "the script: one event per line, # starts a comment")->required();
   cmd->add_option("-o,--output", options->output, "write the diagram as it stands after the last event");
+  cmd->add_flag("--trust", options->trust,
+                "let the diagram run the programs it names and read files outside its folder without asking");
   cmd->callback([options, exitCode] {
     zuv::FileResult<std::string> text = zuv::readReplayScript(options->script);
     if (!text) {
@@ -50,7 +53,7 @@ zuv::cli::CommandRegistration reg{"replay", [](CLI::App& app, int* exitCode) {
       zuv::QtSurface surface(canvas);
       zuv::onPaint(editor, surface);
     };
-    *exitCode = zuv::runReplay(options->diagram, text.value(), output, std::cout, std::cerr, paint);
+    *exitCode = zuv::runReplay(options->diagram, text.value(), output, std::cout, std::cerr, paint, options->trust);
   });
 }};
 
