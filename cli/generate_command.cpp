@@ -83,6 +83,7 @@ int runGenerate(const std::string& file, const std::vector<std::string>& nodes, 
   GenerateOptions options;
   options.outputDirectory = directory;
   options.confineToOutputDirectory = !allowOutside;
+  options.outsideReads = allowOutside ? GenerateOptions::OutsideReads::Allow : GenerateOptions::OutsideReads::Refuse;
   const int result = generateCode(editor, options);
   if (editor.view.focusElement) std::cerr << "focus: element " << editor.view.focusElement.index() << '\n';
   const bool saved = !save || saveDiagram(host, editor.db, file);
@@ -101,7 +102,8 @@ CommandRegistration registration{"generate", [](CLI::App& app, int* exitCode) {
   cmd->add_option("-C", *directory, "Directory the generated files are written to (default: current)");
   cmd->add_flag("--save", *save, "Save the values the generator writes back into the diagram to FILE");
   cmd->add_flag("--allow-outside", *allowOutside,
-                "Let the diagram's file names write outside the directory (absolute names, .., links leading out)");
+                "Let the diagram's file names write outside the directory (absolute names, .., links leading out) and its "
+                "text-file icons read outside the diagram's folder and the directory");
   cmd->callback([=] {
     if (*save && *file == kStandardStream) throw CLI::ValidationError("--save", "standard input (-) cannot be saved");
     *exitCode = runGenerate(*file, *nodes, *directory, *save, *allowOutside);

@@ -30,8 +30,10 @@ offered_by_fish() { fish -c 'source $argv[1]; complete -C $argv[2]' "$completion
 shells=(bash)
 command -v fish >/dev/null && shells+=(fish)
 if command -v zsh >/dev/null; then zsh -n "$completions/_zuv" || fail "_zuv is not valid zsh"; fi
-offers() {  # SHELL LINE WORD
-  "offered_by_$1" "$2" | grep -qx -- "$3" || fail "the $1 completion of '${2#"$zuv"}' does not offer $3"
+offers() {  # SHELL LINE WORD (the words taken whole first: grep -q would end the pipe early)
+  local words
+  words=$("offered_by_$1" "$2")
+  grep -qx -- "$3" <<<"$words" || fail "the $1 completion of '${2#"$zuv"}' does not offer $3"
 }
 
 page=$(plain "$build/man/zuv.1")
