@@ -3,6 +3,8 @@
 
 #include <iostream>
 
+#include "cli/command_registry.h"
+#include "platform/installed_files.h"
 #include "platform/file_io.h"
 #include "files/open_save.h"
 #include "files/zuv_format.h"
@@ -33,6 +35,17 @@ LoadResult loadDiagramFile(const std::string& path, DiagramDatabase& db, Host& h
   LoadResult result{true, db.databaseSize() >= 4 && db.checksum() == computed, computed};
   if (!result.checksumOk && options.warnOnChecksumMismatch) verifyLoadedChecksum(db, host);
   return result;
+}
+
+int loadTemplate(std::string_view name, DiagramDatabase& db, Host& host) {
+  const std::optional<std::string> path = findTemplate(name);
+  if (!path) {
+    std::cerr << "zuv: no template named " << name << " (installed:";
+    for (const std::string& installed : installedTemplateNames()) std::cerr << ' ' << installed;
+    std::cerr << ")\n";
+    return kUsageError;
+  }
+  return loadDiagramFile(*path, db, host, {.warnOnChecksumMismatch = false}) ? 0 : 1;
 }
 
 }  // namespace zuv::cli

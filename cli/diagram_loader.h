@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "database/diagram_database.h"
 #include "platform/host.h"
@@ -27,5 +28,10 @@ struct LoadResult {
 // "E003:", "E004:", or the damaged-file message), with the caption "PROGRAM OR USER ERROR"
 // and a warning icon, followed by a line "zuv: <reason>" where the system gives one.
 LoadResult loadDiagramFile(const std::string& path, DiagramDatabase& db, Host& host, LoadOptions options = {});
+
+// Reads the diagram of a template given by name (an installed one: sdcc, host) or by its
+// .zuv file. 0 when loaded; a usage error (after naming the installed templates) for an
+// unknown name; 1 after loadDiagramFile's message for a file that cannot be read.
+int loadTemplate(std::string_view name, DiagramDatabase& db, Host& host);
 
 }  // namespace zuv::cli

@@ -88,7 +88,10 @@ int createOutputFile(GeneratorContext& ctx, OutputFile& file, const std::string&
   const std::string directory = ctx.options.outputDirectory.empty() ? "." : ctx.options.outputDirectory;
   if (ctx.options.confineToOutputDirectory && !staysInsideDirectory(directory, name))
     return ctx.fail(msg::nameLeadsOutside(ctx.firstNode.index(), name, directory), ctx.firstNode);
-  return file.create(ctx.filePath(name)) ? 0 : ctx.fail(msg::kCannotOpenOutput);
+  const std::string path = ctx.filePath(name);
+  if (!file.create(path, ctx.options.writeNothing)) return ctx.fail(msg::kCannotOpenOutput);
+  if (ctx.options.report) ctx.options.report->outputs.push_back(path);
+  return 0;
 }
 
 int createOutputFiles(GeneratorContext& ctx) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "database/diagram_database.h"
 
@@ -13,6 +14,12 @@ struct Editor;
 // S<sub-project>E<element>.<extension>, the numbers without leading blanks.
 std::string automaticSourceFileName(const DiagramDatabase& db, Record node);
 
+// What a run wrote and read, for build tools (zuv generate --list, --depfile).
+struct GenerateReport {
+  std::vector<std::string> outputs;  // the generated files, as opened (joined with the directory)
+  std::vector<std::string> inputs;   // the text files whose contents were inserted
+};
+
 struct GenerateOptions {
   // Directory relative file names of the run resolve against: the generated files and the
   // text files that text-file icons insert. Empty means the current directory, as the
@@ -21,6 +28,10 @@ struct GenerateOptions {
   // Refuse generated file names that lead outside outputDirectory (absolute names, "..",
   // symbolic links leading out): a diagram from elsewhere cannot write where it likes.
   bool confineToOutputDirectory = false;
+  // Composes everything and writes no file: older files stay as they are.
+  bool writeNothing = false;
+  // Filled by the run when given.
+  GenerateReport* report = nullptr;
 };
 
 // Runs the command; 0 when the run completed, -1 when it stopped with a message.
