@@ -66,6 +66,11 @@ std::string automaticSourceFileName(const DiagramDatabase& db, Record node) {
          std::string(db.sourceExtension());
 }
 
+std::string sourceFileNameFor(const DiagramDatabase& db, Record node) {
+  if (doubleClickAction(node) == ACT_CUSTOM_FILE && !node.filespec().empty()) return std::string(node.filespec());
+  return automaticSourceFileName(db, node);
+}
+
 namespace {
 
 int chooseSourceFileName(GeneratorContext& ctx, std::string& name) {
@@ -97,6 +102,7 @@ int createOutputFile(GeneratorContext& ctx, OutputFile& file, const std::string&
 int createOutputFiles(GeneratorContext& ctx) {
   std::string name;
   if (chooseSourceFileName(ctx, name) == kFailed) return kFailed;
+  ctx.sourceName = name;
   if (createOutputFile(ctx, ctx.source, name) == kFailed) return kFailed;
   if ((ctx.db.sourceFileOptions() & 0x03) && createOutputFile(ctx, ctx.header, headerFileName(name)) == kFailed)
     return kFailed;

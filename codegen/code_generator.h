@@ -13,6 +13,9 @@ struct Editor;
 // The source file a node with the automatic file name is generated into:
 // S<sub-project>E<element>.<extension>, the numbers without leading blanks.
 std::string automaticSourceFileName(const DiagramDatabase& db, Record node);
+// The source file a run with `node` as its first node writes: its Filespec for the custom
+// file name, else the automatic name.
+std::string sourceFileNameFor(const DiagramDatabase& db, Record node);
 
 // What a run wrote and read, for build tools (zuv generate --list, --depfile).
 struct GenerateReport {
