@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "files/import.h"
 #include "generator_harness.h"
 
 namespace zuv::test {
@@ -112,6 +113,56 @@ TEST(EmptyTableEntry, StopsTheRunNamingTheElement) {
         << h.host.lastText();
     EXPECT_EQ(h.editor.view.focusElement, data);
   }
+}
+
+// Import template from a diagram with fewer structure types: the elements that would name
+// an empty entry are listed before anything changes; Cancel keeps the diagram, OK imports
+// and says what it replaced, and generation then refuses the element.
+TEST(ImportTemplate, ListsTheElementsWhoseEntriesItEmptiesFirst) {
+  GeneratorHarness h;
+  DiagramDatabase& db = h.editor.db;
+  db.setStructureType(4, "POS");
+  Record f = h.build.node("f");
+  Record pos = h.build.data(f, DK_STRUCTURE, "pos", true);
+  pos.setStyleFlags(0x20);
+  pos.setDataTypeIndex(5);
+  pos.setMemoryTypeIndex(4);
+  pos.setInitializerText("3,4");
+  DiagramDatabase other;
+  other.replaceBlock(db.block());
+  other.setStructureType(4, "");
+  other.setSourceExtension("c");
+  const std::string otherPath = h.path("fewer-types.zuv").string();
+  ASSERT_TRUE(writeDiagramFile(other, otherPath));
+  const std::vector<uint8_t> before = db.block();
+
+  for (MessageResult answer : {MessageResult::Cancel, MessageResult::Ok}) {
+    h.host.clear();
+    h.host.answers = {MessageResult::Yes, answer};
+    h.host.files.push_back(otherPath);
+    importTemplate(h.editor);
+    ASSERT_GE(h.host.messages.size(), 2u);
+    const ShownMessage& list = h.host.messages[1];
+    EXPECT_EQ(list.buttons, MessageButtons::OkCancel);
+    EXPECT_EQ(list.text,
+              "The template's settings leave empty the entries that these elements use:\r\n"
+              "  element 1 \"pos\": structure type 5\r\n"
+              "Code generation refuses such an element until it names another entry. Choose OK to import the "
+              "settings all the same, or Cancel to keep the diagram as it is.");
+    if (answer == MessageResult::Cancel) {
+      EXPECT_EQ(h.host.messages.size(), 2u);
+      EXPECT_EQ(db.block(), before) << "Cancel changes nothing";
+    }
+  }
+  ASSERT_EQ(h.host.messages.size(), 3u);
+  EXPECT_EQ(h.host.lastText(), "Import template replaced these settings: source file extension, structure types.");
+  EXPECT_EQ(db.sourceExtension(), "c");
+
+  h.host.clear();
+  EXPECT_EQ(h.generate({f}), -1);
+  EXPECT_TRUE(h.host.lastText().starts_with("The data element \"pos\" (element 1) uses structure type 5"))
+      << h.host.lastText();
+  EXPECT_FALSE(h.exists("S0E0.c"));
 }
 
 }  // namespace
