@@ -121,8 +121,8 @@ void clearReferences(Editor& e) {
 
 // Dialog, open, extension and version steps of both imports. Returns the chosen file, or
 // nothing after showing the message of the step that failed (or when cancelled).
-std::optional<FileChoice> chooseImportFile(Editor& e, std::string_view openFailedCaption) {
-  std::optional<FileChoice> choice = e.host.openFileDialog();
+std::optional<FileChoice> chooseImportFile(Editor& e, std::string_view openFailedCaption, bool offerTemplates) {
+  std::optional<FileChoice> choice = offerTemplates ? e.host.templateFileDialog() : e.host.openFileDialog();
   if (!choice) return std::nullopt;
   FileSystem& fs = *e.fileSystem;
   std::string fault;
@@ -199,7 +199,7 @@ bool mergeRecords(Editor& e, const std::vector<uint8_t>& other) {
 
 void importTemplate(Editor& e) {
   if (!askYes(e, kTemplateQuestion)) return;
-  std::optional<FileChoice> choice = chooseImportFile(e, kCaptionTalvex);
+  std::optional<FileChoice> choice = chooseImportFile(e, kCaptionTalvex, true);
   if (!choice) {
     clearReferences(e);
     return;
@@ -236,7 +236,7 @@ void importTemplate(Editor& e) {
 
 void importDiagram(Editor& e) {
   if (askYes(e, kMergeQuestion)) {
-    if (std::optional<FileChoice> choice = chooseImportFile(e, "")) {
+    if (std::optional<FileChoice> choice = chooseImportFile(e, "", false)) {
       if (std::optional<std::vector<uint8_t>> other = readImportFile(e, choice->path, kAllocateFailedMessage)) {
         if (bytes::get<uint16_t>(other->data() + 35) != e.db.projectNumber())
           warnNoCaption(e, kDifferentProject);
