@@ -232,7 +232,9 @@ class ProgramRun : public ::testing::TestWithParam<Case> {
     hostTemplate = *host;
     FileResult<std::vector<uint8_t>> image = readWholeFile(*sdcc);
     ASSERT_TRUE(image.ok());
-    dir = fs::path(ZUV_BINARY_DIR) / "programs_test" / GetParam().name;
+    // A folder per test: CTest runs the tests of one case side by side.
+    dir = fs::path(ZUV_BINARY_DIR) / "programs_test" /
+          ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(dir);
     fs::create_directories(dir / "sdcc");
     fs::create_directories(dir / "host");
