@@ -152,7 +152,8 @@ CommandRegistration registration{"generate", [](CLI::App& app, int* exitCode) {
   cmd->add_flag("--allow-outside", a->allowOutside,
                 "Let the diagram's file names write outside the directory (absolute names, .., links leading out)");
   cmd->add_option("--template", a->templateName,
-                  "Generate with the settings of a template (sdcc, host, or a .zuv file) instead of the diagram's");
+                  "Generate with the settings of a template (sdcc, host, or a .zuv file) instead of the diagram's")
+      ->excludes(save);
   cmd->add_flag("--list", a->list, "Print the files the run would write, one per line, and write none")
       ->excludes(save);
   cmd->add_option("--depfile", a->depfile,

@@ -8,7 +8,7 @@
 
 #include <array>
 #include <fstream>
-#include <map>
+#include <algorithm>
 #include <regex>
 #include <sstream>
 
@@ -81,32 +81,35 @@ SimulatorRun runToBreakpoint(const fs::path& ihx, uint32_t breakAddress, const s
                                           shellQuoted(ihx.string()) + " < " + shellQuoted(commands.string()));
   run.transcript = result.output;
   run.reachedBreakpoint = result.status == 0 && result.output.find(") Breakpoint") != std::string::npos;
-  // The dumps' lines, by address; each range is read from them in turn.
+  // The dumps' lines in order; each range starts at the next line at its address and goes on
+  // through the lines that follow until it has its bytes.
+  struct DumpLine {
+    uint32_t address;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<DumpLine> dumped;
   std::istringstream lines(result.output);
   std::string line;
   const std::regex dumpLine(R"(^0x([0-9a-f]+)((?: [0-9a-f]{2})+))");
-  std::vector<std::map<uint32_t, uint8_t>> seen;
-  std::map<uint32_t, uint8_t> current;
-  uint32_t last = UINT32_MAX;
   while (std::getline(lines, line)) {
     std::smatch m;
     if (!std::regex_search(line, m, dumpLine)) continue;
-    uint32_t address = uint32_t(std::stoul(m[1], nullptr, 16));
-    if (address != last + 8 || current.empty()) {
-      if (!current.empty()) seen.push_back(current);
-      current.clear();
-    }
-    last = address;
+    DumpLine d{uint32_t(std::stoul(m[1], nullptr, 16)), {}};
     std::istringstream bytes(m[2]);
     std::string byte;
-    while (bytes >> byte) current[address++] = uint8_t(std::stoul(byte, nullptr, 16));
+    while (bytes >> byte) d.bytes.push_back(uint8_t(std::stoul(byte, nullptr, 16)));
+    dumped.push_back(d);
   }
-  if (!current.empty()) seen.push_back(current);
-  for (size_t i = 0; i < ranges.size(); ++i) {
+  size_t next = 0;
+  for (const MemoryRange& r : ranges) {
     std::vector<uint8_t> bytes;
-    if (i < seen.size())
-      for (uint32_t a = ranges[i].address; a < ranges[i].address + ranges[i].count; ++a)
-        if (seen[i].count(a)) bytes.push_back(seen[i][a]);
+    while (next < dumped.size() && dumped[next].address != r.address) ++next;
+    for (uint32_t expected = r.address; next < dumped.size() && bytes.size() < r.count; ++next) {
+      if (dumped[next].address != expected) break;
+      bytes.insert(bytes.end(), dumped[next].bytes.begin(), dumped[next].bytes.end());
+      expected += uint32_t(dumped[next].bytes.size());
+    }
+    bytes.resize(std::min<size_t>(bytes.size(), r.count));
     run.dumps.push_back(bytes);
   }
   return run;
