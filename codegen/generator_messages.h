@@ -212,8 +212,8 @@ inline std::string cloneMasterNotGenerated(uint32_t clone, uint32_t master, std:
   if (isPublic)
     return "WARNING: " + head + "Its definition must come from " + masterFile +
            ", the file generated for element " + std::to_string(master) +
-           ": link that file with this one, or highlight element " + std::to_string(master) +
-           " in this run too. Code generation continues.";
+           ": link that file with this one and declare the function before its calls (in the prelude, for "
+           "example), or highlight element " + std::to_string(master) + " in this run too. Code generation continues.";
   return "ERROR: " + head + "The master is not public, so its definition must come from this file, " + thisFile +
          ": highlight element " + std::to_string(master) + " in this run too, or make it public and link " +
          masterFile + ", the file generated for it.\nTALVEX has aborted code generation and has highlighted the clone.";
