@@ -131,6 +131,7 @@ int runGenerate(const GenerateArguments& a) {
   GenerateReport report;
   options.outputDirectory = a.directory;
   options.confineToOutputDirectory = !a.allowOutside;
+  options.outsideReads = a.allowOutside ? GenerateOptions::OutsideReads::Allow : GenerateOptions::OutsideReads::Refuse;
   options.writeNothing = a.list;
   options.report = &report;
   const int result = generateCode(editor, options);
@@ -150,7 +151,8 @@ CommandRegistration registration{"generate", [](CLI::App& app, int* exitCode) {
   cmd->add_option("-C", a->directory, "Directory the generated files are written to (default: current)");
   auto* save = cmd->add_flag("--save", a->save, "Save the values the generator writes back into the diagram to FILE");
   cmd->add_flag("--allow-outside", a->allowOutside,
-                "Let the diagram's file names write outside the directory (absolute names, .., links leading out)");
+                "Let the diagram's file names write outside the directory (absolute names, .., links leading out) and its "
+                "text-file icons read outside the diagram's folder and the directory");
   cmd->add_option("--template", a->templateName,
                   "Generate with the settings of a template (sdcc, host, or a .zuv file) instead of the diagram's")
       ->excludes(save);
