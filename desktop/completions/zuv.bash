@@ -20,7 +20,16 @@ _zuv() {
     while read -r names type rest; do
       [[ ,$names, == *",$prev,"* ]] || continue
       if [[ $type =~ ^[A-Za-z0-9]+(\|[A-Za-z0-9]+)+$ ]]; then
-        COMPREPLY=($(compgen -W "${type//|/ }" -- "$cur"))
+        # The values listed; a word in capitals (FILE) stands for file names.
+        local values= files= word
+        for word in ${type//|/ }; do
+          if [[ $word =~ ^[A-Z]+$ ]]; then files=1; else values+=" $word"; fi
+        done
+        COMPREPLY=($(compgen -W "$values" -- "$cur"))
+        if [[ -n $files ]]; then
+          compopt -o filenames 2>/dev/null
+          COMPREPLY+=($(compgen -f -- "$cur"))
+        fi
         return
       elif [[ $type == TEXT* ]]; then
         compopt -o filenames 2>/dev/null

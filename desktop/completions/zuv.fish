@@ -34,7 +34,14 @@ function __zuv_complete
             contains -- $prev (string split , -- $parts[1]); or continue
             set -l type $parts[2]
             if string match -qr '^[A-Za-z0-9]+(\|[A-Za-z0-9]+)+$' -- "$type"
-                string split '|' -- $type
+                # The values listed; a word in capitals (FILE) stands for file names.
+                for word in (string split '|' -- $type)
+                    if string match -qr '^[A-Z]+$' -- $word
+                        __fish_complete_path $current
+                    else
+                        echo $word
+                    end
+                end
                 return
             else if string match -q 'TEXT*' -- "$type"
                 __fish_complete_path $current
