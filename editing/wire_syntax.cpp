@@ -276,7 +276,7 @@ bool endDrag(Editor& editor, Record offending) {
   editor.edit.editMode = EM_IDLE;
   editor.edit.wirePartHit = WP_NONE;
   scheduleDraw(editor, offending);
-  drawPass(editor);
+  requestDrawPass(editor);
   return false;
 }
 
@@ -346,7 +346,7 @@ bool matchCloneTerminal(Editor& editor, Record wire, WireEnd end, Record master,
     }
     if (atTerminal && (atStart ? o.ownerLink() : o.targetLink()) == clone.link()) {
       scheduleErase(editor, o);
-      erasePass(editor);
+      erasePassNow(editor);
       if (atStart) {
         o.setX(int32_t(tx));
         o.setY(int32_t(ty));

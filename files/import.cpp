@@ -6,6 +6,7 @@
 
 #include "files/open_save.h"
 #include "session/editor.h"
+#include "session/repaint.h"
 
 namespace zuv {
 namespace {
@@ -151,8 +152,7 @@ void importTemplate(Editor& e) {
     e.diagramChanged = true;
   }
   clearReferences(e);
-  e.host.invalidate(true);
-  e.redraw.redrawState = REDRAW_FULL;
+  requestFullRepaint(e, true);
 }
 
 void importDiagram(Editor& e) {
@@ -174,8 +174,7 @@ void importDiagram(Editor& e) {
     e.redraw.eraseList.clear();
     e.redraw.drawList.clear();
   }
-  e.host.invalidate(false);
-  e.redraw.redrawState = REDRAW_FULL;
+  requestFullRepaint(e, false);
 }
 
 }  // namespace zuv

@@ -30,8 +30,7 @@ void endFind(Editor& editor) {
   editor.edit.selectedElement = {};
   editor.edit.editMode = EM_IDLE;
   editor.view.flashedElement = {};
-  editor.host.invalidate(true);
-  editor.redraw.redrawState = REDRAW_FULL;
+  requestFullRepaint(editor, true);
 }
 
 }  // namespace

@@ -104,9 +104,8 @@ void toggleActionExit(Editor& e) {
   }
   e.edit.selectedElement = {};
   e.edit.editMode = EM_IDLE;
-  e.redraw.drawList.add(element);
-  e.host.invalidate(false);
-  e.redraw.redrawState = REDRAW_DRAW;
+  scheduleDraw(e, element);
+  requestDrawPass(e);
   if (element.elementType() == ET_ACTION)
     element.setStyleFlags(element.styleFlags() ^ 0x20);
   else
@@ -208,7 +207,7 @@ bool onCreate(Editor& e, int clientWidth, int clientHeight) {
   e.edit.pendingElement = {};
   e.edit.pressedElement = {};
   e.openElementDialog = runElementDialog;
-  fullRepaint(e, true);
+  requestFullRepaint(e, true);
   e.history.restart(e.db);
   return true;
 }
@@ -241,7 +240,7 @@ void onCommand(Editor& e, uintptr_t wparam, intptr_t lparam) {
     } catch (const std::bad_alloc&) {
       e.host.messageBox(kAllocateFailedMessage, kCaptionProgramError, MessageIcon::Warning);
       e.resetEditorReferences();
-      fullRepaint(e, true);
+      requestFullRepaint(e, true);
     }
     return;
   }
@@ -255,7 +254,7 @@ void onSetFocus(Editor& e) {
   Transaction transaction(e, MessageRole::Passive);
   // Getting the focus back repaints the same picture: a flash stays.
   if (e.view.flashedElement) e.view.focusElement = e.view.flashedElement;
-  fullRepaint(e, false);
+  requestFullRepaint(e, false);
 }
 void onPaint(Editor& e, Surface& surface) {
   Transaction transaction(e, MessageRole::Paint);
@@ -307,7 +306,7 @@ void onPrivateMessage(Editor& e, uint32_t message, uintptr_t wparam, intptr_t lp
     case UM_FOLLOW_POINTER: return mouse::onFollowPointer(e, wparam, lparam);
     case UM_DRAG_STEP:
     case UM_PLACE_STEP: return mouse::onDragStep(e);
-    case UM_FULL_REPAINT: return fullRepaint(e, false);
+    case UM_FULL_REPAINT: return requestFullRepaint(e, false);
     default: return;
   }
 }

@@ -25,7 +25,7 @@ void afterRestore(Editor& e) {
   e.highlights.groupMovePending = false;
   if (rectangle) e.host.setCursorShape(CursorShape::Arrow);
   e.diagramChanged = !e.history.atSavedState();
-  fullRepaint(e, true);
+  requestFullRepaint(e, true);
 }
 
 const MenuEntry* findItem(const std::vector<MenuEntry>& entries, uint16_t command) {
