@@ -134,7 +134,9 @@ class DiagramScope {
   template <class F>
   void visitAt(uint32_t, uint8_t, F&& f) { visitAll(f); }
   template <class F>
-  void visitEndsNear(int32_t, int32_t, F&& f) { visitAll(f); }
+  void visitEndsNear(int32_t, int32_t, F&& f) {
+    visitAll(f);
+  }
 
  private:
   // f returns false to stop the walk.
@@ -338,8 +340,10 @@ WiredOrAnalysis analyzeWiredOr(Editor& editor, uint32_t nodeLink, uint8_t ring, 
 bool checkWireTypeChange(Editor& editor, Record wire, uint16_t newType) {
   if (isTwoWay(newType)) {
     RuleVerdict verdict{.element = wire};
-    if (wire.ringNumber() == 1) refuse(verdict, kRuleTwoWayCall, kTypeChangeFromRing1);
-    else if (wire.endRingNumber() != 1) refuse(verdict, kRuleTwoWayCall, kTypeChangeOntoRing1);
+    if (wire.ringNumber() == 1)
+      refuse(verdict, kRuleTwoWayCall, kTypeChangeFromRing1);
+    else if (wire.endRingNumber() != 1)
+      refuse(verdict, kRuleTwoWayCall, kTypeChangeOntoRing1);
     if (!verdict.allowed()) return applyVerdict(editor, verdict);
   }
   const uint16_t oldType = wire.elementType();

@@ -15,7 +15,6 @@ struct Editor;
 // Id of static texts that carry no control identifier of their own.
 inline constexpr int kStaticId = -1;
 
-
 class EditorDialog : public DialogModel {
  public:
   explicit EditorDialog(Editor& editor);
