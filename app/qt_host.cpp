@@ -167,28 +167,38 @@ bool QtHost::runDialog(DialogModel& dialog) {
   return qtDialog.exec() == QDialog::Accepted;
 }
 
-bool QtHost::runModelessDialog(DialogModel& dialog) {
+void QtHost::showModelessDialog(std::shared_ptr<DialogModel> model, std::function<void()> closed) {
   if (dialogStandIn) {
-    dialog.open();
-    return dialogStandIn(dialog);
+    model->open();
+    dialogStandIn(*model);
+    closed();
+    return;
   }
-  ModelDialog qtDialog(dialog);
-  qtDialog.setModal(false);
-  QEventLoop loop;
-  connect(&qtDialog, &QDialog::finished, &loop, &QEventLoop::quit);
+  // No nested event loop: the dialog's and the main window's messages are served by the
+  // main one, each message of the main window a transaction of its own.
+  auto* qtDialog = new ModelDialog(*model);
+  qtDialog->setModal(false);
+  connect(qtDialog, &QDialog::finished, this, [qtDialog, model, closed = std::move(closed)] {
+    closed();
+    qtDialog->deleteLater();
+  });
   // Beside the main window, so that it hides nothing it finds, and given the keyboard. Its
   // frame is taken to be as thick as the main window's.
-  qtDialog.adjustSize();
+  qtDialog->adjustSize();
   const QMargins frame = window_.windowHandle() ? window_.windowHandle()->frameMargins() : QMargins();
   const QScreen* screen = window_.screen();
   const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 16, 1 << 16);
-  qtDialog.move(placeBeside(window_.frameGeometry(), qtDialog.size().grownBy(frame), available));
-  modeless_ = &qtDialog;
-  qtDialog.show();
-  qtDialog.raise();
-  qtDialog.activateWindow();
-  loop.exec();
-  return qtDialog.result() == QDialog::Accepted;
+  qtDialog->move(placeBeside(window_.frameGeometry(), qtDialog->size().grownBy(frame), available));
+  modeless_ = qtDialog;
+  qtDialog->show();
+  qtDialog->raise();
+  qtDialog->activateWindow();
+}
+
+QtHost::~QtHost() {
+  if (!modeless_) return;
+  modeless_->blockSignals(true);
+  delete modeless_.data();
 }
 
 void QtHost::raiseModelessDialog() {

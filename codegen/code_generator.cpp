@@ -16,6 +16,7 @@
 #include "database/number_format.h"
 #include "platform/file_io.h"
 #include "session/editor.h"
+#include "session/repaint.h"
 
 namespace zuv {
 
@@ -200,8 +201,7 @@ void cleanUp(Editor& editor) {
   editor.highlights.clear();
   editor.highlights.clearHighlightsOnPaint = true;
   editor.edit.selectedElement = {};
-  editor.host.invalidate(true);
-  editor.redraw.redrawState = REDRAW_FULL;
+  requestFullRepaint(editor, true);
   editor.edit.editMode = EM_IDLE;
 }
 
@@ -212,10 +212,9 @@ int generateCode(Editor& editor, const GenerateOptions& options) {
   if (selected) {
     if (!isNode(selected)) {
       warn(editor, msg::kHighlightFirstNode);
-      editor.redraw.drawList.add(selected);
+      scheduleDraw(editor, selected);
       editor.edit.selectedElement = {};
-      editor.redraw.redrawState = REDRAW_DRAW;
-      editor.host.invalidate(false);
+      requestDrawPass(editor);
       return kFailed;
     }
     int result = kFailed;

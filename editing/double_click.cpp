@@ -61,9 +61,9 @@ void deselect(Editor& e, Record element) {
   scheduleErase(e, element);
   e.edit.selectedElement = {};
   e.edit.editMode = EM_IDLE;
-  erasePass(e);
+  erasePassNow(e);
   scheduleDraw(e, element);
-  drawPass(e);
+  requestDrawPass(e);
 }
 
 void refuse(Editor& e, Record element, std::string_view text) {
@@ -86,14 +86,14 @@ void returnToNormalSize(Editor& e) {
   v.viewTop = wrapToInt32(top);
   v.viewRight = wrapToInt32(v.viewRight + dx);
   v.viewBottom = wrapToInt32(v.viewBottom + dy);
-  fullRepaint(e, true);
+  requestFullRepaint(e, true);
 }
 
 void editText(Editor& e, Record element) {
   e.edit.dialogElement = element;
   runExternalEditor(e, element);
   e.edit.dialogElement = {};
-  fullRepaint(e, false);
+  requestFullRepaint(e, false);
   e.edit.selectedElement = {};
   e.edit.editMode = EM_IDLE;
 }
@@ -130,7 +130,7 @@ void makeFromIcon(Editor& e, Record icon) {
     else if (!(node = listedElement(e.db, field)))
       refusal = kInvalidNumber;
     if (!refusal.empty()) {
-      drawPass(e);
+      requestDrawPass(e);
       warn(e, refusal);
       return;
     }
@@ -142,7 +142,7 @@ void makeFromIcon(Editor& e, Record icon) {
     if (comma == std::string_view::npos) break;
     rest.remove_prefix(comma + 1);
   }
-  drawPass(e);
+  requestDrawPass(e);
   // The run has shown its own messages.
   (void)generateCode(e);
 }

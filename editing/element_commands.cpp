@@ -4,6 +4,7 @@
 #include "editing/selection_modes.h"
 #include "files/open_save.h"
 #include "session/editor.h"
+#include "session/repaint.h"
 #include "view/view_transform.h"
 
 namespace zuv {
@@ -30,8 +31,7 @@ void deleteEntireDiagram(Editor& editor) {
     return;
   }
   editor.resetEditorReferences();
-  editor.host.invalidate(true);
-  editor.redraw.redrawState = REDRAW_FULL;
+  requestFullRepaint(editor, true);
 }
 
 }  // namespace zuv

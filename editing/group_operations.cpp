@@ -154,7 +154,7 @@ void moveGroupWithPointer(Editor& editor) {
     moveDuplicates(editor);
   else
     moveHighlighted(editor);
-  fullRepaint(editor, true);
+  requestFullRepaint(editor, true);
 }
 
 void endGroupMove(Editor& editor) {
@@ -170,7 +170,7 @@ void endGroupMove(Editor& editor) {
   h.clear();
   editor.edit.selectedElement = {};
   editor.edit.editMode = EM_IDLE;
-  fullRepaint(editor, true);
+  requestFullRepaint(editor, true);
 }
 
 void duplicateSelectedElements(Editor& editor) {

@@ -8,6 +8,7 @@
 #include "files/diagram_merge.h"
 #include "files/open_save.h"
 #include "session/editor.h"
+#include "session/repaint.h"
 
 namespace zuv {
 namespace {
@@ -227,8 +228,7 @@ void importTemplate(Editor& e) {
     if (!replaced.empty()) e.host.messageBox(replaced, kCaptionTalvex, MessageIcon::Information);
   }
   clearReferences(e);
-  e.host.invalidate(true);
-  e.redraw.redrawState = REDRAW_FULL;
+  requestFullRepaint(e, true);
 }
 
 void importDiagram(Editor& e) {
@@ -250,8 +250,7 @@ void importDiagram(Editor& e) {
     e.redraw.eraseList.clear();
     e.redraw.drawList.clear();
   }
-  e.host.invalidate(false);
-  e.redraw.redrawState = REDRAW_FULL;
+  requestFullRepaint(e, false);
 }
 
 }  // namespace zuv

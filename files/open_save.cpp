@@ -81,15 +81,10 @@ void warn(Editor& e, std::string_view text, std::string_view caption) {
   e.host.messageBox(text, caption, MessageIcon::Warning);
 }
 
-void repaintAll(Editor& e, bool erase) {
-  e.host.invalidate(erase);
-  e.redraw.redrawState = REDRAW_FULL;
-}
-
 // A save that stops with a message: the picture behind the box is repainted in full.
 SaveResult saveFails(Editor& e, std::string_view text, std::string_view caption) {
   warn(e, text, caption);
-  repaintAll(e, false);
+  requestFullRepaint(e, false);
   return SAVE_FAILED;
 }
 
@@ -130,7 +125,7 @@ SaveResult createAndWrite(Editor& e) {
   e.fileOpen = true;
   e.createOnSave = false;
   e.host.diagramFileUsed(e.currentFileName);
-  repaintAll(e, false);
+  requestFullRepaint(e, false);
   return SAVE_DONE;
 }
 
@@ -163,7 +158,7 @@ bool openDiagram(Editor& e) {
     return true;
   }
   e.resetEditorReferences();
-  repaintAll(e, true);
+  requestFullRepaint(e, true);
 
   FileSystem& fs = *e.fileSystem;
   const std::string& path = choice->path;
@@ -177,7 +172,7 @@ bool openDiagram(Editor& e) {
   verifyLoadedChecksum(e.db, e.host);
   adoptLoadedBlock(e.db, e.view);
   e.resetEditorReferences();
-  repaintAll(e, true);
+  requestFullRepaint(e, true);
   e.fileOpen = true;
   e.host.diagramFileUsed(path);
   return true;
@@ -205,7 +200,7 @@ SaveResult saveDiagramAs(Editor& e) {
   if (!choice) {
     e.currentFileName = previousName;
     if (e.fileOpen) warn(e, kNotSavedAs, kCaptionTalvex);
-    repaintAll(e, false);
+    requestFullRepaint(e, false);
     return SAVE_CANCELLED;
   }
   e.fileOpen = false;
@@ -218,7 +213,7 @@ void startNamedDiagram(Editor& e, const std::string& path) {
   e.currentFileName = path;
   e.fileOpen = false;
   e.createOnSave = true;
-  repaintAll(e, true);
+  requestFullRepaint(e, true);
 }
 
 }  // namespace zuv

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -106,8 +107,14 @@ class Host {
   // Runs a modal dialog on its model until the user presses OK (and ok() closes it) or
   // Cancel. Returns true for OK.
   virtual bool runDialog(DialogModel& /*dialog*/) { return false; }
-  // A dialog without owner that stays open ("Text find"); the default runs it modally.
-  virtual bool runModelessDialog(DialogModel& dialog) { return runDialog(dialog); }
+  // Shows a dialog without owner that stays open ("Text find") and leaves the main window
+  // usable: the main window's messages go on in the main event loop while it is open. It
+  // returns at once and runs `closed` when the dialog has closed. The default runs it as a
+  // modal dialog, so that `closed` has run when it returns (scripts, tests).
+  virtual void showModelessDialog(std::shared_ptr<DialogModel> dialog, std::function<void()> closed) {
+    runDialog(*dialog);
+    closed();
+  }
   // Brings the open dialog without owner to the front.
   virtual void raiseModelessDialog() {}
 

@@ -15,6 +15,8 @@
 
 namespace zuv {
 
+class Transaction;
+
 struct Editor {
   explicit Editor(Host& h) : host(h) {
     db.setRelocationListener([this] { resetEditorReferences(); });
@@ -28,8 +30,10 @@ struct Editor {
   HighlightList highlights;
   ViewState view;
   RedrawProtocol redraw;
-  // Undo and redo of the block's changes (the shell decides when a step is taken).
+  // Undo and redo of the block's changes, a step per committed transaction.
   UndoHistory history;
+  // The transaction of the user operation under way (session/transaction.h), or none.
+  Transaction* transaction = nullptr;
 
   // The open diagram file: while fileOpen is set, Save rewrites currentFileName. While no
   // file has been chosen the name is "*.zuv" or empty.

@@ -105,9 +105,8 @@ void toggleActionExit(Editor& e) {
   }
   e.edit.selectedElement = {};
   e.edit.editMode = EM_IDLE;
-  e.redraw.drawList.add(element);
-  e.host.invalidate(false);
-  e.redraw.redrawState = REDRAW_DRAW;
+  scheduleDraw(e, element);
+  requestDrawPass(e);
   if (element.elementType() == ET_ACTION)
     element.setStyleFlags(element.styleFlags() ^ 0x20);
   else
@@ -209,7 +208,7 @@ bool onCreate(Editor& e, int clientWidth, int clientHeight) {
   e.edit.pendingElement = {};
   e.edit.pressedElement = {};
   e.openElementDialog = runElementDialog;
-  fullRepaint(e, true);
+  requestFullRepaint(e, true);
   e.history.restart(e.db);
   return true;
 }
@@ -232,7 +231,7 @@ int confirmSaveIfChanged(Editor& e) {
 void onCommand(Editor& e, uintptr_t wparam, intptr_t lparam) {
   if (lparam & 0xFFFF) return;
   const uint16_t id = static_cast<uint16_t>(wparam & 0xFFFF);
-  HistoryScope scope(e, MessageRole::Operation, commandOperationName(id));
+  Transaction transaction(e, MessageRole::Operation, commandOperationName(id));
   for (const CommandEntry& c : kCommands) {
     if (c.id != id) continue;
     // Memory running out in a command ends the command, never the program: the diagram
@@ -242,24 +241,24 @@ void onCommand(Editor& e, uintptr_t wparam, intptr_t lparam) {
     } catch (const std::bad_alloc&) {
       e.host.messageBox(kAllocateFailedMessage, kCaptionProgramError, MessageIcon::Warning);
       e.resetEditorReferences();
-      fullRepaint(e, true);
+      requestFullRepaint(e, true);
     }
     return;
   }
 }
 
 void onSize(Editor& e, int clientWidth, int clientHeight) {
-  HistoryScope scope(e, MessageRole::Passive);
+  Transaction transaction(e, MessageRole::Passive);
   onViewSize(e, clientWidth, clientHeight);
 }
 void onSetFocus(Editor& e) {
-  HistoryScope scope(e, MessageRole::Passive);
+  Transaction transaction(e, MessageRole::Passive);
   // Getting the focus back repaints the same picture: a flash stays.
   if (e.view.flashedElement) e.view.focusElement = e.view.flashedElement;
-  fullRepaint(e, false);
+  requestFullRepaint(e, false);
 }
 void onPaint(Editor& e, Surface& surface) {
-  HistoryScope scope(e, MessageRole::Paint);
+  Transaction transaction(e, MessageRole::Paint);
   // A new element that has not followed the pointer yet still has its creation place, whose
   // reference point does not match its box; a full repaint (the window getting the focus
   // back from the menu, a scroll) would draw it there, and the follow steps, which erase by
@@ -269,46 +268,46 @@ void onPaint(Editor& e, Surface& surface) {
   paintDiagram(e, surface);
 }
 void onKeyDown(Editor& e, int virtualKey) {
-  HistoryScope scope(e, MessageRole::Operation, keyOperationName(e, virtualKey));
+  Transaction transaction(e, MessageRole::Operation, keyOperationName(e, virtualKey));
   onViewKeyDown(e, virtualKey);
 }
 void onKeyUp(Editor& e, int virtualKey) {
-  HistoryScope scope(e, MessageRole::Passive);
+  Transaction transaction(e, MessageRole::Passive);
   onViewKeyUp(e, virtualKey);
 }
 void onTimer(Editor& e) {
-  HistoryScope scope(e, MessageRole::Passive);
+  Transaction transaction(e, MessageRole::Passive);
   onScrollTick(e);
 }
 
 void onMouseMove(Editor& e, int x, int y, unsigned flags) {
-  HistoryScope scope(e, MessageRole::Passive);
+  Transaction transaction(e, MessageRole::Passive);
   mouse::onMouseMove(e, x, y, flags);
 }
 void onLeftButtonDown(Editor& e, int x, int y, unsigned flags) {
-  HistoryScope scope(e, MessageRole::Operation);
+  Transaction transaction(e, MessageRole::Operation);
   mouse::onLeftButtonDown(e, x, y, flags);
 }
 void onLeftButtonUp(Editor& e, int x, int y, unsigned flags) {
-  HistoryScope scope(e, MessageRole::Operation);
+  Transaction transaction(e, MessageRole::Operation);
   mouse::onLeftButtonUp(e, x, y, flags);
 }
 void onLeftButtonDoubleClick(Editor& e, int x, int y, unsigned) {
-  HistoryScope scope(e, MessageRole::Operation, "Double-click");
+  Transaction transaction(e, MessageRole::Operation, "Double-click");
   mouse::onLeftButtonDoubleClick(e, x, y);
 }
 void onRightButtonDown(Editor& e, int x, int y, unsigned) {
-  HistoryScope scope(e, MessageRole::Operation, rightButtonOperationName(e, x, y));
+  Transaction transaction(e, MessageRole::Operation, rightButtonOperationName(e, x, y));
   mouse::onRightButtonDown(e, x, y);
 }
 
 void onPrivateMessage(Editor& e, uint32_t message, uintptr_t wparam, intptr_t lparam) {
-  HistoryScope scope(e, MessageRole::Passive);
+  Transaction transaction(e, MessageRole::Passive);
   switch (message) {
     case UM_FOLLOW_POINTER: return mouse::onFollowPointer(e, wparam, lparam);
     case UM_DRAG_STEP:
     case UM_PLACE_STEP: return mouse::onDragStep(e);
-    case UM_FULL_REPAINT: return fullRepaint(e, false);
+    case UM_FULL_REPAINT: return requestFullRepaint(e, false);
     default: return;
   }
 }

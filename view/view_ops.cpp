@@ -6,6 +6,7 @@
 
 #include "database/element_deletion.h"
 #include "session/editor.h"
+#include "session/repaint.h"
 #include "view/view_transform.h"
 
 namespace zuv {
