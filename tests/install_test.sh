@@ -53,7 +53,7 @@ if command -v bash >/dev/null; then
       read -ra COMP_WORDS <<<"$line"; [ "${line: -1}" = " " ] && COMP_WORDS+=("")
       COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _zuv; echo "$line: ${COMPREPLY[*]}"
     done' _ "$prefix/share/bash-completion/completions/zuv")
-  grep -q "^zuv : check .*lint .*render .*--help --version$" <<<"$completions" &&
+  grep -q "^zuv : check .*lint .*--help --version$" <<<"$completions" &&
     grep -q "^zuv li: lint$" <<<"$completions" && grep -q "^zuv lint --f: --format$" <<<"$completions" &&
     grep -q "^zuv lint --format : text json sarif$" <<<"$completions" &&
     grep -q "^zuv lint : plant.zuv$" <<<"$completions" &&
