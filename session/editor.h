@@ -2,6 +2,7 @@
 // place and handed to the subsystems' operations. One per main window (or replay run).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "database/diagram_database.h"
@@ -17,6 +18,14 @@ namespace zuv {
 struct Editor {
   explicit Editor(Host& h) : host(h) {
     db.setRelocationListener([this] { resetEditorReferences(); });
+    // "Changed" follows the history: set exactly when the block differs from the state last
+    // opened or saved.
+    history.setSavedStateListener([this](bool differs) {
+      diagramChanged = differs;
+      if (differs == lastNotifiedChanged_) return;
+      lastNotifiedChanged_ = differs;
+      if (changedListener) changedListener(differs);
+    });
   }
   Editor(const Editor&) = delete;
   Editor& operator=(const Editor&) = delete;
@@ -37,7 +46,12 @@ struct Editor {
   // No file is open and currentFileName names one still to be created: the first Save
   // creates it (a diagram started for a file name that did not exist yet).
   bool createOnSave = false;
+  // The diagram has changes that were not saved. Derived from the history after every step,
+  // undo, redo, open and save; the dialogs and the view timer also set it on the way.
   bool diagramChanged = false;
+  // Told when diagramChanged, as derived from the history, turns on or off (a window title's
+  // modified marker follows it).
+  std::function<void(bool changed)> changedListener;
   // A "Text find" dialog is open (it has no owner, so the menu stays usable).
   bool textFindOpen = false;
   // The file layer the file commands go through (tests inject failures here).
@@ -63,6 +77,9 @@ struct Editor {
     highlights.duplicates.clear();
     highlights.groupMovePending = false;
   }
+
+ private:
+  bool lastNotifiedChanged_ = false;
 };
 
 }  // namespace zuv

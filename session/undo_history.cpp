@@ -92,6 +92,7 @@ bool UndoHistory::restart(const DiagramDatabase& db) {
     }
   }
   changed();
+  savedStateChanged();
   return true;
 }
 
@@ -104,6 +105,7 @@ void UndoHistory::drop() {
   active_ = false;
   droppedNotice_ = true;
   changed();
+  savedStateChanged();
 }
 
 void UndoHistory::beginOperation(std::string_view name) {
@@ -273,6 +275,12 @@ void UndoHistory::fold(const std::vector<uint8_t>& block, const std::vector<Unit
 }
 
 UndoHistory::Outcome UndoHistory::commit(const DiagramDatabase& db, std::string_view name, bool foldOnly) {
+  const Outcome outcome = takeChanges(db, name, foldOnly);
+  savedStateChanged();
+  return outcome;
+}
+
+UndoHistory::Outcome UndoHistory::takeChanges(const DiagramDatabase& db, std::string_view name, bool foldOnly) {
   const std::vector<uint8_t>& block = db.block();
   if (db.databaseSize() < kHeaderSize) return Outcome::Unchanged;
   if (!active_) {
@@ -341,6 +349,7 @@ bool UndoHistory::undo(DiagramDatabase& db) {
   }
   --cursor_;
   changed();
+  savedStateChanged();
   return true;
 }
 
@@ -357,6 +366,7 @@ bool UndoHistory::redo(DiagramDatabase& db) {
   }
   ++cursor_;
   changed();
+  savedStateChanged();
   return true;
 }
 
@@ -369,6 +379,7 @@ bool UndoHistory::revert(DiagramDatabase& db) {
   }
   std::memcpy(db.data(), committed_.data(), committed_.size());
   changed();
+  savedStateChanged();
   return true;
 }
 

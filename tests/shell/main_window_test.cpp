@@ -187,7 +187,8 @@ TEST_F(MainWindowTest, ProjectManagementShowsTheLastFourCharactersAndStoresOnOk)
   EXPECT_EQ(editor.db.version(), 10u);
   EXPECT_TRUE(editor.diagramChanged);
 
-  editor.diagramChanged = false;
+  undoCommand(editor);
+  EXPECT_FALSE(editor.diagramChanged);
   const std::vector<uint8_t> before = editor.db.block();
   host.dialogs.push_back([](DialogModel& d) {
     d.setText(204, "1");
@@ -205,7 +206,7 @@ class OpenQuestionsTest : public MainWindowTest {
     MainWindowTest::SetUp();
     path = dir.file("next.zuv");
     writeBytes(path, diagramImage(3, 4));
-    editor.diagramChanged = true;
+    changeTheDiagram(editor);
   }
   bool opened() const { return editor.fileOpen && editor.currentFileName == path; }
   ScratchDir dir;
