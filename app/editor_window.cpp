@@ -292,14 +292,14 @@ void EditorWindow::destroyWindow() {
   destroyed_ = true;
   host_->stopTimer();
   hide();
-  // The save question comes after the window has gone from the screen.
   QTimer::singleShot(0, this, [this] { onDestroy(*editor_); });
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event) {
-  // The window's Close item destroys the window like "Exit".
+  // The window's Close item is "Exit": the question about unsaved changes comes while the
+  // window is still on the screen, and Cancel keeps it open.
   event->ignore();
-  destroyWindow();
+  if (!destroyed_) QTimer::singleShot(0, this, [this] { command(IDM_EXIT); });
 }
 
 void EditorWindow::showEvent(QShowEvent* event) {

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPrinter>
+#include <QPushButton>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QSaveFile>
@@ -76,21 +77,51 @@ MessageResult QtHost::messageBox(std::string_view text, std::string_view caption
   QWidget* owner = QApplication::activeModalWidget();
   if (!owner) owner = QApplication::activeWindow();
   if (!owner && window_.isVisible()) owner = &window_;
-  QMessageBox::StandardButton yes = QMessageBox::Ok, no = QMessageBox::Ok;
-  if (buttons == MessageButtons::YesNo) yes = QMessageBox::Yes, no = QMessageBox::No;
-  if (buttons == MessageButtons::OkCancel) no = QMessageBox::Cancel;
   // A box without caption is titled like the main window, not after the program file.
   const QString title = request.caption.isEmpty() ? window_.windowTitle() : request.caption;
-  QMessageBox box(qtIcon(icon), title, request.text, yes | no, owner);
-  box.setDefaultButton(yes);
-  box.setEscapeButton(no);
-  const int answer = box.exec();
+  QMessageBox box(qtIcon(icon), title, request.text, QMessageBox::NoButton, owner);
+  // The buttons in order, the first the default; Escape and the close button choose the
+  // one that does nothing.
+  std::vector<std::pair<QAbstractButton*, MessageResult>> choices;
+  auto add = [&](QMessageBox::StandardButton standard, MessageResult result) {
+    choices.emplace_back(box.addButton(standard), result);
+  };
+  auto addNamed = [&](const char* text, QMessageBox::ButtonRole role, MessageResult result) {
+    choices.emplace_back(box.addButton(QString::fromLatin1(text), role), result);
+  };
   switch (buttons) {
-    case MessageButtons::Ok: return MessageResult::Ok;
-    case MessageButtons::YesNo: return answer == QMessageBox::Yes ? MessageResult::Yes : MessageResult::No;
-    case MessageButtons::OkCancel: return answer == QMessageBox::Ok ? MessageResult::Ok : MessageResult::Cancel;
+    case MessageButtons::Ok: add(QMessageBox::Ok, MessageResult::Ok); break;
+    case MessageButtons::YesNo:
+      add(QMessageBox::Yes, MessageResult::Yes);
+      add(QMessageBox::No, MessageResult::No);
+      break;
+    case MessageButtons::OkCancel:
+      add(QMessageBox::Ok, MessageResult::Ok);
+      add(QMessageBox::Cancel, MessageResult::Cancel);
+      break;
+    case MessageButtons::YesNoCancel:
+      add(QMessageBox::Yes, MessageResult::Yes);
+      add(QMessageBox::No, MessageResult::No);
+      add(QMessageBox::Cancel, MessageResult::Cancel);
+      break;
+    case MessageButtons::RecoverDiscardLater:
+      addNamed("Recover", QMessageBox::AcceptRole, MessageResult::Recover);
+      addNamed("Discard", QMessageBox::DestructiveRole, MessageResult::Discard);
+      addNamed("Later", QMessageBox::RejectRole, MessageResult::Later);
+      break;
+    case MessageButtons::OverwriteCancel:
+      addNamed("Overwrite", QMessageBox::AcceptRole, MessageResult::Overwrite);
+      add(QMessageBox::Cancel, MessageResult::Cancel);
+      break;
   }
-  return MessageResult::Ok;
+  box.setDefaultButton(qobject_cast<QPushButton*>(choices.front().first));
+  const MessageResult escape = escapeAnswer(buttons);
+  for (const auto& [button, result] : choices)
+    if (result == escape) box.setEscapeButton(button);
+  box.exec();
+  for (const auto& [button, result] : choices)
+    if (box.clickedButton() == button) return result;
+  return escape;
 }
 
 std::optional<QString> QtHost::runFileDialog(FileDialogKind kind) {

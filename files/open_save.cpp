@@ -129,6 +129,7 @@ SaveResult createAndWrite(Editor& e) {
   }
   e.fileOpen = true;
   e.createOnSave = false;
+  e.diagramSaved();
   e.host.diagramFileUsed(e.currentFileName);
   repaintAll(e, false);
   return SAVE_DONE;
@@ -190,6 +191,7 @@ SaveResult saveDiagram(Editor& e) {
   prepareForSave(e.db, e.view.viewLeft, e.view.viewTop);
   if (!saveDiagramImage(e.currentFileName, e.db.block(), *e.fileSystem))
     return saveFails(e, kCannotSaveMessage, kCaptionProgramError);
+  e.diagramSaved();
   e.host.diagramFileUsed(e.currentFileName);
   return SAVE_DONE;
 }

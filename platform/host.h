@@ -17,8 +17,21 @@ class DialogModel;
 class Surface;
 
 enum class MessageIcon { None, Warning, Question, Information };
-enum class MessageButtons { Ok, YesNo, OkCancel };
-enum class MessageResult { Ok, Yes, No, Cancel };
+// The button sets of message boxes. Escape and closing the box choose the last button of
+// YesNoCancel, RecoverDiscardLater and OverwriteCancel.
+enum class MessageButtons { Ok, YesNo, OkCancel, YesNoCancel, RecoverDiscardLater, OverwriteCancel };
+enum class MessageResult { Ok, Yes, No, Cancel, Recover, Discard, Later, Overwrite };
+
+// The answer of Escape, of closing the box, and of a box nobody answers: OK, else the
+// choice that does nothing.
+constexpr MessageResult escapeAnswer(MessageButtons buttons) {
+  switch (buttons) {
+    case MessageButtons::Ok: return MessageResult::Ok;
+    case MessageButtons::YesNo: return MessageResult::No;
+    case MessageButtons::RecoverDiscardLater: return MessageResult::Later;
+    default: return MessageResult::Cancel;
+  }
+}
 
 // Captions used by the system's messages. An empty caption is a box with no caption
 // (the system default).

@@ -59,6 +59,13 @@ struct Editor {
   // Opens an element's property dialog (installed by the shell; none: no dialogs).
   ElementDialogOpener openElementDialog = nullptr;
 
+  // A save wrote the block to the diagram's file: it counts as unchanged, and the history's
+  // saved mark moves to the state the message leaves.
+  void diagramSaved() {
+    diagramChanged = false;
+    history.savedDuringMessage = true;
+  }
+
   // Forgets every element reference the editor holds and returns to idle; called
   // whenever the block may move.
   void resetEditorReferences() {

@@ -160,6 +160,5 @@ std::string_view rightButtonOperationName(Editor& e, int clientX, int clientY) {
   return element ? elementDialogTitle(elementDialogFor(element)) : std::string_view();
 }
 
-void noteDiagramSaved(Editor& e) { e.history.savedDuringMessage = true; }
 
 }  // namespace zuv

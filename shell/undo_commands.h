@@ -54,9 +54,6 @@ std::string_view commandOperationName(uint16_t command);
 std::string_view keyOperationName(const Editor& editor, int virtualKey);
 std::string_view rightButtonOperationName(Editor& editor, int clientX, int clientY);
 
-// Told when Save wrote the block: the saved mark moves at the end of the message.
-void noteDiagramSaved(Editor& editor);
-
 inline constexpr std::string_view kHistoryDroppedMessage =
     "There was not enough memory to keep the undo history, so it has been cleared. The diagram itself is "
     "unchanged.";

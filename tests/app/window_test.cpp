@@ -239,14 +239,34 @@ TEST_F(WindowFixture, FileRoundTripThroughTheDialogStandIns) {
   std::filesystem::remove_all(dir);
 }
 
-TEST_F(WindowFixture, ClosingHidesTheWindowThenAsksToSave) {
-  window->editor().diagramChanged = true;
+TEST_F(WindowFixture, ClosingAsksOverTheVisibleWindowAndCancelKeepsIt) {
+  Editor& e = window->editor();
+  e.db.setSubProjectNumber(9);
+  window->command(IDM_ZOOM_IN);  // the change is committed with the command
+  ASSERT_TRUE(e.diagramChanged);
+  const std::vector<uint8_t> before = e.db.block();
+  bool visibleWhenAsked = false;
+  auto recordAndAnswer = window->host().messageBoxStandIn;
+  window->host().messageBoxStandIn = [&](const QtHost::MessageBoxRequest& r) {
+    visibleWhenAsked = window->isVisible();
+    return recordAndAnswer(r);
+  };
+  answers = {MessageResult::Cancel};
   window->close();
-  EXPECT_FALSE(window->isVisible());
-  EXPECT_TRUE(messages.empty());  // asked only once the window has gone
-  QApplication::processEvents();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 1; }, 3000));
   EXPECT_EQ(messages, std::vector<std::string>{"The current diagram has changed. Do you want to save it?"});
-  EXPECT_TRUE(window->destroyed());
+  EXPECT_TRUE(visibleWhenAsked);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(window->destroyed());
+  EXPECT_EQ(e.db.block(), before);
+
+  window->close();  // Escape chooses Cancel too
+  ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 2; }, 3000));
+  EXPECT_FALSE(window->destroyed());
+  answers = {MessageResult::No};
+  window->close();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->destroyed(); }, 3000));
+  EXPECT_FALSE(window->isVisible());
   window->command(IDM_SELECTION_RECTANGLE);  // a destroyed window handles nothing more
   EXPECT_EQ(window->editor().edit.editMode, EM_IDLE);
 }

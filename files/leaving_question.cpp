@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+// The question asked before the diagram is left.
+#include "files/leaving_question.h"
+
+#include "files/open_save.h"
+#include "session/editor.h"
+
+namespace zuv {
+
+Leaving askToSaveChanges(Editor& e) {
+  if (!e.diagramChanged) return Leaving::Proceed;
+  switch (e.host.messageBox(kSaveChangesQuestion, kCaptionTalvex, MessageIcon::Question, MessageButtons::YesNoCancel)) {
+    case MessageResult::Yes:
+      switch (saveDiagram(e)) {
+        case SAVE_DONE: return Leaving::Proceed;
+        case SAVE_FAILED: return Leaving::SaveFailed;
+        case SAVE_CANCELLED: return Leaving::Cancelled;
+      }
+      return Leaving::Cancelled;
+    case MessageResult::No:
+      return Leaving::Proceed;
+    default:
+      return Leaving::Cancelled;
+  }
+}
+
+}  // namespace zuv
