@@ -107,7 +107,8 @@ void freeDependents(DiagramDatabase& db, Record element) {
 }
 
 DeleteEffect deleteElement(DiagramDatabase& db, Record element) {
-  if (!element || element.database() != &db || !db.resolveLink(element.link())) return DeleteEffect::None;
+  if (!element || element.database() != &db || !db.resolveLink(element.link()) || !element.isInUse())
+    return DeleteEffect::None;
   return kDeletionRows[handlerRowIndex(element)].deleteElement(db, element);
 }
 

@@ -14,8 +14,9 @@ enum class DeleteEffect {
   LevelsChanged,
 };
 
-// Deletes one element through its handler row. Only a record of this diagram is deleted: a
-// handle kept from before the block changed may no longer name one.
+// Deletes one element through its handler row. Only a record of this diagram that is in use
+// is deleted: a handle kept from before the block changed may no longer name one, and a
+// freed record's delete operation would count its owner's children down a second time.
 [[nodiscard]] DeleteEffect deleteElement(DiagramDatabase& db, Record element);
 
 // Frees every record that depends on the element (owned, or a wire ending on it), depth

@@ -60,6 +60,7 @@ TEST(Delete, OwnerCountsDropButNotBelowZero) {
     owner.setChildNodeCount(c.nodeCount);
     owner.setChildDataCount(c.dataCount);
     deleteElement(d.editor, child);
+    deleteElement(d.editor, child);  // a freed record is not deleted again
     EXPECT_FALSE(child.isInUse());
     EXPECT_TRUE(owner.isInUse());
     EXPECT_EQ(owner.childNodeCount(), c.expectedNodeCount);
