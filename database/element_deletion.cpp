@@ -115,10 +115,7 @@ DeleteEffect deleteElement(DiagramDatabase& db, Record element) {
 bool clearDiagram(DiagramDatabase& db) {
   db.forEachInUse([](Record r) { r.setStatus(0); });
   db.setRecordCount(0);
-  if (!db.resize(kStartupSize)) {
-    db.markBlockLost();
-    return false;
-  }
+  if (!db.resize(kStartupSize)) return false;
   // The recorded size: the template's length. The old records' bytes stay behind the now
   // empty record area as trailing bytes.
   db.resize(kTemplateSize);

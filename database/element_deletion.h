@@ -24,7 +24,8 @@ enum class DeleteEffect {
 void freeDependents(DiagramDatabase& db, Record element);
 
 // Frees every record and cuts the block back to the template's length. False when the block
-// could not be resized: it is then marked lost.
+// could not be resized: the records are then freed and the block as long as it was, for the
+// caller to put back or mark lost.
 [[nodiscard]] bool clearDiagram(DiagramDatabase& db);
 
 }  // namespace zuv

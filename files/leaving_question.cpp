@@ -24,4 +24,14 @@ Leaving askToSaveChanges(Editor& e) {
   }
 }
 
+void exitAfterAllocationFailure(Editor& e) {
+  e.host.messageBox(kResizeFailedMessage, kCaptionProgramError, MessageIcon::Warning);
+  if (e.diagramChanged && e.db.databaseSize() >= kHeaderSize &&
+      e.host.messageBox(kSaveChangesQuestion, kCaptionTalvex, MessageIcon::Question, MessageButtons::YesNo) ==
+          MessageResult::Yes &&
+      saveDiagram(e) != SAVE_DONE)
+    (void)saveDiagramAs(e);
+  e.host.destroyWindow();
+}
+
 }  // namespace zuv

@@ -19,6 +19,11 @@ enum class Leaving {
 // diagramChanged is set. No forgets the diagram's autosave: the user chose to leave it.
 Leaving askToSaveChanges(Editor& editor);
 
+// Memory ran out where the program cannot go on ("E009: ... Exiting from TALVEX."): before
+// the window closes, the unsaved diagram is autosaved and the user is offered to save it
+// (to its file, or elsewhere when that fails).
+void exitAfterAllocationFailure(Editor& editor);
+
 inline constexpr std::string_view kSaveChangesQuestion = "The current diagram has changed. Do you want to save it?";
 
 }  // namespace zuv

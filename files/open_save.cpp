@@ -5,6 +5,7 @@
 
 #include <new>
 
+#include "files/leaving_question.h"
 #include "files/project_dialog.h"
 #include "files/zuv_format.h"
 #include "session/editor.h"
@@ -150,19 +151,18 @@ bool openDiagram(Editor& e) {
     if (e.fileOpen) warn(e, kNoFileOpened, kCaptionUserWarning);
     return false;
   }
-  e.currentFileName = choice->path;
-  e.fileOpen = false;
-  e.createOnSave = false;
-
-  // From here on the previous diagram is gone, whatever happens.
+  e.currentFileName = previousName;
   try {
     e.db.resetToTemplate();
   } catch (const std::bad_alloc&) {
-    e.db.replaceBlock({});
-    warn(e, kResizeFailedMessage, kCaptionProgramError);
-    e.host.destroyWindow();
-    return true;
+    // The diagram is still whole, with its file: it may be saved before the window goes.
+    exitAfterAllocationFailure(e);
+    return false;
   }
+  // From here on the previous diagram is gone, whatever happens.
+  e.currentFileName = choice->path;
+  e.fileOpen = false;
+  e.createOnSave = false;
   e.resetEditorReferences();
   repaintAll(e, true);
 

@@ -19,7 +19,8 @@ struct Editor;
 enum [[nodiscard]] SaveResult : int { SAVE_DONE = 0, SAVE_FAILED = 1, SAVE_CANCELLED = 2 };
 
 // True when the diagram was replaced (by the file, or by the empty template of a failed
-// open); false when the dialog was cancelled and the diagram kept.
+// open); false when the dialog was cancelled, or memory ran out before (the window is then
+// closing), and the diagram kept.
 bool openDiagram(Editor& editor);
 SaveResult saveDiagram(Editor& editor);
 SaveResult saveDiagramAs(Editor& editor);

@@ -51,11 +51,12 @@ TEST(UndoReplay, EveryOperationUndoneAndRedoneByteForByte) {
 // Each kind of operation on the diagram as opened marks it changed, and undoing it leaves it
 // unchanged again (tests/fixtures/undo/each_operation_changes.replay).
 TEST(UndoReplay, EachOperationMarksTheDiagramChangedAndItsUndoClearsIt) {
-  fs::remove_all(kWork);
-  fs::create_directories(kWork);
-  fs::copy_file(fs::path(ZUV_SOURCE_DIR) / "examples/worked-example.zuv", kWork / "start.zuv");
+  const fs::path work = kWork.string() + "-each";
+  fs::remove_all(work);
+  fs::create_directories(work);
+  fs::copy_file(fs::path(ZUV_SOURCE_DIR) / "examples/worked-example.zuv", work / "start.zuv");
   const fs::path script = kFixtures / "each_operation_changes.replay";
-  const RunResult replay = runZuv("replay start.zuv '" + script.string() + "'", kWork);
+  const RunResult replay = runZuv("replay start.zuv '" + script.string() + "'", work);
   EXPECT_EQ(replay.exitCode, 0) << replay.out << replay.err;
   EXPECT_EQ(replay.out, readText(kFixtures / "each_operation_changes.out"));
 }
