@@ -42,15 +42,6 @@ QMessageBox::Icon qtIcon(MessageIcon icon) {
   return QMessageBox::NoIcon;
 }
 
-// Where the extension of the chosen name begins (after the last dot of its last
-// component), 0 when it has none.
-size_t extensionOffset(const std::string& path) {
-  const size_t dot = path.rfind('.');
-  const size_t slash = path.rfind('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return 0;
-  return dot + 1;
-}
-
 // The paper of the user's locale.
 PaperSize localePaper() {
   return QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? PaperSize::Letter : PaperSize::A4;
@@ -148,8 +139,7 @@ std::optional<FileChoice> QtHost::fileDialog(FileDialogKind kind) {
   std::optional<QString> chosen = runFileDialog(kind);
   if (!chosen || chosen->isEmpty()) return std::nullopt;
   rememberFolder(*chosen);
-  std::string path = QFile::encodeName(*chosen).toStdString();
-  return FileChoice{path, extensionOffset(path)};
+  return fileChoiceOf(QFile::encodeName(*chosen).toStdString());
 }
 
 bool QtHost::runDialog(DialogModel& dialog) {
@@ -308,8 +298,7 @@ std::optional<FileChoice> QtHost::pdfFileDialog() {
   const std::optional<QString> chosen =
       saveAsDialog(FileDialogKind::Pdf, QStringLiteral("Save page as PDF"), {QStringLiteral("PDF document (*.pdf)")});
   if (!chosen || chosen->isEmpty()) return std::nullopt;
-  std::string path = QFile::encodeName(*chosen).toStdString();
-  return FileChoice{path, extensionOffset(path)};
+  return fileChoiceOf(QFile::encodeName(*chosen).toStdString());
 }
 
 void QtHost::exportPicture(bool wholeDiagram) {

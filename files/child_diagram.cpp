@@ -47,6 +47,7 @@ bool openChildDiagram(Editor& e, Record node) {
   e.host.diagramFileUsed(path);
   e.host.invalidate(true);
   e.redraw.redrawState = REDRAW_FULL;
+  if (e.autosave) e.autosave->diagramOpened();
   return true;
 }
 

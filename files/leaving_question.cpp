@@ -18,6 +18,7 @@ Leaving askToSaveChanges(Editor& e) {
       }
       return Leaving::Cancelled;
     case MessageResult::No:
+      if (e.autosave) e.autosave->discard();
       return Leaving::Proceed;
     default:
       return Leaving::Cancelled;
@@ -25,6 +26,7 @@ Leaving askToSaveChanges(Editor& e) {
 }
 
 void exitAfterAllocationFailure(Editor& e) {
+  if (e.autosave) e.autosave->writeNow();
   e.host.messageBox(kResizeFailedMessage, kCaptionProgramError, MessageIcon::Warning);
   if (e.diagramChanged && e.db.databaseSize() >= kHeaderSize &&
       e.host.messageBox(kSaveChangesQuestion, kCaptionTalvex, MessageIcon::Question, MessageButtons::YesNo) ==

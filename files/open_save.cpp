@@ -141,17 +141,35 @@ bool nothingToSave(const Editor& e) { return e.db.databaseSize() < kHeaderSize; 
 
 }  // namespace
 
+namespace {
+bool readChosenDiagram(Editor& e, const FileChoice& choice);
+}  // namespace
+
 bool openDiagram(Editor& e) {
   const std::string previousName = e.currentFileName;
   e.currentFileName = kFilePattern;
   std::optional<FileChoice> choice = e.host.openFileDialog();
+  e.currentFileName = previousName;
   if (!choice) {
-    e.currentFileName = previousName;
     forgetPointerWork(e);
     if (e.fileOpen) warn(e, kNoFileOpened, kCaptionUserWarning);
     return false;
   }
-  e.currentFileName = previousName;
+  return openChosenDiagram(e, *choice);
+}
+
+bool openChosenDiagram(Editor& e, const FileChoice& choice) {
+  if (!readChosenDiagram(e, choice)) return false;
+  // Another diagram starts a history of its own.
+  e.diagramChanged = false;
+  e.history.restart(e.db);
+  if (e.fileOpen && e.autosave) e.autosave->diagramOpened();
+  return true;
+}
+
+namespace {
+
+bool readChosenDiagram(Editor& e, const FileChoice& choice) {
   try {
     e.db.resetToTemplate();
   } catch (const std::bad_alloc&) {
@@ -160,16 +178,16 @@ bool openDiagram(Editor& e) {
     return false;
   }
   // From here on the previous diagram is gone, whatever happens.
-  e.currentFileName = choice->path;
+  e.currentFileName = choice.path;
   e.fileOpen = false;
   e.createOnSave = false;
   e.resetEditorReferences();
   repaintAll(e, true);
 
   FileSystem& fs = *e.fileSystem;
-  const std::string& path = choice->path;
+  const std::string& path = choice.path;
   if (!reading::canOpen(path, fs)) return openFails(e, kOpenFailedMessage);
-  if (!reading::hasZuvExtension(*choice)) return openFails(e, kWrongExtensionMessage);
+  if (!reading::hasZuvExtension(choice)) return openFails(e, kWrongExtensionMessage);
   if (std::string fault = reading::checkVersion(path, fs); !fault.empty()) return openFails(e, fault);
   reading::WholeFile file = reading::readDiagramFile(path, fs);
   if (!file.ok()) return openFails(e, file.message);
@@ -183,6 +201,8 @@ bool openDiagram(Editor& e) {
   e.host.diagramFileUsed(path);
   return true;
 }
+
+}  // namespace
 
 SaveResult saveDiagram(Editor& e) {
   if (nothingToSave(e)) return saveFails(e, kNothingToSaveMessage, kCaptionProgramError);

@@ -46,6 +46,14 @@ struct FileChoice {
   size_t extensionOffset = 0;
 };
 
+// The choice of a path, its extension after the last dot of its last component.
+inline FileChoice fileChoiceOf(std::string path) {
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.rfind('/');
+  const size_t extension = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? 0 : dot + 1;
+  return FileChoice{std::move(path), extension};
+}
+
 enum class CursorShape { Arrow, CrossHair };
 
 // Private messages the editor posts to itself.

@@ -15,6 +15,19 @@
 
 namespace zuv {
 
+// The autosave of the diagram, where the window keeps one (files/autosave.h).
+class DiagramAutosave {
+ public:
+  virtual ~DiagramAutosave() = default;
+  // Writes the autosave at once if the diagram has unsaved changes (before the program ends
+  // for want of memory).
+  virtual void writeNow() = 0;
+  // Forgets the diagram's autosave: the diagram was saved, or deliberately left unsaved.
+  virtual void discard() = 0;
+  // A diagram file was opened: offers to recover an autosave of it newer than the file.
+  virtual void diagramOpened() = 0;
+};
+
 struct Editor {
   explicit Editor(Host& h) : host(h) {
     db.setRelocationListener([this] { resetEditorReferences(); });
@@ -58,12 +71,15 @@ struct Editor {
   FileSystem* fileSystem = &systemFileSystem();
   // Opens an element's property dialog (installed by the shell; none: no dialogs).
   ElementDialogOpener openElementDialog = nullptr;
+  // The diagram's autosave (installed by the window; none: no autosave).
+  DiagramAutosave* autosave = nullptr;
 
   // A save wrote the block to the diagram's file: it counts as unchanged, and the history's
   // saved mark moves to the state the message leaves.
   void diagramSaved() {
     diagramChanged = false;
     history.savedDuringMessage = true;
+    if (autosave) autosave->discard();
   }
 
   // Forgets every element reference the editor holds and returns to idle; called

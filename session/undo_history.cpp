@@ -75,6 +75,7 @@ void UndoHistory::need(size_t bytes) const {
 }
 
 bool UndoHistory::restart(const DiagramDatabase& db) {
+  ++version_;
   steps_.clear();
   cursor_ = 0;
   stepBytes_ = 0;
@@ -97,6 +98,7 @@ bool UndoHistory::restart(const DiagramDatabase& db) {
 }
 
 void UndoHistory::drop() {
+  ++version_;
   steps_.clear();
   cursor_ = 0;
   stepBytes_ = 0;
@@ -242,6 +244,7 @@ void UndoHistory::newStep(const std::vector<uint8_t>& block, const std::vector<U
   stepBytes_ += step.memory();
   steps_.push_back(std::move(step));
   ++cursor_;
+  ++version_;
   trim();
 }
 
@@ -348,6 +351,7 @@ bool UndoHistory::undo(DiagramDatabase& db) {
     return false;
   }
   --cursor_;
+  ++version_;
   changed();
   savedStateChanged();
   return true;
@@ -365,6 +369,7 @@ bool UndoHistory::redo(DiagramDatabase& db) {
     return false;
   }
   ++cursor_;
+  ++version_;
   changed();
   savedStateChanged();
   return true;
@@ -378,6 +383,7 @@ bool UndoHistory::revert(DiagramDatabase& db) {
     return false;
   }
   std::memcpy(db.data(), committed_.data(), committed_.size());
+  ++version_;
   changed();
   savedStateChanged();
   return true;

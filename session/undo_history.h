@@ -61,6 +61,10 @@ class UndoHistory {
   std::string_view undoName() const { return canUndo() ? std::string_view(steps_[cursor_ - 1].name) : ""; }
   std::string_view redoName() const { return canRedo() ? std::string_view(steps_[cursor_].name) : ""; }
 
+  // Moves on whenever the current state becomes another one (a step, undo, redo, revert,
+  // restart), so a copy of the block can tell whether it is still the current state.
+  uint64_t stateVersion() const { return version_; }
+
   // The current state is the one on disk / no state of the history is.
   void markSaved() {
     saved_ = cursor_;
@@ -150,6 +154,7 @@ class UndoHistory {
   bool active_ = false;
   std::deque<Step> steps_;
   size_t cursor_ = 0;  // steps_[cursor_ - 1] led to the current state
+  uint64_t version_ = 0;
   std::optional<size_t> saved_;
   size_t stepBytes_ = 0;
   std::optional<std::string> operation_;

@@ -57,11 +57,8 @@ void openCommand(Editor& e) {
       break;
   }
   // A cancelled Open keeps the diagram, and with it the record of its unsaved changes and
-  // its history; another diagram starts a history of its own.
-  if (openDiagram(e)) {
-    e.diagramChanged = false;
-    e.history.restart(e.db);
-  }
+  // its history.
+  (void)openDiagram(e);
 }
 
 void exitCommand(Editor& e) {

@@ -36,13 +36,6 @@ bool fits(MessageResult answer, MessageButtons buttons) {
   return false;
 }
 
-// Where the extension of a path starts (after its last dot), 0 when its last component has none.
-size_t extensionOffset(const std::string& path) {
-  const size_t dot = path.rfind('.');
-  const size_t slash = path.rfind('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return 0;
-  return dot + 1;
-}
 
 }  // namespace
 
@@ -86,7 +79,7 @@ std::optional<FileChoice> ReplayHost::fileDialog(std::string_view which) {
     out_ << which << " dialog cancel\n";
     return std::nullopt;
   }
-  FileChoice choice{*path, extensionOffset(*path)};
+  FileChoice choice = fileChoiceOf(*path);
   // The save dialog adds the default extension to a name typed without one.
   if (which == "save" && choice.extensionOffset == 0) {
     choice.path += ".zuv";
