@@ -27,12 +27,15 @@
 #include "app/frame_strip.h"
 #include "app/qt_host.h"
 #include "app/qtgui/windows1252.h"
+#include "files/autosave.h"
 #include "files/open_save.h"
 #include "session/editor.h"
+#include "session/transaction.h"
 #include "shell/command_ids.h"
 #include "shell/main_window.h"
 #include "shell/menu_keys.h"
 #include "shell/menu_layout.h"
+#include "shell/undo_commands.h"
 
 static void initTalvexResources() { Q_INIT_RESOURCE(talvex); }
 
@@ -53,8 +56,9 @@ class PrivateMessageEvent : public QEvent {
 
 constexpr char kCommandProperty[] = "talvexCommand";
 
-// The settings key of the recent-diagrams list.
+// The settings keys of the recent-diagrams list and of the autosave interval in seconds.
 constexpr char kRecentKey[] = "recentDiagrams";
+constexpr char kAutosaveKey[] = "autosaveSeconds";
 
 // A menu text with its mnemonic marked for Qt ("&" before the letter; a literal "&" doubled).
 QString withMnemonic(std::string_view text, size_t at) {
@@ -143,7 +147,9 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
   setCentralWidget(canvas_);
   host_->setCanvas(canvas_);
   connect(host_.get(), &QtHost::timerTick, this, [this] {
-    if (!destroyed_) onTimer(*editor_);
+    if (destroyed_) return;
+    onTimer(*editor_);
+    if (autosave_) autosave_->tick(host_->tickCount());
   });
   buildMenus();
   connectEditMenu(*this);
@@ -159,6 +165,8 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
 
 EditorWindow::~EditorWindow() {
   host_->stopTimer();
+  editor_->autosave = nullptr;
+  autosave_.reset();
   host_->setCanvas(nullptr);
   // The canvas goes before the editor it reaches: losing the focus as the window goes
   // releases its keys into the editor.
@@ -191,6 +199,24 @@ void EditorWindow::openAtStartup(const QString& path) {
     return;
   }
   openThroughOpen(path);
+}
+
+void EditorWindow::startAutosave(const std::string& directory, uint32_t intervalMs) {
+  editor_->autosave = nullptr;
+  autosave_ = std::make_unique<Autosave>(*editor_, directory, intervalMs);
+  editor_->autosave = autosave_.get();
+}
+
+uint32_t EditorWindow::autosaveIntervalSetting() {
+  const int seconds = QSettings().value(QLatin1String(kAutosaveKey), 30).toInt();
+  return seconds > 0 ? uint32_t(seconds) * 1000 : 0;
+}
+
+void EditorWindow::offerRecoveryAtStartup() {
+  if (destroyed_ || !autosave_ || editor_->fileOpen) return;
+  // A recovered diagram is a step of its own, undone back to the diagram as it was opened.
+  Transaction scope(*editor_, MessageRole::Operation, "Recover");
+  autosave_->offerAtStartup();
 }
 
 void EditorWindow::openThroughOpen(const QString& path) {
@@ -295,14 +321,14 @@ void EditorWindow::destroyWindow() {
   destroyed_ = true;
   host_->stopTimer();
   hide();
-  // The save question comes after the window has gone from the screen.
   QTimer::singleShot(0, this, [this] { onDestroy(*editor_); });
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event) {
-  // The window's Close item destroys the window like "Exit".
+  // The window's Close item is "Exit": the question about unsaved changes comes while the
+  // window is still on the screen, and Cancel keeps it open.
   event->ignore();
-  destroyWindow();
+  if (!destroyed_) QTimer::singleShot(0, this, [this] { command(IDM_EXIT); });
 }
 
 void EditorWindow::showEvent(QShowEvent* event) {

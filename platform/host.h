@@ -18,10 +18,32 @@ class DialogModel;
 class Surface;
 
 enum class MessageIcon { None, Warning, Question, Information };
+// The button sets of message boxes. Escape and closing the box choose the last button of
+// YesNoCancel, RecoverDiscardLater, OverwriteCancel, RunAlwaysCancel and ReadAlwaysCancel.
 // RunAlwaysCancel: "Run" (Yes), "Run always for this diagram" (Always), "Cancel";
 // ReadAlwaysCancel the same with "Read".
-enum class MessageButtons { Ok, YesNo, OkCancel, RunAlwaysCancel, ReadAlwaysCancel };
-enum class MessageResult { Ok, Yes, No, Cancel, Always };
+enum class MessageButtons {
+  Ok,
+  YesNo,
+  OkCancel,
+  YesNoCancel,
+  RecoverDiscardLater,
+  OverwriteCancel,
+  RunAlwaysCancel,
+  ReadAlwaysCancel
+};
+enum class MessageResult { Ok, Yes, No, Cancel, Recover, Discard, Later, Overwrite, Always };
+
+// The answer of Escape, of closing the box, and of a box nobody answers: OK, else the
+// choice that does nothing.
+constexpr MessageResult escapeAnswer(MessageButtons buttons) {
+  switch (buttons) {
+    case MessageButtons::Ok: return MessageResult::Ok;
+    case MessageButtons::YesNo: return MessageResult::No;
+    case MessageButtons::RecoverDiscardLater: return MessageResult::Later;
+    default: return MessageResult::Cancel;
+  }
+}
 
 // Captions used by the system's messages. An empty caption is a box with no caption
 // (the system default).
@@ -35,6 +57,14 @@ struct FileChoice {
   std::string path;
   size_t extensionOffset = 0;
 };
+
+// The choice of a path, its extension after the last dot of its last component.
+inline FileChoice fileChoiceOf(std::string path) {
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.rfind('/');
+  const size_t extension = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? 0 : dot + 1;
+  return FileChoice{std::move(path), extension};
+}
 
 enum class CursorShape { Arrow, CrossHair };
 

@@ -77,12 +77,14 @@ bool operationInProgress(const Editor& e) {
   }
 }
 
-void noteDiagramSaved(Editor& e) {
-  if (e.transaction) {
-    e.transaction->noteSaved();
+void Editor::diagramSaved() {
+  diagramChanged = false;
+  if (transaction) {
+    transaction->noteSaved();  // the saved mark moves to the state the message leaves
   } else {
-    e.history.markSaved();
+    history.markSaved();
   }
+  if (autosave) autosave->discard();
 }
 
 }  // namespace zuv

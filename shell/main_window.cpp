@@ -16,6 +16,7 @@
 #include "editing/repaint_requests.h"
 #include "editing/selection.h"
 #include "files/import.h"
+#include "files/leaving_question.h"
 #include "files/open_save.h"
 #include "files/project_dialog.h"
 #include "platform/version.h"
@@ -32,7 +33,6 @@ namespace zuv {
 namespace {
 
 constexpr std::string_view kAllocationFailed = "Oh dear. TALVEX cannot allocate a RAM block. Exiting from TALVEX.";
-constexpr std::string_view kSaveQuestion = "The current diagram has changed. Do you want to save it?";
 constexpr std::string_view kOpenAfterFailedSave =
     "Save of the current diagram was aborted. Do you want to continue with opening a new .ZUV file?";
 constexpr std::string_view kHighlightFirst =
@@ -47,36 +47,23 @@ std::string aboutText() {
          ".\r\nDiagrams, settings and generated code:\r\n" + std::string(kHomepage);
 }
 
-void savedDiagram(Editor& e) {
-  e.diagramChanged = false;
-  noteDiagramSaved(e);
-}
-
-// "Save" and "Save as" as menu commands: a successful save clears diagramChanged.
-int saveCommand(Editor& e) {
-  const SaveResult result = saveDiagram(e);
-  if (result == SAVE_DONE) savedDiagram(e);
-  return result;
-}
-
-void saveAsCommand(Editor& e) {
-  if (saveDiagramAs(e) == SAVE_DONE) savedDiagram(e);
-}
-
 void openCommand(Editor& e) {
-  if (e.diagramChanged) {
-    int saved = confirmSaveIfChanged(e);
-    if ((saved == 1 || saved == 2) &&
-        e.host.messageBox(kOpenAfterFailedSave, kCaptionTalvex, MessageIcon::Question, MessageButtons::YesNo) !=
-            MessageResult::Yes)
-      return;
+  switch (askToSaveChanges(e)) {
+    case Leaving::Proceed: break;
+    case Leaving::Cancelled: return;
+    case Leaving::SaveFailed:
+      if (e.host.messageBox(kOpenAfterFailedSave, kCaptionTalvex, MessageIcon::Question, MessageButtons::YesNo) !=
+          MessageResult::Yes)
+        return;
+      break;
   }
   // A cancelled Open keeps the diagram, and with it the record of its unsaved changes and
-  // its history; another diagram starts a history of its own.
-  if (openDiagram(e)) {
-    e.diagramChanged = false;
-    e.history.restart(e.db);
-  }
+  // its history.
+  (void)openDiagram(e);
+}
+
+void exitCommand(Editor& e) {
+  if (askToSaveChanges(e) == Leaving::Proceed) e.host.destroyWindow();
 }
 
 void newElement(Editor& e, NewElement kind) { createNewElement(e, kind); }
@@ -125,14 +112,15 @@ struct CommandEntry {
 // Every menu command, including those without a menu item (495, 497, 499) and the grayed
 // ones; identifiers not listed do nothing.
 constexpr std::array kCommands = {
-    CommandEntry{IDM_EXIT, [](Editor& e) { e.host.destroyWindow(); }},
+    CommandEntry{IDM_EXIT, exitCommand},
     CommandEntry{IDM_ABOUT, about},
     CommandEntry{IDM_NODE, [](Editor& e) { newElement(e, NewElement::Node); }},
     CommandEntry{IDM_EXEC_FLOW_1WAY, [](Editor& e) { newWire(e, ET_SYNC_WIRE); }},
     CommandEntry{IDM_EXEC_FLOW_2WAY, [](Editor& e) { newWire(e, ET_SYNC_WIRE_2WAY); }},
     CommandEntry{IDM_OPEN, openCommand},
-    CommandEntry{IDM_SAVE, [](Editor& e) { saveCommand(e); }},
-    CommandEntry{IDM_SAVE_AS, saveAsCommand},
+    // A failed save has shown its message; the diagram stays changed.
+    CommandEntry{IDM_SAVE, [](Editor& e) { (void)saveDiagram(e); }},
+    CommandEntry{IDM_SAVE_AS, [](Editor& e) { (void)saveDiagramAs(e); }},
     CommandEntry{IDM_SIMPLE_VARIABLE, [](Editor& e) { newData(e, DK_SIMPLE); }},
     CommandEntry{IDM_ZOOM_OUT, zoomOut},
     CommandEntry{IDM_ZOOM_IN, zoomIn},
@@ -161,7 +149,10 @@ constexpr std::array kCommands = {
     CommandEntry{IDM_TEXT_FIND, showTextFind},
     CommandEntry{IDM_ELEMENT_FIND, showElementFind},
     CommandEntry{IDM_INTEGRITY_CHECK, [](Editor& e) { checkIntegrity(e.db, e.host); }},
-    CommandEntry{IDM_DELETE_ENTIRE_DIAGRAM, deleteEntireDiagram},
+    CommandEntry{IDM_DELETE_ENTIRE_DIAGRAM,
+                 [](Editor& e) {
+                   if (askToSaveChanges(e) == Leaving::Proceed) deleteEntireDiagram(e);
+                 }},
     CommandEntry{IDM_INTER_TASK_WIRE, [](Editor& e) { newWire(e, kInterTaskWireMarker); }},
     CommandEntry{IDM_SIGNAL_WIRE_2WAY_TIMEOUT, nothing},
     CommandEntry{IDM_SIGNAL_WIRE_2WAY, [](Editor& e) { newWire(e, ET_SIGNAL_WIRE_2WAY); }},
@@ -214,18 +205,8 @@ bool onCreate(Editor& e, int clientWidth, int clientHeight) {
 }
 
 void onDestroy(Editor& e) {
-  // The answer does not matter: the program ends either way.
-  if (e.diagramChanged) confirmSaveIfChanged(e);
   e.host.stopTimer();
   e.host.quit(0);
-}
-
-int confirmSaveIfChanged(Editor& e) {
-  if (!e.diagramChanged) return 0;
-  if (e.host.messageBox(kSaveQuestion, kCaptionTalvex, MessageIcon::Question, MessageButtons::YesNo) !=
-      MessageResult::Yes)
-    return 0;
-  return saveCommand(e);
 }
 
 void onCommand(Editor& e, uintptr_t wparam, intptr_t lparam) {

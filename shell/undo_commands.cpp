@@ -24,7 +24,6 @@ void afterRestore(Editor& e) {
   e.highlights.duplicates.clear();
   e.highlights.groupMovePending = false;
   if (rectangle) e.host.setCursorShape(CursorShape::Arrow);
-  e.diagramChanged = !e.history.atSavedState();
   requestFullRepaint(e, true);
 }
 
