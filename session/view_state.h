@@ -80,6 +80,11 @@ struct RedrawProtocol {
   RedrawList eraseList;
   RedrawList drawList;
   bool paintSuppressed = false;
+  // The picture may differ from a full repaint of the diagram: an erase or draw pass ran,
+  // or a full repaint over a picture not cleared first, since the last exact picture.
+  bool pictureStale = false;
+  // The full repaint requested clears the picture first, so it leaves the picture exact.
+  bool exactRepaintPending = false;
 };
 
 }  // namespace zuv

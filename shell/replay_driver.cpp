@@ -9,12 +9,25 @@
 #include "shell/command_ids.h"
 #include "shell/main_window.h"
 #include "shell/replay_events.h"
+#include "shell/undo_commands.h"
 
 namespace zuv {
 namespace {
 
 // Posted messages handled after one event at most; a handler that keeps posting is cut off.
 constexpr int kMaxMessagesPerEvent = 100000;
+// Paints in a row after one event at most: each repaint that asks for another is served.
+constexpr int kMaxPaintsPerIdle = 64;
+
+// The host of an editor that only paints: every other service is a no-op.
+class PaintOnlyHost : public Host {
+ public:
+  MessageResult messageBox(std::string_view, std::string_view, MessageIcon, MessageButtons) override {
+    return MessageResult::Ok;
+  }
+};
+
+Record inCopy(DiagramDatabase& db, Record r) { return r ? Record(&db, r.link()) : Record(); }
 
 }  // namespace
 
@@ -53,6 +66,9 @@ bool ReplayDriver::run(const ReplayScript& script) {
     if (kind->windowEvent) {
       idle();
       closeWindowIfAsked();
+      if (afterEvent && !windowClosed_ && !operationInProgress(editor_))
+        if (std::optional<std::string> reason = afterEvent(editor_))
+          fail("line " + std::to_string(event.line) + ": " + *reason);
     }
   }
   return !failure_;
@@ -64,7 +80,31 @@ void ReplayDriver::idle() {
     host_.posted.pop_front();
     onPrivateMessage(editor_, m.message, m.wparam, m.lparam);
   }
-  if (host_.paintPending) host_.paintNow();
+  for (int n = 0; n < kMaxPaintsPerIdle && host_.paintPending && !windowClosed_; ++n) host_.paintNow();
+}
+
+void paintFreshFullRepaint(const Editor& editor, const ReplayPainter& painter) {
+  PaintOnlyHost host;
+  Editor copy(host);
+  copy.db.replaceBlock(editor.db.block());
+  copy.history.restart(copy.db);
+  DiagramDatabase& db = copy.db;
+  copy.edit = editor.edit;
+  for (Record* r : {&copy.edit.pendingElement, &copy.edit.pressedElement, &copy.edit.selectedElement,
+                    &copy.edit.lastPlacedElement, &copy.edit.dialogElement})
+    *r = inCopy(db, *r);
+  copy.view = editor.view;
+  // A flash on the screen is part of the picture: the repaint shows it again.
+  copy.view.focusElement = inCopy(db, editor.view.focusElement ? editor.view.focusElement : editor.view.flashedElement);
+  copy.view.flashedElement = {};
+  copy.highlights.clearHighlightsOnPaint = editor.highlights.clearHighlightsOnPaint;
+  copy.highlights.groupMovePending = editor.highlights.groupMovePending;
+  for (Record r : editor.highlights.entries) copy.highlights.entries.push_back(inCopy(db, r));
+  for (Record r : editor.highlights.duplicates) copy.highlights.duplicates.push_back(inCopy(db, r));
+  copy.currentFileName = editor.currentFileName;
+  copy.redraw.redrawState = REDRAW_FULL;
+  copy.redraw.exactRepaintPending = true;
+  for (int n = 0; n < kMaxPaintsPerIdle && copy.redraw.redrawState != REDRAW_NONE; ++n) painter(copy, true);
 }
 
 void ReplayDriver::closeWindowIfAsked() {
@@ -130,13 +170,15 @@ void ReplayDriver::printOutcome() {
 }
 
 int runReplay(const std::string& diagram, std::string_view scriptText, const std::optional<std::string>& output,
-              std::ostream& out, std::ostream& err, const ReplayPainter& painter) {
+              std::ostream& out, std::ostream& err, const ReplayPainter& painter,
+              const std::function<std::optional<std::string>(Editor&)>& afterEvent) {
   ReplayScript script = parseReplayScript(scriptText);
   if (!script.errors.empty()) {
     for (const std::string& e : script.errors) err << "zuv replay: " << e << '\n';
     return 2;
   }
   ReplayDriver driver(out);
+  driver.afterEvent = afterEvent;
   if (painter) driver.host().painter = [&driver, &painter](bool erase) { painter(driver.editor(), erase); };
   driver.start(diagram);
   bool ok = driver.run(script);

@@ -9,6 +9,7 @@
 #include "shell/command_ids.h"
 #include "shell/menu_layout.h"
 #include "view/hit_testing.h"
+#include "view/paint_driver.h"
 #include "view/view_ops.h"
 #include "view/view_transform.h"
 
@@ -71,7 +72,10 @@ HistoryScope::HistoryScope(Editor& editor, MessageRole role, std::string_view na
 
 HistoryScope::~HistoryScope() {
   // Messages that arrive inside this one (a paint at once, a dialog's repaints) belong to it.
-  if (editor_.history.messageDepth == 1) finish();
+  if (editor_.history.messageDepth == 1) {
+    finish();
+    if (!operationInProgress(editor_)) settlePicture(editor_);
+  }
   --editor_.history.messageDepth;
 }
 

@@ -145,12 +145,24 @@ void paintDiagram(Editor& editor, Surface& surface) {
       default: break;
     }
   }
+  if (redraw.redrawState == REDRAW_ERASE || redraw.redrawState == REDRAW_DRAW) redraw.pictureStale = true;
+  if (redraw.redrawState == REDRAW_FULL) redraw.pictureStale = !redraw.exactRepaintPending;
+  if (redraw.redrawState != REDRAW_NONE) redraw.exactRepaintPending = false;
   if (redraw.nextRedrawState != REDRAW_NONE) {
     redraw.redrawState = redraw.nextRedrawState;
     editor.host.invalidate(false);
   } else {
     redraw.redrawState = REDRAW_NONE;
   }
+}
+
+void settlePicture(Editor& editor) {
+  RedrawProtocol& redraw = editor.redraw;
+  if (redraw.redrawState == REDRAW_FULL && redraw.exactRepaintPending) return;
+  if (redraw.redrawState == REDRAW_NONE && !redraw.pictureStale) return;
+  redraw.redrawState = REDRAW_FULL;
+  redraw.exactRepaintPending = true;
+  editor.host.invalidate(true);
 }
 
 void scheduleErase(Editor& editor, Record element) {

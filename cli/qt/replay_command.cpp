@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <string>
 #include <sstream>
 
 #include <QImage>
@@ -19,7 +21,37 @@ struct ReplayOptions {
   std::string diagram;
   std::string script;
   std::string output;
+  bool checkRepaint = false;
 };
+
+// Paints on a picture of the client area, cleared to white first when erase is set or the
+// size changed.
+void paintOn(QImage& picture, zuv::Editor& editor, bool erase) {
+  const QSize client(std::max(1, editor.view.clientWidth), std::max(1, editor.view.clientHeight));
+  if (picture.size() != client) {
+    picture = QImage(client, QImage::Format_RGB32);
+    erase = true;
+  }
+  if (erase) picture.fill(Qt::white);
+  zuv::QtSurface surface(picture);
+  zuv::onPaint(editor, surface);
+}
+
+// The first pixel where the window's picture differs from a full repaint, or none.
+std::optional<std::string> differenceFromFullRepaint(const QImage& window, zuv::Editor& editor) {
+  QImage fresh;
+  zuv::paintFreshFullRepaint(editor, [&fresh](zuv::Editor& e, bool erase) { paintOn(fresh, e, erase); });
+  if (fresh.size() != window.size()) return "the window's picture has another size than a full repaint";
+  for (int y = 0; y < fresh.height(); ++y) {
+    const auto* a = reinterpret_cast<const QRgb*>(window.constScanLine(y));
+    const auto* b = reinterpret_cast<const QRgb*>(fresh.constScanLine(y));
+    for (int x = 0; x < fresh.width(); ++x)
+      if (a[x] != b[x] && (getenv("ZUV_DIFF_DUMP") ? (window.save("/tmp/i27w/live.png"), fresh.save("/tmp/i27w/fresh.png"), true) : true))
+        return "the window differs from a full repaint at client pixel (" + std::to_string(x) + ", " +
+               std::to_string(y) + ")";
+  }
+  return std::nullopt;
+}
 
 zuv::cli::CommandRegistration reg{"replay", [](CLI::App& app, int* exitCode) {
   auto options = std::make_shared<ReplayOptions>();
@@ -28,6 +60,8 @@ zuv::cli::CommandRegistration reg{"replay", [](CLI::App& app, int* exitCode) {
       ->required();
   cmd->add_option("SCRIPT", options->script, "the script: one event per line, # starts a comment")->required();
   cmd->add_option("-o,--output", options->output, "write the diagram as it stands after the last event");
+  cmd->add_flag("--check-repaint", options->checkRepaint,
+                "after each event that ends an operation, fail unless the picture equals a full repaint");
   cmd->callback([options, exitCode] {
     std::ifstream in(options->script, std::ios::binary);
     if (!in) {
@@ -43,17 +77,10 @@ zuv::cli::CommandRegistration reg{"replay", [](CLI::App& app, int* exitCode) {
     // the redraw protocol runs exactly as it does there.
     zuv::ensureGuiApplication();
     QImage canvas;
-    auto paint = [&canvas](zuv::Editor& editor, bool erase) {
-      const QSize client(std::max(1, editor.view.clientWidth), std::max(1, editor.view.clientHeight));
-      if (canvas.size() != client) {
-        canvas = QImage(client, QImage::Format_RGB32);
-        erase = true;
-      }
-      if (erase) canvas.fill(Qt::white);
-      zuv::QtSurface surface(canvas);
-      zuv::onPaint(editor, surface);
-    };
-    *exitCode = zuv::runReplay(options->diagram, text.str(), output, std::cout, std::cerr, paint);
+    auto paint = [&canvas](zuv::Editor& editor, bool erase) { paintOn(canvas, editor, erase); };
+    std::function<std::optional<std::string>(zuv::Editor&)> check;
+    if (options->checkRepaint) check = [&canvas](zuv::Editor& editor) { return differenceFromFullRepaint(canvas, editor); };
+    *exitCode = zuv::runReplay(options->diagram, text.str(), output, std::cout, std::cerr, paint, check);
   });
 }};
 
