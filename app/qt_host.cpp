@@ -177,7 +177,12 @@ void QtHost::showPointerReadout(int32_t worldX, int32_t worldY) {
 }
 
 void QtHost::setCursorShape(CursorShape shape) {
-  if (canvas_) canvas_->setCursor(shape == CursorShape::CrossHair ? Qt::CrossCursor : Qt::ArrowCursor);
+  if (!canvas_) return;
+  switch (shape) {
+    case CursorShape::CrossHair: return canvas_->setCursor(Qt::CrossCursor);
+    case CursorShape::Forbidden: return canvas_->setCursor(Qt::ForbiddenCursor);
+    default: return canvas_->setCursor(Qt::ArrowCursor);
+  }
 }
 
 void QtHost::confineCursor(const ClientRect& rect) {

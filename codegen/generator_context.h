@@ -39,6 +39,8 @@ struct GeneratorContext {
   OutputFile header;
   Record firstNode;
 
+  std::string sourceFileName;          // as the diagram names it, before the run's directory
+  int functionsWritten = 0;
   std::vector<Record> threadList;      // sections, in output order
   std::vector<uint8_t> inThreadList;   // by record index
   std::vector<Record> functionList;    // the thread being collected

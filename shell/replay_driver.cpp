@@ -6,6 +6,7 @@
 #include "platform/file_io.h"
 #include "files/open_save.h"
 #include "files/zuv_format.h"
+#include "session/editor_copy.h"
 #include "shell/command_ids.h"
 #include "shell/main_window.h"
 #include "shell/replay_events.h"
@@ -26,8 +27,6 @@ class PaintOnlyHost : public Host {
     return MessageResult::Ok;
   }
 };
-
-Record inCopy(DiagramDatabase& db, Record r) { return r ? Record(&db, r.link()) : Record(); }
 
 }  // namespace
 
@@ -86,22 +85,10 @@ void ReplayDriver::idle() {
 void paintFreshFullRepaint(const Editor& editor, const ReplayPainter& painter) {
   PaintOnlyHost host;
   Editor copy(host);
-  copy.db.replaceBlock(editor.db.block());
-  copy.history.restart(copy.db);
-  DiagramDatabase& db = copy.db;
-  copy.edit = editor.edit;
-  for (Record* r : {&copy.edit.pendingElement, &copy.edit.pressedElement, &copy.edit.selectedElement,
-                    &copy.edit.lastPlacedElement, &copy.edit.dialogElement})
-    *r = inCopy(db, *r);
-  copy.view = editor.view;
+  copyEditorInto(editor, copy);
   // A flash on the screen is part of the picture: the repaint shows it again.
-  copy.view.focusElement = inCopy(db, editor.view.focusElement ? editor.view.focusElement : editor.view.flashedElement);
+  if (!copy.view.focusElement) copy.view.focusElement = copy.view.flashedElement;
   copy.view.flashedElement = {};
-  copy.highlights.clearHighlightsOnPaint = editor.highlights.clearHighlightsOnPaint;
-  copy.highlights.groupMovePending = editor.highlights.groupMovePending;
-  for (Record r : editor.highlights.entries) copy.highlights.entries.push_back(inCopy(db, r));
-  for (Record r : editor.highlights.duplicates) copy.highlights.duplicates.push_back(inCopy(db, r));
-  copy.currentFileName = editor.currentFileName;
   copy.redraw.redrawState = REDRAW_FULL;
   copy.redraw.exactRepaintPending = true;
   for (int n = 0; n < kMaxPaintsPerIdle && copy.redraw.redrawState != REDRAW_NONE; ++n) painter(copy, true);

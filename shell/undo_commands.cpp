@@ -4,6 +4,7 @@
 #include <array>
 
 #include "editing/element_dialog_kind.h"
+#include "editing/release_verdict.h"
 #include "editing/repaint_requests.h"
 #include "session/editor.h"
 #include "shell/command_ids.h"
@@ -38,6 +39,7 @@ void afterRestore(Editor& e) {
   e.highlights.groupMovePending = false;
   if (rectangle) e.host.setCursorShape(CursorShape::Arrow);
   e.diagramChanged = !e.history.atSavedState();
+  updateSnapFeedback(e);
   fullRepaint(e, true);
 }
 
