@@ -12,6 +12,7 @@
 #include "view/view_wheel.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 
 namespace zuv {
@@ -31,6 +32,10 @@ class EditorWindow : public QMainWindow {
   Editor& editor() { return *editor_; }
   QtHost& host() { return *host_; }
   CanvasWidget* canvas() { return canvas_; }
+  FrameStripWidget* frameStrip() { return strip_; }
+  // The status bar's two texts: the mode or the last result, and the element under the pointer.
+  QString statusText() const;
+  QString elementUnderPointerStatus() const;
   // The menu action that sends this command, or nullptr when no menu item sends it.
   QAction* actionFor(int command) const;
 
@@ -63,6 +68,12 @@ class EditorWindow : public QMainWindow {
 
  private:
   void buildMenus();
+  void buildStatusBar();
+  // The status bar after a message: the mode (or the last command's result) and the
+  // element under the pointer.
+  void refreshStatus();
+  // The window's height with the status bar below the client area.
+  int heightWithStatusBar(int height) const;
   void addEntries(QMenu* menu, const std::vector<MenuEntry>& entries);
   // Open, its file dialog answered with the path.
   void openThroughOpen(const QString& path);
@@ -81,6 +92,9 @@ class EditorWindow : public QMainWindow {
   std::unique_ptr<Editor> editor_;
   CanvasWidget* canvas_ = nullptr;
   FrameStripWidget* strip_ = nullptr;
+  QLabel* modeLabel_ = nullptr;
+  QLabel* elementLabel_ = nullptr;
+  QString lastResult_;
   QMenu* recentMenu_ = nullptr;
   RecentDiagrams recent_;
   ViewWheel wheel_;

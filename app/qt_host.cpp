@@ -113,6 +113,12 @@ void QtHost::diagramFileUsed(const std::string& path) {
 
 void QtHost::rememberFolder(const QString& path) { lastFolder_ = QFileInfo(path).absolutePath(); }
 
+void QtHost::showResult(std::string_view text) {
+  emit resultShown(QFile::decodeName(QByteArray(text.data(), qsizetype(text.size()))));
+}
+
+std::string QtHost::fileDialogFolder() const { return QFile::encodeName(lastFolder_).toStdString(); }
+
 std::optional<FileChoice> QtHost::fileDialog(FileDialogKind kind) {
   std::optional<QString> chosen = runFileDialog(kind);
   if (!chosen || chosen->isEmpty()) return std::nullopt;

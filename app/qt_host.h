@@ -58,6 +58,8 @@ class QtHost : public QObject, public Host {
   void beep() override;
   uint32_t tickCount() const override { return static_cast<uint32_t>(clock_.elapsed()); }
   bool copyCanvasToClipboard() override;
+  void showResult(std::string_view text) override;
+  std::string fileDialogFolder() const override;
   void diagramFileUsed(const std::string& path) override;
   PrinterInfo defaultPrinter() const override;
   bool hasPrinter() const override;
@@ -93,6 +95,8 @@ class QtHost : public QObject, public Host {
   void timerTick();
   // A diagram file was opened or saved.
   void diagramUsed(const QString& path);
+  // The result of the last command, for the status bar.
+  void resultShown(const QString& text);
 
  private:
   std::optional<FileChoice> fileDialog(FileDialogKind kind);
