@@ -13,8 +13,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QSettings>
 #include <QWindow>
 
 #include "app/canvas_widget.h"
@@ -76,6 +78,8 @@ MessageResult QtHost::messageBox(std::string_view text, std::string_view caption
   QWidget* owner = QApplication::activeModalWidget();
   if (!owner) owner = QApplication::activeWindow();
   if (!owner && window_.isVisible()) owner = &window_;
+  if (buttons == MessageButtons::RunAlwaysCancel || buttons == MessageButtons::ReadAlwaysCancel)
+    return trustQuestion(request, buttons == MessageButtons::RunAlwaysCancel ? "Run" : "Read", owner);
   QMessageBox::StandardButton yes = QMessageBox::Ok, no = QMessageBox::Ok;
   if (buttons == MessageButtons::YesNo) yes = QMessageBox::Yes, no = QMessageBox::No;
   if (buttons == MessageButtons::OkCancel) no = QMessageBox::Cancel;
@@ -89,8 +93,24 @@ MessageResult QtHost::messageBox(std::string_view text, std::string_view caption
     case MessageButtons::Ok: return MessageResult::Ok;
     case MessageButtons::YesNo: return answer == QMessageBox::Yes ? MessageResult::Yes : MessageResult::No;
     case MessageButtons::OkCancel: return answer == QMessageBox::Ok ? MessageResult::Ok : MessageResult::Cancel;
+    default: break;
   }
   return MessageResult::Ok;
+}
+
+// "Run" (or "Read"), "Run always for this diagram" and "Cancel", which Escape chooses and is
+// the default: a question about what a diagram may do is refused unless the user agrees.
+MessageResult QtHost::trustQuestion(const MessageBoxRequest& request, const QString& verb, QWidget* owner) {
+  QMessageBox box(QMessageBox::Question, request.caption, request.text, QMessageBox::NoButton, owner);
+  QPushButton* once = box.addButton(verb, QMessageBox::AcceptRole);
+  QPushButton* always = box.addButton(verb + QStringLiteral(" always for this diagram"), QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(cancel);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == once) return MessageResult::Yes;
+  if (box.clickedButton() == always) return MessageResult::Always;
+  return MessageResult::Cancel;
 }
 
 std::optional<QString> QtHost::runFileDialog(FileDialogKind kind) {
@@ -109,6 +129,10 @@ std::optional<QString> QtHost::runFileDialog(FileDialogKind kind) {
 
 void QtHost::diagramFileUsed(const std::string& path) {
   emit diagramUsed(QFile::decodeName(QByteArray::fromStdString(path)));
+}
+
+void QtHost::userEditorChanged(const std::string& command) {
+  QSettings().setValue(QLatin1String(kUserEditorKey), QString::fromLocal8Bit(command));
 }
 
 void QtHost::rememberFolder(const QString& path) { lastFolder_ = QFileInfo(path).absolutePath(); }

@@ -16,6 +16,9 @@
 
 namespace zuv {
 
+// The settings key (talvex.conf) of the user's "External editor for every diagram".
+inline constexpr char kUserEditorKey[] = "externalEditor";
+
 class CanvasWidget;
 class EditorWindow;
 
@@ -61,6 +64,7 @@ class QtHost : public QObject, public Host {
   void showResult(std::string_view text) override;
   std::string fileDialogFolder() const override;
   void diagramFileUsed(const std::string& path) override;
+  void userEditorChanged(const std::string& command) override;
   PrinterInfo defaultPrinter() const override;
   bool hasPrinter() const override;
   std::unique_ptr<PrintedPage> startPrinting(std::string_view documentName, const std::string& pdfFile) override;
@@ -99,6 +103,7 @@ class QtHost : public QObject, public Host {
   void resultShown(const QString& text);
 
  private:
+  MessageResult trustQuestion(const MessageBoxRequest& request, const QString& verb, QWidget* owner);
   std::optional<FileChoice> fileDialog(FileDialogKind kind);
   std::optional<QString> runFileDialog(FileDialogKind kind);
   // A save dialog for a file of one of the filters (the first is the default); the

@@ -69,24 +69,25 @@ int runGenerate(const std::string& file, const std::vector<std::string>& nodes, 
                 bool save, bool allowOutside) {
   GenerateHost host;
   Editor editor(host);
-  if (!loadDiagramFile(file, editor.db, host)) return 1;
+  if (!loadDiagramFile(file, editor.db, host, {.command = "generate"})) return kUnreadableInput;
   editor.currentFileName = file;
   editor.fileOpen = true;
   for (const std::string& text : nodes) {
     std::optional<Record> element = elementOf(editor.db, text);
     if (!element) {
-      report(host, kInvalidElement, "");
-      return 1;
+      std::cerr << "zuv generate: NODE " << text << ": " << kInvalidElement << '\n';
+      return kUsageError;
     }
     editor.highlights.add(*element);
   }
   GenerateOptions options;
   options.outputDirectory = directory;
   options.confineToOutputDirectory = !allowOutside;
+  options.outsideReads = allowOutside ? GenerateOptions::OutsideReads::Allow : GenerateOptions::OutsideReads::Refuse;
   const int result = generateCode(editor, options);
   if (editor.view.focusElement) std::cerr << "focus: element " << editor.view.focusElement.index() << '\n';
   const bool saved = !save || saveDiagram(host, editor.db, file);
-  return result == 0 && saved ? 0 : 1;
+  return result == 0 && saved ? kSuccess : kFindingsOrFailure;
 }
 
 CommandRegistration registration{"generate", [](CLI::App& app, int* exitCode) {
@@ -96,13 +97,17 @@ CommandRegistration registration{"generate", [](CLI::App& app, int* exitCode) {
   auto directory = std::make_shared<std::string>();
   auto save = std::make_shared<bool>(false);
   auto allowOutside = std::make_shared<bool>(false);
-  cmd->add_option("FILE", *file, "The .zuv diagram")->required();
+  cmd->add_option("FILE", *file, "The .zuv diagram (- for standard input)")->required();
   cmd->add_option("NODE", *nodes, "Element numbers of the top-level nodes, the first naming the file")->required();
   cmd->add_option("-C", *directory, "Directory the generated files are written to (default: current)");
   cmd->add_flag("--save", *save, "Save the values the generator writes back into the diagram to FILE");
   cmd->add_flag("--allow-outside", *allowOutside,
-                "Let the diagram's file names write outside the directory (absolute names, .., links leading out)");
-  cmd->callback([=] { *exitCode = runGenerate(*file, *nodes, *directory, *save, *allowOutside); });
+                "Let the diagram's file names write outside the directory (absolute names, .., links leading out) and its "
+                "text-file icons read outside the diagram's folder and the directory");
+  cmd->callback([=] {
+    if (*save && *file == kStandardStream) throw CLI::ValidationError("--save", "standard input (-) cannot be saved");
+    *exitCode = runGenerate(*file, *nodes, *directory, *save, *allowOutside);
+  });
 }};
 
 }  // namespace

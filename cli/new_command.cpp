@@ -25,10 +25,10 @@ int runNew(const NewOptions& o) {
   prepareForSave(db, 4, 4);
   FileStatus s = createDiagramFile(o.path, db.block());
   if (!s) {
-    // What Save as shows when it cannot create the file, then the reason.
-    printMessage(std::cerr, "TALVEX was unable to save the diagram.", kCaptionProgramError);
-    std::cerr << "zuv: " << s.error->description << '\n';
-    return 1;
+    // What Save as shows when it cannot create the file, with the reason.
+    std::cerr << "zuv new: " << o.path << ": TALVEX was unable to save the diagram. (" << s.error->description
+              << ")\n";
+    return kFindingsOrFailure;
   }
   return 0;
 }

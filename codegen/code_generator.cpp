@@ -137,7 +137,7 @@ std::string sectionComment(Record node) {
 
 int writeSection(GeneratorContext& ctx, Record node) {
   node.setFileNumber(ctx.firstNode.elementNumber());
-  if (node != ctx.firstNode) insertTextFileIcon(ctx, node);
+  if (node != ctx.firstNode && insertTextFileIcon(ctx, node) == kFailed) return kFailed;
   if (doubleClickAction(node) == ACT_CHILD_DIAGRAM) {
     ctx.source.write(sectionComment(node) +
                      "/* This function is external and has it's own TALVEX diagram. */\r\n"
@@ -160,7 +160,7 @@ int composeFile(GeneratorContext& ctx) {
   if (createOutputFiles(ctx) == kFailed) return kFailed;
   if (writeBanner(ctx) == kFailed) return kFailed;
   writePrelude(ctx);
-  insertTextFileIcon(ctx, ctx.firstNode);
+  if (insertTextFileIcon(ctx, ctx.firstNode) == kFailed) return kFailed;
   for (Record top : ctx.editor.highlights.entries) {
     Record action;
     if (findRingAction(ctx, top, 1, action) == kFailed) return kFailed;

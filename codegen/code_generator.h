@@ -21,6 +21,12 @@ struct GenerateOptions {
   // Refuse generated file names that lead outside outputDirectory (absolute names, "..",
   // symbolic links leading out): a diagram from elsewhere cannot write where it likes.
   bool confineToOutputDirectory = false;
+  // The text files that text-file icons insert are read from the diagram's folder (and from
+  // outputDirectory in a confined run), their links resolved; one that lies elsewhere stops
+  // the run, unless the user agrees to it for this diagram (Ask, the editor) or reads are
+  // not confined (Allow).
+  enum class OutsideReads { Ask, Refuse, Allow };
+  OutsideReads outsideReads = OutsideReads::Ask;
 };
 
 // Runs the command; 0 when the run completed, -1 when it stopped with a message. A

@@ -48,6 +48,14 @@ inline std::string textFileNotRegular(const std::string& path) {
          "\", which is not a regular file (a device, a pipe or a directory), so it is not inserted. Code generation "
          "will continue, but you will need to fix the offending text-file icon to avoid this error message.";
 }
+// A text file outside the folders a run may read, refused (zuv generate, or the user said no).
+inline std::string textFileOutside(uint32_t element, const std::string& name, const std::string& resolved,
+                                   bool optionHint) {
+  return "The text-file icon " + std::to_string(element) + " names \"" + name + "\", which is " + resolved +
+         ", outside the diagram's folder" + (optionHint ? " and the output directory" : "") +
+         ", so it is not read; code generation stopped and nothing was written" +
+         (optionHint ? " (--allow-outside lets a diagram read there)." : ".");
+}
 inline std::string textFileTooLarge(const std::string& path) {
   return "The \"Filespec\" editbox of a text-file icon names \"" + path +
          "\", which is larger than 16 MB, the most a text-file icon inserts, so it is not inserted. Code generation "

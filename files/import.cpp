@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "files/diagram_merge.h"
 #include "files/open_save.h"
 #include "session/editor.h"
 
@@ -117,11 +118,7 @@ bool mergeRecords(Editor& e, const std::vector<uint8_t>& other) {
     std::memcpy(r.data(), other.data() + kHeaderSize + size_t(i) * kRecordSize, kRecordSize);
     e.highlights.add(r);
     r.setMarkFlags(r.markFlags() | 0x80);
-    auto relocate = [&](uint32_t link) { return link ? link + recordBytes : 0u; };
-    r.setSpareLink(relocate(r.spareLink()));
-    r.setRootLink(relocate(r.rootLink()));
-    r.setOwnerLink(relocate(r.ownerLink()));
-    r.setTargetLink(relocate(r.targetLink()));
+    relocateLinks(r, [&](uint32_t link) { return link + recordBytes; });
   }
   // The merged elements are a change like any other: leaving asks to save them.
   e.diagramChanged = true;

@@ -34,6 +34,7 @@ void copyEditorInto(const Editor& from, Editor& to) {
   to.fileOpen = from.fileOpen;
   to.createOnSave = from.createOnSave;
   to.diagramChanged = from.diagramChanged;
+  to.trustEverything = from.trustEverything;
 }
 
 }  // namespace zuv

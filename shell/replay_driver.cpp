@@ -157,7 +157,7 @@ void ReplayDriver::printOutcome() {
 }
 
 int runReplay(const std::string& diagram, std::string_view scriptText, const std::optional<std::string>& output,
-              std::ostream& out, std::ostream& err, const ReplayPainter& painter,
+              std::ostream& out, std::ostream& err, const ReplayPainter& painter, bool trust,
               const std::function<std::optional<std::string>(Editor&)>& afterEvent) {
   ReplayScript script = parseReplayScript(scriptText);
   if (!script.errors.empty()) {
@@ -167,6 +167,7 @@ int runReplay(const std::string& diagram, std::string_view scriptText, const std
   ReplayDriver driver(out);
   driver.afterEvent = afterEvent;
   if (painter) driver.host().painter = [&driver, &painter](bool erase) { painter(driver.editor(), erase); };
+  driver.editor().trustEverything = trust;
   driver.start(diagram);
   bool ok = driver.run(script);
   if (ok && output) ok = driver.writeDiagram(*output);

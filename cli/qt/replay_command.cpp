@@ -1,19 +1,20 @@
 // zuv replay DIAGRAM SCRIPT [-o OUT.zuv]: runs a script of user events on the editor
 // without a display and prints every message shown.
 #include <algorithm>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <sstream>
 
 #include <QImage>
 
 #include "app/qtgui/qt_surface.h"
 #include "cli/command_registry.h"
+#include "cli/console_host.h"
+#include "cli/diagram_loader.h"
 #include "cli/drawing_commands.h"
 #include "shell/main_window.h"
 #include "shell/replay_driver.h"
+#include "shell/replay_script.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ struct ReplayOptions {
   std::string diagram;
   std::string script;
   std::string output;
+  bool trust = false;
   bool checkRepaint = false;
 };
 
@@ -46,7 +48,7 @@ std::optional<std::string> differenceFromFullRepaint(const QImage& window, zuv::
     const auto* a = reinterpret_cast<const QRgb*>(window.constScanLine(y));
     const auto* b = reinterpret_cast<const QRgb*>(fresh.constScanLine(y));
     for (int x = 0; x < fresh.width(); ++x)
-      if (a[x] != b[x] && (getenv("ZUV_DIFF_DUMP") ? (window.save("/tmp/i27w/live.png"), fresh.save("/tmp/i27w/fresh.png"), true) : true))
+      if (a[x] != b[x])
         return "the window differs from a full repaint at client pixel (" + std::to_string(x) + ", " +
                std::to_string(y) + ")";
   }
@@ -60,17 +62,27 @@ zuv::cli::CommandRegistration reg{"replay", [](CLI::App& app, int* exitCode) {
       ->required();
   cmd->add_option("SCRIPT", options->script, "the script: one event per line, # starts a comment")->required();
   cmd->add_option("-o,--output", options->output, "write the diagram as it stands after the last event");
+  cmd->add_flag("--trust", options->trust,
+                "let the diagram run the programs it names and read files outside its folder without asking");
   cmd->add_flag("--check-repaint", options->checkRepaint,
                 "after each event that ends an operation, fail unless the picture equals a full repaint");
   cmd->callback([options, exitCode] {
-    std::ifstream in(options->script, std::ios::binary);
-    if (!in) {
-      std::cerr << "zuv replay: cannot read the script " << options->script << '\n';
-      *exitCode = 2;
+    zuv::FileResult<std::string> text = zuv::readReplayScript(options->script);
+    if (!text) {
+      std::cerr << "zuv replay: " << text.error().description << '\n';
+      *exitCode = zuv::cli::kUnreadableInput;
       return;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    // A diagram that cannot be opened is unreadable input, as in every command, rather than a
+    // replay on the start-up diagram.
+    if (options->diagram != zuv::cli::kStandardStream) {
+      zuv::DiagramDatabase probe;
+      zuv::cli::ConsoleHost host(std::cerr);
+      if (!zuv::cli::loadDiagramFile(options->diagram, probe, host, {.warnOnChecksumMismatch = false, .command = "replay"})) {
+        *exitCode = zuv::cli::kUnreadableInput;
+        return;
+      }
+    }
     std::optional<std::string> output;
     if (!options->output.empty()) output = options->output;
     // The paint requests are served on a picture of the client area, as in the window, so
@@ -80,7 +92,8 @@ zuv::cli::CommandRegistration reg{"replay", [](CLI::App& app, int* exitCode) {
     auto paint = [&canvas](zuv::Editor& editor, bool erase) { paintOn(canvas, editor, erase); };
     std::function<std::optional<std::string>(zuv::Editor&)> check;
     if (options->checkRepaint) check = [&canvas](zuv::Editor& editor) { return differenceFromFullRepaint(canvas, editor); };
-    *exitCode = zuv::runReplay(options->diagram, text.str(), output, std::cout, std::cerr, paint, check);
+    *exitCode = zuv::runReplay(options->diagram, text.value(), output, std::cout, std::cerr, paint, options->trust,
+                               check);
   });
 }};
 
