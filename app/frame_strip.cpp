@@ -77,7 +77,7 @@ void FrameStripWidget::follow() {
 // (with the whole name as its tool tip) when it does not fit.
 void FrameStripWidget::layOut() {
   const int h = height();
-  int right = width();
+  int right = width() - kGap / 2;
   for (QLabel* label : {readoutY_, readoutX_}) {
     const int w = label->sizeHint().width();
     right -= w;
