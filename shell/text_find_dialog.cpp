@@ -88,7 +88,7 @@ DialogOutcome TextFindDialog::ok() {
 
 void TextFindDialog::moved() {
   editor().view.focusElement = match_;
-  repaintMainWindowNow(editor(), false);
+  repaintMainWindowNow(editor(), true);
 }
 
 }  // namespace zuv
