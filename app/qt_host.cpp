@@ -172,6 +172,12 @@ void QtHost::userEditorChanged(const std::string& command) {
 
 void QtHost::rememberFolder(const QString& path) { lastFolder_ = QFileInfo(path).absolutePath(); }
 
+void QtHost::showResult(std::string_view text) {
+  emit resultShown(QFile::decodeName(QByteArray(text.data(), qsizetype(text.size()))));
+}
+
+std::string QtHost::fileDialogFolder() const { return QFile::encodeName(lastFolder_).toStdString(); }
+
 std::optional<FileChoice> QtHost::fileDialog(FileDialogKind kind) {
   std::optional<QString> chosen = runFileDialog(kind);
   if (!chosen || chosen->isEmpty()) return std::nullopt;
@@ -245,7 +251,12 @@ void QtHost::showPointerReadout(int32_t worldX, int32_t worldY) {
 }
 
 void QtHost::setCursorShape(CursorShape shape) {
-  if (canvas_) canvas_->setCursor(shape == CursorShape::CrossHair ? Qt::CrossCursor : Qt::ArrowCursor);
+  if (!canvas_) return;
+  switch (shape) {
+    case CursorShape::CrossHair: return canvas_->setCursor(Qt::CrossCursor);
+    case CursorShape::Forbidden: return canvas_->setCursor(Qt::ForbiddenCursor);
+    default: return canvas_->setCursor(Qt::ArrowCursor);
+  }
 }
 
 void QtHost::confineCursor(const ClientRect& rect) {

@@ -64,6 +64,8 @@ class QtHost : public QObject, public Host {
   void beep() override;
   uint32_t tickCount() const override { return static_cast<uint32_t>(clock_.elapsed()); }
   bool copyCanvasToClipboard() override;
+  void showResult(std::string_view text) override;
+  std::string fileDialogFolder() const override;
   void diagramFileUsed(const std::string& path) override;
   void userEditorChanged(const std::string& command) override;
   PrinterInfo defaultPrinter() const override;
@@ -100,6 +102,8 @@ class QtHost : public QObject, public Host {
   void timerTick();
   // A diagram file was opened or saved.
   void diagramUsed(const QString& path);
+  // The result of the last command, for the status bar.
+  void resultShown(const QString& text);
 
  private:
   MessageResult trustQuestion(const MessageBoxRequest& request, const QString& verb, QWidget* owner);

@@ -16,10 +16,14 @@ namespace zuv {
 
 namespace {
 
+// A setting stored by OK may change how the diagram is drawn (colour-coded rings,
+// white-space bands): the window is repainted in full.
 template <typename Dialog>
 void runConfigurationDialog(Editor& editor) {
   Dialog dialog(editor);
-  editor.host.runDialog(dialog);
+  if (!editor.host.runDialog(dialog)) return;
+  editor.host.invalidate(true);
+  editor.redraw.redrawState = REDRAW_FULL;
 }
 
 // After a find: the highlights go, nothing stays selected, and the whole diagram is

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QPainter>
 #include <QTest>
 #include <filesystem>
@@ -74,8 +75,10 @@ TEST_F(WindowFixture, MenuTreeHasEveryItemWithItsIdentifier) {
 
 TEST_F(WindowFixture, CaptionPlacementIconAndStartupState) {
   EXPECT_EQ(window->windowTitle(), "Win32 TALVEX Corvantis");
-  // Placed once the platform reports the frame.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() == QRect(5, 10, 625, 440); }, 3000));
+  // Placed once the platform reports the frame; the status bar below the client area comes
+  // on top of the 625 x 440 frame.
+  const int statusBar = window->statusBar()->sizeHint().height();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() == QRect(5, 10, 625, 440 + statusBar); }, 3000));
   EXPECT_FALSE(window->windowIcon().isNull());
   EXPECT_EQ(window->canvas()->cursor().shape(), Qt::ArrowCursor);
   Editor& e = window->editor();
