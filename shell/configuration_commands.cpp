@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "session/editor.h"
+#include "session/repaint.h"
 #include "session/transaction.h"
 #include "shell/element_find_dialog.h"
 #include "shell/language_editor_dialog.h"
@@ -22,8 +23,7 @@ template <typename Dialog>
 void runConfigurationDialog(Editor& editor) {
   Dialog dialog(editor);
   if (!editor.host.runDialog(dialog)) return;
-  editor.host.invalidate(true);
-  editor.redraw.redrawState = REDRAW_FULL;
+  requestFullRepaint(editor, true);
 }
 
 // After a find: the highlights go, nothing stays selected, and the whole diagram is
