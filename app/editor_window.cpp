@@ -134,7 +134,6 @@ QIcon programIcon() {
 EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
   host_ = std::make_unique<QtHost>(*this);
   editor_ = std::make_unique<Editor>(*host_);
-  setWindowTitle(QString::fromLatin1(kWindowCaption));
   setWindowIcon(programIcon());
   canvas_ = new CanvasWidget(*editor_, this);
   setCentralWidget(canvas_);
@@ -146,12 +145,26 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
   connectEditMenu(*this);
   loadRecentDiagrams();
   connect(host_.get(), &QtHost::diagramUsed, this, &EditorWindow::rememberDiagram);
+  connect(host_.get(), &QtHost::messageDone, this, &EditorWindow::updateTitle);
   setAcceptDrops(true);
   strip_ = new FrameStripWidget(menuBar());
   canvas_->setFrameStrip(strip_);
   setGeometry(kWindowX, kWindowY, kWindowWidth, kWindowHeight);
   canvas_->setFocus();
   onCreate(*editor_, canvas_->width(), canvas_->height());
+  updateTitle();
+}
+
+void EditorWindow::updateTitle() {
+  const std::string& file = editor_->currentFileName;
+  const bool named = !file.empty() && file != "*.zuv";
+  QString name = named ? QFileInfo(QFile::decodeName(QByteArray::fromStdString(file))).fileName() : tr("untitled");
+  // A literal "[*]" in a file name would be taken for the marker.
+  name.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+  QString title = name + QStringLiteral("[*] \u2014 ") + QString::fromLatin1(kWindowCaption);
+  if (!waitingFor_.isEmpty()) title += tr(" - waiting for %1 to end").arg(waitingFor_);
+  setWindowTitle(title);
+  setWindowModified(editor_->diagramChanged);
 }
 
 EditorWindow::~EditorWindow() {

@@ -50,6 +50,14 @@ class EditorWindow : public QMainWindow {
   // Takes the window off the screen, then (from the event loop) offers to save and ends.
   void destroyWindow();
   bool destroyed() const { return destroyed_; }
+  // "NAME[*] — Win32 TALVEX Corvantis": the diagram file's name ("untitled" before one is
+  // chosen), the modified marker shown while the diagram has unsaved changes.
+  void updateTitle();
+  // While a program runs that the window waits for, the title says so (empty: none).
+  void setWaitingFor(const QString& program) {
+    waitingFor_ = program;
+    updateTitle();
+  }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -84,6 +92,7 @@ class EditorWindow : public QMainWindow {
   QMenu* recentMenu_ = nullptr;
   RecentDiagrams recent_;
   ViewWheel wheel_;
+  QString waitingFor_;
   QString dragged_;  // the diagram file of the drag over the window
   bool destroyed_ = false;
   bool placed_ = false;

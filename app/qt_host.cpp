@@ -26,6 +26,7 @@
 #include "app/printer_page.h"
 #include "app/qtgui/windows1252.h"
 #include "platform/dialog_model.h"
+#include "shell/main_window.h"
 #include "view/view_ops.h"
 
 namespace zuv {
@@ -80,7 +81,7 @@ MessageResult QtHost::messageBox(std::string_view text, std::string_view caption
   if (buttons == MessageButtons::YesNo) yes = QMessageBox::Yes, no = QMessageBox::No;
   if (buttons == MessageButtons::OkCancel) no = QMessageBox::Cancel;
   // A box without caption is titled like the main window, not after the program file.
-  const QString title = request.caption.isEmpty() ? window_.windowTitle() : request.caption;
+  const QString title = request.caption.isEmpty() ? QString::fromLatin1(kWindowCaption) : request.caption;
   QMessageBox box(qtIcon(icon), title, request.text, yes | no, owner);
   box.setDefaultButton(yes);
   box.setEscapeButton(no);
@@ -230,12 +231,11 @@ bool QtHost::runProgramAndWait(const std::vector<std::string>& argv) {
   // The window keeps painting (a frozen window looks like a hang) and says what it waits
   // for, but takes no input until the program ends.
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const QString title = window_.windowTitle();
-  window_.setWindowTitle(title + QStringLiteral(" - waiting for %1 to end").arg(process.program()));
+  window_.setWaitingFor(process.program());
   QEventLoop loop;
   connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
   if (process.state() != QProcess::NotRunning) loop.exec(QEventLoop::ExcludeUserInputEvents);
-  window_.setWindowTitle(title);
+  window_.setWaitingFor({});
   QApplication::restoreOverrideCursor();
   return true;
 }

@@ -59,6 +59,7 @@ class QtHost : public QObject, public Host {
   uint32_t tickCount() const override { return static_cast<uint32_t>(clock_.elapsed()); }
   bool copyCanvasToClipboard() override;
   void diagramFileUsed(const std::string& path) override;
+  void messageHandled() override { emit messageDone(); }
   PrinterInfo defaultPrinter() const override;
   bool hasPrinter() const override;
   std::unique_ptr<PrintedPage> startPrinting(std::string_view documentName, const std::string& pdfFile) override;
@@ -93,6 +94,8 @@ class QtHost : public QObject, public Host {
   void timerTick();
   // A diagram file was opened or saved.
   void diagramUsed(const QString& path);
+  // After each outermost window message.
+  void messageDone();
 
  private:
   std::optional<FileChoice> fileDialog(FileDialogKind kind);

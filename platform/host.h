@@ -176,6 +176,10 @@ class Host {
   virtual void exportPicture(bool /*wholeDiagram*/) {}
   virtual ScreenResolution screenResolution() const { return {}; }
 
+  // The outermost window message has been handled (the window's title follows the file's
+  // name and diagramChanged from here).
+  virtual void messageHandled() {}
+
   // Ends the application (the main window is destroyed).
   virtual void destroyWindow() {}
   // Ends the message loop with the exit code once the current message has been handled.

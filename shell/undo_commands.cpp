@@ -71,8 +71,10 @@ HistoryScope::HistoryScope(Editor& editor, MessageRole role, std::string_view na
 
 HistoryScope::~HistoryScope() {
   // Messages that arrive inside this one (a paint at once, a dialog's repaints) belong to it.
-  if (editor_.history.messageDepth == 1) finish();
+  const bool outermost = editor_.history.messageDepth == 1;
+  if (outermost) finish();
   --editor_.history.messageDepth;
+  if (outermost) editor_.host.messageHandled();
 }
 
 void HistoryScope::finish() {

@@ -72,7 +72,8 @@ TEST_F(WindowFixture, MenuTreeHasEveryItemWithItsIdentifier) {
 }
 
 TEST_F(WindowFixture, CaptionPlacementIconAndStartupState) {
-  EXPECT_EQ(window->windowTitle(), "Win32 TALVEX Corvantis");
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("untitled[*] \u2014 Win32 TALVEX Corvantis"));
+  EXPECT_FALSE(window->isWindowModified());
   // Placed once the platform reports the frame.
   EXPECT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() == QRect(5, 10, 625, 440); }, 3000));
   EXPECT_FALSE(window->windowIcon().isNull());
@@ -214,6 +215,10 @@ TEST_F(WindowFixture, FileRoundTripThroughTheDialogStandIns) {
   std::filesystem::create_directories(dir);
   const QString path = QString::fromStdString((dir / "roundtrip").string());
 
+  // A dialog's OK changes the diagram: the title shows the marker until the save.
+  dialogs.push_back([](DialogModel& d) { return d.ok() == DialogOutcome::Close; });
+  window->actionFor(IDM_PREFERENCES)->trigger();
+  EXPECT_TRUE(window->isWindowModified());
   dialogs.push_back([](DialogModel& d) {
     EXPECT_EQ(d.caption(), "Project management");
     d.setText(204, "77");
@@ -222,6 +227,8 @@ TEST_F(WindowFixture, FileRoundTripThroughTheDialogStandIns) {
   files.push_back(path + ".zuv");
   window->actionFor(IDM_SAVE)->trigger();
   EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("roundtrip.zuv[*] \u2014 Win32 TALVEX Corvantis"));
+  EXPECT_FALSE(window->isWindowModified());
   Editor& e = window->editor();
   EXPECT_TRUE(e.fileOpen);
   EXPECT_FALSE(e.diagramChanged);
