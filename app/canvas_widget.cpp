@@ -26,6 +26,7 @@ int virtualKey(int qtKey) {
     case Qt::Key_Up: return VK_UP;
     case Qt::Key_Down: return VK_DOWN;
     case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Escape: return VK_ESCAPE;
     default: return 0;
   }
 }

@@ -102,6 +102,7 @@ void duplicateHighlighted(Editor& editor) {
   editor.highlights.clearHighlightsOnPaint = true;
   editor.edit.lastPointerX = 0, editor.edit.lastPointerY = 0;
   editor.highlights.duplicates = copies;
+  for (Record original : originals) editor.highlights.duplicatedLinks.push_back(original.link());
   // The copies are in the diagram now, moved or not: closing must offer to save them.
   editor.diagramChanged = true;
   if (!grown) {
@@ -162,6 +163,7 @@ void endGroupMove(Editor& editor) {
   // The copies stay where they are.
   if (!h.duplicates.empty()) {
     h.duplicates.clear();
+    h.duplicatedLinks.clear();
     return;
   }
   if (!h.groupMovePending) return;

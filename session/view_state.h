@@ -34,6 +34,9 @@ struct ViewState {
   // from the latest size message: edge scrolling and cursor confinement work on them.
   ClientRect clientRect, windowRect;
   int scrollVelocityX = 0, scrollVelocityY = 0;
+  // An arrow key started a scroll that no timer tick has served yet: its release scrolls
+  // the first step, so a tap moves the view too.
+  bool arrowScrollUnserved = false;
   int pageStepX = 0, pageStepY = 0;
   int screenDpiX = 96, screenDpiY = 96;
   int printerDpiX = 0, printerDpiY = 0, printerPageWidth = 0, printerPageHeight = 0;

@@ -269,6 +269,7 @@ void onPaint(Editor& e, Surface& surface) {
 }
 void onKeyDown(Editor& e, int virtualKey) {
   HistoryScope scope(e, MessageRole::Operation, keyOperationName(e, virtualKey));
+  if (virtualKey == VK_ESCAPE) return cancelOperation(e);
   onViewKeyDown(e, virtualKey);
 }
 void onKeyUp(Editor& e, int virtualKey) {
