@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDesktopServices>
+#include <QDir>
+#include <QUrl>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
@@ -241,6 +244,31 @@ bool QtHost::runProgramAndWait(const std::vector<std::string>& argv) {
 }
 
 void QtHost::beep() { QApplication::beep(); }
+
+QString QtHost::manualPath() {
+  const QDir bin(QCoreApplication::applicationDirPath());
+  for (const char* relative : {"../share/doc/zuv/manual.html", "../doc/manual.html"}) {
+    const QString path = bin.absoluteFilePath(QLatin1String(relative));
+    if (QFileInfo(path).isFile()) return QDir::cleanPath(path);
+  }
+  return {};
+}
+
+void QtHost::showManual() {
+  const QString path = manualPath();
+  if (path.isEmpty()) {
+    messageBox(toWindows1252(tr("The ZUV editor manual is not installed (share/doc/zuv/manual.html).")), kCaptionTalvex,
+               MessageIcon::Warning, MessageButtons::Ok);
+    return;
+  }
+  const QUrl url = QUrl::fromLocalFile(path);
+  if (openUrlStandIn) return openUrlStandIn(url);
+  if (!QDesktopServices::openUrl(url))
+    messageBox(toWindows1252(tr("No program could be started to show %1.").arg(path)), kCaptionTalvex,
+               MessageIcon::Warning, MessageButtons::Ok);
+}
+
+void QtHost::aboutToolkit() { QMessageBox::aboutQt(&window_); }
 
 bool QtHost::copyCanvasToClipboard() {
   if (!canvas_) return false;

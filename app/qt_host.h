@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <QUrl>
 #include <functional>
 #include <optional>
 
@@ -60,6 +61,13 @@ class QtHost : public QObject, public Host {
   bool copyCanvasToClipboard() override;
   void diagramFileUsed(const std::string& path) override;
   void messageHandled() override { emit messageDone(); }
+  // The manual: share/doc/zuv/manual.html beside the program's bin/ folder, or doc/ of the
+  // build tree (empty when neither is there).
+  static QString manualPath();
+  void showManual() override;
+  void aboutToolkit() override;
+  // Stands in for the desktop's browser in tests: gets the address Help would open.
+  std::function<void(const QUrl&)> openUrlStandIn;
   PrinterInfo defaultPrinter() const override;
   bool hasPrinter() const override;
   std::unique_ptr<PrintedPage> startPrinting(std::string_view documentName, const std::string& pdfFile) override;

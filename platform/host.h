@@ -176,6 +176,10 @@ class Host {
   virtual void exportPicture(bool /*wholeDiagram*/) {}
   virtual ScreenResolution screenResolution() const { return {}; }
 
+  // Help: the installed manual in the desktop's browser; the toolkit's About box.
+  virtual void showManual() {}
+  virtual void aboutToolkit() {}
+
   // The outermost window message has been handled (the window's title follows the file's
   // name and diagramChanged from here).
   virtual void messageHandled() {}

@@ -179,6 +179,8 @@ constexpr std::array kCommands = {
     CommandEntry{IDM_DELETE_SELECTED, nothing},
     CommandEntry{IDM_SELECTED_ELEMENTS_SAVE_AS, nothing},
     CommandEntry{IDM_UNDO, undoCommand},
+    CommandEntry{IDM_MANUAL, [](Editor& e) { e.host.showManual(); }},
+    CommandEntry{IDM_ABOUT_QT, [](Editor& e) { e.host.aboutToolkit(); }},
     CommandEntry{IDM_REDO, redoCommand},
 };
 

@@ -54,6 +54,8 @@ std::vector<Menu> buildMenuBar() {
                  grayed("Operating System...", IDM_OPERATING_SYSTEM),
                  item("TALVEX preferences...", IDM_PREFERENCES)}),
         item("About...", IDM_ABOUT)}},
+      {"Help",
+       {item("ZUV editor manual", IDM_MANUAL), item("About TALVEX", IDM_ABOUT), item("About Qt", IDM_ABOUT_QT)}},
   };
 }
 

@@ -16,7 +16,7 @@ skipped=()
 cmake --install "$build" --prefix "$prefix" >/dev/null
 expected=(bin/zuv share/man/man1/zuv.1 share/mime/packages/talvex-zuv.xml)
 [ "$with_talvex" = 1 ] && expected+=(bin/talvex share/applications/talvex.desktop
-  share/icons/hicolor/scalable/apps/talvex.svg)
+  share/icons/hicolor/scalable/apps/talvex.svg share/doc/zuv/manual.html)
 for f in "${expected[@]}"; do [ -f "$prefix/$f" ] || fail "$f was not installed"; done
 "$prefix/bin/zuv" --version >/dev/null || fail "the installed zuv does not run"
 if [ "$with_zuv_qt" = 1 ]; then

@@ -1,6 +1,7 @@
 // The main window of talvex: its caption, placement and menu tree, commands sent through
 // the real menu actions, the canvas picture, a file round trip and the shut-down.
 #include <QAction>
+#include <QUrl>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -68,7 +69,23 @@ TEST_F(WindowFixture, MenuTreeHasEveryItemWithItsIdentifier) {
             "    &Project management... = 161\n    &Language and editor... = 160\n"
             "    &Generated source file... = 182\n    &Operating System... = 183 (grayed)\n"
             "    &TALVEX preferences... = 184\n"
-            "  &About... = 101\n");
+            "  &About... = 101\n"
+            "&Help:\n"
+            "  &ZUV editor manual [F1] = 514\n  &About TALVEX = 101\n  About &Qt = 515\n");
+}
+
+TEST_F(WindowFixture, HelpOpensTheManualBuiltFromTheReadme) {
+  QUrl opened;
+  window->host().openUrlStandIn = [&](const QUrl& url) { opened = url; };
+  window->activateWindow();
+  QTest::keyClick(window->canvas(), Qt::Key_F1);
+  ASSERT_TRUE(opened.isLocalFile()) << messages.size();
+  QFile manual(opened.toLocalFile());
+  ASSERT_TRUE(manual.open(QIODevice::ReadOnly));
+  const QString html = QString::fromUtf8(manual.readAll());
+  EXPECT_TRUE(html.contains("<title>ZUV editor manual</title>"));
+  EXPECT_TRUE(html.contains("talvex, the editor"));
+  EXPECT_FALSE(html.contains("Where things are"));  // developers' sections are left out
 }
 
 TEST_F(WindowFixture, CaptionPlacementIconAndStartupState) {
