@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
+#include <QScreen>
 #include <QSettings>
 #include <QSvgRenderer>
 #include <QTimer>
@@ -53,8 +54,19 @@ class PrivateMessageEvent : public QEvent {
 
 constexpr char kCommandProperty[] = "talvexCommand";
 
-// The settings key of the recent-diagrams list.
+// The settings keys of the recent-diagrams list and of the window's place when it closed.
 constexpr char kRecentKey[] = "recentDiagrams";
+constexpr char kFrameKey[] = "window/frame";
+constexpr char kMaximizedKey[] = "window/maximized";
+
+// Some screen shows enough of the frame to take hold of it.
+bool onSomeScreen(const QRect& frame) {
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect seen = frame & screen->availableGeometry();
+    if (seen.width() >= 64 && seen.height() >= 32) return true;
+  }
+  return false;
+}
 
 // A menu text with its mnemonic marked for Qt ("&" before the letter; a literal "&" doubled).
 QString withMnemonic(std::string_view text, size_t at) {
@@ -149,7 +161,7 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
   setAcceptDrops(true);
   strip_ = new FrameStripWidget(menuBar());
   canvas_->setFrameStrip(strip_);
-  setGeometry(kWindowX, kWindowY, kWindowWidth, kWindowHeight);
+  restoreRememberedPlace();
   canvas_->setFocus();
   onCreate(*editor_, canvas_->width(), canvas_->height());
   updateTitle();
@@ -304,6 +316,7 @@ void EditorWindow::destroyWindow() {
   if (destroyed_) return;
   destroyed_ = true;
   host_->stopTimer();
+  rememberPlace();
   hide();
   // The save question comes after the window has gone from the screen.
   QTimer::singleShot(0, this, [this] { onDestroy(*editor_); });
@@ -333,12 +346,30 @@ void EditorWindow::showEvent(QShowEvent* event) {
 }
 
 bool EditorWindow::placeByFrame() {
+  if (isMaximized()) return true;
   const QWindow* handle = windowHandle();
   const QMargins frame = handle ? handle->frameMargins() : QMargins();
   if (frame.isNull()) return false;
-  resize(kWindowWidth - frame.left() - frame.right(), kWindowHeight - frame.top() - frame.bottom());
-  move(kWindowX, kWindowY);
+  resize(frame_.width() - frame.left() - frame.right(), frame_.height() - frame.top() - frame.bottom());
+  move(frame_.topLeft());
   return true;
+}
+
+void EditorWindow::restoreRememberedPlace() {
+  const QSettings settings;
+  const QRect remembered = settings.value(QLatin1String(kFrameKey)).toRect();
+  const bool usable = remembered.isValid() && onSomeScreen(remembered);
+  frame_ = usable ? remembered : QRect(kWindowX, kWindowY, kWindowWidth, kWindowHeight);
+  // Without a window manager there is no frame, and this is already the frame's place.
+  setGeometry(frame_);
+  if (usable && settings.value(QLatin1String(kMaximizedKey)).toBool()) setWindowState(Qt::WindowMaximized);
+}
+
+void EditorWindow::rememberPlace() {
+  QSettings settings;
+  settings.setValue(QLatin1String(kMaximizedKey), isMaximized());
+  // A maximised window keeps the normal place it had before.
+  if (!isMaximized()) settings.setValue(QLatin1String(kFrameKey), frameGeometry());
 }
 
 }  // namespace zuv

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -79,9 +80,13 @@ class EditorWindow : public QMainWindow {
   void storeRecentDiagrams();
   void fillRecentMenu();
   void rememberDiagram(const QString& path);
-  // Sizes and places the window so that its frame is 625 x 440 at (5, 10); false while the
-  // window manager has not reported the frame yet.
+  // Sizes and places the window so that its frame is frame_; false while the window manager
+  // has not reported the frame yet.
   bool placeByFrame();
+  // The frame and maximised state the window had when it last closed (in the settings
+  // file), where some screen shows them; else 625 x 440 at (5, 10), shown normally.
+  void restoreRememberedPlace();
+  void rememberPlace();
 
   static constexpr int kFramePollMilliseconds = 20, kFramePollTries = 250;
 
@@ -96,6 +101,7 @@ class EditorWindow : public QMainWindow {
   QString dragged_;  // the diagram file of the drag over the window
   bool destroyed_ = false;
   bool placed_ = false;
+  QRect frame_;
 };
 
 // The program's icon, drawn from the bundled picture.
