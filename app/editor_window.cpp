@@ -26,6 +26,7 @@
 #include "app/canvas_widget.h"
 #include "app/edit_menu.h"
 #include "app/frame_strip.h"
+#include "app/mnemonic_text.h"
 #include "app/qt_host.h"
 #include "app/qtgui/windows1252.h"
 #include "files/open_save.h"
@@ -68,15 +69,9 @@ bool onSomeScreen(const QRect& frame) {
   return false;
 }
 
-// A menu text with its mnemonic marked for Qt ("&" before the letter; a literal "&" doubled).
+// A menu text with its mnemonic marked for Qt.
 QString withMnemonic(std::string_view text, size_t at) {
-  QString out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (i == at) out += QLatin1Char('&');
-    out += QLatin1Char(text[i]);
-    if (text[i] == '&') out += QLatin1Char('&');
-  }
-  return out;
+  return zuv::withMnemonic(QString::fromLatin1(text.data(), qsizetype(text.size())), at);
 }
 
 // The mnemonics of one menu level, by entry (separators have none).

@@ -2,6 +2,8 @@
 #include "app/qt_host.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <iterator>
 #include <QClipboard>
 #include <QCursor>
 #include <QDesktopServices>
@@ -30,7 +32,9 @@
 #include "app/qtgui/windows1252.h"
 #include "platform/dialog_model.h"
 #include "shell/main_window.h"
+#include "session/editor.h"
 #include "view/view_ops.h"
+#include "view/view_transform.h"
 
 namespace zuv {
 namespace {
@@ -131,7 +135,35 @@ bool QtHost::runDialog(DialogModel& dialog) {
     return dialogStandIn(dialog);
   }
   ModelDialog qtDialog(dialog, &window_);
+  placeBesideDialogElement(qtDialog);
   return qtDialog.exec() == QDialog::Accepted;
+}
+
+QRect QtHost::dialogElementOnScreen() const {
+  const Editor& editor = window_.editor();
+  const Record e = editor.edit.dialogElement;
+  if (!e || !canvas_) return {};
+  // A wire's box spans its ends and bends; any other element's is its own rectangle.
+  int32_t l = e.x(), t = e.y(), r = e.x() + e.width(), b = e.y() + e.height();
+  if (e.isWire()) {
+    const int32_t xs[] = {e.x(), e.width(), e.centerX(), e.wirePoint1X(), e.wirePoint3X()};
+    const int32_t ys[] = {e.y(), e.height(), e.centerY(), e.wirePoint1Y(), e.wirePoint3Y()};
+    l = *std::min_element(std::begin(xs), std::end(xs)), r = *std::max_element(std::begin(xs), std::end(xs));
+    t = *std::min_element(std::begin(ys), std::end(ys)), b = *std::max_element(std::begin(ys), std::end(ys));
+  }
+  const Point topLeft = worldToDevice(editor, l, t), bottomRight = worldToDevice(editor, r, b);
+  const QRect client = QRect(QPoint(topLeft.x, topLeft.y), QPoint(bottomRight.x, bottomRight.y)).normalized();
+  // Only the part the canvas shows counts.
+  const QRect shown = client & canvas_->rect();
+  return shown.isEmpty() ? QRect() : QRect(canvas_->mapToGlobal(shown.topLeft()), shown.size());
+}
+
+void QtHost::placeBesideDialogElement(QDialog& dialog) {
+  dialog.adjustSize();
+  const QMargins frame = window_.windowHandle() ? window_.windowHandle()->frameMargins() : QMargins();
+  const QScreen* screen = window_.screen();
+  const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 16, 1 << 16);
+  dialog.move(placeNextTo(dialogElementOnScreen(), dialog.size().grownBy(frame), available, window_.frameGeometry()));
 }
 
 bool QtHost::runModelessDialog(DialogModel& dialog) {

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
@@ -15,6 +16,7 @@
 
 #include "platform/host.h"
 
+class QDialog;
 namespace zuv {
 
 class CanvasWidget;
@@ -65,6 +67,9 @@ class QtHost : public QObject, public Host {
   // build tree (empty when neither is there).
   static QString manualPath();
   void showManual() override;
+  // The element whose dialog opens, in global pixels as the canvas shows it (empty: none, or
+  // out of sight).
+  QRect dialogElementOnScreen() const;
   void aboutToolkit() override;
   // Stands in for the desktop's browser in tests: gets the address Help would open.
   std::function<void(const QUrl&)> openUrlStandIn;
@@ -106,6 +111,7 @@ class QtHost : public QObject, public Host {
   void messageDone();
 
  private:
+  void placeBesideDialogElement(QDialog& dialog);
   std::optional<FileChoice> fileDialog(FileDialogKind kind);
   std::optional<QString> runFileDialog(FileDialogKind kind);
   // A save dialog for a file of one of the filters (the first is the default); the
