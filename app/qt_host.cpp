@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -30,6 +31,7 @@
 #include "app/picture_export.h"
 #include "app/printer_page.h"
 #include "app/qtgui/windows1252.h"
+#include "editing/element_clipboard.h"
 #include "platform/dialog_model.h"
 #include "shell/main_window.h"
 #include "session/editor.h"
@@ -276,6 +278,32 @@ bool QtHost::runProgramAndWait(const std::vector<std::string>& argv) {
 }
 
 void QtHost::beep() { QApplication::beep(); }
+
+void QtHost::putElementsOnClipboard(const std::vector<uint8_t>& bytes, const ClientRect& area) {
+  auto* data = new QMimeData;
+  data->setData(QString::fromLatin1(kElementsMimeType.data(), qsizetype(kElementsMimeType.size())),
+                QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+  if (canvas_) {
+    canvas_->paintNow();
+    // The piece of the picture the elements cover, with a margin for their labels; the
+    // whole picture when none of it is in sight.
+    const QImage& picture = canvas_->picture();
+    const qreal ratio = picture.devicePixelRatio();
+    const QRect logical = QRect(QPoint(area.left, area.top), QPoint(area.right, area.bottom)).adjusted(-16, -16, 48, 16);
+    const QRect device = QRectF(QPointF(logical.topLeft()) * ratio, QSizeF(logical.size()) * ratio).toAlignedRect();
+    const QRect shown = device & picture.rect();
+    data->setImageData(shown.isEmpty() ? picture : picture.copy(shown));
+  }
+  QGuiApplication::clipboard()->setMimeData(data);
+}
+
+std::vector<uint8_t> QtHost::elementsOnClipboard() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  const QString type = QString::fromLatin1(kElementsMimeType.data(), qsizetype(kElementsMimeType.size()));
+  if (!data || !data->hasFormat(type)) return {};
+  const QByteArray bytes = data->data(type);
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
 
 QString QtHost::manualPath() {
   const QDir bin(QCoreApplication::applicationDirPath());

@@ -61,6 +61,8 @@ class QtHost : public QObject, public Host {
   void beep() override;
   uint32_t tickCount() const override { return static_cast<uint32_t>(clock_.elapsed()); }
   bool copyCanvasToClipboard() override;
+  void putElementsOnClipboard(const std::vector<uint8_t>& bytes, const ClientRect& picture) override;
+  std::vector<uint8_t> elementsOnClipboard() override;
   void diagramFileUsed(const std::string& path) override;
   void messageHandled() override { emit messageDone(); }
   // The manual: share/doc/zuv/manual.html beside the program's bin/ folder, or doc/ of the

@@ -155,6 +155,11 @@ class Host {
 
   // Clipboard: hands over the canvas picture; false on failure.
   virtual bool copyCanvasToClipboard() { return false; }
+  // Copied elements (editing/element_clipboard.h), with the piece of the canvas picture
+  // they cover (client pixels) for programs that take pictures; and what the clipboard
+  // holds of that type (empty: none).
+  virtual void putElementsOnClipboard(const std::vector<uint8_t>& /*bytes*/, const ClientRect& /*picture*/) {}
+  virtual std::vector<uint8_t> elementsOnClipboard() { return {}; }
 
   // A diagram file was opened or saved (the window lists it under "Recent diagrams").
   virtual void diagramFileUsed(const std::string& /*path*/) {}

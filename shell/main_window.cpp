@@ -1,7 +1,9 @@
 // The main window's message handlers and the command table.
 #include "shell/main_window.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <new>
 #include <string_view>
 
@@ -10,6 +12,7 @@
 #include "editing/double_click.h"
 #include "dialogs/element_dialogs.h"
 #include "editing/drag_operations.h"
+#include "editing/element_clipboard.h"
 #include "editing/element_commands.h"
 #include "editing/group_operations.h"
 #include "editing/mouse_editor.h"
@@ -26,6 +29,7 @@
 #include "view/paint_driver.h"
 #include "view/printing.h"
 #include "view/view_ops.h"
+#include "view/view_transform.h"
 
 namespace zuv {
 namespace {
@@ -113,6 +117,22 @@ void toggleActionExit(Editor& e) {
     e.host.messageBox(kSelectActionFirst, "", MessageIcon::Warning);
 }
 
+// "Copy": the elements' bytes with the piece of the picture their points span.
+void copyElementsCommand(Editor& e) {
+  const CopiedElements copied = copyElements(e);
+  if (copied.bytes.empty()) return;
+  ClientRect area{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  auto add = [&](int32_t x, int32_t y) {
+    const Point p = worldToDevice(e, x, y);
+    area = {std::min(area.left, p.x), std::min(area.top, p.y), std::max(area.right, p.x), std::max(area.bottom, p.y)};
+  };
+  for (const Record& r : copied.records) {
+    add(r.x(), r.y());
+    add(r.isWire() ? r.width() : r.x() + r.width(), r.isWire() ? r.height() : r.y() + r.height());
+  }
+  e.host.putElementsOnClipboard(copied.bytes, area);
+}
+
 void projectManagement(Editor& e) { showProjectManagement(e); }
 void about(Editor& e) { e.host.messageBox(kAboutText, kAboutCaption, MessageIcon::Information); }
 void nothing(Editor&) {}
@@ -180,6 +200,9 @@ constexpr std::array kCommands = {
     CommandEntry{IDM_SELECTED_ELEMENTS_SAVE_AS, nothing},
     CommandEntry{IDM_UNDO, undoCommand},
     CommandEntry{IDM_MANUAL, [](Editor& e) { e.host.showManual(); }},
+    CommandEntry{IDM_COPY_ELEMENTS, copyElementsCommand},
+    CommandEntry{IDM_PASTE_ELEMENTS, [](Editor& e) { pasteElements(e, e.host.elementsOnClipboard()); }},
+    CommandEntry{IDM_SELECT_ALL, selectAllElements},
     CommandEntry{IDM_ABOUT_QT, [](Editor& e) { e.host.aboutToolkit(); }},
     CommandEntry{IDM_REDO, redoCommand},
 };

@@ -60,6 +60,10 @@ class ReplayHost : public Host {
   // A clock that moves on by one millisecond at every reading, so waits on it end.
   uint32_t tickCount() const override { return ++clock_; }
   bool copyCanvasToClipboard() override { return true; }
+  // The replay's own clipboard: what "Copy" put there, for "Paste".
+  void putElementsOnClipboard(const std::vector<uint8_t>& bytes, const ClientRect&) override { clipboard = bytes; }
+  std::vector<uint8_t> elementsOnClipboard() override { return clipboard; }
+  std::vector<uint8_t> clipboard;
   void destroyWindow() override { windowDestroyed = true; }
   void quit(int exitCode) override { quitCode = exitCode; }
 

@@ -50,6 +50,7 @@ TEST_F(WindowFixture, MenuTreeHasEveryItemWithItsIdentifier) {
             "  &Print [Ctrl+P] = 131\n  &Export... = 511\n  E&xit [Ctrl+Q] = 100\n  ---\n  &Generate code for selected node[s] = 253\n"
             "&Edit:\n"
             "  &Undo [Ctrl+Z] = 512 (grayed)\n  &Redo [Ctrl+Shift+Z; Ctrl+Y] = 513 (grayed)\n"
+            "  ---\n  &Copy [Ctrl+C] = 516\n  &Paste [Ctrl+V] = 517\n  &Select all [Ctrl+A] = 518\n"
             "E&lements:\n"
             "  &Node = 102\n  &Condition = 251\n  &Action = 252\n  C&omment = 166\n  ---\n"
             "  &Simple variable = 110\n  &Pointer = 503\n  St&ructure = 121\n  Arra&y = 120\n  &Generic data = 119\n"
