@@ -153,6 +153,7 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
   loadRecentDiagrams();
   connect(host_.get(), &QtHost::diagramUsed, this, &EditorWindow::rememberDiagram);
   connect(host_.get(), &QtHost::messageDone, this, &EditorWindow::updateTitle);
+  connect(host_.get(), &QtHost::messageDone, canvas_, &CanvasWidget::noteSelection);
   setAcceptDrops(true);
   strip_ = new FrameStripWidget(menuBar());
   canvas_->setFrameStrip(strip_);

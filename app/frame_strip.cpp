@@ -11,6 +11,8 @@ namespace zuv {
 FrameStripWidget::FrameStripWidget(QMenuBar* menuBar) : QWidget(menuBar), menuBar_(menuBar) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   menuBar_->installEventFilter(this);
+  setAccessibleName(tr("Diagram file and pointer position"));
+  setAccessibleDescription(tr("The diagram file's name and the world co-ordinates under the pointer."));
   follow();
 }
 

@@ -2,6 +2,7 @@
 // The element dialogs as a desktop user meets them: beside the element they edit, a colour
 // chooser beside each colour number, the lifetime radios with their meaning as text, and
 // lists that show only their filled entries.
+#include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -112,6 +113,20 @@ TEST_F(ElementDialogOnScreen, LifetimeRadiosSayWhatTheyMeanAndListsShowFilledEnt
     // The entry shown is the one the element stores, by the table's index.
     EXPECT_EQ(types->currentData().toInt(), x.dataTypeIndex() & 0x0F);
   });
+}
+
+// A screen reader hears the canvas's name and, as its value, the element selected.
+TEST_F(ElementDialogOnScreen, TheCanvasSaysWhichElementIsSelected) {
+  QAccessibleInterface* canvas = QAccessible::queryAccessibleInterface(window->canvas());
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->text(QAccessible::Name), "Diagram");
+  EXPECT_FALSE(canvas->text(QAccessible::Description).isEmpty());
+  EXPECT_EQ(canvas->text(QAccessible::Value), "No element selected");
+  const Point main = worldToDevice(window->editor(), 250, 154);  // node 3, "main"
+  QTest::mouseClick(window->canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(main.x, main.y));
+  EXPECT_EQ(canvas->text(QAccessible::Value), "node 3: main");
+  for (QWidget* w : window->findChildren<QWidget*>())
+    if (w->inherits("zuv::FrameStripWidget")) EXPECT_FALSE(w->accessibleName().isEmpty());
 }
 
 }  // namespace
