@@ -29,6 +29,8 @@
 #include "app/mnemonic_text.h"
 #include "app/qt_host.h"
 #include "app/qtgui/windows1252.h"
+#include "app/translations.h"
+#include "platform/translation.h"
 #include "files/open_save.h"
 #include "session/editor.h"
 #include "shell/command_ids.h"
@@ -69,20 +71,19 @@ bool onSomeScreen(const QRect& frame) {
   return false;
 }
 
-// A menu text with its mnemonic marked for Qt.
-QString withMnemonic(std::string_view text, size_t at) {
-  return zuv::withMnemonic(QString::fromLatin1(text.data(), qsizetype(text.size())), at);
-}
+// A menu text, translated, with its mnemonic marked for Qt.
+QString withMnemonic(std::string_view text, size_t at) { return zuv::withMnemonic(shownText(text), at); }
 
 // The mnemonics of one menu level, by entry (separators have none).
 std::vector<size_t> mnemonicsOf(const std::vector<MenuEntry>& entries) {
-  std::vector<std::string_view> texts;
+  // The letters are chosen from the texts as they are shown, translated.
+  std::vector<std::string> texts;
   std::vector<bool> disabled;
   for (const MenuEntry& e : entries) {
-    texts.push_back(e.kind == MenuEntry::Kind::Separator ? std::string_view() : e.text);
+    texts.push_back(e.kind == MenuEntry::Kind::Separator ? std::string() : translated(kTextContext, e.text));
     disabled.push_back(e.disabled);
   }
-  return mnemonicPositions(texts, disabled);
+  return mnemonicPositions(std::vector<std::string_view>(texts.begin(), texts.end()), disabled);
 }
 
 // A local .zuv file, the one file dragged, or empty.
@@ -185,8 +186,9 @@ EditorWindow::~EditorWindow() {
 
 void EditorWindow::buildMenus() {
   std::vector<std::string_view> titles;
-  for (const Menu& menu : mainMenuBar()) titles.push_back(menu.title);
-  const std::vector<size_t> mnemonics = mnemonicPositions(titles);
+  std::vector<std::string> shown;
+  for (const Menu& menu : mainMenuBar()) titles.push_back(menu.title), shown.push_back(translated(kTextContext, menu.title));
+  const std::vector<size_t> mnemonics = mnemonicPositions(std::vector<std::string_view>(shown.begin(), shown.end()));
   for (size_t i = 0; i < titles.size(); ++i)
     addEntries(menuBar()->addMenu(withMnemonic(titles[i], mnemonics[i])), mainMenuBar()[i].entries);
 }

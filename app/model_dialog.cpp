@@ -21,6 +21,7 @@
 
 #include "app/mnemonic_text.h"
 #include "app/qtgui/windows1252.h"
+#include "app/translations.h"
 #include "platform/dialog_model.h"
 #include "shell/menu_keys.h"
 
@@ -31,7 +32,7 @@ namespace {
 constexpr char kChooserProperty[] = "zuvColorChooser";
 
 // Multi-line edits hold CR LF line ends in the model, LF in the widget.
-QString shownText(const DialogControl& c) {
+QString shownEditText(const DialogControl& c) {
   QString t = fromWindows1252(c.text);
   if (c.kind == ControlKind::MultiLineEdit) t.replace("\r\n", "\n");
   return t;
@@ -71,7 +72,7 @@ QFont fixedPitchFont(const QFont& like) {
 }  // namespace
 
 ModelDialog::ModelDialog(DialogModel& model, QWidget* parent) : QDialog(parent), model_(model) {
-  setWindowTitle(fromWindows1252(model_.caption()));
+  setWindowTitle(shownText(model_.caption()));
   setModal(true);
   model_.open();
   build();
@@ -87,7 +88,7 @@ QWidget* ModelDialog::widgetFor(int id) const {
 
 QWidget* ModelDialog::makeWidget(size_t index) {
   const DialogControl& c = model_.controls()[index];
-  const QString label = fromWindows1252(c.label);
+  const QString label = shownText(c.label);
   const int charWidth = fontMetrics().averageCharWidth();
   switch (c.kind) {
     case ControlKind::Edit: {
@@ -173,7 +174,7 @@ void ModelDialog::build() {
     if (controls[first].section.empty()) {
       container = new QWidget;
     } else {
-      container = new QGroupBox(fromWindows1252(controls[first].section));
+      container = new QGroupBox(shownText(controls[first].section));
     }
     auto* grid = new QGridLayout(container);
     if (controls[first].section.empty()) grid->setContentsMargins(0, 0, 0, 0);
@@ -195,7 +196,7 @@ void ModelDialog::build() {
       widgets_[i] = w;
       const bool labelled = hasSideLabel(c) && !c.label.empty();
       if (labelled) {
-        auto* label = new QLabel(fromWindows1252(c.label));
+        auto* label = new QLabel(shownText(c.label));
         label->setBuddy(w);
         labels.push_back({label, label->text(), !c.enabled});
         grid->addWidget(label, row, column++, Qt::AlignRight | Qt::AlignVCenter);
@@ -208,7 +209,7 @@ void ModelDialog::build() {
         w->setAccessibleName(lastStatic->text());
       } else if (hasSideLabel(c)) {
         // A cell of a table: named after its section (or the dialog) and its place there.
-        const QString where = controls[first].section.empty() ? windowTitle() : fromWindows1252(controls[first].section);
+        const QString where = controls[first].section.empty() ? windowTitle() : shownText(controls[first].section);
         w->setAccessibleName(tr("%1, field %2").arg(withoutMnemonic(where)).arg(++unnamedFields));
       } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         labels.push_back({button, button->text(), !c.enabled});
@@ -239,8 +240,8 @@ void ModelDialog::build() {
     if (auto* b = qobject_cast<QHBoxLayout*>(top->itemAt(i)->layout())) b->addStretch(1);
 
   auto* buttons = new QDialogButtonBox;
-  ok_ = buttons->addButton(fromWindows1252(model_.okLabel()), QDialogButtonBox::AcceptRole);
-  cancel_ = buttons->addButton(fromWindows1252(model_.cancelLabel()), QDialogButtonBox::RejectRole);
+  ok_ = buttons->addButton(shownText(model_.okLabel()), QDialogButtonBox::AcceptRole);
+  cancel_ = buttons->addButton(shownText(model_.cancelLabel()), QDialogButtonBox::RejectRole);
   ok_->setAccessibleName(ok_->text());
   cancel_->setAccessibleName(cancel_->text());
   labels.push_back({ok_, ok_->text(), false});
@@ -345,7 +346,7 @@ void ModelDialog::syncFromModel() {
     if (!w) continue;
     w->setEnabled(c.enabled);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-      const QString t = shownText(c);
+      const QString t = shownEditText(c);
       if (edit->text() != t) {
         const int cursor = edit->cursorPosition();
         edit->setText(t);
@@ -353,7 +354,7 @@ void ModelDialog::syncFromModel() {
       }
       edit->setReadOnly(c.readOnly);
     } else if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) {
-      const QString t = shownText(c);
+      const QString t = shownEditText(c);
       if (multi->toPlainText() != t) multi->setPlainText(t);
       multi->setReadOnly(c.readOnly);
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {

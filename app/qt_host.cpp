@@ -31,6 +31,7 @@
 #include "app/picture_export.h"
 #include "app/printer_page.h"
 #include "app/qtgui/windows1252.h"
+#include "app/translations.h"
 #include "editing/element_clipboard.h"
 #include "platform/dialog_model.h"
 #include "shell/main_window.h"
@@ -78,8 +79,8 @@ QtHost::QtHost(EditorWindow& window) : window_(window) {
 MessageResult QtHost::messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
                                  MessageButtons buttons) {
   // Line breaks come as CR LF, and as LF CR in a few texts.
-  MessageBoxRequest request{fromWindows1252(text).replace("\r\n", "\n").replace("\n\r", "\n"),
-                            fromWindows1252(caption), icon, buttons};
+  MessageBoxRequest request{shownText(text).replace("\r\n", "\n").replace("\n\r", "\n"), shownText(caption), icon,
+                            buttons};
   if (messageBoxStandIn) return messageBoxStandIn(request);
   // Owned by the dialog that is open (modal, or the active one without owner), else by the
   // main window while it is on the screen.

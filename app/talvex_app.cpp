@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "app/editor_window.h"
+#include "app/translations.h"
 #include "files/open_save.h"
 
 namespace zuv {
@@ -115,6 +116,9 @@ int runTalvex(int argc, char** argv) {
 
   // Qt takes its own options out of argv.
   GuardedApplication app(argc, argv);
+  // The texts in the system's language where a catalogue for it is installed.
+  installCoreTranslator();
+  loadTranslation(QLocale::system());
   QApplication::setApplicationName(QStringLiteral("talvex"));
   // The user's settings (the recent diagrams) go to ~/.config/talvex/talvex.conf.
   QApplication::setOrganizationName(QStringLiteral("talvex"));

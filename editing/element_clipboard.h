@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "database/diagram_database.h"
+#include "platform/translation.h"
 
 namespace zuv {
 
@@ -35,10 +36,10 @@ void pasteElements(Editor& editor, std::span<const uint8_t> bytes);
 void selectAllElements(Editor& editor);
 
 inline constexpr std::string_view kNothingToCopyMessage =
-    "You have got to highlight some elements, or select one, before you can copy them.";
+    ZUV_TRANSLATE_NOOP("zuv", "You have got to highlight some elements, or select one, before you can copy them.");
 inline constexpr std::string_view kNoElementsToPasteMessage =
-    "The clipboard holds no ZUV elements to paste. Copy elements with Edit/Copy in TALVEX first.";
+    ZUV_TRANSLATE_NOOP("zuv", "The clipboard holds no ZUV elements to paste. Copy elements with Edit/Copy in TALVEX first.");
 inline constexpr std::string_view kNoRoomToPasteMessage =
-    "The diagram has no room for the elements on the clipboard. Nothing was pasted.";
+    ZUV_TRANSLATE_NOOP("zuv", "The diagram has no room for the elements on the clipboard. Nothing was pasted.");
 
 }  // namespace zuv

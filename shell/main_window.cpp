@@ -21,6 +21,7 @@
 #include "files/import.h"
 #include "files/open_save.h"
 #include "files/project_dialog.h"
+#include "platform/translation.h"
 #include "session/editor.h"
 #include "shell/command_ids.h"
 #include "shell/configuration_commands.h"
@@ -34,21 +35,21 @@
 namespace zuv {
 namespace {
 
-constexpr std::string_view kAllocationFailed = "Oh dear. TALVEX cannot allocate a RAM block. Exiting from TALVEX.";
-constexpr std::string_view kSaveQuestion = "The current diagram has changed. Do you want to save it?";
+constexpr std::string_view kAllocationFailed = ZUV_TRANSLATE_NOOP("zuv", "Oh dear. TALVEX cannot allocate a RAM block. Exiting from TALVEX.");
+constexpr std::string_view kSaveQuestion = ZUV_TRANSLATE_NOOP("zuv", "The current diagram has changed. Do you want to save it?");
 constexpr std::string_view kOpenAfterFailedSave =
-    "Save of the current diagram was aborted. Do you want to continue with opening a new .ZUV file?";
+    ZUV_TRANSLATE_NOOP("zuv", "Save of the current diagram was aborted. Do you want to continue with opening a new .ZUV file?");
 constexpr std::string_view kHighlightFirst =
-    "You have got to highlight some elements before you can duplicate or move them. You highlight elements from "
+    ZUV_TRANSLATE_NOOP("zuv", "You have got to highlight some elements before you can duplicate or move them. You highlight elements from "
     "the menu \"Control/Selection rectangle\" or manually by holding down the <shift> key and left-clicking on "
-    "elements.";
+    "elements.");
 constexpr std::string_view kSelectActionFirst =
-    "An Action element must be selected (highlighted) before you toggle it's double-action (exit) feature.";
-constexpr std::string_view kAboutCaption = "About TALVEX";
+    ZUV_TRANSLATE_NOOP("zuv", "An Action element must be selected (highlighted) before you toggle it's double-action (exit) feature.");
+constexpr std::string_view kAboutCaption = ZUV_TRANSLATE_NOOP("zuv", "About TALVEX");
 constexpr std::string_view kAboutText =
-    "TALVEX: the ZUV diagram editor and C code generator, version 0.1.0.\r\n"
+    ZUV_TRANSLATE_NOOP("zuv", "TALVEX: the ZUV diagram editor and C code generator, version 0.1.0.\r\n"
     "Diagrams, settings and generated code:\r\n"
-    "https://talvex.example.org";
+    "https://talvex.example.org");
 
 void savedDiagram(Editor& e) {
   e.diagramChanged = false;
