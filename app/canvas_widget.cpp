@@ -1,6 +1,8 @@
 // The canvas: picture, paint requests and input events.
 #include "app/canvas_widget.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,6 +11,7 @@
 
 #include "app/frame_strip.h"
 #include "app/qtgui/qt_surface.h"
+#include "app/qtgui/windows1252.h"
 #include "platform/scaled_surface.h"
 #include "session/editor.h"
 #include "shell/main_window.h"
@@ -26,6 +29,7 @@ int virtualKey(int qtKey) {
     case Qt::Key_Up: return VK_UP;
     case Qt::Key_Down: return VK_DOWN;
     case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Escape: return VK_ESCAPE;
     default: return 0;
   }
 }
@@ -42,6 +46,23 @@ unsigned mouseFlags(const QMouseEvent* e) {
 
 QPoint clientPoint(const QMouseEvent* e) { return e->position().toPoint(); }
 
+// What a screen reader is told of the canvas: its name and description, and as its value
+// the element selected.
+class CanvasAccessible : public QAccessibleWidget {
+ public:
+  explicit CanvasAccessible(CanvasWidget* canvas) : QAccessibleWidget(canvas, QAccessible::Canvas) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return static_cast<CanvasWidget*>(widget())->accessibleValue();
+    return QAccessibleWidget::text(t);
+  }
+};
+
+QAccessibleInterface* canvasAccessibleFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String("zuv::CanvasWidget") && object && object->isWidgetType())
+    return new CanvasAccessible(static_cast<CanvasWidget*>(object));
+  return nullptr;
+}
+
 }  // namespace
 
 CanvasWidget::CanvasWidget(Editor& editor, QWidget* parent)
@@ -52,6 +73,34 @@ CanvasWidget::CanvasWidget(Editor& editor, QWidget* parent)
   setCursor(Qt::ArrowCursor);
   picture_ = QImage(1, 1, QImage::Format_RGB32);
   picture_.fill(Qt::white);
+  static const bool factoryInstalled = (QAccessible::installFactory(canvasAccessibleFactory), true);
+  (void)factoryInstalled;
+  setAccessibleName(tr("Diagram"));
+  setAccessibleDescription(
+      tr("The ZUV diagram. The Elements menu places elements, the arrow keys scroll, "
+         "Escape gives up a placement or a drag, Delete removes the selected element."));
+}
+
+QString CanvasWidget::accessibleValue() const {
+  const Record e = editor_.edit.selectedElement;
+  if (!e) return tr("No element selected");
+  const std::string_view kind = elementTypeName(e.elementType());
+  const QString label = fromWindows1252(e.label());
+  //: The selected element: its kind, its number and its label.
+  return label.isEmpty()
+             ? tr("%1 %2").arg(QString::fromLatin1(kind.data(), qsizetype(kind.size()))).arg(e.elementNumber())
+             : tr("%1 %2: %3")
+                   .arg(QString::fromLatin1(kind.data(), qsizetype(kind.size())))
+                   .arg(e.elementNumber())
+                   .arg(label);
+}
+
+void CanvasWidget::noteSelection() {
+  const QString value = accessibleValue();
+  if (value == announced_) return;
+  announced_ = value;
+  QAccessibleValueChangeEvent event(this, value);
+  QAccessible::updateAccessibility(&event);
 }
 
 void CanvasWidget::invalidate(bool erase) {

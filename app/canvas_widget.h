@@ -35,6 +35,10 @@ class CanvasWidget : public QWidget {
   // confinement, so the canvas takes every pointer move and moves the cursor back itself.
   void confineCursor(const QRect& rect);
   void releaseCursor();
+  // The selected element as a screen reader is told it: "node 3: main", or that none is.
+  QString accessibleValue() const;
+  // After each message: tells assistive technology when the selection changed.
+  void noteSelection();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -63,6 +67,7 @@ class CanvasWidget : public QWidget {
   FrameStripWidget* strip_ = nullptr;
   KeyRepeatFilter releases_;
   std::function<void()> afterInput_;
+  QString announced_;
 };
 
 }  // namespace zuv

@@ -11,10 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
-#include <QLabel>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QSvgRenderer>
@@ -27,10 +28,13 @@
 #include "app/canvas_widget.h"
 #include "app/edit_menu.h"
 #include "app/frame_strip.h"
+#include "app/mnemonic_text.h"
 #include "app/qt_host.h"
 #include "app/qtgui/windows1252.h"
+#include "app/translations.h"
 #include "files/autosave.h"
 #include "files/open_save.h"
+#include "platform/translation.h"
 #include "session/editor.h"
 #include "session/transaction.h"
 #include "shell/command_ids.h"
@@ -59,30 +63,35 @@ class PrivateMessageEvent : public QEvent {
 
 constexpr char kCommandProperty[] = "talvexCommand";
 
-// The settings keys of the recent-diagrams list and of the autosave interval in seconds.
+// The settings keys of the recent-diagrams list, of the autosave interval in seconds and of
+// the window's place when it closed.
 constexpr char kRecentKey[] = "recentDiagrams";
 constexpr char kAutosaveKey[] = "autosaveSeconds";
+constexpr char kFrameKey[] = "window/frame";
+constexpr char kMaximizedKey[] = "window/maximized";
 
-// A menu text with its mnemonic marked for Qt ("&" before the letter; a literal "&" doubled).
-QString withMnemonic(std::string_view text, size_t at) {
-  QString out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (i == at) out += QLatin1Char('&');
-    out += QLatin1Char(text[i]);
-    if (text[i] == '&') out += QLatin1Char('&');
+// Some screen shows enough of the frame to take hold of it.
+bool onSomeScreen(const QRect& frame) {
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect seen = frame & screen->availableGeometry();
+    if (seen.width() >= 64 && seen.height() >= 32) return true;
   }
-  return out;
+  return false;
 }
+
+// A menu text, translated, with its mnemonic marked for Qt.
+QString withMnemonic(std::string_view text, size_t at) { return zuv::withMnemonic(shownText(text), at); }
 
 // The mnemonics of one menu level, by entry (separators have none).
 std::vector<size_t> mnemonicsOf(const std::vector<MenuEntry>& entries) {
-  std::vector<std::string_view> texts;
+  // The letters are chosen from the texts as they are shown, translated.
+  std::vector<std::string> texts;
   std::vector<bool> disabled;
   for (const MenuEntry& e : entries) {
-    texts.push_back(e.kind == MenuEntry::Kind::Separator ? std::string_view() : e.text);
+    texts.push_back(e.kind == MenuEntry::Kind::Separator ? std::string() : translated(kTextContext, e.text));
     disabled.push_back(e.disabled);
   }
-  return mnemonicPositions(texts, disabled);
+  return mnemonicPositions(std::vector<std::string_view>(texts.begin(), texts.end()), disabled);
 }
 
 // A local .zuv file, the one file dragged, or empty.
@@ -144,7 +153,6 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
   // What the user agreed diagrams may do, and the editor the user chose for every diagram.
   editor_->trust = TrustStore(TrustStore::defaultPath());
   editor_->userEditor = QSettings().value(QLatin1String(kUserEditorKey)).toString().toLocal8Bit().toStdString();
-  setWindowTitle(QString::fromLatin1(kWindowCaption));
   setWindowIcon(programIcon());
   canvas_ = new CanvasWidget(*editor_, this);
   setCentralWidget(canvas_);
@@ -158,6 +166,8 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
   connectEditMenu(*this);
   loadRecentDiagrams();
   connect(host_.get(), &QtHost::diagramUsed, this, &EditorWindow::rememberDiagram);
+  connect(host_.get(), &QtHost::messageDone, this, &EditorWindow::updateTitle);
+  connect(host_.get(), &QtHost::messageDone, canvas_, &CanvasWidget::noteSelection);
   setAcceptDrops(true);
   strip_ = new FrameStripWidget(menuBar());
   canvas_->setFrameStrip(strip_);
@@ -167,9 +177,22 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
     refreshStatus();
   });
   canvas_->setAfterInput([this] { refreshStatus(); });
-  setGeometry(kWindowX, kWindowY, kWindowWidth, heightWithStatusBar(kWindowHeight));
+  restoreRememberedPlace();
   canvas_->setFocus();
   onCreate(*editor_, canvas_->width(), canvas_->height());
+  updateTitle();
+}
+
+void EditorWindow::updateTitle() {
+  const std::string& file = editor_->currentFileName;
+  const bool named = !file.empty() && file != "*.zuv";
+  QString name = named ? QFileInfo(QFile::decodeName(QByteArray::fromStdString(file))).fileName() : tr("untitled");
+  // A literal "[*]" in a file name would be taken for the marker.
+  name.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+  QString title = name + QStringLiteral("[*] \u2014 ") + QString::fromLatin1(kWindowCaption);
+  if (!waitingFor_.isEmpty()) title += tr(" - waiting for %1 to end").arg(waitingFor_);
+  setWindowTitle(title);
+  setWindowModified(editor_->diagramChanged);
 }
 
 EditorWindow::~EditorWindow() {
@@ -184,8 +207,10 @@ EditorWindow::~EditorWindow() {
 
 void EditorWindow::buildMenus() {
   std::vector<std::string_view> titles;
-  for (const Menu& menu : mainMenuBar()) titles.push_back(menu.title);
-  const std::vector<size_t> mnemonics = mnemonicPositions(titles);
+  std::vector<std::string> shown;
+  for (const Menu& menu : mainMenuBar())
+    titles.push_back(menu.title), shown.push_back(translated(kTextContext, menu.title));
+  const std::vector<size_t> mnemonics = mnemonicPositions(std::vector<std::string_view>(shown.begin(), shown.end()));
   for (size_t i = 0; i < titles.size(); ++i)
     addEntries(menuBar()->addMenu(withMnemonic(titles[i], mnemonics[i])), mainMenuBar()[i].entries);
 }
@@ -358,6 +383,7 @@ void EditorWindow::destroyWindow() {
   if (destroyed_) return;
   destroyed_ = true;
   host_->stopTimer();
+  rememberPlace();
   hide();
   QTimer::singleShot(0, this, [this] { onDestroy(*editor_); });
 }
@@ -387,12 +413,30 @@ void EditorWindow::showEvent(QShowEvent* event) {
 }
 
 bool EditorWindow::placeByFrame() {
+  if (isMaximized()) return true;
   const QWindow* handle = windowHandle();
   const QMargins frame = handle ? handle->frameMargins() : QMargins();
   if (frame.isNull()) return false;
-  resize(kWindowWidth - frame.left() - frame.right(), heightWithStatusBar(kWindowHeight) - frame.top() - frame.bottom());
-  move(kWindowX, kWindowY);
+  resize(frame_.width() - frame.left() - frame.right(), frame_.height() - frame.top() - frame.bottom());
+  move(frame_.topLeft());
   return true;
+}
+
+void EditorWindow::restoreRememberedPlace() {
+  const QSettings settings;
+  const QRect remembered = settings.value(QLatin1String(kFrameKey)).toRect();
+  const bool usable = remembered.isValid() && onSomeScreen(remembered);
+  frame_ = usable ? remembered : QRect(kWindowX, kWindowY, kWindowWidth, heightWithStatusBar(kWindowHeight));
+  // Without a window manager there is no frame, and this is already the frame's place.
+  setGeometry(frame_);
+  if (usable && settings.value(QLatin1String(kMaximizedKey)).toBool()) setWindowState(Qt::WindowMaximized);
+}
+
+void EditorWindow::rememberPlace() {
+  QSettings settings;
+  settings.setValue(QLatin1String(kMaximizedKey), isMaximized());
+  // A maximised window keeps the normal place it had before.
+  if (!isMaximized()) settings.setValue(QLatin1String(kFrameKey), frameGeometry());
 }
 
 }  // namespace zuv

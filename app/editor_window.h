@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -66,6 +67,14 @@ class EditorWindow : public QMainWindow {
   // Takes the window off the screen, then (from the event loop) offers to save and ends.
   void destroyWindow();
   bool destroyed() const { return destroyed_; }
+  // "NAME[*] — Win32 TALVEX Corvantis": the diagram file's name ("untitled" before one is
+  // chosen), the modified marker shown while the diagram has unsaved changes.
+  void updateTitle();
+  // While a program runs that the window waits for, the title says so (empty: none).
+  void setWaitingFor(const QString& program) {
+    waitingFor_ = program;
+    updateTitle();
+  }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -93,9 +102,13 @@ class EditorWindow : public QMainWindow {
   void storeRecentDiagrams();
   void fillRecentMenu();
   void rememberDiagram(const QString& path);
-  // Sizes and places the window so that its frame is 625 x 440 at (5, 10); false while the
-  // window manager has not reported the frame yet.
+  // Sizes and places the window so that its frame is frame_; false while the window manager
+  // has not reported the frame yet.
   bool placeByFrame();
+  // The frame and maximised state the window had when it last closed (in the settings
+  // file), where some screen shows them; else 625 x 440 at (5, 10), shown normally.
+  void restoreRememberedPlace();
+  void rememberPlace();
 
   static constexpr int kFramePollMilliseconds = 20, kFramePollTries = 250;
 
@@ -110,9 +123,11 @@ class EditorWindow : public QMainWindow {
   QMenu* recentMenu_ = nullptr;
   RecentDiagrams recent_;
   ViewWheel wheel_;
+  QString waitingFor_;
   QString dragged_;  // the diagram file of the drag over the window
   bool destroyed_ = false;
   bool placed_ = false;
+  QRect frame_;
 };
 
 // The program's icon, drawn from the bundled picture.

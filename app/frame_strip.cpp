@@ -38,6 +38,8 @@ FrameStripWidget::FrameStripWidget(QMenuBar* menuBar)
   fileName_->setTextFormat(Qt::PlainText);
   menuBar_->installEventFilter(this);
   setReadout(0, 0);
+  setAccessibleName(tr("Diagram file and pointer position"));
+  setAccessibleDescription(tr("The diagram file's name and the world co-ordinates under the pointer."));
   follow();
 }
 

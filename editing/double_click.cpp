@@ -17,6 +17,7 @@
 #include "platform/command_line.h"
 #include "session/diagram_trust.h"
 #include "session/editor.h"
+#include "view/hit_testing.h"
 #include "view/paint_driver.h"
 #include "view/view_transform.h"
 
@@ -246,7 +247,11 @@ void onLeftButtonDoubleClick(Editor& e, int clientX, int clientY) {
   const Point p = clientToWorld(e, clientX, clientY);
   e.edit.pointerX = p.x;
   e.edit.pointerY = p.y;
-  if (e.edit.editMode == EM_IDLE) return returnToNormalSize(e);
+  if (e.edit.editMode == EM_IDLE) {
+    // A comment's text answers as its dot does, without selecting it.
+    if (const Record comment = commentTextAt(e, p.x, p.y)) return doubleClickSelected(e, comment);
+    return returnToNormalSize(e);
+  }
   if (e.edit.editMode == EM_SELECTED && e.edit.selectedElement) doubleClickSelected(e, e.edit.selectedElement);
 }
 

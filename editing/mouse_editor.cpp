@@ -295,6 +295,7 @@ void onRightButtonDown(Editor& editor, int clientX, int clientY) {
   ed.lastPlacedElement = {};
   if (ed.editMode != EM_IDLE) return;
   if (Record element = pointerElement(editor)) return openDialogOn(editor, element);
+  if (Record comment = commentTextAt(editor, ed.pointerX, ed.pointerY)) return openDialogOn(editor, comment);
   // The marks are cleared as they are drawn; the list keeps its entries.
   editor.highlights.clearHighlightsOnPaint = true;
   requestFullRepaint(editor, true);

@@ -197,6 +197,11 @@ class Host {
 
   // Clipboard: hands over the canvas picture; false on failure.
   virtual bool copyCanvasToClipboard() { return false; }
+  // Copied elements (editing/element_clipboard.h), with the piece of the canvas picture
+  // they cover (client pixels) for programs that take pictures; and what the clipboard
+  // holds of that type (empty: none).
+  virtual void putElementsOnClipboard(const std::vector<uint8_t>& /*bytes*/, const ClientRect& /*picture*/) {}
+  virtual std::vector<uint8_t> elementsOnClipboard() { return {}; }
 
   // The result of the last command, for the status bar ("Saved /path"); a replay keeps it.
   virtual void showResult(std::string_view /*text*/) {}
@@ -225,6 +230,14 @@ class Host {
   // writes a picture of the current view or of the whole diagram into it.
   virtual void exportPicture(bool /*wholeDiagram*/) {}
   virtual ScreenResolution screenResolution() const { return {}; }
+
+  // Help: the installed manual in the desktop's browser; the toolkit's About box.
+  virtual void showManual() {}
+  virtual void aboutToolkit() {}
+
+  // The outermost window message has been handled (the window's title follows the file's
+  // name and diagramChanged from here).
+  virtual void messageHandled() {}
 
   // Ends the application (the main window is destroyed).
   virtual void destroyWindow() {}

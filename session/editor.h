@@ -106,6 +106,7 @@ struct Editor {
     // The copies of "Duplicate" and a pending "Move" name records too: a group that
     // followed the pointer ends here.
     highlights.duplicates.clear();
+    highlights.duplicatedLinks.clear();
     highlights.groupMovePending = false;
   }
 

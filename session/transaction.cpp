@@ -42,6 +42,7 @@ Transaction::~Transaction() {
   editor_.transaction = nullptr;
   commit();
   if (!operationInProgress(editor_)) settlePicture(editor_);
+  editor_.host.messageHandled();
 }
 
 void Transaction::commit() {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <unordered_map>
 
 #include "database/diagram_database.h"
 #include "platform/host.h"
@@ -43,6 +44,15 @@ struct ViewState {
   // from the latest size message: edge scrolling and cursor confinement work on them.
   ClientRect clientRect, windowRect;
   int scrollVelocityX = 0, scrollVelocityY = 0;
+  // An arrow key started a scroll that no timer tick has served yet: its release scrolls
+  // the first step, so a tap moves the view too.
+  bool arrowScrollUnserved = false;
+  // Where each comment's text was last drawn (world units, by the comment's link; emptied
+  // by every full repaint): the right button and the double-click answer there as on the dot.
+  struct TextBox {
+    int64_t left, top, right, bottom;
+  };
+  std::unordered_map<uint32_t, TextBox> commentTexts;
   int pageStepX = 0, pageStepY = 0;
   int screenDpiX = 96, screenDpiY = 96;
   int printerDpiX = 0, printerDpiY = 0, printerPageWidth = 0, printerPageHeight = 0;

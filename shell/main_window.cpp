@@ -1,17 +1,20 @@
 // The main window's message handlers and the command table.
 #include "shell/main_window.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <filesystem>
-#include <system_error>
 #include <new>
 #include <string_view>
+#include <system_error>
 
 #include "codegen/code_generator.h"
 #include "database/integrity_check.h"
-#include "editing/double_click.h"
 #include "dialogs/element_dialogs.h"
+#include "editing/double_click.h"
 #include "editing/drag_operations.h"
+#include "editing/element_clipboard.h"
 #include "editing/element_commands.h"
 #include "editing/group_operations.h"
 #include "editing/mouse_editor.h"
@@ -22,6 +25,7 @@
 #include "files/leaving_question.h"
 #include "files/open_save.h"
 #include "files/project_dialog.h"
+#include "platform/translation.h"
 #include "platform/version.h"
 #include "session/editor.h"
 #include "shell/command_ids.h"
@@ -31,20 +35,23 @@
 #include "view/paint_driver.h"
 #include "view/printing.h"
 #include "view/view_ops.h"
+#include "view/view_transform.h"
 
 namespace zuv {
 namespace {
 
-constexpr std::string_view kAllocationFailed = "Oh dear. TALVEX cannot allocate a RAM block. Exiting from TALVEX.";
-constexpr std::string_view kOpenAfterFailedSave =
-    "Save of the current diagram was aborted. Do you want to continue with opening a new .ZUV file?";
-constexpr std::string_view kHighlightFirst =
+constexpr std::string_view kAllocationFailed =
+    ZUV_TRANSLATE_NOOP("zuv", "Oh dear. TALVEX cannot allocate a RAM block. Exiting from TALVEX.");
+constexpr std::string_view kOpenAfterFailedSave = ZUV_TRANSLATE_NOOP(
+    "zuv", "Save of the current diagram was aborted. Do you want to continue with opening a new .ZUV file?");
+constexpr std::string_view kHighlightFirst = ZUV_TRANSLATE_NOOP(
+    "zuv",
     "You have got to highlight some elements before you can duplicate or move them. You highlight elements from "
     "the menu \"Control/Selection rectangle\" or manually by holding down the <shift> key and left-clicking on "
-    "elements.";
-constexpr std::string_view kSelectActionFirst =
-    "An Action element must be selected (highlighted) before you toggle it's double-action (exit) feature.";
-constexpr std::string_view kAboutCaption = "About TALVEX";
+    "elements.");
+constexpr std::string_view kSelectActionFirst = ZUV_TRANSLATE_NOOP(
+    "zuv", "An Action element must be selected (highlighted) before you toggle it's double-action (exit) feature.");
+constexpr std::string_view kAboutCaption = ZUV_TRANSLATE_NOOP("zuv", "About TALVEX");
 std::string aboutText() {
   return "TALVEX: the ZUV diagram editor and C code generator, version " + std::string(kVersion) +
          ".\r\nDiagrams, settings and generated code:\r\n" + std::string(kHomepage);
@@ -101,6 +108,22 @@ void toggleActionExit(Editor& e) {
     element.setStyleFlags(element.styleFlags() ^ 0x20);
   else
     e.host.messageBox(kSelectActionFirst, "", MessageIcon::Warning);
+}
+
+// "Copy": the elements' bytes with the piece of the picture their points span.
+void copyElementsCommand(Editor& e) {
+  const CopiedElements copied = copyElements(e);
+  if (copied.bytes.empty()) return;
+  ClientRect area{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  auto add = [&](int32_t x, int32_t y) {
+    const Point p = worldToDevice(e, x, y);
+    area = {std::min(area.left, p.x), std::min(area.top, p.y), std::max(area.right, p.x), std::max(area.bottom, p.y)};
+  };
+  for (const Record& r : copied.records) {
+    add(r.x(), r.y());
+    add(r.isWire() ? r.width() : r.x() + r.width(), r.isWire() ? r.height() : r.y() + r.height());
+  }
+  e.host.putElementsOnClipboard(copied.bytes, area);
 }
 
 void projectManagement(Editor& e) { showProjectManagement(e); }
@@ -173,6 +196,11 @@ constexpr std::array kCommands = {
     CommandEntry{IDM_DELETE_SELECTED, nothing},
     CommandEntry{IDM_SELECTED_ELEMENTS_SAVE_AS, nothing},
     CommandEntry{IDM_UNDO, undoCommand},
+    CommandEntry{IDM_MANUAL, [](Editor& e) { e.host.showManual(); }},
+    CommandEntry{IDM_COPY_ELEMENTS, copyElementsCommand},
+    CommandEntry{IDM_PASTE_ELEMENTS, [](Editor& e) { pasteElements(e, e.host.elementsOnClipboard()); }},
+    CommandEntry{IDM_SELECT_ALL, selectAllElements},
+    CommandEntry{IDM_ABOUT_QT, [](Editor& e) { e.host.aboutToolkit(); }},
     CommandEntry{IDM_REDO, redoCommand},
 };
 
@@ -253,6 +281,7 @@ void onPaint(Editor& e, Surface& surface) {
 }
 void onKeyDown(Editor& e, int virtualKey) {
   Transaction transaction(e, MessageRole::Operation, keyOperationName(e, virtualKey));
+  if (virtualKey == VK_ESCAPE) return cancelOperation(e);
   onViewKeyDown(e, virtualKey);
 }
 void onKeyUp(Editor& e, int virtualKey) {

@@ -64,6 +64,10 @@ class ReplayHost : public Host {
   // A script runs where it is started: before any file dialog, generated files of the
   // start-up diagram go to the current directory, not the home folder.
   std::string fileDialogFolder() const override { return lastFolder_.empty() ? std::string(".") : lastFolder_; }
+  // The replay's own clipboard: what "Copy" put there, for "Paste".
+  void putElementsOnClipboard(const std::vector<uint8_t>& bytes, const ClientRect&) override { clipboard = bytes; }
+  std::vector<uint8_t> elementsOnClipboard() override { return clipboard; }
+  std::vector<uint8_t> clipboard;
   void destroyWindow() override { windowDestroyed = true; }
   void quit(int exitCode) override { quitCode = exitCode; }
 

@@ -81,6 +81,7 @@ void fullPass(PaintContext& ctx) {
   if (editor.edit.editMode == EM_RECT_DRAGGING) drawSelectionRectangle(editor, s);
   editor.redraw.eraseList.clear();
   editor.redraw.drawList.clear();
+  editor.view.commentTexts.clear();
   DiagramDatabase& db = editor.db;
   if (db.hasValidLayout()) {
     const bool everything = db.scrollPrefs() & 0x08;

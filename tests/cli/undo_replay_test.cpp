@@ -63,5 +63,17 @@ TEST(UndoReplay, EachOperationMarksTheDiagramChangedAndItsUndoClearsIt) {
   EXPECT_EQ(replay.out, readText(kFixtures / "each_operation_changes.out"));
 }
 
+// tests/fixtures/undo/escape.replay: Escape in each kind of operation under way, the block
+// compared with the one before it began.
+TEST(UndoReplay, EscapeLeavesTheDiagramAsBeforeTheOperation) {
+  fs::create_directories(kWork);
+  fs::copy_file(fs::path(ZUV_SOURCE_DIR) / "examples/worked-example.zuv", kWork / "escape.zuv",
+                fs::copy_options::overwrite_existing);
+  const fs::path script = kFixtures / "escape.replay";
+  const RunResult replay = runZuv("replay escape.zuv '" + script.string() + "'", kWork);
+  EXPECT_EQ(replay.exitCode, 0) << replay.out << replay.err;
+  EXPECT_EQ(replay.out, readText(kFixtures / "escape.out"));
+}
+
 }  // namespace
 }  // namespace zuv::test
