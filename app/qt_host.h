@@ -27,6 +27,8 @@ class QtHost : public QObject, public Host {
 
  public:
   explicit QtHost(EditorWindow& window);
+  // An open dialog without owner goes with the window, without its closing steps.
+  ~QtHost() override;
 
   void setCanvas(CanvasWidget* canvas) { canvas_ = canvas; }
 
@@ -34,9 +36,10 @@ class QtHost : public QObject, public Host {
                            MessageButtons buttons) override;
   std::optional<FileChoice> openFileDialog() override { return fileDialog(FileDialogKind::Open); }
   std::optional<FileChoice> saveFileDialog() override { return fileDialog(FileDialogKind::Save); }
+  std::optional<FileChoice> templateFileDialog() override { return fileDialog(FileDialogKind::Template); }
   bool runDialog(DialogModel& dialog) override;
-  // A dialog without owner: the main window stays usable until the dialog closes.
-  bool runModelessDialog(DialogModel& dialog) override;
+  // A dialog without owner, shown beside the main window; the main event loop serves both.
+  void showModelessDialog(std::shared_ptr<DialogModel> dialog, std::function<void()> closed) override;
   void raiseModelessDialog() override;
 
   void invalidate(bool erase) override;
@@ -77,7 +80,7 @@ class QtHost : public QObject, public Host {
 
   // Stand-ins for tests and for the start-up file; each answers instead of the real box or
   // dialog while it is set.
-  enum class FileDialogKind { Open, Save, Pdf, Export };
+  enum class FileDialogKind { Open, Save, Pdf, Export, Template };
   struct MessageBoxRequest {
     QString text, caption;
     MessageIcon icon;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "cli/command_registry.h"
+#include "platform/installed_files.h"
 #include "files/open_save.h"
 #include "files/zuv_format.h"
 #include "platform/file_io.h"
@@ -85,6 +87,17 @@ LoadResult loadDiagramFile(const std::string& path, DiagramDatabase& db, Host& h
     verifyLoadedChecksum(db, host);
   }
   return result;
+}
+
+int loadTemplate(std::string_view name, DiagramDatabase& db, Host& host) {
+  const std::optional<std::string> path = findTemplate(name);
+  if (!path) {
+    std::cerr << "zuv: no template named " << name << " (installed:";
+    for (const std::string& installed : installedTemplateNames()) std::cerr << ' ' << installed;
+    std::cerr << ")\n";
+    return kUsageError;
+  }
+  return loadDiagramFile(*path, db, host, {.warnOnChecksumMismatch = false}) ? kSuccess : kUnreadableInput;
 }
 
 }  // namespace zuv::cli

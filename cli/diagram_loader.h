@@ -44,4 +44,9 @@ std::string describeFailure(const LoadResult& result);
 // description, and showing a checksum mismatch on host as Open warns of it.
 LoadResult loadDiagramFile(const std::string& path, DiagramDatabase& db, Host& host, LoadOptions options = {});
 
+// Reads the diagram of a template given by name (an installed one: sdcc, host) or by its
+// .zuv file. 0 when loaded; a usage error (after naming the installed templates) for an
+// unknown name; 1 after loadDiagramFile's message for a file that cannot be read.
+int loadTemplate(std::string_view name, DiagramDatabase& db, Host& host);
+
 }  // namespace zuv::cli

@@ -2,10 +2,6 @@
 // output files, the order in which the file is composed, and the end of a run.
 #include "codegen/code_generator.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
-
 #include <string>
 
 #include "codegen/data_declarations.h"
@@ -20,6 +16,7 @@
 #include "database/number_format.h"
 #include "platform/file_io.h"
 #include "session/editor.h"
+#include "session/repaint.h"
 
 namespace zuv {
 
@@ -70,6 +67,11 @@ std::string automaticSourceFileName(const DiagramDatabase& db, Record node) {
          std::string(db.sourceExtension());
 }
 
+std::string sourceFileNameFor(const DiagramDatabase& db, Record node) {
+  if (doubleClickAction(node) == ACT_CUSTOM_FILE && !node.filespec().empty()) return std::string(node.filespec());
+  return automaticSourceFileName(db, node);
+}
+
 namespace {
 
 int chooseSourceFileName(GeneratorContext& ctx, std::string& name) {
@@ -92,13 +94,16 @@ int createOutputFile(GeneratorContext& ctx, OutputFile& file, const std::string&
   const std::string directory = ctx.options.outputDirectory.empty() ? "." : ctx.options.outputDirectory;
   if (ctx.options.confineToOutputDirectory && !staysInsideDirectory(directory, name))
     return ctx.fail(msg::nameLeadsOutside(ctx.firstNode.index(), name, directory), ctx.firstNode);
-  return file.create(ctx.filePath(name)) ? 0 : ctx.fail(msg::kCannotOpenOutput);
+  const std::string path = ctx.filePath(name);
+  if (!file.create(path, ctx.options.writeNothing)) return ctx.fail(msg::kCannotOpenOutput);
+  if (ctx.options.report) ctx.options.report->outputs.push_back(path);
+  return 0;
 }
 
 int createOutputFiles(GeneratorContext& ctx) {
   std::string name;
   if (chooseSourceFileName(ctx, name) == kFailed) return kFailed;
-  ctx.sourceFileName = name;
+  ctx.sourceName = name;
   if (createOutputFile(ctx, ctx.source, name) == kFailed) return kFailed;
   if ((ctx.db.sourceFileOptions() & 0x03) && createOutputFile(ctx, ctx.header, headerFileName(name)) == kFailed)
     return kFailed;
@@ -147,7 +152,6 @@ int writeSection(GeneratorContext& ctx, Record node) {
     return 0;
   }
   ctx.source.write(sectionComment(node));
-  ++ctx.functionsWritten;
   ctx.indentLevel = 1;
   if (writeFunctionHeader(ctx, node) == kFailed) return kFailed;
   if (writeLocalDeclarations(ctx, node) == kFailed) return kFailed;
@@ -175,17 +179,6 @@ int composeFile(GeneratorContext& ctx) {
   return 0;
 }
 
-// "Generated S0E10.c, 3 functions, in /path": the source file's name and folder.
-std::string generatedResult(const GeneratorContext& ctx) {
-  std::error_code error;
-  const std::filesystem::path written(ctx.filePath(ctx.sourceFileName));
-  std::filesystem::path folder = std::filesystem::absolute(written, error).parent_path();
-  if (error) folder = written.parent_path();
-  const int n = ctx.functionsWritten;
-  return "Generated " + written.filename().string() + ", " + std::to_string(n) + (n == 1 ? " function" : " functions") +
-         ", in " + folder.lexically_normal().string();
-}
-
 int generateFile(Editor& editor, const GenerateOptions& options, Record first) {
   GeneratorContext ctx(editor, options);
   ctx.firstNode = first;
@@ -194,7 +187,6 @@ int generateFile(Editor& editor, const GenerateOptions& options, Record first) {
   // Both files complete on disk before either replaces its older version.
   const bool written = ctx.source.prepare() && ctx.header.prepare() && ctx.source.close() && ctx.header.close();
   if (!written) return ctx.fail(msg::kCannotWriteOutput);
-  editor.host.showResult(generatedResult(ctx));
   const uint32_t start = editor.host.tickCount();
   for (int beeps = 1;; ++beeps) {
     editor.host.beep();
@@ -209,40 +201,20 @@ void cleanUp(Editor& editor) {
   editor.highlights.clear();
   editor.highlights.clearHighlightsOnPaint = true;
   editor.edit.selectedElement = {};
-  editor.host.invalidate(true);
-  editor.redraw.redrawState = REDRAW_FULL;
+  requestFullRepaint(editor, true);
   editor.edit.editMode = EM_IDLE;
 }
 
 }  // namespace
-
-std::string editorOutputDirectory(const Editor& editor) {
-  const std::string& name = editor.currentFileName;
-  std::error_code error;
-  if (!name.empty() && name.front() != '*') {
-    const std::filesystem::path diagram = std::filesystem::absolute(name, error);
-    if (!error) return diagram.parent_path().string();
-  }
-  if (std::string folder = editor.host.fileDialogFolder(); !folder.empty()) return folder;
-  const char* home = std::getenv("HOME");
-  return home && *home ? std::string(home) : std::string();
-}
-
-int generateCodeBesideDiagram(Editor& editor) {
-  GenerateOptions options;
-  options.outputDirectory = editorOutputDirectory(editor);
-  return generateCode(editor, options);
-}
 
 int generateCode(Editor& editor, const GenerateOptions& options) {
   const Record selected = editor.edit.selectedElement;
   if (selected) {
     if (!isNode(selected)) {
       warn(editor, msg::kHighlightFirstNode);
-      editor.redraw.drawList.add(selected);
+      scheduleDraw(editor, selected);
       editor.edit.selectedElement = {};
-      editor.redraw.redrawState = REDRAW_DRAW;
-      editor.host.invalidate(false);
+      requestDrawPass(editor);
       return kFailed;
     }
     int result = kFailed;

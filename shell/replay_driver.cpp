@@ -40,6 +40,7 @@ void ReplayDriver::start(const std::string& diagram) {
     host_.answerNextFileDialog(diagram);
     onCommand(editor_, IDM_OPEN, 0);
     idle();
+    openFailed_ = !editor_.fileOpen;
   }
   closeWindowIfAsked();
 }
@@ -131,8 +132,13 @@ void ReplayDriver::fail(std::string reason) {
 
 bool ReplayDriver::writeDiagram(const std::string& path) {
   DiagramDatabase& db = editor_.db;
+  // The empty diagram a refused file leaves must not take the place of anything.
+  if (openFailed_) {
+    fail("not writing " + path + ": the diagram could not be opened");
+    return false;
+  }
   if (db.databaseSize() < kHeaderSize) {
-    out_ << "cannot write " << path << ": the diagram is empty\n";
+    fail("cannot write " + path + ": the diagram is empty");
     return false;
   }
   prepareForSave(db, editor_.view.viewLeft, editor_.view.viewTop);
@@ -143,7 +149,7 @@ bool ReplayDriver::writeDiagram(const std::string& path) {
     return true;
   }
   host_.messageBox(kCannotSaveMessage, kCaptionProgramError, MessageIcon::Warning, MessageButtons::Ok);
-  out_ << "cannot write " << path << ": " << saved.error->description << '\n';
+  fail("cannot write " + path + ": " + saved.error->description);
   return false;
 }
 

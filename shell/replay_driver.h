@@ -34,7 +34,8 @@ class ReplayDriver {
   std::function<std::optional<std::string>(Editor&)> afterEvent;
   // Writes the diagram to path as Save writes the open file (view origin, checksum, the
   // file layer's refusals, kept tail and crash safety), without the project-number prompt.
-  // False after showing E013 and printing why.
+  // False after showing E013 and printing why, and without writing anything when the
+  // diagram named at the start could not be opened; the replay has then failed.
   bool writeDiagram(const std::string& path);
   // The last line: how the replay ended and the state of the diagram.
   void printOutcome();
@@ -62,6 +63,7 @@ class ReplayDriver {
   std::map<std::string, std::vector<uint8_t>> kept_;
   int eventsRun_ = 0;
   bool windowClosed_ = false;
+  bool openFailed_ = false;
   std::optional<std::string> failure_;
 };
 

@@ -24,12 +24,14 @@ _zuv() {
     -C) COMPREPLY=($(compgen -d -- "$cur")); return ;;
     -o | --output) COMPREPLY=($(compgen -f -- "$cur")); return ;;
     --project | --subproject | --zoom | --origin | --size) return ;;
+    --template) COMPREPLY=($(compgen -W "sdcc host" -- "$cur") $(compgen -f -X '!*.[zZ][uU][vV]' -- "$cur")); return ;;
+    --depfile) COMPREPLY=($(compgen -f -- "$cur")); return ;;
   esac
   local options="--help"
   case $command in
     check | lint) options+=" --format" ;;
-    generate) options+=" -C --save --allow-outside" ;;
-    new) options+=" --project --subproject" ;;
+    generate) options+=" -C --save --allow-outside --template --list --depfile" ;;
+    new) options+=" --project --subproject --template" ;;
     render) options+=" -o --output --format --zoom --origin --size --fit --page" ;;
     replay) options+=" -o --output --trust --check-repaint" ;;
     dump) options+=" --no-view" ;;

@@ -50,5 +50,18 @@ TEST(UndoReplay, EveryOperationUndoneAndRedoneByteForByte) {
   EXPECT_TRUE(saved == result) << saved.size() << " bytes saved, " << result.size() << " written by -o";
 }
 
+// Each kind of operation on the diagram as opened marks it changed, and undoing it leaves it
+// unchanged again (tests/fixtures/undo/each_operation_changes.replay).
+TEST(UndoReplay, EachOperationMarksTheDiagramChangedAndItsUndoClearsIt) {
+  const fs::path work = kWork.string() + "-each";
+  fs::remove_all(work);
+  fs::create_directories(work);
+  fs::copy_file(fs::path(ZUV_SOURCE_DIR) / "examples/worked-example.zuv", work / "start.zuv");
+  const fs::path script = kFixtures / "each_operation_changes.replay";
+  const RunResult replay = runZuv("replay start.zuv '" + script.string() + "'", work);
+  EXPECT_EQ(replay.exitCode, 0) << replay.out << replay.err;
+  EXPECT_EQ(replay.out, readText(kFixtures / "each_operation_changes.out"));
+}
+
 }  // namespace
 }  // namespace zuv::test
