@@ -14,7 +14,9 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
+#include <QLabel>
 #include <QSettings>
+#include <QStatusBar>
 #include <QSvgRenderer>
 #include <QTimer>
 #include <QUrl>
@@ -35,6 +37,7 @@
 #include "shell/main_window.h"
 #include "shell/menu_keys.h"
 #include "shell/menu_layout.h"
+#include "shell/status_texts.h"
 #include "shell/undo_commands.h"
 
 static void initTalvexResources() { Q_INIT_RESOURCE(talvex); }
@@ -158,7 +161,13 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
   setAcceptDrops(true);
   strip_ = new FrameStripWidget(menuBar());
   canvas_->setFrameStrip(strip_);
-  setGeometry(kWindowX, kWindowY, kWindowWidth, kWindowHeight);
+  buildStatusBar();
+  connect(host_.get(), &QtHost::resultShown, this, [this](const QString& text) {
+    lastResult_ = text;
+    refreshStatus();
+  });
+  canvas_->setAfterInput([this] { refreshStatus(); });
+  setGeometry(kWindowX, kWindowY, kWindowWidth, heightWithStatusBar(kWindowHeight));
   canvas_->setFocus();
   onCreate(*editor_, canvas_->width(), canvas_->height());
 }
@@ -188,8 +197,35 @@ QAction* EditorWindow::actionFor(int command) const {
 }
 
 void EditorWindow::command(int id) {
-  if (!destroyed_) onCommand(*editor_, static_cast<uintptr_t>(id), 0);
+  if (destroyed_) return;
+  onCommand(*editor_, static_cast<uintptr_t>(id), 0);
+  refreshStatus();
 }
+
+void EditorWindow::buildStatusBar() {
+  modeLabel_ = new QLabel(this);
+  elementLabel_ = new QLabel(this);
+  for (QLabel* label : {modeLabel_, elementLabel_}) label->setTextFormat(Qt::PlainText);
+  modeLabel_->setMinimumWidth(1);
+  statusBar()->addWidget(modeLabel_, 1);
+  statusBar()->addPermanentWidget(elementLabel_);
+  statusBar()->setSizeGripEnabled(false);
+}
+
+// The status bar comes on top of the frame's size, so the client area keeps its own.
+int EditorWindow::heightWithStatusBar(int height) const { return height + statusBar()->sizeHint().height(); }
+
+void EditorWindow::refreshStatus() {
+  if (destroyed_ || !modeLabel_) return;
+  const std::string mode = modeText(*editor_);
+  modeLabel_->setText(mode.empty() ? lastResult_ : QString::fromLatin1(mode.c_str()));
+  modeLabel_->setToolTip(modeLabel_->text());
+  elementLabel_->setText(fromWindows1252(elementUnderPointerText(*editor_)));
+  strip_->setFileName(editor_->currentFileName);
+}
+
+QString EditorWindow::statusText() const { return modeLabel_->text(); }
+QString EditorWindow::elementUnderPointerStatus() const { return elementLabel_->text(); }
 
 void EditorWindow::openAtStartup(const QString& path) {
   // A diagram file that does not exist yet is a new diagram of that name.
@@ -313,7 +349,9 @@ void EditorWindow::postPrivateMessage(uint32_t message, uintptr_t wparam, intptr
 void EditorWindow::customEvent(QEvent* event) {
   if (event->type() != kPrivateMessageEvent) return QMainWindow::customEvent(event);
   auto* m = static_cast<PrivateMessageEvent*>(event);
-  if (!destroyed_) onPrivateMessage(*editor_, m->message, m->wparam, m->lparam);
+  if (destroyed_) return;
+  onPrivateMessage(*editor_, m->message, m->wparam, m->lparam);
+  refreshStatus();
 }
 
 void EditorWindow::destroyWindow() {
@@ -352,7 +390,7 @@ bool EditorWindow::placeByFrame() {
   const QWindow* handle = windowHandle();
   const QMargins frame = handle ? handle->frameMargins() : QMargins();
   if (frame.isNull()) return false;
-  resize(kWindowWidth - frame.left() - frame.right(), kWindowHeight - frame.top() - frame.bottom());
+  resize(kWindowWidth - frame.left() - frame.right(), heightWithStatusBar(kWindowHeight) - frame.top() - frame.bottom());
   move(kWindowX, kWindowY);
   return true;
 }

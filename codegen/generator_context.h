@@ -80,8 +80,6 @@ struct GeneratorContext {
   Record emptyEntryElement;
   TableEntry emptyEntry{};
 
-  // The source file name of this run, once chosen.
-  std::string sourceName;
   // Masters of called clones whose missing section was already reported.
   std::vector<uint32_t> reportedMasters;
 };

@@ -66,7 +66,7 @@ inline FileChoice fileChoiceOf(std::string path) {
   return FileChoice{std::move(path), extension};
 }
 
-enum class CursorShape { Arrow, CrossHair };
+enum class CursorShape { Arrow, CrossHair, Forbidden };
 
 // Private messages the editor posts to itself.
 enum PrivateMessage : uint32_t {
@@ -197,6 +197,11 @@ class Host {
 
   // Clipboard: hands over the canvas picture; false on failure.
   virtual bool copyCanvasToClipboard() { return false; }
+
+  // The result of the last command, for the status bar ("Saved /path"); a replay keeps it.
+  virtual void showResult(std::string_view /*text*/) {}
+  // The folder of the file last chosen in a file dialog; empty when none was.
+  virtual std::string fileDialogFolder() const { return {}; }
 
   // A diagram file was opened or saved (the window lists it under "Recent diagrams").
   virtual void diagramFileUsed(const std::string& /*path*/) {}

@@ -2,6 +2,8 @@
 #include "shell/main_window.h"
 
 #include <array>
+#include <filesystem>
+#include <system_error>
 #include <new>
 #include <string_view>
 
@@ -13,6 +15,7 @@
 #include "editing/element_commands.h"
 #include "editing/group_operations.h"
 #include "editing/mouse_editor.h"
+#include "editing/release_verdict.h"
 #include "editing/repaint_requests.h"
 #include "editing/selection.h"
 #include "files/import.h"
@@ -144,7 +147,7 @@ constexpr std::array kCommands = {
     CommandEntry{IDM_CONDITION, [](Editor& e) { newElement(e, NewElement::Condition); }},
     CommandEntry{IDM_ACTION, [](Editor& e) { newElement(e, NewElement::Action); }},
     // The run has shown its own messages; the menu command has nothing more to do with them.
-    CommandEntry{IDM_GENERATE_CODE, [](Editor& e) { (void)generateCode(e); }},
+    CommandEntry{IDM_GENERATE_CODE, [](Editor& e) { (void)generateCodeBesideDiagram(e); }},
     CommandEntry{IDM_PRINTER_SETUP, nothing},
     CommandEntry{IDM_TEXT_FIND, showTextFind},
     CommandEntry{IDM_ELEMENT_FIND, showElementFind},
@@ -268,10 +271,12 @@ void onMouseMove(Editor& e, int x, int y, unsigned flags) {
 void onLeftButtonDown(Editor& e, int x, int y, unsigned flags) {
   Transaction transaction(e, MessageRole::Operation);
   mouse::onLeftButtonDown(e, x, y, flags);
+  updateSnapFeedback(e);
 }
 void onLeftButtonUp(Editor& e, int x, int y, unsigned flags) {
   Transaction transaction(e, MessageRole::Operation);
   mouse::onLeftButtonUp(e, x, y, flags);
+  updateSnapFeedback(e);
 }
 void onLeftButtonDoubleClick(Editor& e, int x, int y, unsigned) {
   Transaction transaction(e, MessageRole::Operation, "Double-click");
@@ -287,7 +292,9 @@ void onPrivateMessage(Editor& e, uint32_t message, uintptr_t wparam, intptr_t lp
   switch (message) {
     case UM_FOLLOW_POINTER: return mouse::onFollowPointer(e, wparam, lparam);
     case UM_DRAG_STEP:
-    case UM_PLACE_STEP: return mouse::onDragStep(e);
+    case UM_PLACE_STEP:
+      mouse::onDragStep(e);
+      return updateSnapFeedback(e);
     case UM_FULL_REPAINT: return requestFullRepaint(e, false);
     default: return;
   }
