@@ -58,7 +58,7 @@ void catchUpWithPointer(Editor& editor) {
   const Record p = ed.pendingElement;
   if (!p || (p.x() == ed.pointerX && p.y() == ed.pointerY)) return;
   scheduleErase(editor, p);
-  erasePass(editor);
+  erasePassNow(editor);
   positionNewElement(p, ed.pointerX, ed.pointerY);
 }
 
