@@ -38,12 +38,12 @@ comment_for() {
   esac
 }
 
+# The files grep -L names: those without the line.
 missing=()
 while IFS= read -r file; do
-  [ -f "$file" ] || continue
-  grep -q "$marker" "$file" && continue
   missing+=("$file")
-done < <(list_sources)
+done < <(list_sources | while IFS= read -r file; do [ -f "$file" ] && printf '%s\0' "$file"; done |
+  xargs -0 -r grep -L -- "$marker")
 
 if [ $check = 1 ]; then
   [ ${#missing[@]} -eq 0 ] && { echo "Every source file has an $marker line."; exit 0; }
