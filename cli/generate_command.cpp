@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zuv generate: the editor's code generation on a diagram file, for a list of top-level
 // nodes given by element number; optionally saves the diagram's write-backs, generates with
 // a template's settings, lists the files a run writes or writes a make dependency file.

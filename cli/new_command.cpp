@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zuv new [--template NAME] FILE --project N [--subproject M]: writes the start-up diagram, or
 // a template, as a first Save would.
 #include <iostream>

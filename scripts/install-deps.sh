@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the project needs (only those missing).
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-dev

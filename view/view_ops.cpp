@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The view's handlers: size, keys, the scroll timer, zoom, "Go to origin" and the
 // printer geometry.
 #include "view/view_ops.h"

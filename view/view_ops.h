@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The view's handlers: window size, arrow keys, the 250 ms scroll timer, the zoom
 // commands and the printer geometry.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zuv render: a full repaint of a diagram, as the editor's client area shows it, into a
 // PNG, SVG or PDF file, through the editor's own paint driver and without a display; or
 // the whole diagram laid out on pages of a PDF file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zuv render on diagram files: defaults, zoom, origin, size and fit, PDF pages, bad input,
 // and the file left unchanged.
 #include <gtest/gtest.h>
