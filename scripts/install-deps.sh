@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   qt6-base-dev qt6-svg-dev libgl-dev fonts-liberation2 xvfb xauth openbox poppler-utils
-  desktop-file-utils xdg-utils shared-mime-info libglib2.0-bin groff-base xdotool)
+  desktop-file-utils xdg-utils shared-mime-info libglib2.0-bin groff-base xdotool x11-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

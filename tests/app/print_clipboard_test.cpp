@@ -28,8 +28,8 @@ class PrintFromWindowTest : public WindowFixture {
     // The window is placed and sized once the platform has reported the frame (offscreen too,
     // some polls after showing it): a resize in the middle of a test would change the picture.
     const QRect wanted(kWindowX, kWindowY, kWindowWidth, kWindowHeight);
-    QTest::qWaitFor([&] { return window->frameGeometry() == wanted; }, 8000);
-    if (QGuiApplication::platformName() == "xcb") QTest::qWait(200);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window->frameGeometry() == wanted && !window->canvas()->paintPending(); }, 8000));
     window->host().usePrinters = false;
     files.push_back(QStringLiteral(ZUV_SOURCE_DIR "/examples/worked-example.zuv"));
     window->command(IDM_OPEN);
