@@ -16,6 +16,9 @@
 
 namespace zuv {
 
+// The settings key (talvex.conf) of the user's "External editor for every diagram".
+inline constexpr char kUserEditorKey[] = "externalEditor";
+
 class CanvasWidget;
 class EditorWindow;
 
@@ -33,6 +36,7 @@ class QtHost : public QObject, public Host {
                            MessageButtons buttons) override;
   std::optional<FileChoice> openFileDialog() override { return fileDialog(FileDialogKind::Open); }
   std::optional<FileChoice> saveFileDialog() override { return fileDialog(FileDialogKind::Save); }
+  std::optional<FileChoice> templateFileDialog() override { return fileDialog(FileDialogKind::Template); }
   bool runDialog(DialogModel& dialog) override;
   // A dialog without owner, shown beside the main window; the main event loop serves both.
   void showModelessDialog(std::shared_ptr<DialogModel> dialog, std::function<void()> closed) override;
@@ -61,6 +65,7 @@ class QtHost : public QObject, public Host {
   uint32_t tickCount() const override { return static_cast<uint32_t>(clock_.elapsed()); }
   bool copyCanvasToClipboard() override;
   void diagramFileUsed(const std::string& path) override;
+  void userEditorChanged(const std::string& command) override;
   PrinterInfo defaultPrinter() const override;
   bool hasPrinter() const override;
   std::unique_ptr<PrintedPage> startPrinting(std::string_view documentName, const std::string& pdfFile) override;
@@ -73,7 +78,7 @@ class QtHost : public QObject, public Host {
 
   // Stand-ins for tests and for the start-up file; each answers instead of the real box or
   // dialog while it is set.
-  enum class FileDialogKind { Open, Save, Pdf, Export };
+  enum class FileDialogKind { Open, Save, Pdf, Export, Template };
   struct MessageBoxRequest {
     QString text, caption;
     MessageIcon icon;
@@ -97,6 +102,7 @@ class QtHost : public QObject, public Host {
   void diagramUsed(const QString& path);
 
  private:
+  MessageResult trustQuestion(const MessageBoxRequest& request, const QString& verb, QWidget* owner);
   std::optional<FileChoice> fileDialog(FileDialogKind kind);
   std::optional<QString> runFileDialog(FileDialogKind kind);
   // A save dialog for a file of one of the filters (the first is the default); the
