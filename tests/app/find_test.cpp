@@ -15,6 +15,7 @@
 #include "session/repaint.h"
 #include "shell/command_ids.h"
 #include "shell/element_find_dialog.h"
+#include "shell/main_window.h"
 #include "shell/text_find_dialog.h"
 
 namespace zuv::test {
@@ -27,15 +28,19 @@ class FindTest : public WindowFixture {
  protected:
   void SetUp() override {
     WindowFixture::SetUp();
-    // On a real display the canvas paints once its window is on the screen.
+    // On a real display the canvas paints once its window is on the screen; the window is
+    // placed and sized once the platform has reported the frame, and a resize would repaint.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QRect wanted(kWindowX, kWindowY, kWindowWidth, kWindowHeight);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() == wanted; }, 8000));
     files.push_back(QStringLiteral(ZUV_SOURCE_DIR "/examples/worked-example.zuv"));
     window->command(IDM_OPEN);
     settle();
     normal = pixel(kShowCentre);
   }
-  // The paints asked for have run.
+  // The messages posted so far and the paints asked for have run.
   void settle() {
+    QApplication::processEvents();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->canvas()->paintPending(); }));
   }
   QColor pixel(QPoint p) { return window->canvas()->picture().pixelColor(p); }
