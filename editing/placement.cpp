@@ -236,8 +236,8 @@ int64_t clampWithin100(int64_t value, int64_t centre) {
 
 // The release of a new wire over element E: its destination, then the syntax check.
 void releaseWire(Editor& editor, Record p, Record e) {
-  if (std::string_view refusal = releaseRefusal(p, e); !refusal.empty()) {
-    refuse(editor, p, refusal);
+  if (const RuleVerdict verdict = releaseVerdict(p, e); !verdict.allowed()) {
+    refuse(editor, p, verdict.messages.front());
     return;
   }
   p.setTargetLink(e.link());
@@ -271,6 +271,12 @@ std::string_view ownershipRefusal(const DiagramDatabase& db, Record p, Record o)
   return dataOwnerRefusal(p, o);
 }
 
+RuleVerdict ownershipVerdict(const DiagramDatabase& db, Record p, Record o) {
+  return refusalVerdict(o ? kOwnershipRule : kFreePlacementRule, p, ownershipRefusal(db, p, o));
+}
+
+RuleVerdict releaseVerdict(Record p, Record e) { return refusalVerdict(kWireDestinationRule, p, releaseRefusal(p, e)); }
+
 std::string_view releaseRefusal(Record p, Record e) {
   if (!p.isWire()) return {};
   if (!e) return kWireEndsMessage;
@@ -286,8 +292,8 @@ void placeNewElement(Editor& editor) {
     return;
   }
   const Record o = elementAtPoint(editor, edit.pointerX, edit.pointerY);
-  if (std::string_view refusal = ownershipRefusal(editor.db, p, o); !refusal.empty()) {
-    refuse(editor, p, refusal);
+  if (const RuleVerdict verdict = ownershipVerdict(editor.db, p, o); !verdict.allowed()) {
+    refuse(editor, p, verdict.messages.front());
     return;
   }
   if (o) applyOwnership(editor, p, o);
