@@ -30,9 +30,9 @@
 #include "app/picture_export.h"
 #include "app/printer_page.h"
 #include "app/qtgui/windows1252.h"
-#include "platform/installed_files.h"
 #include "platform/dialog_model.h"
-#include "view/view_ops.h"
+#include "platform/installed_files.h"
+#include "view/view_scrolling.h"
 
 namespace zuv {
 namespace {

@@ -17,7 +17,7 @@
 #include "session/editor.h"
 #include "support/quiet_host.h"
 #include "view/paint_driver.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 namespace {
 

@@ -7,8 +7,9 @@
 
 #include "codegen/code_generator.h"
 #include "database/integrity_check.h"
-#include "editing/double_click.h"
 #include "dialogs/element_dialogs.h"
+#include "editing/delete_keys.h"
+#include "editing/double_click.h"
 #include "editing/drag_operations.h"
 #include "editing/element_commands.h"
 #include "editing/group_operations.h"
@@ -26,7 +27,7 @@
 #include "shell/undo_commands.h"
 #include "view/paint_driver.h"
 #include "view/printing.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 namespace zuv {
 namespace {
@@ -269,7 +270,7 @@ void onPaint(Editor& e, Surface& surface) {
 }
 void onKeyDown(Editor& e, int virtualKey) {
   Transaction transaction(e, MessageRole::Operation, keyOperationName(e, virtualKey));
-  onViewKeyDown(e, virtualKey);
+  if (!onDeleteKeyDown(e, virtualKey)) onViewKeyDown(e, virtualKey);
 }
 void onKeyUp(Editor& e, int virtualKey) {
   Transaction transaction(e, MessageRole::Passive);

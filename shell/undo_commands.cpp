@@ -9,7 +9,7 @@
 #include "shell/command_ids.h"
 #include "shell/menu_layout.h"
 #include "view/hit_testing.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 #include "view/view_transform.h"
 
 namespace zuv {

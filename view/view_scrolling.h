@@ -1,8 +1,10 @@
-// The view's handlers: window size, arrow keys, the 250 ms scroll timer, the zoom
-// commands and the printer geometry.
+// Scrolling the view: window size, arrow keys (Delete and Ctrl+Delete: editing/delete_keys.h),
+// the 250 ms scroll timer and "Go to origin".
 #pragma once
 
 #include "platform/host.h"
+#include "view/printer_geometry.h"
+#include "view/zoom.h"
 
 namespace zuv {
 
@@ -19,18 +21,6 @@ void onScrollTick(Editor& editor);
 // After a scroll: a full repaint at once (pointerX and pointerY kept through it), then the
 // pointer read-out.
 void repaintNowWithReadout(Editor& editor);
-void zoomIn(Editor& editor);
-void zoomOut(Editor& editor);
-void zoomNormal(Editor& editor);
 void goToOrigin(Editor& editor);
-void computePrinterGeometry(Editor& editor, const PrinterInfo& printer);
-
-// The page that printing falls back to without a printer (a PDF file): the whole sheet at
-// 600 dots per inch. Its geometry stands in for a missing printer's, so that Ctrl+arrow
-// still steps by a page.
-enum class PaperSize { A4, Letter };
-PrinterInfo pdfFallbackPage(PaperSize paper);
-// The printer itself, or the A4 fallback page when there is none.
-PrinterInfo printerOrFallback(const PrinterInfo& printer, PaperSize paper = PaperSize::A4);
 
 }  // namespace zuv

@@ -14,7 +14,7 @@
 #include "view/call_graph_index.h"
 #include "view/clone_wire_index.h"
 #include "view/execution_levels.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 namespace zuv::test {
 namespace {
