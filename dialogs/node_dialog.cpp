@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "database/number_format.h"
+#include "database/record_flags.h"
 #include "dialogs/property_dialog.h"
 #include "dialogs/ring_editing.h"
 #include "session/editor.h"
@@ -26,10 +27,7 @@ enum Kind { kInlineKind = 0, kNormalKind = 1, kIsrKind = 2, kLibraryKind = 3 };
 enum Action { kAutoFile = 0, kCustomFile = 1, kCommand = 2, kChildDiagram = 3 };
 enum Layout { kConcentricLayout, kGrowUpLayout, kGrowDownLayout, kCustomLayout };
 
-constexpr uint8_t kStatusInvisible = 0x02, kStatusExternal = 0x04, kStatusFont = 0x18;
 constexpr uint8_t kStatusDisplayName = 0x20, kStatusDisplayFilespec = 0x40;
-constexpr uint8_t kStyleFill = 0x04, kStyleAction = 0x18, kStyleLabelIsFunctionName = 0x80;
-constexpr uint8_t kVisibilityMask = 0x06, kFileBits = 0x02, kPublicBits = 0x04, kExternalBits = 0x06;
 constexpr uint32_t kFirstNodeColor = 65535;  // yellow: the first node of a thread
 constexpr uint32_t kColorCustomFile = 16711935, kColorCommand = 255, kColorChildDiagram = 16776960;
 
@@ -221,7 +219,7 @@ void NodeDialog::open() {
   // A clone (or datatype-node) has its root's function kind and file visibility.
   if (root) {
     node.setFunctionKind(root.functionKind());
-    node.setKindFlags(static_cast<uint8_t>((node.kindFlags() & ~kVisibilityMask) | kFileBits));
+    node.setKindFlags(static_cast<uint8_t>((node.kindFlags() & ~kKindVisibility) | kKindVisibilityFile));
   }
   const bool cloneOfNode = owner && owner.elementType() == ET_NODE;
   if (cloneOfNode && root) {
@@ -257,10 +255,10 @@ void NodeDialog::open() {
 
   const uint8_t kind = node.functionKind();
   choices_.kind = kind <= kLibraryKind ? kind : -1;
-  const uint8_t visibility = node.kindFlags() & kVisibilityMask;
-  choices_.file = visibility == kFileBits;
-  choices_.isPublic = visibility == kPublicBits;
-  choices_.external = visibility == kExternalBits;
+  const uint8_t visibility = node.kindFlags() & kKindVisibility;
+  choices_.file = visibility == kKindVisibilityFile;
+  choices_.isPublic = visibility == kKindVisibilityPublic;
+  choices_.external = visibility == kKindVisibilityExternal;
   if (kind == kLibraryKind || levelZero_) choices_.action = (style & kStyleAction) >> 3;
   else control(kFilespec)->readOnly = true;  // shown, and stored again as shown
   if (kind == kLibraryKind) {
@@ -520,15 +518,15 @@ DialogOutcome NodeDialog::ok() {
   // 8: visibility.
   uint8_t visibility = 0;
   if (choices_.file) {
-    visibility = kFileBits;
+    visibility = kKindVisibilityFile;
   } else if (choices_.isPublic) {
-    visibility = kPublicBits;
+    visibility = kKindVisibilityPublic;
   } else if (choices_.external) {
     if (node.childDataCount() > 0) host().messageBox(kExternalResources, "", MessageIcon::Warning);
     if (node.ringCount() > 1) return refuse(kExternalRings);
-    visibility = kExternalBits;
+    visibility = kKindVisibilityExternal;
   }
-  node.setKindFlags(static_cast<uint8_t>((node.kindFlags() & ~kVisibilityMask) | visibility));
+  node.setKindFlags(static_cast<uint8_t>((node.kindFlags() & ~kKindVisibility) | visibility));
 
   // 9 and 10: the right-clicked ring.
   if (!storeRingChange(node)) return DialogOutcome::StayOpen;
@@ -549,7 +547,7 @@ bool NodeDialog::storeRingChange(Record node) {
   if (checked(kInsertRing)) {
     // Refused for a clone or an external node, but the OK goes on.
     if (node.ownerLink() != 0) host().messageBox(kInsertOnClone, "", MessageIcon::Warning);
-    else if ((node.kindFlags() & kVisibilityMask) == kExternalBits)
+    else if ((node.kindFlags() & kKindVisibility) == kKindVisibilityExternal)
       host().messageBox(kInsertOnExternal, "", MessageIcon::Warning);
     else if (k > rings) return refused(kRingTooLarge);
     else if (k > 0) insertRing(editor(), node, k);
