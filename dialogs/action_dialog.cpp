@@ -5,8 +5,7 @@
 #include "database/record_flags.h"
 
 namespace zuv {
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 ActionDialog::ActionDialog(Editor& editor)
     : TextElementDialog(editor, {"Enter action on exit from ring:", "(1022 characters maximum)", true,

@@ -163,13 +163,17 @@ void DataDialog::openVisibility(Record e) {
   switch (e.elementType()) {
     case ET_DATA: id = style & kStyleDataShareability ? kPrivateTemporary : kPrivate; break;
     case ET_SHARED_DATA:
-      id = style & kStyleDataPublic ? kPublic : style & kStyleDataFile ? kVisibilityFile
-           : style & kStyleSharedTemporary ? kShareableTemporary : kShareable;
+      id = style & kStyleDataPublic        ? kPublic
+           : style & kStyleDataFile        ? kVisibilityFile
+           : style & kStyleSharedTemporary ? kShareableTemporary
+                                           : kShareable;
       break;
     case ET_HARDWARE: id = style & kStyleDataShareability ? 0 : kPrivate; break;
     case ET_SHARED_HARDWARE:
-      id = style & kStyleDataPublic ? kPublic : style & kStyleDataFile ? kVisibilityFile
-           : style & kStyleSharedTemporary ? 0 : kShareable;
+      id = style & kStyleDataPublic        ? kPublic
+           : style & kStyleDataFile        ? kVisibilityFile
+           : style & kStyleSharedTemporary ? 0
+                                           : kShareable;
       break;
     default: break;
   }
@@ -244,10 +248,14 @@ bool DataDialog::storeVisibility(Record e) {
     e.setStyleFlags(withVisibility(style, checked(kPrivateTemporary) ? kStyleDataTemporary : 0));
   } else {
     e.setElementType(ET_SHARED_DATA);
-    if (checked(kShareable)) e.setStyleFlags(style & ~(kStyleDataShareability | kStyleSharedTemporary));
-    else if (checked(kVisibilityFile)) e.setStyleFlags(withVisibility(style, kStyleDataFile));
-    else if (checked(kShareableTemporary)) e.setStyleFlags(static_cast<uint8_t>(withVisibility(style, 0) | kStyleSharedTemporary));
-    else e.setStyleFlags(withVisibility(style, kStyleDataPublic));
+    if (checked(kShareable))
+      e.setStyleFlags(style & ~(kStyleDataShareability | kStyleSharedTemporary));
+    else if (checked(kVisibilityFile))
+      e.setStyleFlags(withVisibility(style, kStyleDataFile));
+    else if (checked(kShareableTemporary))
+      e.setStyleFlags(static_cast<uint8_t>(withVisibility(style, 0) | kStyleSharedTemporary));
+    else
+      e.setStyleFlags(withVisibility(style, kStyleDataPublic));
   }
   return true;
 }
@@ -260,8 +268,10 @@ bool DataDialog::storeHardwareVisibility(Record e) {
     return true;
   }
   e.setElementType(ET_SHARED_HARDWARE);
-  if (checked(kShareable)) e.setStyleFlags(style & ~(kStyleDataShareability | kStyleSharedTemporary));
-  else e.setStyleFlags(withVisibility(style, checked(kVisibilityFile) ? kStyleDataFile : kStyleDataPublic));
+  if (checked(kShareable))
+    e.setStyleFlags(style & ~(kStyleDataShareability | kStyleSharedTemporary));
+  else
+    e.setStyleFlags(withVisibility(style, checked(kVisibilityFile) ? kStyleDataFile : kStyleDataPublic));
   return true;
 }
 
@@ -287,7 +297,8 @@ bool DataDialog::storeForce(Record e) {
   }
   // The data of an external node is external.
   const Record o = owner();
-  const bool externalNode = o && o.elementType() == ET_NODE && (o.kindFlags() & kKindVisibilityExternal) == kKindVisibilityExternal;
+  const bool externalNode =
+      o && o.elementType() == ET_NODE && (o.kindFlags() & kKindVisibilityExternal) == kKindVisibilityExternal;
   e.setStatus(withBits(e.status(), kStatusExternal, externalNode));
   return true;
 }

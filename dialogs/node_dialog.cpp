@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -416,12 +417,25 @@ DialogOutcome NodeDialog::refuse(std::string_view message, MessageIcon icon) {
 DialogOutcome NodeDialog::ok() {
   editor().diagramChanged = true;
   if (!node_) return DialogOutcome::Close;
-  Record node = node_;
-  DiagramDatabase& db = editor().db;
-  Record root = db.resolveLink(node.rootLink());
-  Record owner = db.resolveLink(node.ownerLink());
+  storeTexts();
+  storeDisplay();
+  // The steps in this order: each may refuse, keeping the dialog open with what the steps
+  // before it stored.
+  for (auto step : {&NodeDialog::storeDoubleClickAction, &NodeDialog::storeActionColour, &NodeDialog::storeFunctionKind,
+                    &NodeDialog::storeVisibility})
+    if (const std::optional<DialogOutcome> refused = (this->*step)()) return *refused;
+  if (!storeRingChange(node_)) return DialogOutcome::StayOpen;
+  node_.setStyleFlags(withBits(node_.styleFlags(), kStyleLabelIsFunctionName, checked(kLabelIsFunctionName)));
+  storeLayout(node_);
+  return DialogOutcome::Close;
+}
 
-  // 1 and 2: label, then the prototype texts the node owns.
+int NodeDialog::chosenAction() const { return choices_.action < 0 ? kAutoFile : choices_.action; }
+
+// The label, then the prototype texts the node owns (a clone's come from its master).
+void NodeDialog::storeTexts() {
+  Record node = node_;
+  const Record owner = editor().db.resolveLink(node.ownerLink());
   node.setLabel(zeros(Record::labelSize));
   node.setFilespec(zeros(Record::filespecSize));
   node.setLabel(entered(kLabel));
@@ -437,8 +451,11 @@ DialogOutcome NodeDialog::ok() {
     node.setPrototypePostfix(zeros(Record::prototypePostfixSize));
     node.setPrototypePostfix(entered(kPostfix));
   }
+}
 
-  // 3: display options, fill, colour, offsets and Filespec.
+// Display options, fill, colour, label offsets and Filespec.
+void NodeDialog::storeDisplay() {
+  Record node = node_;
   uint8_t status = node.status() & ~(kStatusInvisible | kStatusDisplayName | kStatusDisplayFilespec | kStatusFont);
   if (checked(kInvisible)) status |= kStatusInvisible;
   if (checked(kDisplayName)) status |= kStatusDisplayName;
@@ -451,16 +468,24 @@ DialogOutcome NodeDialog::ok() {
   node.setLabelOffsetX(static_cast<int16_t>(parseNumber(entered(kOffsetX))));
   node.setLabelOffsetY(static_cast<int16_t>(parseNumber(entered(kOffsetY))));
   node.setFilespec(entered(kFilespec));
+}
 
-  // 4: the double-click action.
-  const int action = choices_.action < 0 ? kAutoFile : choices_.action;
+// The double-click action; a child diagram needs a label and a Filespec, and a function.
+std::optional<DialogOutcome> NodeDialog::storeDoubleClickAction() {
+  Record node = node_;
+  const int action = chosenAction();
   node.setStyleFlags(static_cast<uint8_t>((node.styleFlags() & ~kStyleAction) | (action << 3)));
   if (action == kChildDiagram) {
     if (node.label().empty() || node.filespec().empty()) return refuse(kChildDiagramNeedsNames, MessageIcon::Question);
     if (node.functionKind() == kInlineKind) node.setFunctionKind(kNormalKind);
   }
+  return std::nullopt;
+}
 
-  // 5 and 6: actions allowed with several rings, and the colour each action gives.
+// The actions a node of several rings may have, and the colour each action gives.
+std::optional<DialogOutcome> NodeDialog::storeActionColour() {
+  Record node = node_;
+  const int action = chosenAction();
   auto clearAction = [&] {
     node.setStyleFlags(node.styleFlags() & ~kStyleAction);
     choices_.action = -1;
@@ -485,8 +510,15 @@ DialogOutcome NodeDialog::ok() {
     node.setStyleFlags(node.styleFlags() | kStyleFill);
     node.setColor(action == kCustomFile ? kColorCustomFile : action == kCommand ? kColorCommand : kColorChildDiagram);
   }
+  return std::nullopt;
+}
 
-  // 7: the function kind.
+// The function kind, under the rules of clones, masters, rings and owned data.
+std::optional<DialogOutcome> NodeDialog::storeFunctionKind() {
+  Record node = node_;
+  DiagramDatabase& db = editor().db;
+  const Record root = db.resolveLink(node.rootLink());
+  const Record owner = db.resolveLink(node.ownerLink());
   auto restoreFromRoot = [&](uint8_t kind, std::string_view told) {
     if (root && root.functionKind() != kind) {
       node.setFunctionKind(root.functionKind());
@@ -514,8 +546,12 @@ DialogOutcome NodeDialog::ok() {
       break;
     default: restoreFromRoot(kIsrKind, kIsrRestored); break;
   }
+  return std::nullopt;
+}
 
-  // 8: visibility.
+// Visibility: file, public or external (external only with one ring).
+std::optional<DialogOutcome> NodeDialog::storeVisibility() {
+  Record node = node_;
   uint8_t visibility = 0;
   if (choices_.file) {
     visibility = kKindVisibilityFile;
@@ -527,14 +563,7 @@ DialogOutcome NodeDialog::ok() {
     visibility = kKindVisibilityExternal;
   }
   node.setKindFlags(static_cast<uint8_t>((node.kindFlags() & ~kKindVisibility) | visibility));
-
-  // 9 and 10: the right-clicked ring.
-  if (!storeRingChange(node)) return DialogOutcome::StayOpen;
-
-  // 11 and 12.
-  node.setStyleFlags(withBits(node.styleFlags(), kStyleLabelIsFunctionName, checked(kLabelIsFunctionName)));
-  storeLayout(node);
-  return DialogOutcome::Close;
+  return std::nullopt;
 }
 
 // Inserts or deletes ring hitRing_; false after a refusal that keeps the dialog open.

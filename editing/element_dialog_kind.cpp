@@ -54,8 +54,7 @@ ElementDialog elementDialogFor(Record e) {
     case ET_SIGNAL_WIRE:
     case ET_SIGNAL_WIRE_2WAY: return ElementDialog::SignalWire;
     case ET_NODE:
-      return (e.styleFlags() & kStyleAction) == kStyleCommandAction ? ElementDialog::ExecIcon
-                                                                         : ElementDialog::Node;
+      return (e.styleFlags() & kStyleAction) == kStyleCommandAction ? ElementDialog::ExecIcon : ElementDialog::Node;
     case ET_DATA:
     case ET_SHARED_DATA: return dataDialog(e.dataKind());
     case ET_HARDWARE:

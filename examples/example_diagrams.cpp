@@ -22,7 +22,7 @@ class RefusingHost : public Host {
   }
 };
 
-constexpr uint8_t kU8 = 1;            // primitive type index of "U8"
+constexpr uint8_t kU8 = 1;  // primitive type index of "U8"
 
 // The generator's reference program: main counts x down from 5, calling show(x) each
 // time; show writes the value to port P1, which a generic declaration provides.

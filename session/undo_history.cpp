@@ -132,8 +132,7 @@ std::vector<UndoHistory::UnitChange> UndoHistory::changedUnits(const std::vector
     uint32_t first = 0, last = 0;
     if (!differingSpan(u, committed_.data() + start, block.data() + start, sa, first, last)) continue;
     const bool mark = u >= kHeaderUnits && unitEnd(u) <= recordsEnd && first == kMarkFlagsOffset &&
-                      last == kMarkFlagsOffset &&
-                      (committed_[start + first] ^ block[start + first]) == kMarkHighlight;
+                      last == kMarkFlagsOffset && (committed_[start + first] ^ block[start + first]) == kMarkHighlight;
     units.push_back({u, mark});
   }
   return units;
