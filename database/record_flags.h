@@ -13,16 +13,16 @@ inline constexpr uint8_t kStatusExternal = 0x04;  // data forced external, or a 
 inline constexpr uint8_t kStatusFont = 0x18;      // the font, 0..3 at bit 3
 
 // Record::styleFlags()
-inline constexpr uint8_t kStyleNotInstantiated = 0x02;     // data
-inline constexpr uint8_t kStyleFill = 0x04;                // filled with the element's colour
-inline constexpr uint8_t kStyleAction = 0x18;              // the double-click action, 0..3 at bit 3
-inline constexpr uint8_t kStyleCommandAction = 0x10;       // the action "Command"
-inline constexpr uint8_t kStyleExit = 0x20;                // action element: exit after re-entry
-inline constexpr uint8_t kStyleDataTemporary = 0x20;       // private data: lifetime temporary
-inline constexpr uint8_t kStyleDataFile = 0x20;            // shared data: visible in its file
-inline constexpr uint8_t kStyleDataPublic = 0x40;          // shared data: public
-inline constexpr uint8_t kStyleDataShareability = 0x60;    // shared data: either of the two
-inline constexpr uint8_t kStyleSharedTemporary = 0x80;     // shared data: lifetime temporary
+inline constexpr uint8_t kStyleNotInstantiated = 0x02;      // data
+inline constexpr uint8_t kStyleFill = 0x04;                 // filled with the element's colour
+inline constexpr uint8_t kStyleAction = 0x18;               // the double-click action, 0..3 at bit 3
+inline constexpr uint8_t kStyleCommandAction = 0x10;        // the action "Command"
+inline constexpr uint8_t kStyleExit = 0x20;                 // action element: exit after re-entry
+inline constexpr uint8_t kStyleDataTemporary = 0x20;        // private data: lifetime temporary
+inline constexpr uint8_t kStyleDataFile = 0x20;             // shared data: visible in its file
+inline constexpr uint8_t kStyleDataPublic = 0x40;           // shared data: public
+inline constexpr uint8_t kStyleDataShareability = 0x60;     // shared data: either of the two
+inline constexpr uint8_t kStyleSharedTemporary = 0x80;      // shared data: lifetime temporary
 inline constexpr uint8_t kStyleLabelIsFunctionName = 0x80;  // node
 
 // Record::kindFlags() of a node
