@@ -31,7 +31,11 @@ bool onDeleteKeyDown(Editor& editor, int virtualKey) {
   }
   if (ed.editMode != EM_IDLE || !editor.host.ctrlDown()) return false;
   Record last = ed.lastPlacedElement;
-  if (!last) return true;
+  // An element deleted since it was placed (Delete, or with its owner) is not there to take back.
+  if (!last || !last.isInUse()) {
+    ed.lastPlacedElement = {};
+    return true;
+  }
   deleteAndIdle(editor, last);
   ed.lastPlacedElement = {};
   ed.selectedElement = {};

@@ -49,6 +49,18 @@ void dropHighlights(Editor& editor) {
 
 // Button down.
 
+// A press can come before the follow step of the last pointer move has been handled: the
+// new element is put where the button went down, so the placement starts there (a wire's
+// start ring is the one pressed on) and not at the previous position.
+void catchUpWithPointer(Editor& editor) {
+  const EditorState& ed = editor.edit;
+  const Record p = ed.pendingElement;
+  if (!p || (p.x() == ed.pointerX && p.y() == ed.pointerY)) return;
+  scheduleErase(editor, p);
+  erasePassNow(editor);
+  positionNewElement(p, ed.pointerX, ed.pointerY);
+}
+
 void pressWhileIdle(Editor& editor) {
   EditorState& ed = editor.edit;
   if (Record hit = pointerElement(editor)) {
@@ -211,7 +223,9 @@ void onLeftButtonDown(Editor& editor, int clientX, int clientY, unsigned) {
       ed.pressedElement = {};
       return goIdle(ed);
     case EM_SELECTED: return pressWhileSelected(editor);
-    case EM_NEW_FOLLOWING: return placeNewElement(editor);
+    case EM_NEW_FOLLOWING:
+      catchUpWithPointer(editor);
+      return placeNewElement(editor);
     case EM_NEW_PLACING: return pressWhilePlacing(editor);
     case EM_DRAGGING: return pressWhileDragging(editor);
     case EM_RECT_ARMED:
@@ -280,6 +294,7 @@ void onRightButtonDown(Editor& editor, int clientX, int clientY) {
   ed.lastPlacedElement = {};
   if (ed.editMode != EM_IDLE) return;
   if (Record element = pointerElement(editor)) return openDialogOn(editor, element);
+  if (Record comment = commentTextAt(editor, ed.pointerX, ed.pointerY)) return openDialogOn(editor, comment);
   // The marks are cleared as they are drawn; the list keeps its entries.
   editor.highlights.clearHighlightsOnPaint = true;
   requestFullRepaint(editor, true);

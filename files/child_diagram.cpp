@@ -47,6 +47,7 @@ bool openChildDiagram(Editor& e, Record node) {
   forgetPointerWork(e);
   e.host.diagramFileUsed(path);
   requestFullRepaint(e, true);
+  if (e.autosave) e.autosave->diagramOpened();
   return true;
 }
 

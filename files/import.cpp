@@ -4,8 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "database/element_creation.h"
 #include "database/settings_entries.h"
 #include "files/diagram_merge.h"
+#include "files/leaving_question.h"
 #include "files/open_save.h"
 #include "session/editor.h"
 #include "session/repaint.h"
@@ -165,13 +167,12 @@ bool mergeRecords(Editor& e, const std::vector<uint8_t>& other) {
   const uint32_t added = bytes::get<uint16_t>(other.data() + 10);
   if (added == 0) return true;
   if (currentCount + added > kMaxRecords) {
-    warnNoCaption(e, kTooManyElements);
+    warnNoCaption(e, std::string(kTooManyElements) + " " + fullDiagramMessage(db, added));
     return true;
   }
+  // A block that cannot grow is left as it was, so the diagram can still be saved.
   if (!db.resize(kHeaderSize + recordBytes + added * kRecordSize)) {
-    db.replaceBlock({});
-    e.host.destroyWindow();
-    e.host.messageBox(kResizeFailedMessage, kCaptionProgramError, MessageIcon::Warning);
+    exitAfterAllocationFailure(e);
     return false;
   }
   if (added > HighlightList::kMaxEntries) warnNoCaption(e, kTooBigToHighlight);

@@ -5,6 +5,7 @@
 
 #include <new>
 
+#include "files/leaving_question.h"
 #include "files/project_dialog.h"
 #include "files/zuv_format.h"
 #include "session/editor.h"
@@ -124,6 +125,7 @@ SaveResult createAndWrite(Editor& e) {
   }
   e.fileOpen = true;
   e.createOnSave = false;
+  e.diagramSaved();
   e.host.diagramFileUsed(e.currentFileName);
   requestFullRepaint(e, false);
   return SAVE_DONE;
@@ -134,36 +136,53 @@ bool nothingToSave(const Editor& e) { return e.db.databaseSize() < kHeaderSize; 
 
 }  // namespace
 
+namespace {
+bool readChosenDiagram(Editor& e, const FileChoice& choice);
+}  // namespace
+
 bool openDiagram(Editor& e) {
   const std::string previousName = e.currentFileName;
   e.currentFileName = kFilePattern;
   std::optional<FileChoice> choice = e.host.openFileDialog();
+  e.currentFileName = previousName;
   if (!choice) {
-    e.currentFileName = previousName;
     forgetPointerWork(e);
     if (e.fileOpen) warn(e, kNoFileOpened, kCaptionUserWarning);
     return false;
   }
-  e.currentFileName = choice->path;
-  e.fileOpen = false;
-  e.createOnSave = false;
+  return openChosenDiagram(e, *choice);
+}
 
-  // From here on the previous diagram is gone, whatever happens.
+bool openChosenDiagram(Editor& e, const FileChoice& choice) {
+  if (!readChosenDiagram(e, choice)) return false;
+  // Another diagram starts a history of its own.
+  e.diagramChanged = false;
+  e.history.restart(e.db);
+  if (e.fileOpen && e.autosave) e.autosave->diagramOpened();
+  return true;
+}
+
+namespace {
+
+bool readChosenDiagram(Editor& e, const FileChoice& choice) {
   try {
     e.db.resetToTemplate();
   } catch (const std::bad_alloc&) {
-    e.db.replaceBlock({});
-    warn(e, kResizeFailedMessage, kCaptionProgramError);
-    e.host.destroyWindow();
-    return true;
+    // The diagram is still whole, with its file: it may be saved before the window goes.
+    exitAfterAllocationFailure(e);
+    return false;
   }
+  // From here on the previous diagram is gone, whatever happens.
+  e.currentFileName = choice.path;
+  e.fileOpen = false;
+  e.createOnSave = false;
   e.resetEditorReferences();
   requestFullRepaint(e, true);
 
   FileSystem& fs = *e.fileSystem;
-  const std::string& path = choice->path;
+  const std::string& path = choice.path;
   if (!reading::canOpen(path, fs)) return openFails(e, kOpenFailedMessage);
-  if (!reading::hasZuvExtension(*choice)) return openFails(e, kWrongExtensionMessage);
+  if (!reading::hasZuvExtension(choice)) return openFails(e, kWrongExtensionMessage);
   if (std::string fault = reading::checkVersion(path, fs); !fault.empty()) return openFails(e, fault);
   reading::WholeFile file = reading::readDiagramFile(path, fs);
   if (!file.ok()) return openFails(e, file.message);
@@ -178,6 +197,8 @@ bool openDiagram(Editor& e) {
   return true;
 }
 
+}  // namespace
+
 SaveResult saveDiagram(Editor& e) {
   if (nothingToSave(e)) return saveFails(e, kNothingToSaveMessage, kCaptionProgramError);
   if (std::optional<SaveResult> result = storeOriginAndAskProject(e)) return *result;
@@ -185,6 +206,7 @@ SaveResult saveDiagram(Editor& e) {
   prepareForSave(e.db, e.view.viewLeft, e.view.viewTop);
   if (!saveDiagramImage(e.currentFileName, e.db.block(), *e.fileSystem))
     return saveFails(e, kCannotSaveMessage, kCaptionProgramError);
+  e.diagramSaved();
   e.host.diagramFileUsed(e.currentFileName);
   return SAVE_DONE;
 }

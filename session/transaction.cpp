@@ -2,9 +2,12 @@
 // The transaction of one user operation and its commit into the undo history.
 #include "session/transaction.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "session/editor.h"
+#include "session/repaint.h"
 
 namespace zuv {
 namespace {
@@ -38,6 +41,8 @@ Transaction::~Transaction() {
   if (joined_) return;
   editor_.transaction = nullptr;
   commit();
+  if (!operationInProgress(editor_)) settlePicture(editor_);
+  editor_.host.messageHandled();
 }
 
 void Transaction::commit() {
@@ -77,12 +82,17 @@ bool operationInProgress(const Editor& e) {
   }
 }
 
-void noteDiagramSaved(Editor& e) {
-  if (e.transaction) {
-    e.transaction->noteSaved();
+void Editor::diagramSaved() {
+  diagramChanged = false;
+  std::error_code error;
+  const std::filesystem::path saved = std::filesystem::absolute(currentFileName, error);
+  host.showResult("Saved " + (error ? currentFileName : saved.lexically_normal().string()));
+  if (transaction) {
+    transaction->noteSaved();  // the saved mark moves to the state the message leaves
   } else {
-    e.history.markSaved();
+    history.markSaved();
   }
+  if (autosave) autosave->discard();
 }
 
 }  // namespace zuv

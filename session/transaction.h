@@ -48,10 +48,6 @@ class Transaction {
 // A placement, drag, selection rectangle, group move or duplicate is under way.
 bool operationInProgress(const Editor& editor);
 
-// Told when Save wrote the block: the saved mark moves at the end of the transaction (at
-// once when none is open).
-void noteDiagramSaved(Editor& editor);
-
 inline constexpr std::string_view kHistoryDroppedMessage =
     "There was not enough memory to keep the undo history, so it has been cleared. The diagram itself is "
     "unchanged.";

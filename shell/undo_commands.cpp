@@ -4,11 +4,13 @@
 #include <array>
 
 #include "editing/element_dialog_kind.h"
+#include "editing/release_verdict.h"
 #include "editing/repaint_requests.h"
 #include "session/editor.h"
 #include "shell/command_ids.h"
 #include "shell/menu_layout.h"
 #include "view/hit_testing.h"
+#include "view/paint_driver.h"
 #include "view/view_scrolling.h"
 #include "view/view_transform.h"
 
@@ -24,7 +26,7 @@ void afterRestore(Editor& e) {
   e.highlights.duplicates.clear();
   e.highlights.groupMovePending = false;
   if (rectangle) e.host.setCursorShape(CursorShape::Arrow);
-  e.diagramChanged = !e.history.atSavedState();
+  updateSnapFeedback(e);
   requestFullRepaint(e, true);
 }
 
@@ -62,6 +64,38 @@ void undoCommand(Editor& e) {
     return;
   }
   afterRestore(e);
+}
+
+void cancelOperation(Editor& e) {
+  EditorState& ed = e.edit;
+  ViewState& v = e.view;
+  // An edge scroll started by the operation stops with it.
+  v.scrollVelocityX = v.scrollVelocityY = 0;
+  if (ed.cursorClipped) {
+    e.host.releaseCursor();
+    ed.cursorClipped = false;
+  }
+  if (isRectangleMode(ed.editMode)) {
+    ed.selectionRect = {};
+    ed.editMode = EM_IDLE;
+    e.host.setCursorShape(CursorShape::Arrow);
+    requestFullRepaint(e, true);
+    return;
+  }
+  UndoHistory& h = e.history;
+  if (!h.operationPending() && !operationInProgress(e)) return;
+  HighlightList& list = e.highlights;
+  std::vector<uint32_t> highlighted = list.duplicatedLinks;
+  if (list.duplicates.empty())
+    for (const Record& r : list.entries) highlighted.push_back(r.link());
+  if (!h.revert(e.db)) return;
+  h.endOperation();
+  afterRestore(e);
+  for (uint32_t link : highlighted) {
+    const Record r = e.db.resolveLink(link);
+    if (r && r.isInUse() && r.isHighlighted()) list.add(r);
+  }
+  if (list.count()) list.clearHighlightsOnPaint = false;
 }
 
 void redoCommand(Editor& e) {

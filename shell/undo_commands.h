@@ -17,6 +17,9 @@ struct Editor;
 // diagramChanged and repaint in full.
 void undoCommand(Editor& editor);
 void redoCommand(Editor& editor);
+// Escape: a placement, drag, selection rectangle, "Move" or "Duplicate" under way is given
+// up, the block byte for byte as before it began; what was highlighted stays highlighted.
+void cancelOperation(Editor& editor);
 bool undoAvailable(const Editor& editor);
 bool redoAvailable(const Editor& editor);
 // The Edit menu's items: "Undo Move", "Redo Node configuration"; "Undo" and "Redo" when greyed.
