@@ -65,7 +65,7 @@ TEST_F(TransactionTest, AnOperationUnderWaySpansItsMessagesAndASaveDuringItIsFor
   for (int i = 0; i < 3; ++i) {
     Transaction move(editor, MessageRole::Passive);
     node.setX(node.x() + 5);
-    noteDiagramSaved(editor);
+    editor.diagramSaved();
   }
   EXPECT_EQ(editor.history.undoCount(), 0u);
   EXPECT_TRUE(editor.history.operationPending());
@@ -79,7 +79,7 @@ TEST_F(TransactionTest, AnOperationUnderWaySpansItsMessagesAndASaveDuringItIsFor
   // A save in a transaction of its own moves the saved mark when it commits.
   {
     Transaction save(editor, MessageRole::Operation, "Save");
-    noteDiagramSaved(editor);
+    editor.diagramSaved();
     EXPECT_FALSE(editor.history.atSavedState());
   }
   EXPECT_TRUE(editor.history.atSavedState());
