@@ -31,8 +31,7 @@ class FindTest : public WindowFixture {
     // On a real display the canvas paints once its window is on the screen; the window is
     // placed and sized once the platform has reported the frame, and a resize would repaint.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    const QRect wanted(kWindowX, kWindowY, kWindowWidth, kWindowHeight);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() == wanted; }, 8000));
+    ASSERT_TRUE(waitUntilPlaced(*window));
     files.push_back(QStringLiteral(ZUV_SOURCE_DIR "/examples/worked-example.zuv"));
     window->command(IDM_OPEN);
     settle();
