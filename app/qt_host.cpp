@@ -1,6 +1,8 @@
 // The Host on Qt.
 #include "app/qt_host.h"
 
+#include "platform/installed_files.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
@@ -17,6 +19,7 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
+#include <QUrl>
 #include <QWindow>
 
 #include "app/canvas_widget.h"
@@ -27,6 +30,7 @@
 #include "app/picture_export.h"
 #include "app/printer_page.h"
 #include "app/qtgui/windows1252.h"
+#include "platform/installed_files.h"
 #include "platform/dialog_model.h"
 #include "view/view_ops.h"
 
@@ -121,8 +125,17 @@ std::optional<QString> QtHost::runFileDialog(FileDialogKind kind) {
   }
   if (fileDialogStandIn) return fileDialogStandIn(kind);
   // Without an owner window, each time from fresh settings, in the folder last used.
+  // Import template starts among the installed templates, the diagram's folder a click away.
+  const QString templates = QString::fromStdString(templateDirectory());
+  const bool offerTemplates = kind == FileDialogKind::Template && QFileInfo(templates).isDir();
   DiagramFileDialog dialog(kind == FileDialogKind::Save ? DiagramFileDialog::Kind::Save : DiagramFileDialog::Kind::Open,
-                           lastFolder_);
+                           offerTemplates ? templates : lastFolder_);
+  if (offerTemplates) {
+    QList<QUrl> places = dialog.sidebarUrls();
+    places.prepend(QUrl::fromLocalFile(templates));
+    if (!lastFolder_.isEmpty()) places.prepend(QUrl::fromLocalFile(lastFolder_));
+    dialog.setSidebarUrls(places);
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front();
 }
@@ -140,7 +153,7 @@ void QtHost::rememberFolder(const QString& path) { lastFolder_ = QFileInfo(path)
 std::optional<FileChoice> QtHost::fileDialog(FileDialogKind kind) {
   std::optional<QString> chosen = runFileDialog(kind);
   if (!chosen || chosen->isEmpty()) return std::nullopt;
-  rememberFolder(*chosen);
+  if (kind != FileDialogKind::Template) rememberFolder(*chosen);
   std::string path = QFile::encodeName(*chosen).toStdString();
   return FileChoice{path, extensionOffset(path)};
 }

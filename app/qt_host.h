@@ -34,6 +34,7 @@ class QtHost : public QObject, public Host {
                            MessageButtons buttons) override;
   std::optional<FileChoice> openFileDialog() override { return fileDialog(FileDialogKind::Open); }
   std::optional<FileChoice> saveFileDialog() override { return fileDialog(FileDialogKind::Save); }
+  std::optional<FileChoice> templateFileDialog() override { return fileDialog(FileDialogKind::Template); }
   bool runDialog(DialogModel& dialog) override;
   // A dialog without owner: the main window stays usable until the dialog closes.
   bool runModelessDialog(DialogModel& dialog) override;
@@ -75,7 +76,7 @@ class QtHost : public QObject, public Host {
 
   // Stand-ins for tests and for the start-up file; each answers instead of the real box or
   // dialog while it is set.
-  enum class FileDialogKind { Open, Save, Pdf, Export };
+  enum class FileDialogKind { Open, Save, Pdf, Export, Template };
   struct MessageBoxRequest {
     QString text, caption;
     MessageIcon icon;

@@ -66,6 +66,11 @@ std::string automaticSourceFileName(const DiagramDatabase& db, Record node) {
          std::string(db.sourceExtension());
 }
 
+std::string sourceFileNameFor(const DiagramDatabase& db, Record node) {
+  if (doubleClickAction(node) == ACT_CUSTOM_FILE && !node.filespec().empty()) return std::string(node.filespec());
+  return automaticSourceFileName(db, node);
+}
+
 namespace {
 
 int chooseSourceFileName(GeneratorContext& ctx, std::string& name) {
@@ -88,12 +93,16 @@ int createOutputFile(GeneratorContext& ctx, OutputFile& file, const std::string&
   const std::string directory = ctx.options.outputDirectory.empty() ? "." : ctx.options.outputDirectory;
   if (ctx.options.confineToOutputDirectory && !staysInsideDirectory(directory, name))
     return ctx.fail(msg::nameLeadsOutside(ctx.firstNode.index(), name, directory), ctx.firstNode);
-  return file.create(ctx.filePath(name)) ? 0 : ctx.fail(msg::kCannotOpenOutput);
+  const std::string path = ctx.filePath(name);
+  if (!file.create(path, ctx.options.writeNothing)) return ctx.fail(msg::kCannotOpenOutput);
+  if (ctx.options.report) ctx.options.report->outputs.push_back(path);
+  return 0;
 }
 
 int createOutputFiles(GeneratorContext& ctx) {
   std::string name;
   if (chooseSourceFileName(ctx, name) == kFailed) return kFailed;
+  ctx.sourceName = name;
   if (createOutputFile(ctx, ctx.source, name) == kFailed) return kFailed;
   if ((ctx.db.sourceFileOptions() & 0x03) && createOutputFile(ctx, ctx.header, headerFileName(name)) == kFailed)
     return kFailed;

@@ -210,6 +210,30 @@ inline constexpr std::string_view kDataWithoutName =
     "A data element has not been given a name. TALVEX is aborting code generation, and has highlighted the "
     "element.";
 
+// A call of a clone whose master gets no section in this run: the file of the master's
+// definition, named; public masters may be defined in another file.
+inline std::string cloneMasterNotGenerated(uint32_t clone, uint32_t master, std::string_view name, bool isPublic,
+                                           const std::string& thisFile, const std::string& masterFile) {
+  const std::string head = "The clone (element " + std::to_string(clone) + ") calls \"" + std::string(name) +
+                           "\", whose master (element " + std::to_string(master) +
+                           ") this run does not generate: no synchronous input wire of these threads reaches it.\n";
+  if (isPublic)
+    return "WARNING: " + head + "Its definition must come from " + masterFile +
+           ", the file generated for element " + std::to_string(master) +
+           ": link that file with this one and declare the function before its calls (in the prelude, for "
+           "example), or highlight element " + std::to_string(master) + " in this run too. Code generation continues.";
+  return "ERROR: " + head + "The master is not public, so its definition must come from this file, " + thisFile +
+         ": highlight element " + std::to_string(master) + " in this run too, or make it public and link " +
+         masterFile + ", the file generated for it.\nTALVEX has aborted code generation and has highlighted the clone.";
+}
+// A data element naming a table entry the settings leave empty.
+inline std::string emptyTableEntry(std::string_view label, uint32_t element, const std::string& entry) {
+  return "The data element \"" + std::string(label) + "\" (element " + std::to_string(element) + ") uses " + entry +
+         " of the diagram's settings, which is empty (Control/Configuration.../\"Language and editor...\"). "
+         "Choose another entry in the element's dialog, or give the entry a name.\n"
+         "TALVEX has aborted code generation and has highlighted the element.";
+}
+
 // Thread collection.
 inline constexpr std::string_view kIsrNotFirst =
     "An ISR-function (interrupt service routine) node can only be the first node in a sub-diagram (i.e. the "

@@ -69,6 +69,7 @@ int insertTextFileIcon(GeneratorContext& ctx, Record node) {
           ctx.warn(msg::kTextFileMissing, icon);
         return 0;
       }
+      if (ctx.options.report) ctx.options.report->inputs.push_back(path);
       const std::vector<uint8_t>& bytes = contents.value();
       ctx.source.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
       ctx.source.write("\r\n\r\n");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -32,14 +33,15 @@ class WireIndex {
   static int64_t cellOf(int64_t v) { return v >> 3; }
   static uint64_t cellKey(int64_t cx, int64_t cy) { return (uint64_t(cx) << 32) ^ uint32_t(cy); }
 
-  // (key, record index) pairs sorted by key, then index: a lookup is a binary search and
-  // the index costs two sorts to build.
-  using Entries = std::vector<std::pair<uint64_t, uint32_t>>;
-  static void collect(const Entries& entries, uint64_t key, std::vector<uint32_t>& out);
+  // (key, record index) pairs ordered by key, then index: a lookup is a binary search. The
+  // rings never change under the index, so theirs is a sorted vector; end points move as the
+  // checks snap them, so theirs is a tree, where a move costs O(log N) however crowded.
+  using Entry = std::pair<uint64_t, uint32_t>;
+  using Entries = std::vector<Entry>;
 
   DiagramDatabase& db_;
   Entries byRing_;
-  Entries byEndCell_;
+  std::set<Entry> byEndCell_;
 };
 
 }  // namespace zuv

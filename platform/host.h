@@ -99,6 +99,9 @@ class Host {
   // extension "zuv"; nullopt when the user cancels.
   virtual std::optional<FileChoice> openFileDialog() { return std::nullopt; }
   virtual std::optional<FileChoice> saveFileDialog() { return std::nullopt; }
+  // The open dialog of Import template, which offers the templates installed with the
+  // program; the plain open dialog where a host has no such place.
+  virtual std::optional<FileChoice> templateFileDialog() { return openFileDialog(); }
 
   // Runs a modal dialog on its model until the user presses OK (and ok() closes it) or
   // Cancel. Returns true for OK.

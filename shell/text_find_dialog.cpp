@@ -39,10 +39,22 @@ void TextFindDialog::open() {
 
 bool TextFindDialog::recordHoldsWord(const uint8_t* record, std::string_view word) {
   const size_t length = word.size();
-  for (size_t p = kTextFieldsOffset; p + length + 1 < kRecordSize; ++p) {
-    if (kDelimiters[record[p - 1]] && std::memcmp(record + p, word.data(), length) == 0 &&
-        kDelimiters[record[p + length]])
-      return true;
+  if (length + 1 + kTextFieldsOffset >= kRecordSize) return false;
+  // A match at P: the byte before P and the byte at P + length are delimiters, and
+  // P + length + 1 stays inside the record.
+  const uint8_t* const end = record + kRecordSize - 1;  // one past the last byte a match may end on
+  if (length == 0) {
+    for (const uint8_t* p = record + kTextFieldsOffset; p < end; ++p)
+      if (kDelimiters[p[-1]] && kDelimiters[*p]) return true;
+    return false;
+  }
+  // Occurrences of the word found by the library's search, then tested for delimiters.
+  for (const uint8_t* p = record + kTextFieldsOffset; p + length < end;) {
+    const void* at = memmem(p, size_t(end - 1 - p), word.data(), length);
+    if (!at) return false;
+    const uint8_t* hit = static_cast<const uint8_t*>(at);
+    if (kDelimiters[hit[-1]] && kDelimiters[hit[length]]) return true;
+    p = hit + 1;
   }
   return false;
 }

@@ -7,6 +7,8 @@
 
 #include "app/qtgui/qt_surface.h"
 #include "cli/command_registry.h"
+#include "cli/console_host.h"
+#include "cli/diagram_loader.h"
 #include "cli/drawing_commands.h"
 #include "shell/main_window.h"
 #include "shell/replay_driver.h"
@@ -34,8 +36,18 @@ zuv::cli::CommandRegistration reg{"replay", [](CLI::App& app, int* exitCode) {
     zuv::FileResult<std::string> text = zuv::readReplayScript(options->script);
     if (!text) {
       std::cerr << "zuv replay: " << text.error().description << '\n';
-      *exitCode = 2;
+      *exitCode = zuv::cli::kUnreadableInput;
       return;
+    }
+    // A diagram that cannot be opened is unreadable input, as in every command, rather than a
+    // replay on the start-up diagram.
+    if (options->diagram != zuv::cli::kStandardStream) {
+      zuv::DiagramDatabase probe;
+      zuv::cli::ConsoleHost host(std::cerr);
+      if (!zuv::cli::loadDiagramFile(options->diagram, probe, host, {.warnOnChecksumMismatch = false, .command = "replay"})) {
+        *exitCode = zuv::cli::kUnreadableInput;
+        return;
+      }
     }
     std::optional<std::string> output;
     if (!options->output.empty()) output = options->output;

@@ -65,8 +65,9 @@ TEST_F(GenerateCommand, WritesTheFileAsTheEditorDoesAndLeavesTheDiagramAlone) {
 TEST_F(GenerateCommand, RefusesNumbersThatAreNotElements) {
   for (const char* number : {"8", "10", "99", "x", "-1"}) {
     const CommandResult run = generate(scratch.path(""), std::string("pump.zuv 3 ") + number);
-    EXPECT_EQ(run.exitCode, 1) << number;
-    EXPECT_EQ(run.errors, "Invalid or out-of-range element number.\n") << number;
+    EXPECT_EQ(run.exitCode, 64) << number;
+    EXPECT_EQ(run.errors, "zuv generate: NODE " + std::string(number) + ": Invalid or out-of-range element number.\n")
+        << number;
     EXPECT_FALSE(scratch.exists("S0E3.C")) << number;
   }
 }
@@ -190,12 +191,12 @@ TEST_F(GenerateCommand, RefusesFilesItCannotUse) {
   struct Case {
     const char* file;
     const char* errorStart;
-  } cases[] = {{"missing.zuv", "[PROGRAM OR USER ERROR] E001:"},
-               {"short.zuv", "[PROGRAM OR USER ERROR] E005: The file you have tried to open is damaged"},
-               {"newer.zuv", "[PROGRAM OR USER ERROR] E004:"}};
+  } cases[] = {{"missing.zuv", "zuv generate: missing.zuv: E001:"},
+               {"short.zuv", "zuv generate: short.zuv: E005: The file you have tried to open is damaged"},
+               {"newer.zuv", "zuv generate: newer.zuv: E004:"}};
   for (const Case& c : cases) {
     const CommandResult run = generate(scratch.path(""), std::string(c.file) + " 3");
-    EXPECT_EQ(run.exitCode, 1) << c.file;
+    EXPECT_EQ(run.exitCode, 2) << c.file;
     EXPECT_EQ(run.errors.rfind(c.errorStart, 0), 0u) << run.errors;
   }
 }

@@ -2,6 +2,9 @@
 // and the editor state each leaves behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "config/dialog_steps.h"
 #include "config/fixture_records.h"
 #include "shell/configuration_commands.h"
@@ -252,6 +255,38 @@ TEST(TextFind, WordEndsAreExactlyTheDelimiters) {
   };
   for (char c : delimiters) EXPECT_TRUE(holds(c)) << "character " << int(c);
   for (char c : wordCharacters) EXPECT_FALSE(holds(c)) << "character " << int(static_cast<unsigned char>(c));
+}
+
+// The search against the plain position-by-position reading of the rule, on random records
+// drawn from a few letters and delimiters (so words, near-misses and record ends all occur).
+TEST(TextFind, AgreesWithTheRuleOnRandomRecords) {
+  auto holdsByRule = [](const uint8_t* record, std::string_view word) {
+    const std::string_view d("\0\t\n\r !#$%&()*+,-./:;<=>\\^{|}~", 29);
+    auto delimiter = [&](uint8_t c) { return d.find(char(c)) != std::string_view::npos; };
+    for (size_t p = 132; p + word.size() + 1 < kRecordSize; ++p)
+      if (delimiter(record[p - 1]) && std::memcmp(record + p, word.data(), word.size()) == 0 &&
+          delimiter(record[p + word.size()]))
+        return true;
+    return false;
+  };
+  const std::string alphabet = std::string("ab_ ;", 5) + std::string(1, '\0');
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<uint8_t> image(kRecordSize);
+    const bool sparse = round % 3 == 0;  // mostly NULs, the common case
+    for (auto& b : image) b = uint8_t(sparse && next() % 8 ? 0 : alphabet[next() % alphabet.size()]);
+    std::string word;
+    for (size_t n = next() % 4; n > 0; --n) word += "ab_"[next() % 3];
+    if (round % 50 == 0) {  // as long as a match can be, or a byte or two longer
+      word = std::string(kRecordSize - 134 + next() % 3, 'a');
+      image[131] = ' ';
+      std::fill(image.begin() + 132, image.begin() + std::min<size_t>(kRecordSize, 132 + word.size()), uint8_t('a'));
+      if (132 + word.size() < kRecordSize) image[132 + word.size()] = 0;
+    }
+    ASSERT_EQ(TextFindDialog::recordHoldsWord(image.data(), word), holdsByRule(image.data(), word))
+        << "round " << round << " word '" << word << "'";
+  }
 }
 
 }  // namespace
