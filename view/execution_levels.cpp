@@ -179,7 +179,7 @@ class FollowUpRepaints {
   static constexpr uint32_t kNowhere = UINT32_MAX;
   // The follow-up repaints of a paint visit, queue and snap at most this many times as many
   // elements as they may visit.
-  static constexpr uint64_t kWorkPerElement = 64;
+  static constexpr uint64_t kWorkPerElement = 16;
 
   void count(uint64_t steps = 1) {
     work_ += steps;
