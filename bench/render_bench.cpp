@@ -209,14 +209,12 @@ void BM_CopiesOfOneWireOpenAndSettle(benchmark::State& state) {
   timeOpenAndSettle(state, c);
   state.counters["records"] = double(c.editor.db.recordCount());
 }
-BENCHMARK(BM_CopiesOfOneWireOpenAndSettle)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Arg(65535)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
+// Diagrams of 1,000 to 65,535 records, timed as the window sees them.
+void copiesOfOneWireSizes(benchmark::internal::Benchmark* b) {
+  for (int64_t records : {1000, 2000, 4000, 65535}) b->Arg(records);
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+}
+BENCHMARK(BM_CopiesOfOneWireOpenAndSettle)->Apply(copiesOfOneWireSizes);
 
 // The same with a condition that owns itself: the levels never rest, and every full repaint
 // runs the follow-up repaints up to their bound and asks for another. One such repaint.
@@ -226,13 +224,6 @@ void BM_CopiesOfOneWireFromASelfOwnedConditionRepaint(benchmark::State& state) {
   for (auto _ : state) c.repaint();
   state.counters["records"] = double(c.editor.db.recordCount());
 }
-BENCHMARK(BM_CopiesOfOneWireFromASelfOwnedConditionRepaint)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Arg(65535)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
+BENCHMARK(BM_CopiesOfOneWireFromASelfOwnedConditionRepaint)->Apply(copiesOfOneWireSizes);
 
 }  // namespace
