@@ -120,14 +120,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::vector<Record> elements;
   Record first;
-  unsigned icons = 0;
   editor.db.forEachInUse([&](Record r) {
     elements.push_back(r);
-    if (r.elementType() == ET_TEXTFILE_ICON && (pick & 0x40)) r.setFilespec(kNames[(pick + icons++) % 8]);
     if (r.elementType() != ET_NODE) return;
     if (!first) first = r;
     if (r.markFlags() & 0x80) editor.highlights.add(r);
   });
+  // Often the text-file icons (and, failing any, one element made into one) insert a file
+  // named to lead out, and belong to the first node, which generation writes.
+  unsigned icons = 0;
+  const auto leadOut = [&](Record icon) {
+    icon.setFilespec(kNames[(pick + icons++) % 8]);
+    icon.setMarkFlags(uint8_t((icon.markFlags() & ~0x70) | 0x20));
+    if (first && (pick & 0x10)) icon.setOwnerLink(first.link());
+  };
+  if (pick & 0x40) {
+    for (Record r : elements)
+      if (r.elementType() == ET_TEXTFILE_ICON) leadOut(r);
+    if (icons == 0 && elements.size() > 1 && elements.back() != first) {
+      elements.back().setElementType(ET_TEXTFILE_ICON);
+      leadOut(elements.back());
+    }
+  }
   if (first) {
     if (editor.highlights.entries.empty()) editor.edit.selectedElement = first;
     GenerateOptions options;
