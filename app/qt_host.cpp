@@ -6,12 +6,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDesktopServices>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -21,6 +24,8 @@
 #include <QSettings>
 #include <QUrl>
 #include <QWindow>
+#include <algorithm>
+#include <iterator>
 
 #include "app/canvas_widget.h"
 #include "app/diagram_file_dialog.h"
@@ -30,9 +35,14 @@
 #include "app/picture_export.h"
 #include "app/printer_page.h"
 #include "app/qtgui/windows1252.h"
-#include "platform/installed_files.h"
+#include "app/translations.h"
+#include "editing/element_clipboard.h"
 #include "platform/dialog_model.h"
+#include "platform/installed_files.h"
+#include "session/editor.h"
+#include "shell/main_window.h"
 #include "view/view_ops.h"
+#include "view/view_transform.h"
 
 namespace zuv {
 namespace {
@@ -45,15 +55,6 @@ QMessageBox::Icon qtIcon(MessageIcon icon) {
     case MessageIcon::None: break;
   }
   return QMessageBox::NoIcon;
-}
-
-// Where the extension of the chosen name begins (after the last dot of its last
-// component), 0 when it has none.
-size_t extensionOffset(const std::string& path) {
-  const size_t dot = path.rfind('.');
-  const size_t slash = path.rfind('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return 0;
-  return dot + 1;
 }
 
 // The paper of the user's locale.
@@ -74,8 +75,8 @@ QtHost::QtHost(EditorWindow& window) : window_(window) {
 MessageResult QtHost::messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
                                  MessageButtons buttons) {
   // Line breaks come as CR LF, and as LF CR in a few texts.
-  MessageBoxRequest request{fromWindows1252(text).replace("\r\n", "\n").replace("\n\r", "\n"),
-                            fromWindows1252(caption), icon, buttons};
+  MessageBoxRequest request{shownText(text).replace("\r\n", "\n").replace("\n\r", "\n"), shownText(caption), icon,
+                            buttons};
   if (messageBoxStandIn) return messageBoxStandIn(request);
   // Owned by the dialog that is open (modal, or the active one without owner), else by the
   // main window while it is on the screen.
@@ -84,22 +85,53 @@ MessageResult QtHost::messageBox(std::string_view text, std::string_view caption
   if (!owner && window_.isVisible()) owner = &window_;
   if (buttons == MessageButtons::RunAlwaysCancel || buttons == MessageButtons::ReadAlwaysCancel)
     return trustQuestion(request, buttons == MessageButtons::RunAlwaysCancel ? "Run" : "Read", owner);
-  QMessageBox::StandardButton yes = QMessageBox::Ok, no = QMessageBox::Ok;
-  if (buttons == MessageButtons::YesNo) yes = QMessageBox::Yes, no = QMessageBox::No;
-  if (buttons == MessageButtons::OkCancel) no = QMessageBox::Cancel;
   // A box without caption is titled like the main window, not after the program file.
-  const QString title = request.caption.isEmpty() ? window_.windowTitle() : request.caption;
-  QMessageBox box(qtIcon(icon), title, request.text, yes | no, owner);
-  box.setDefaultButton(yes);
-  box.setEscapeButton(no);
-  const int answer = box.exec();
+  const QString title = request.caption.isEmpty() ? QString::fromLatin1(kWindowCaption) : request.caption;
+  QMessageBox box(qtIcon(icon), title, request.text, QMessageBox::NoButton, owner);
+  // The buttons in order, the first the default; Escape and the close button choose the
+  // one that does nothing.
+  std::vector<std::pair<QAbstractButton*, MessageResult>> choices;
+  auto add = [&](QMessageBox::StandardButton standard, MessageResult result) {
+    choices.emplace_back(box.addButton(standard), result);
+  };
+  auto addNamed = [&](const char* text, QMessageBox::ButtonRole role, MessageResult result) {
+    choices.emplace_back(box.addButton(QString::fromLatin1(text), role), result);
+  };
   switch (buttons) {
-    case MessageButtons::Ok: return MessageResult::Ok;
-    case MessageButtons::YesNo: return answer == QMessageBox::Yes ? MessageResult::Yes : MessageResult::No;
-    case MessageButtons::OkCancel: return answer == QMessageBox::Ok ? MessageResult::Ok : MessageResult::Cancel;
-    default: break;
+    case MessageButtons::Ok: add(QMessageBox::Ok, MessageResult::Ok); break;
+    case MessageButtons::YesNo:
+      add(QMessageBox::Yes, MessageResult::Yes);
+      add(QMessageBox::No, MessageResult::No);
+      break;
+    case MessageButtons::OkCancel:
+      add(QMessageBox::Ok, MessageResult::Ok);
+      add(QMessageBox::Cancel, MessageResult::Cancel);
+      break;
+    case MessageButtons::YesNoCancel:
+      add(QMessageBox::Yes, MessageResult::Yes);
+      add(QMessageBox::No, MessageResult::No);
+      add(QMessageBox::Cancel, MessageResult::Cancel);
+      break;
+    case MessageButtons::RecoverDiscardLater:
+      addNamed("Recover", QMessageBox::AcceptRole, MessageResult::Recover);
+      addNamed("Discard", QMessageBox::DestructiveRole, MessageResult::Discard);
+      addNamed("Later", QMessageBox::RejectRole, MessageResult::Later);
+      break;
+    case MessageButtons::OverwriteCancel:
+      addNamed("Overwrite", QMessageBox::AcceptRole, MessageResult::Overwrite);
+      add(QMessageBox::Cancel, MessageResult::Cancel);
+      break;
+    case MessageButtons::RunAlwaysCancel:
+    case MessageButtons::ReadAlwaysCancel: break;  // asked by trustQuestion
   }
-  return MessageResult::Ok;
+  box.setDefaultButton(qobject_cast<QPushButton*>(choices.front().first));
+  const MessageResult escape = escapeAnswer(buttons);
+  for (const auto& [button, result] : choices)
+    if (result == escape) box.setEscapeButton(button);
+  box.exec();
+  for (const auto& [button, result] : choices)
+    if (box.clickedButton() == button) return result;
+  return escape;
 }
 
 // "Run" (or "Read"), "Run always for this diagram" and "Cancel", which Escape chooses and is
@@ -150,12 +182,17 @@ void QtHost::userEditorChanged(const std::string& command) {
 
 void QtHost::rememberFolder(const QString& path) { lastFolder_ = QFileInfo(path).absolutePath(); }
 
+void QtHost::showResult(std::string_view text) {
+  emit resultShown(QFile::decodeName(QByteArray(text.data(), qsizetype(text.size()))));
+}
+
+std::string QtHost::fileDialogFolder() const { return QFile::encodeName(lastFolder_).toStdString(); }
+
 std::optional<FileChoice> QtHost::fileDialog(FileDialogKind kind) {
   std::optional<QString> chosen = runFileDialog(kind);
   if (!chosen || chosen->isEmpty()) return std::nullopt;
   if (kind != FileDialogKind::Template) rememberFolder(*chosen);
-  std::string path = QFile::encodeName(*chosen).toStdString();
-  return FileChoice{path, extensionOffset(path)};
+  return fileChoiceOf(QFile::encodeName(*chosen).toStdString());
 }
 
 bool QtHost::runDialog(DialogModel& dialog) {
@@ -164,31 +201,69 @@ bool QtHost::runDialog(DialogModel& dialog) {
     return dialogStandIn(dialog);
   }
   ModelDialog qtDialog(dialog, &window_);
+  placeBesideDialogElement(qtDialog);
   return qtDialog.exec() == QDialog::Accepted;
 }
 
-bool QtHost::runModelessDialog(DialogModel& dialog) {
-  if (dialogStandIn) {
-    dialog.open();
-    return dialogStandIn(dialog);
+QRect QtHost::dialogElementOnScreen() const {
+  const Editor& editor = window_.editor();
+  const Record e = editor.edit.dialogElement;
+  if (!e || !canvas_) return {};
+  // A wire's box spans its ends and bends; any other element's is its own rectangle.
+  int32_t l = e.x(), t = e.y(), r = e.x() + e.width(), b = e.y() + e.height();
+  if (e.isWire()) {
+    const int32_t xs[] = {e.x(), e.width(), e.centerX(), e.wirePoint1X(), e.wirePoint3X()};
+    const int32_t ys[] = {e.y(), e.height(), e.centerY(), e.wirePoint1Y(), e.wirePoint3Y()};
+    l = *std::min_element(std::begin(xs), std::end(xs)), r = *std::max_element(std::begin(xs), std::end(xs));
+    t = *std::min_element(std::begin(ys), std::end(ys)), b = *std::max_element(std::begin(ys), std::end(ys));
   }
-  ModelDialog qtDialog(dialog);
-  qtDialog.setModal(false);
-  QEventLoop loop;
-  connect(&qtDialog, &QDialog::finished, &loop, &QEventLoop::quit);
-  // Beside the main window, so that it hides nothing it finds, and given the keyboard. Its
-  // frame is taken to be as thick as the main window's.
-  qtDialog.adjustSize();
+  const Point topLeft = worldToDevice(editor, l, t), bottomRight = worldToDevice(editor, r, b);
+  const QRect client = QRect(QPoint(topLeft.x, topLeft.y), QPoint(bottomRight.x, bottomRight.y)).normalized();
+  // Only the part the canvas shows counts.
+  const QRect shown = client & canvas_->rect();
+  return shown.isEmpty() ? QRect() : QRect(canvas_->mapToGlobal(shown.topLeft()), shown.size());
+}
+
+void QtHost::placeBesideDialogElement(QDialog& dialog) {
+  dialog.adjustSize();
   const QMargins frame = window_.windowHandle() ? window_.windowHandle()->frameMargins() : QMargins();
   const QScreen* screen = window_.screen();
   const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 16, 1 << 16);
-  qtDialog.move(placeBeside(window_.frameGeometry(), qtDialog.size().grownBy(frame), available));
-  modeless_ = &qtDialog;
-  qtDialog.show();
-  qtDialog.raise();
-  qtDialog.activateWindow();
-  loop.exec();
-  return qtDialog.result() == QDialog::Accepted;
+  dialog.move(placeNextTo(dialogElementOnScreen(), dialog.size().grownBy(frame), available, window_.frameGeometry()));
+}
+
+void QtHost::showModelessDialog(std::shared_ptr<DialogModel> model, std::function<void()> closed) {
+  if (dialogStandIn) {
+    model->open();
+    dialogStandIn(*model);
+    closed();
+    return;
+  }
+  // No nested event loop: the dialog's and the main window's messages are served by the
+  // main one, each message of the main window a transaction of its own.
+  auto* qtDialog = new ModelDialog(*model);
+  qtDialog->setModal(false);
+  connect(qtDialog, &QDialog::finished, this, [qtDialog, model, closed = std::move(closed)] {
+    closed();
+    qtDialog->deleteLater();
+  });
+  // Beside the main window, so that it hides nothing it finds, and given the keyboard. Its
+  // frame is taken to be as thick as the main window's.
+  qtDialog->adjustSize();
+  const QMargins frame = window_.windowHandle() ? window_.windowHandle()->frameMargins() : QMargins();
+  const QScreen* screen = window_.screen();
+  const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 16, 1 << 16);
+  qtDialog->move(placeBeside(window_.frameGeometry(), qtDialog->size().grownBy(frame), available));
+  modeless_ = qtDialog;
+  qtDialog->show();
+  qtDialog->raise();
+  qtDialog->activateWindow();
+}
+
+QtHost::~QtHost() {
+  if (!modeless_) return;
+  modeless_->blockSignals(true);
+  delete modeless_.data();
 }
 
 void QtHost::raiseModelessDialog() {
@@ -214,7 +289,12 @@ void QtHost::showPointerReadout(int32_t worldX, int32_t worldY) {
 }
 
 void QtHost::setCursorShape(CursorShape shape) {
-  if (canvas_) canvas_->setCursor(shape == CursorShape::CrossHair ? Qt::CrossCursor : Qt::ArrowCursor);
+  if (!canvas_) return;
+  switch (shape) {
+    case CursorShape::CrossHair: return canvas_->setCursor(Qt::CrossCursor);
+    case CursorShape::Forbidden: return canvas_->setCursor(Qt::ForbiddenCursor);
+    default: return canvas_->setCursor(Qt::ArrowCursor);
+  }
 }
 
 void QtHost::confineCursor(const ClientRect& rect) {
@@ -267,17 +347,68 @@ bool QtHost::runProgramAndWait(const std::vector<std::string>& argv) {
   // The window keeps painting (a frozen window looks like a hang) and says what it waits
   // for, but takes no input until the program ends.
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const QString title = window_.windowTitle();
-  window_.setWindowTitle(title + QStringLiteral(" - waiting for %1 to end").arg(process.program()));
+  window_.setWaitingFor(process.program());
   QEventLoop loop;
   connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
   if (process.state() != QProcess::NotRunning) loop.exec(QEventLoop::ExcludeUserInputEvents);
-  window_.setWindowTitle(title);
+  window_.setWaitingFor({});
   QApplication::restoreOverrideCursor();
   return true;
 }
 
 void QtHost::beep() { QApplication::beep(); }
+
+void QtHost::putElementsOnClipboard(const std::vector<uint8_t>& bytes, const ClientRect& area) {
+  auto* data = new QMimeData;
+  data->setData(QString::fromLatin1(kElementsMimeType.data(), qsizetype(kElementsMimeType.size())),
+                QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+  if (canvas_) {
+    canvas_->paintNow();
+    // The piece of the picture the elements cover, with a margin for their labels; the
+    // whole picture when none of it is in sight.
+    const QImage& picture = canvas_->picture();
+    const qreal ratio = picture.devicePixelRatio();
+    const QRect logical =
+        QRect(QPoint(area.left, area.top), QPoint(area.right, area.bottom)).adjusted(-16, -16, 48, 16);
+    const QRect device = QRectF(QPointF(logical.topLeft()) * ratio, QSizeF(logical.size()) * ratio).toAlignedRect();
+    const QRect shown = device & picture.rect();
+    data->setImageData(shown.isEmpty() ? picture : picture.copy(shown));
+  }
+  QGuiApplication::clipboard()->setMimeData(data);
+}
+
+std::vector<uint8_t> QtHost::elementsOnClipboard() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  const QString type = QString::fromLatin1(kElementsMimeType.data(), qsizetype(kElementsMimeType.size()));
+  if (!data || !data->hasFormat(type)) return {};
+  const QByteArray bytes = data->data(type);
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+QString QtHost::manualPath() {
+  const QDir bin(QCoreApplication::applicationDirPath());
+  for (const char* relative : {"../share/doc/zuv/manual.html", "../doc/manual.html"}) {
+    const QString path = bin.absoluteFilePath(QLatin1String(relative));
+    if (QFileInfo(path).isFile()) return QDir::cleanPath(path);
+  }
+  return {};
+}
+
+void QtHost::showManual() {
+  const QString path = manualPath();
+  if (path.isEmpty()) {
+    messageBox(toWindows1252(tr("The ZUV editor manual is not installed (share/doc/zuv/manual.html).")), kCaptionTalvex,
+               MessageIcon::Warning, MessageButtons::Ok);
+    return;
+  }
+  const QUrl url = QUrl::fromLocalFile(path);
+  if (openUrlStandIn) return openUrlStandIn(url);
+  if (!QDesktopServices::openUrl(url))
+    messageBox(toWindows1252(tr("No program could be started to show %1.").arg(path)), kCaptionTalvex,
+               MessageIcon::Warning, MessageButtons::Ok);
+}
+
+void QtHost::aboutToolkit() { QMessageBox::aboutQt(&window_); }
 
 bool QtHost::copyCanvasToClipboard() {
   if (!canvas_) return false;
@@ -314,8 +445,7 @@ std::optional<FileChoice> QtHost::pdfFileDialog() {
   const std::optional<QString> chosen =
       saveAsDialog(FileDialogKind::Pdf, QStringLiteral("Save page as PDF"), {QStringLiteral("PDF document (*.pdf)")});
   if (!chosen || chosen->isEmpty()) return std::nullopt;
-  std::string path = QFile::encodeName(*chosen).toStdString();
-  return FileChoice{path, extensionOffset(path)};
+  return fileChoiceOf(QFile::encodeName(*chosen).toStdString());
 }
 
 void QtHost::exportPicture(bool wholeDiagram) {

@@ -150,7 +150,9 @@ NodeDialog::NodeDialog(Editor& editor) : EditorDialog(editor) {
   constexpr const char* kFill = "Fill";
   addRadio(kNoFill, "No fill", kFillGroup, kFill);
   addRadio(kColorFill, "Color fill", kFillGroup, kFill).sameRow = true;
-  addEdit(kColor, "32-bit color (dec):", 9, kFill).width = 11;
+  DialogControl& color = addEdit(kColor, "32-bit color (dec):", 9, kFill);
+  color.width = 11;
+  color.colorValue = true;
 
   constexpr const char* kKind = "Function";
   const char* kinds[] = {"Inline code", "Normal function", "ISR function", "Library function"};

@@ -20,7 +20,8 @@ expected=(bin/zuv share/man/man1/zuv.1.gz share/mime/packages/talvex-zuv.xml
   share/bash-completion/completions/zuv share/zsh/vendor-completions/_zuv share/fish/vendor_completions.d/zuv.fish
   share/doc/zuv/LICENSE share/doc/zuv/copyright share/doc/zuv/CHANGELOG.md)
 [ "$with_talvex" = 1 ] && expected+=(bin/talvex share/man/man1/talvex.1.gz share/applications/talvex.desktop
-  share/icons/hicolor/scalable/apps/talvex.svg share/metainfo/org.example.talvex.metainfo.xml)
+  share/icons/hicolor/scalable/apps/talvex.svg share/metainfo/org.example.talvex.metainfo.xml
+  share/doc/zuv/manual.html)
 [ "$with_zuv_qt" = 1 ] && expected+=(libexec/zuv/zuv-qt)
 for f in "${expected[@]}"; do [ -f "$prefix/$f" ] || fail "$f was not installed"; done
 found=$(cd "$prefix" && find . -name zuv-qt)

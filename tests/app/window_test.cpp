@@ -1,18 +1,22 @@
 // The main window of talvex: its caption, placement and menu tree, commands sent through
 // the real menu actions, the canvas picture, a file round trip and the shut-down.
+#include <unistd.h>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QStatusBar>
 #include <QTest>
+#include <QUrl>
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
 
 #include "app/canvas_widget.h"
 #include "gui_test_support.h"
 #include "session/editor.h"
 #include "shell/command_ids.h"
+#include "shell/preferences_dialog.h"
+#include "support/diagram_builder.h"
 
 namespace zuv::test {
 namespace {
@@ -46,9 +50,11 @@ TEST_F(WindowFixture, MenuTreeHasEveryItemWithItsIdentifier) {
             "  &Open... [Ctrl+O] = 107\n  &Recent diagrams >\n  &Import template... = 500\n"
             "  Import &diagram... = 501\n  &Save [Ctrl+S] = 108\n  Save &as... [Ctrl+Shift+S] = 109\n"
             "  Se&lected elements save as... = 510 (grayed)\n  Pri&nter setup... = 254 (grayed)\n"
-            "  &Print [Ctrl+P] = 131\n  &Export... = 511\n  E&xit [Ctrl+Q] = 100\n  ---\n  &Generate code for selected node[s] = 253\n"
+            "  &Print [Ctrl+P] = 131\n  &Export... = 511\n  E&xit [Ctrl+Q] = 100\n  ---\n  &Generate code for selected "
+            "node[s] = 253\n"
             "&Edit:\n"
             "  &Undo [Ctrl+Z] = 512 (grayed)\n  &Redo [Ctrl+Shift+Z; Ctrl+Y] = 513 (grayed)\n"
+            "  ---\n  &Copy [Ctrl+C] = 516\n  &Paste [Ctrl+V] = 517\n  &Select all [Ctrl+A] = 518\n"
             "E&lements:\n"
             "  &Node = 102\n  &Condition = 251\n  &Action = 252\n  C&omment = 166\n  ---\n"
             "  &Simple variable = 110\n  &Pointer = 503\n  St&ructure = 121\n  Arra&y = 120\n  &Generic data = 119\n"
@@ -68,13 +74,32 @@ TEST_F(WindowFixture, MenuTreeHasEveryItemWithItsIdentifier) {
             "    &Project management... = 161\n    &Language and editor... = 160\n"
             "    &Generated source file... = 182\n    &Operating System... = 183 (grayed)\n"
             "    &TALVEX preferences... = 184\n"
-            "  &About... = 101\n");
+            "  &About... = 101\n"
+            "&Help:\n"
+            "  &ZUV editor manual [F1] = 514\n  &About TALVEX = 101\n  About &Qt = 515\n");
+}
+
+TEST_F(WindowFixture, HelpOpensTheManualBuiltFromTheReadme) {
+  QUrl opened;
+  window->host().openUrlStandIn = [&](const QUrl& url) { opened = url; };
+  window->activateWindow();
+  QTest::keyClick(window->canvas(), Qt::Key_F1);
+  ASSERT_TRUE(opened.isLocalFile()) << messages.size();
+  QFile manual(opened.toLocalFile());
+  ASSERT_TRUE(manual.open(QIODevice::ReadOnly));
+  const QString html = QString::fromUtf8(manual.readAll());
+  EXPECT_TRUE(html.contains("<title>ZUV editor manual</title>"));
+  EXPECT_TRUE(html.contains("talvex, the editor"));
+  EXPECT_FALSE(html.contains("Where things are"));  // developers' sections are left out
 }
 
 TEST_F(WindowFixture, CaptionPlacementIconAndStartupState) {
-  EXPECT_EQ(window->windowTitle(), "Win32 TALVEX Corvantis");
-  // Placed once the platform reports the frame.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() == QRect(5, 10, 625, 440); }, 3000));
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("untitled[*] \u2014 Win32 TALVEX Corvantis"));
+  EXPECT_FALSE(window->isWindowModified());
+  // Placed once the platform reports the frame; the status bar below the client area comes
+  // on top of the 625 x 440 frame.
+  const int statusBar = window->statusBar()->sizeHint().height();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() == QRect(5, 10, 625, 440 + statusBar); }, 3000));
   EXPECT_FALSE(window->windowIcon().isNull());
   EXPECT_EQ(window->canvas()->cursor().shape(), Qt::ArrowCursor);
   Editor& e = window->editor();
@@ -214,6 +239,13 @@ TEST_F(WindowFixture, FileRoundTripThroughTheDialogStandIns) {
   std::filesystem::create_directories(dir);
   const QString path = QString::fromStdString((dir / "roundtrip").string());
 
+  // A dialog's OK that changes the diagram: the title shows the marker until the save.
+  dialogs.push_back([](DialogModel& d) {
+    d.click(PreferencesDialog::kColorRings);
+    return d.ok() == DialogOutcome::Close;
+  });
+  window->actionFor(IDM_PREFERENCES)->trigger();
+  EXPECT_TRUE(window->isWindowModified());
   dialogs.push_back([](DialogModel& d) {
     EXPECT_EQ(d.caption(), "Project management");
     d.setText(204, "77");
@@ -222,6 +254,8 @@ TEST_F(WindowFixture, FileRoundTripThroughTheDialogStandIns) {
   files.push_back(path + ".zuv");
   window->actionFor(IDM_SAVE)->trigger();
   EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("roundtrip.zuv[*] \u2014 Win32 TALVEX Corvantis"));
+  EXPECT_FALSE(window->isWindowModified());
   Editor& e = window->editor();
   EXPECT_TRUE(e.fileOpen);
   EXPECT_FALSE(e.diagramChanged);
@@ -239,16 +273,59 @@ TEST_F(WindowFixture, FileRoundTripThroughTheDialogStandIns) {
   std::filesystem::remove_all(dir);
 }
 
-TEST_F(WindowFixture, ClosingHidesTheWindowThenAsksToSave) {
-  window->editor().diagramChanged = true;
+TEST_F(WindowFixture, ClosingAsksOverTheVisibleWindowAndCancelKeepsIt) {
+  Editor& e = window->editor();
+  e.db.setSubProjectNumber(9);
+  window->command(IDM_ZOOM_IN);  // the change is committed with the command
+  ASSERT_TRUE(e.diagramChanged);
+  const std::vector<uint8_t> before = e.db.block();
+  bool visibleWhenAsked = false;
+  auto recordAndAnswer = window->host().messageBoxStandIn;
+  window->host().messageBoxStandIn = [&](const QtHost::MessageBoxRequest& r) {
+    visibleWhenAsked = window->isVisible();
+    return recordAndAnswer(r);
+  };
+  answers = {MessageResult::Cancel};
   window->close();
-  EXPECT_FALSE(window->isVisible());
-  EXPECT_TRUE(messages.empty());  // asked only once the window has gone
-  QApplication::processEvents();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 1; }, 3000));
   EXPECT_EQ(messages, std::vector<std::string>{"The current diagram has changed. Do you want to save it?"});
-  EXPECT_TRUE(window->destroyed());
+  EXPECT_TRUE(visibleWhenAsked);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(window->destroyed());
+  EXPECT_EQ(e.db.block(), before);
+
+  window->close();  // Escape chooses Cancel too
+  ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 2; }, 3000));
+  EXPECT_FALSE(window->destroyed());
+  answers = {MessageResult::No};
+  window->close();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->destroyed(); }, 3000));
+  EXPECT_FALSE(window->isVisible());
   window->command(IDM_SELECTION_RECTANGLE);  // a destroyed window handles nothing more
   EXPECT_EQ(window->editor().edit.editMode, EM_IDLE);
+}
+
+// On a diagram of 65,500 records, "Duplicate" of 100 highlighted nodes would need more
+// records than the format holds: it is refused with the records left, the window stays
+// open and the diagram is as it was.
+TEST_F(WindowFixture, DuplicateOnANearlyFullDiagramIsRefusedAndTheWindowStays) {
+  Editor& e = window->editor();
+  DiagramBuilder build(e.db);
+  for (int i = 0; i < 100; ++i) build.node(40 * (i % 10), 40 * (i / 10));
+  build.skipTo(65499);
+  build.element(ET_COMMENT, ROW_COMMENT, 5000, 5000, 4, 4);
+  ASSERT_EQ(e.db.recordCount(), 65500);
+  for (uint32_t i = 0; i < 100; ++i) e.highlights.add(e.db.recordAt(i));
+  const std::vector<uint8_t> before = e.db.block();
+  window->command(IDM_DUPLICATE_SELECTED);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0],
+            "The diagram is too full for this: it needs 100 more element records, and a diagram holds at most "
+            "65535, so only 35 are left. The diagram has not been changed.");
+  QApplication::processEvents();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(window->destroyed());
+  EXPECT_EQ(e.db.block(), before);
 }
 
 }  // namespace

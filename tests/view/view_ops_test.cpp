@@ -91,6 +91,22 @@ TEST_F(ViewOpsTest, OnlyTheHorizontalAxisMovesWhileBothRunAndKeyUpStopsBoth) {
   EXPECT_EQ(host.paints, 2);
 }
 
+TEST_F(ViewOpsTest, ATapReleasedBeforeTheFirstTickScrollsTheFirstStep) {
+  onViewKeyDown(editor, VK_LEFT);
+  onViewKeyUp(editor, VK_LEFT);
+  EXPECT_EQ(editor.view.viewLeft, 4 - 3);
+  onViewKeyDown(editor, VK_DOWN);
+  onViewKeyUp(editor, VK_DOWN);
+  EXPECT_EQ(editor.view.viewTop, 4 + 3);
+  EXPECT_EQ(host.paints, 2);
+  // A key held through a tick has had its step: the release adds none.
+  onViewKeyDown(editor, VK_RIGHT);
+  onScrollTick(editor);
+  onViewKeyUp(editor, VK_RIGHT);
+  EXPECT_EQ(editor.view.viewLeft, 4 - 3 + 3);
+  EXPECT_EQ(host.paints, 3);
+}
+
 TEST_F(ViewOpsTest, TimerMarksTheDiagramChangedWhilePlacingOrDragging) {
   struct Case {
     int mode;
@@ -290,12 +306,13 @@ TEST_F(ViewOpsTest, DeleteKeyRules) {
   EXPECT_EQ(editor.edit.editMode, EM_IDLE);
   EXPECT_TRUE(host.invalidations.empty());
   // Idle: Ctrl+Delete removes the last placed element; plain Delete does nothing.
-  editor.edit.lastPlacedElement = a;
+  Record b = build.node(100, 0);
+  editor.edit.lastPlacedElement = b;
   host.ctrl = false;
   onViewKeyDown(editor, VK_DELETE);
   EXPECT_TRUE(editor.edit.lastPlacedElement);
   host.ctrl = true;
-  editor.edit.pendingElement = a;
+  editor.edit.pendingElement = b;
   onViewKeyDown(editor, VK_DELETE);
   EXPECT_FALSE(editor.edit.lastPlacedElement);
   EXPECT_FALSE(editor.edit.pendingElement);
