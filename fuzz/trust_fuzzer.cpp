@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "codegen/code_generator.h"
@@ -62,19 +63,37 @@ const Scratch& scratch() {
   return s;
 }
 
-// Every regular file opened for reading must lie inside the diagram's folder or the output
-// directory.
+// No byte may be read from a regular file outside the diagram's folder and the output
+// directory (opening one to look at it is no read).
 class CheckedFileSystem : public zuv::FileSystem {
  public:
   int open(const std::string& path, int flags, mode_t mode) override {
     const int fd = FileSystem::open(path, flags, mode);
     struct stat st {};
-    if (fd < 0 || (flags & O_ACCMODE) != O_RDONLY || FileSystem::fstat(fd, st) != 0 || !S_ISREG(st.st_mode)) return fd;
+    if (fd < 0 || FileSystem::fstat(fd, st) != 0 || !S_ISREG(st.st_mode)) return fd;
     const std::string real = realPath(fd);
     if (!zuv::isWithinFolder(real, scratch().diagram) && !zuv::isWithinFolder(real, scratch().out))
-      violation("read " + real + " (opened as " + path + ")");
+      outside_[fd] = real + " (opened as " + path + ")";
     return fd;
   }
+  ssize_t read(int fd, void* buffer, size_t count) override {
+    check(fd);
+    return FileSystem::read(fd, buffer, count);
+  }
+  ssize_t pread(int fd, void* buffer, size_t count, off_t offset) override {
+    check(fd);
+    return FileSystem::pread(fd, buffer, count, offset);
+  }
+  int close(int fd) override {
+    outside_.erase(fd);
+    return FileSystem::close(fd);
+  }
+
+ private:
+  void check(int fd) const {
+    if (auto it = outside_.find(fd); it != outside_.end()) violation("read " + it->second);
+  }
+  std::map<int, std::string> outside_;
 };
 
 // The user says no to every question; no program may start.
