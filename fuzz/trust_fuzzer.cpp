@@ -115,8 +115,8 @@ class RefusingHost : public zuv::test::QuietHost {
   }
 };
 
-const char* const kNames[] = {"/etc/passwd", "../outside.txt", "link.txt", "up/outside.txt", "up/diagram/inside.txt",
-                              "../diagram/inside.txt", "inside.txt", "/proc/self/environ"};
+const char* const kNames[] = {"/etc/passwd",           "../outside.txt",        "link.txt",   "up/outside.txt",
+                              "up/diagram/inside.txt", "../diagram/inside.txt", "inside.txt", "/proc/self/environ"};
 const char* const kSettings[] = {"sh -c \"touch pwned\" x", "true", "'sh' -c 'echo $HOME'", "NOTEPAD "};
 
 }  // namespace
