@@ -686,5 +686,28 @@ TEST(ExecutionLevels, CopiesOfOneWireFromAConditionSettleInLinearWork) {
   }
 }
 
+// A condition that owns itself (a damaged file) raises its own level on every repaint, and
+// the copies of a wire from it hand each new level on: the levels never rest, in one hop per
+// paint as at once. Each paint must still stop after work linear in the diagram and ask
+// for the next.
+TEST(ExecutionLevels, LevelsThatNeverRestCostLinearWorkPerPaint) {
+  RenderDiagram d;
+  d.db.setDisplayPrefs(0x01);
+  const Record b = d.node(300, 100, 1);
+  const Record cond = d.condition(b, 2, 200, 200, 1);
+  cond.setOwnerLink(cond.link());
+  for (int i = 0; i < 4000; ++i) d.wire(ET_SYNC_WIRE_2WAY, cond, {cond.centerX(), cond.centerY()}, b, ringLeft(b, 1));
+  RecordingSurface s;
+  d.editor.redraw.redrawState = REDRAW_FULL;
+  for (int paint = 0; paint < 3; ++paint) {
+    SCOPED_TRACE(paint);
+    const uint64_t before = levelPropagationWork();
+    s.clear();
+    paintDiagram(d.editor, s);
+    EXPECT_LE(levelPropagationWork() - before, 200u * d.db.recordCount());
+    EXPECT_EQ(d.editor.redraw.redrawState, REDRAW_FULL);
+  }
+}
+
 }  // namespace
 }  // namespace zuv::test
