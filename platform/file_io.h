@@ -75,6 +75,11 @@ inline constexpr uint64_t kMaxDiagramFileSize = 256u * 1024 * 1024;
 // file replaces the file, never the link.
 [[nodiscard]] FileResult<std::string> resolveSymbolicLink(const std::string& path, FileSystem& fs = systemFileSystem());
 
+// Makes a large buffer's capacity quick to fill: asks for huge pages and has `threads` threads
+// put its pages in place side by side (the system clears every fresh page, which on a virtual
+// machine can cost far more than filling it).
+void prepareLargeBuffer(std::vector<uint8_t>& buffer, int threads);
+
 // Writes every byte to an open file (in chunks, retrying interrupted writes).
 [[nodiscard]] FileStatus writeAllTo(FileSystem& fs, int fd, std::span<const uint8_t> bytes,
                                     const std::string& path = "the file");
