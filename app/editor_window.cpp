@@ -134,6 +134,9 @@ QIcon programIcon() {
 EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
   host_ = std::make_unique<QtHost>(*this);
   editor_ = std::make_unique<Editor>(*host_);
+  // What the user agreed diagrams may do, and the editor the user chose for every diagram.
+  editor_->trust = TrustStore(TrustStore::defaultPath());
+  editor_->userEditor = QSettings().value(QLatin1String(kUserEditorKey)).toString().toLocal8Bit().toStdString();
   setWindowTitle(QString::fromLatin1(kWindowCaption));
   setWindowIcon(programIcon());
   canvas_ = new CanvasWidget(*editor_, this);

@@ -1,6 +1,8 @@
 // The Host on Qt.
 #include "app/qt_host.h"
 
+#include "platform/installed_files.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
@@ -13,8 +15,11 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QSettings>
+#include <QUrl>
 #include <QWindow>
 
 #include "app/canvas_widget.h"
@@ -25,6 +30,7 @@
 #include "app/picture_export.h"
 #include "app/printer_page.h"
 #include "app/qtgui/windows1252.h"
+#include "platform/installed_files.h"
 #include "platform/dialog_model.h"
 #include "view/view_ops.h"
 
@@ -76,6 +82,8 @@ MessageResult QtHost::messageBox(std::string_view text, std::string_view caption
   QWidget* owner = QApplication::activeModalWidget();
   if (!owner) owner = QApplication::activeWindow();
   if (!owner && window_.isVisible()) owner = &window_;
+  if (buttons == MessageButtons::RunAlwaysCancel || buttons == MessageButtons::ReadAlwaysCancel)
+    return trustQuestion(request, buttons == MessageButtons::RunAlwaysCancel ? "Run" : "Read", owner);
   QMessageBox::StandardButton yes = QMessageBox::Ok, no = QMessageBox::Ok;
   if (buttons == MessageButtons::YesNo) yes = QMessageBox::Yes, no = QMessageBox::No;
   if (buttons == MessageButtons::OkCancel) no = QMessageBox::Cancel;
@@ -89,8 +97,24 @@ MessageResult QtHost::messageBox(std::string_view text, std::string_view caption
     case MessageButtons::Ok: return MessageResult::Ok;
     case MessageButtons::YesNo: return answer == QMessageBox::Yes ? MessageResult::Yes : MessageResult::No;
     case MessageButtons::OkCancel: return answer == QMessageBox::Ok ? MessageResult::Ok : MessageResult::Cancel;
+    default: break;
   }
   return MessageResult::Ok;
+}
+
+// "Run" (or "Read"), "Run always for this diagram" and "Cancel", which Escape chooses and is
+// the default: a question about what a diagram may do is refused unless the user agrees.
+MessageResult QtHost::trustQuestion(const MessageBoxRequest& request, const QString& verb, QWidget* owner) {
+  QMessageBox box(QMessageBox::Question, request.caption, request.text, QMessageBox::NoButton, owner);
+  QPushButton* once = box.addButton(verb, QMessageBox::AcceptRole);
+  QPushButton* always = box.addButton(verb + QStringLiteral(" always for this diagram"), QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(cancel);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == once) return MessageResult::Yes;
+  if (box.clickedButton() == always) return MessageResult::Always;
+  return MessageResult::Cancel;
 }
 
 std::optional<QString> QtHost::runFileDialog(FileDialogKind kind) {
@@ -101,8 +125,17 @@ std::optional<QString> QtHost::runFileDialog(FileDialogKind kind) {
   }
   if (fileDialogStandIn) return fileDialogStandIn(kind);
   // Without an owner window, each time from fresh settings, in the folder last used.
+  // Import template starts among the installed templates, the diagram's folder a click away.
+  const QString templates = QString::fromStdString(templateDirectory());
+  const bool offerTemplates = kind == FileDialogKind::Template && QFileInfo(templates).isDir();
   DiagramFileDialog dialog(kind == FileDialogKind::Save ? DiagramFileDialog::Kind::Save : DiagramFileDialog::Kind::Open,
-                           lastFolder_);
+                           offerTemplates ? templates : lastFolder_);
+  if (offerTemplates) {
+    QList<QUrl> places = dialog.sidebarUrls();
+    places.prepend(QUrl::fromLocalFile(templates));
+    if (!lastFolder_.isEmpty()) places.prepend(QUrl::fromLocalFile(lastFolder_));
+    dialog.setSidebarUrls(places);
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front();
 }
@@ -111,12 +144,16 @@ void QtHost::diagramFileUsed(const std::string& path) {
   emit diagramUsed(QFile::decodeName(QByteArray::fromStdString(path)));
 }
 
+void QtHost::userEditorChanged(const std::string& command) {
+  QSettings().setValue(QLatin1String(kUserEditorKey), QString::fromLocal8Bit(command));
+}
+
 void QtHost::rememberFolder(const QString& path) { lastFolder_ = QFileInfo(path).absolutePath(); }
 
 std::optional<FileChoice> QtHost::fileDialog(FileDialogKind kind) {
   std::optional<QString> chosen = runFileDialog(kind);
   if (!chosen || chosen->isEmpty()) return std::nullopt;
-  rememberFolder(*chosen);
+  if (kind != FileDialogKind::Template) rememberFolder(*chosen);
   std::string path = QFile::encodeName(*chosen).toStdString();
   return FileChoice{path, extensionOffset(path)};
 }

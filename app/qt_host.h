@@ -16,6 +16,9 @@
 
 namespace zuv {
 
+// The settings key (talvex.conf) of the user's "External editor for every diagram".
+inline constexpr char kUserEditorKey[] = "externalEditor";
+
 class CanvasWidget;
 class EditorWindow;
 
@@ -31,6 +34,7 @@ class QtHost : public QObject, public Host {
                            MessageButtons buttons) override;
   std::optional<FileChoice> openFileDialog() override { return fileDialog(FileDialogKind::Open); }
   std::optional<FileChoice> saveFileDialog() override { return fileDialog(FileDialogKind::Save); }
+  std::optional<FileChoice> templateFileDialog() override { return fileDialog(FileDialogKind::Template); }
   bool runDialog(DialogModel& dialog) override;
   // A dialog without owner: the main window stays usable until the dialog closes.
   bool runModelessDialog(DialogModel& dialog) override;
@@ -59,6 +63,7 @@ class QtHost : public QObject, public Host {
   uint32_t tickCount() const override { return static_cast<uint32_t>(clock_.elapsed()); }
   bool copyCanvasToClipboard() override;
   void diagramFileUsed(const std::string& path) override;
+  void userEditorChanged(const std::string& command) override;
   PrinterInfo defaultPrinter() const override;
   bool hasPrinter() const override;
   std::unique_ptr<PrintedPage> startPrinting(std::string_view documentName, const std::string& pdfFile) override;
@@ -71,7 +76,7 @@ class QtHost : public QObject, public Host {
 
   // Stand-ins for tests and for the start-up file; each answers instead of the real box or
   // dialog while it is set.
-  enum class FileDialogKind { Open, Save, Pdf, Export };
+  enum class FileDialogKind { Open, Save, Pdf, Export, Template };
   struct MessageBoxRequest {
     QString text, caption;
     MessageIcon icon;
@@ -95,6 +100,7 @@ class QtHost : public QObject, public Host {
   void diagramUsed(const QString& path);
 
  private:
+  MessageResult trustQuestion(const MessageBoxRequest& request, const QString& verb, QWidget* owner);
   std::optional<FileChoice> fileDialog(FileDialogKind kind);
   std::optional<QString> runFileDialog(FileDialogKind kind);
   // A save dialog for a file of one of the filters (the first is the default); the

@@ -12,11 +12,11 @@
 
 #include "app/editor_window.h"
 #include "files/open_save.h"
+#include "platform/version.h"
 
 namespace zuv {
 namespace {
 
-constexpr char kVersion[] = "talvex 0.1.0";
 constexpr char kUsage[] =
     "Usage: talvex [FILE.zuv]\n"
     "The ZUV diagram editor. With FILE.zuv, the editor opens that diagram at start-up as\n"
@@ -25,7 +25,13 @@ constexpr char kUsage[] =
     "\n"
     "Options:\n"
     "  -h, --help     show this help and exit\n"
-    "  --version      show the version and exit\n";
+    "  --version      show the version and exit\n"
+    "\n"
+    "Exit status:\n"
+    "  0   the editor ended (a diagram that cannot be opened is reported in the window)\n"
+    "  64  usage error: unknown option, more than one file\n";
+// A usage error, as zuv reports it (EX_USAGE).
+constexpr int kUsageError = 64;
 
 // Memory running out in any event handler (a paint, a key, a timer) ends that handler with
 // a message instead of the program; the diagram stays as the handler left it.
@@ -55,16 +61,16 @@ int runTalvex(int argc, char** argv) {
       return 0;
     }
     if (!std::strcmp(a, "--version")) {
-      std::puts(kVersion);
+      std::printf("talvex %.*s\n", int(kVersion.size()), kVersion.data());
       return 0;
     }
     if (a[0] == '-' && a[1] != '\0') {
       std::fprintf(stderr, "talvex: unknown option %s\n%s", a, kUsage);
-      return 2;
+      return kUsageError;
     }
     if (!file.empty()) {
       std::fprintf(stderr, "talvex: only one diagram file can be opened\n%s", kUsage);
-      return 2;
+      return kUsageError;
     }
     file = a;
   }

@@ -50,16 +50,24 @@ std::vector<LintViolation> lintDiagram(DiagramDatabase& db) {
   // owner's count as it was before that child was placed, in record order.
   std::vector<uint8_t> dataChildren(db.recordCount());
   db.forEachInUse([&](Record r) {
-    if (Record owner = db.resolveLink(r.ownerLink()); owner && owner.isInUse()) {
+    const Record owner = db.resolveLink(r.ownerLink());
+    if (!owner) {
+      if (std::string_view refusal = ownershipRefusal(db, r, owner); !refusal.empty())
+        found.push_back({r.index(), kFreePlacementRule, std::string(refusal)});
+    } else if (owner.isInUse()) {
       uint8_t& seen = dataChildren[owner.index()];
       const uint8_t stored = owner.childDataCount();
       owner.setChildDataCount(seen);
       const std::string_view refusal = ownershipRefusal(db, r, owner);
       owner.setChildDataCount(stored);
-      if (!refusal.empty()) found.push_back({r.index(), std::string(refusal)});
+      if (!refusal.empty()) found.push_back({r.index(), kOwnershipRule, std::string(refusal)});
       if (countsAsDataChild(r, owner) && seen < 255) ++seen;
     }
-    if (r.isWire() && !checkWireSyntax(editor, r, index)) found.push_back({r.index(), host.take()});
+    if (!r.isWire()) return;
+    if (std::string_view refusal = releaseRefusal(r, db.resolveLink(r.targetLink())); !refusal.empty())
+      found.push_back({r.index(), kWireDestinationRule, std::string(refusal)});
+    else if (!checkWireSyntax(editor, r, index))
+      found.push_back({r.index(), kWireSyntaxRule, host.take()});
   });
   return found;
 }

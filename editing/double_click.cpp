@@ -14,6 +14,7 @@
 #include "files/child_diagram.h"
 #include "files/open_save.h"
 #include "platform/command_line.h"
+#include "session/diagram_trust.h"
 #include "session/editor.h"
 #include "view/paint_driver.h"
 #include "view/view_transform.h"
@@ -153,22 +154,19 @@ void startProgram(Editor& e, const std::vector<std::string>& argv) {
     warn(e, "TALVEX could not start the program \"" + argv.front() + "\". Check the command and its path.");
 }
 
-// The editor setting's words with the file name as one more argument, whatever it holds.
+// The editor command's words with the file name as one more argument, whatever it holds.
 void openInEditor(Editor& e, const std::string& fileName) {
-  const std::string setting(e.db.editorFilename());
-  std::optional<std::vector<std::string>> argv = splitCommandLine(setting);
-  if (!argv) return warn(e, "The external editor command \"" + setting + "\" has a quote that is not closed.");
-  if (argv->empty()) return warn(e, kNoExternalEditor);
-  argv->push_back(fileName);
-  startProgram(e, *argv);
+  if (std::optional<std::vector<std::string>> argv = externalEditorCommand(e, fileName)) startProgram(e, *argv);
 }
 
+// The element's Filespec as a command line: a program the diagram names, so it runs only
+// once the user agreed for this diagram.
 void runCommand(Editor& e, Record element) {
   const std::string commandLine(element.filespec());
   std::optional<std::vector<std::string>> argv = splitCommandLine(commandLine);
   if (!argv) return warn(e, "The command line \"" + commandLine + "\" has a quote that is not closed.");
   if (argv->empty()) return warn(e, "The command line of this element is empty: enter it as its Filespec.");
-  startProgram(e, *argv);
+  if (mayRunProgram(e, commandLine, *argv)) startProgram(e, *argv);
 }
 
 // True when the child diagram replaced this one (the element is gone with it).

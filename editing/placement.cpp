@@ -236,8 +236,8 @@ int64_t clampWithin100(int64_t value, int64_t centre) {
 
 // The release of a new wire over element E: its destination, then the syntax check.
 void releaseWire(Editor& editor, Record p, Record e) {
-  if (!isNode(e)) {
-    refuse(editor, p, kWireDestinationMessage);
+  if (std::string_view refusal = releaseRefusal(p, e); !refusal.empty()) {
+    refuse(editor, p, refusal);
     return;
   }
   p.setTargetLink(e.link());
@@ -271,6 +271,12 @@ std::string_view ownershipRefusal(const DiagramDatabase& db, Record p, Record o)
   return dataOwnerRefusal(p, o);
 }
 
+std::string_view releaseRefusal(Record p, Record e) {
+  if (!p.isWire()) return {};
+  if (!e) return kWireEndsMessage;
+  return isNode(e) ? std::string_view{} : kWireDestinationMessage;
+}
+
 void placeNewElement(Editor& editor) {
   EditorState& edit = editor.edit;
   const Record p = edit.pendingElement;
@@ -295,7 +301,7 @@ void releaseNewElement(Editor& editor) {
     const Record e = elementAtPoint(editor, edit.pointerX, edit.pointerY);
     if (!e) {
       if (p.isWire()) {
-        refuse(editor, p, kWireEndsMessage);
+        refuse(editor, p, releaseRefusal(p, e));
         return;
       }
     } else {

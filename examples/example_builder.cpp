@@ -42,6 +42,11 @@ ExampleBuilder::ExampleBuilder(Editor& editor) : editor_(editor) {
   editor_.db.setProjectNumber(1);
 }
 
+ExampleBuilder::ExampleBuilder(Editor& editor, std::vector<uint8_t> templateImage) : editor_(editor) {
+  editor_.db.replaceBlock(std::move(templateImage));
+  editor_.db.setProjectNumber(1);
+}
+
 DiagramDatabase& ExampleBuilder::db() { return editor_.db; }
 
 Record ExampleBuilder::take() {

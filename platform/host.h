@@ -17,8 +17,10 @@ class DialogModel;
 class Surface;
 
 enum class MessageIcon { None, Warning, Question, Information };
-enum class MessageButtons { Ok, YesNo, OkCancel };
-enum class MessageResult { Ok, Yes, No, Cancel };
+// RunAlwaysCancel: "Run" (Yes), "Run always for this diagram" (Always), "Cancel";
+// ReadAlwaysCancel the same with "Read".
+enum class MessageButtons { Ok, YesNo, OkCancel, RunAlwaysCancel, ReadAlwaysCancel };
+enum class MessageResult { Ok, Yes, No, Cancel, Always };
 
 // Captions used by the system's messages. An empty caption is a box with no caption
 // (the system default).
@@ -97,6 +99,9 @@ class Host {
   // extension "zuv"; nullopt when the user cancels.
   virtual std::optional<FileChoice> openFileDialog() { return std::nullopt; }
   virtual std::optional<FileChoice> saveFileDialog() { return std::nullopt; }
+  // The open dialog of Import template, which offers the templates installed with the
+  // program; the plain open dialog where a host has no such place.
+  virtual std::optional<FileChoice> templateFileDialog() { return openFileDialog(); }
 
   // Runs a modal dialog on its model until the user presses OK (and ok() closes it) or
   // Cancel. Returns true for OK.
@@ -158,6 +163,9 @@ class Host {
 
   // A diagram file was opened or saved (the window lists it under "Recent diagrams").
   virtual void diagramFileUsed(const std::string& /*path*/) {}
+  // The user's "External editor for every diagram" was set (the window keeps it in its
+  // settings).
+  virtual void userEditorChanged(const std::string& /*command*/) {}
 
   virtual PrinterInfo defaultPrinter() const { return {}; }
   // A default printer is installed.

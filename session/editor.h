@@ -7,6 +7,7 @@
 #include "database/diagram_database.h"
 #include "platform/file_system.h"
 #include "platform/host.h"
+#include "session/diagram_trust.h"
 #include "session/editor_state.h"
 #include "session/element_dialog.h"
 #include "session/undo_history.h"
@@ -42,6 +43,13 @@ struct Editor {
   bool textFindOpen = false;
   // The file layer the file commands go through (tests inject failures here).
   FileSystem* fileSystem = &systemFileSystem();
+  // What the user agreed the diagrams may do (run programs, read outside their folder);
+  // trustEverything answers every such question yes (zuv replay --trust).
+  TrustStore trust;
+  bool trustEverything = false;
+  // The user's own "External editor for every diagram": when set, it runs in place of the
+  // diagram's editor setting, without a question.
+  std::string userEditor;
   // Opens an element's property dialog (installed by the shell; none: no dialogs).
   ElementDialogOpener openElementDialog = nullptr;
 

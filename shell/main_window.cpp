@@ -18,6 +18,7 @@
 #include "files/import.h"
 #include "files/open_save.h"
 #include "files/project_dialog.h"
+#include "platform/version.h"
 #include "session/editor.h"
 #include "shell/command_ids.h"
 #include "shell/configuration_commands.h"
@@ -41,10 +42,10 @@ constexpr std::string_view kHighlightFirst =
 constexpr std::string_view kSelectActionFirst =
     "An Action element must be selected (highlighted) before you toggle it's double-action (exit) feature.";
 constexpr std::string_view kAboutCaption = "About TALVEX";
-constexpr std::string_view kAboutText =
-    "TALVEX: the ZUV diagram editor and C code generator, version 0.1.0.\r\n"
-    "Diagrams, settings and generated code:\r\n"
-    "https://talvex.example.org";
+std::string aboutText() {
+  return "TALVEX: the ZUV diagram editor and C code generator, version " + std::string(kVersion) +
+         ".\r\nDiagrams, settings and generated code:\r\n" + std::string(kHomepage);
+}
 
 void savedDiagram(Editor& e) {
   e.diagramChanged = false;
@@ -114,7 +115,7 @@ void toggleActionExit(Editor& e) {
 }
 
 void projectManagement(Editor& e) { showProjectManagement(e); }
-void about(Editor& e) { e.host.messageBox(kAboutText, kAboutCaption, MessageIcon::Information); }
+void about(Editor& e) { e.host.messageBox(aboutText(), kAboutCaption, MessageIcon::Information); }
 void nothing(Editor&) {}
 
 struct CommandEntry {

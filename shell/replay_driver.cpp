@@ -130,7 +130,7 @@ void ReplayDriver::printOutcome() {
 }
 
 int runReplay(const std::string& diagram, std::string_view scriptText, const std::optional<std::string>& output,
-              std::ostream& out, std::ostream& err, const ReplayPainter& painter) {
+              std::ostream& out, std::ostream& err, const ReplayPainter& painter, bool trust) {
   ReplayScript script = parseReplayScript(scriptText);
   if (!script.errors.empty()) {
     for (const std::string& e : script.errors) err << "zuv replay: " << e << '\n';
@@ -138,6 +138,7 @@ int runReplay(const std::string& diagram, std::string_view scriptText, const std
   }
   ReplayDriver driver(out);
   if (painter) driver.host().painter = [&driver, &painter](bool erase) { painter(driver.editor(), erase); };
+  driver.editor().trustEverything = trust;
   driver.start(diagram);
   bool ok = driver.run(script);
   if (ok && output) ok = driver.writeDiagram(*output);

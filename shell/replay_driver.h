@@ -67,7 +67,9 @@ using ReplayPainter = std::function<void(Editor& editor, bool erase)>;
 
 // `zuv replay`: runs the script text on the diagram and writes OUT if asked. Returns the
 // exit code: 0 done, 1 an expectation failed or OUT could not be written, 2 the script has errors.
+// With `trust`, every question whether the diagram may run a program or read outside its
+// folder is answered yes without being shown (zuv replay --trust).
 int runReplay(const std::string& diagram, std::string_view scriptText, const std::optional<std::string>& output,
-              std::ostream& out, std::ostream& err, const ReplayPainter& painter = {});
+              std::ostream& out, std::ostream& err, const ReplayPainter& painter = {}, bool trust = false);
 
 }  // namespace zuv

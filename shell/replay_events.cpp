@@ -99,7 +99,7 @@ std::string parseSize(ReplayLine& line, Args& args) {
 }
 
 std::string parseAnswer(ReplayLine& line, Args& args) {
-  if (std::string e = readKeyword(line, args, std::array<std::string_view, 4>{"yes", "no", "ok", "cancel"});
+  if (std::string e = readKeyword(line, args, std::array<std::string_view, 5>{"yes", "no", "ok", "cancel", "always"});
       !e.empty())
     return e;
   return readEnd(line);
@@ -158,6 +158,7 @@ void runAnswer(ReplayDriver& d, const ReplayEvent& e) {
   d.host().queueAnswer(w == "yes" ? MessageResult::Yes
                        : w == "no" ? MessageResult::No
                        : w == "ok" ? MessageResult::Ok
+                       : w == "always" ? MessageResult::Always
                                    : MessageResult::Cancel);
 }
 
@@ -253,7 +254,7 @@ constexpr std::array kEvents = {
     ReplayEventKind{"keyup", "keyup Delete|Left|Right|Up|Down", parseKeyUp, runKeyUp, true},
     ReplayEventKind{"tick", "tick", parseNothing, runTick, true},
     ReplayEventKind{"size", "size W H", parseSize, runSize, true},
-    ReplayEventKind{"answer", "answer yes|no|ok|cancel", parseAnswer, runAnswer, false},
+    ReplayEventKind{"answer", "answer yes|no|ok|cancel|always", parseAnswer, runAnswer, false},
     ReplayEventKind{"file", "file PATH | file cancel", parseFile, runFile, false},
     ReplayEventKind{"dialog",
                     "dialog set CONTROL TEXT | check CONTROL | uncheck CONTROL | click CONTROL | ok | cancel "

@@ -14,6 +14,7 @@ std::string_view answerName(MessageResult r) {
     case MessageResult::Yes: return "yes";
     case MessageResult::No: return "no";
     case MessageResult::Cancel: return "cancel";
+    case MessageResult::Always: return "always";
   }
   return "";
 }
@@ -21,8 +22,11 @@ std::string_view answerName(MessageResult r) {
 bool fits(MessageResult answer, MessageButtons buttons) {
   switch (buttons) {
     case MessageButtons::Ok: return answer == MessageResult::Ok;
-    case MessageButtons::YesNo: return answer != MessageResult::Ok;
+    case MessageButtons::YesNo: return answer != MessageResult::Ok && answer != MessageResult::Always;
     case MessageButtons::OkCancel: return answer == MessageResult::Ok || answer == MessageResult::Cancel;
+    // The trust questions: yes runs (or reads), always also remembers, no and cancel refuse.
+    case MessageButtons::RunAlwaysCancel:
+    case MessageButtons::ReadAlwaysCancel: return answer != MessageResult::Ok;
   }
   return false;
 }
@@ -32,7 +36,9 @@ MessageResult unanswered(MessageButtons buttons) {
   switch (buttons) {
     case MessageButtons::Ok: return MessageResult::Ok;
     case MessageButtons::YesNo: return MessageResult::No;
-    case MessageButtons::OkCancel: return MessageResult::Cancel;
+    case MessageButtons::OkCancel:
+    case MessageButtons::RunAlwaysCancel:
+    case MessageButtons::ReadAlwaysCancel: return MessageResult::Cancel;
   }
   return MessageResult::No;
 }

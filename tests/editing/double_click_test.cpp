@@ -32,6 +32,10 @@ std::string at(Record r) { return std::to_string(r.centerX()) + " " + std::to_st
 
 class DoubleClick : public ::testing::Test {
  protected:
+  // The actions themselves; asking before a program the diagram names runs is tested with
+  // trust.
+  DoubleClick() { editor.trustEverything = true; }
+
   test::MouseHarness h;
   Editor& editor = h.editor();
   DiagramDatabase& db = editor.db;
