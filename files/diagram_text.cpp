@@ -358,7 +358,12 @@ class BlockReader {
     return std::nullopt;
   }
 
-  static std::string quote(std::string_view s) { return "\"" + std::string(s.substr(0, 60)) + "\""; }
+  // The start of a line as a message shows it.
+  static std::string quote(std::string_view s) {
+    std::string q(1, '"');
+    q.append(s.substr(0, 60)).push_back('"');
+    return q;
+  }
 
  private:
   struct Pending {
