@@ -331,7 +331,7 @@ class BlockReader {
       }
       const Field* field = findField(fields_, name);
       if (!field)
-        return Failure{at, "unknown field \"" + std::string(name) + "\" of " + (article_ ? "a " : "") + std::string(what_)};
+        return Failure{at, "unknown field \"" + std::string(name) + "\" of " + article() + std::string(what_)};
       Pending p{field, value, at, std::string(), false};
       if (value.empty() && field->format == Format::Text) {
         // A text listed a line a row: the quoted rows below it.
@@ -359,6 +359,11 @@ class BlockReader {
   }
 
   // The start of a line as a message shows it.
+  const char* article() const {
+    if (!article_) return "";
+    return what_.find_first_of("aeiou") == 0 ? "an " : "a ";
+  }
+
   static std::string quote(std::string_view s) {
     std::string q(1, '"');
     q.append(s.substr(0, 60)).push_back('"');
