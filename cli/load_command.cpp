@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// zuv load TEXT -o FILE: the diagram file a text of zuv text describes, written complete or
-// not at all; a text that cannot be read is refused with TEXT:LINE: and nothing is written.
+// zuv load TEXT -o FILE: the diagram file a text of zuv text describes, written as Save writes
+// (complete or not at all, the file keeping its identity); a text that cannot be read is
+// refused with TEXT:LINE: and nothing is written.
 #include <iostream>
 #include <memory>
 
@@ -24,7 +25,7 @@ int loadText(const std::string& textPath, const std::string& outPath, bool fixCh
     std::cerr << textPath << ':' << e->line << ": " << e->message << '\n';
     return kFindingsOrFailure;
   }
-  if (FileStatus st = writeWholeFile(outPath, std::get<std::vector<uint8_t>>(image)); !st) {
+  if (FileStatus st = saveWholeDiagramImage(outPath, std::get<std::vector<uint8_t>>(image)); !st) {
     std::cerr << "zuv load: " << st.error->description << '\n';
     return kFindingsOrFailure;
   }

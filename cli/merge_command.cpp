@@ -62,7 +62,7 @@ int mergeFiles(const std::string& basePath, const std::string& oursPath, const s
 
   std::vector<uint8_t> image = result.block();
   bytes::put<uint32_t>(image.data(), computeChecksum(image.data(), image.size()));
-  if (FileStatus st = writeWholeFile(oursPath, image); !st) {
+  if (FileStatus st = saveWholeDiagramImage(oursPath, image); !st) {
     std::cerr << "zuv merge: " << st.error->description << '\n';
     return kFindingsOrFailure;
   }

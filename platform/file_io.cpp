@@ -295,6 +295,14 @@ bool staysInsideDirectory(const std::string& directory, const std::string& name)
   return end == root.end() && rest != full.end();
 }
 
+FileStatus saveWholeDiagramImage(const std::string& path, std::span<const uint8_t> image, FileSystem& fs) {
+  FileResult<std::string> target = resolveSymbolicLink(path, fs);
+  struct stat st {};
+  if (target && fs.lstat(target.value(), st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) > image.size())
+    return writeWholeFile(path, image, fs);
+  return saveDiagramImage(path, image, fs);
+}
+
 InPlaceBackupNames inPlaceBackupNames(const std::string& path, const struct stat& st) {
   const char* tmp = std::getenv("TMPDIR");
   std::string dir = tmp && *tmp ? tmp : "/tmp";

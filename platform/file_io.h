@@ -119,6 +119,12 @@ bool staysInsideDirectory(const std::string& directory, const std::string& name)
 [[nodiscard]] FileStatus saveDiagramImage(const std::string& path, std::span<const uint8_t> image,
                                           FileSystem& fs = systemFileSystem());
 
+// "Save" of an image that is to be the whole file: saveDiagramImage, keeping the file's identity,
+// unless the file is longer than the image (Save would keep its tail behind it); such a file is
+// replaced whole, as writeWholeFile does.
+[[nodiscard]] FileStatus saveWholeDiagramImage(const std::string& path, std::span<const uint8_t> image,
+                                               FileSystem& fs = systemFileSystem());
+
 // Where an in-place save keeps the old contents while it writes: beside the file, and in the
 // temporary directory ($TMPDIR, else /tmp) for a directory that may not be written.
 struct InPlaceBackupNames {
