@@ -14,7 +14,9 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
+#include <QLabel>
 #include <QSettings>
+#include <QStatusBar>
 #include <QSvgRenderer>
 #include <QTimer>
 #include <QUrl>
@@ -27,12 +29,16 @@
 #include "app/frame_strip.h"
 #include "app/qt_host.h"
 #include "app/qtgui/windows1252.h"
+#include "files/autosave.h"
 #include "files/open_save.h"
 #include "session/editor.h"
+#include "session/transaction.h"
 #include "shell/command_ids.h"
 #include "shell/main_window.h"
 #include "shell/menu_keys.h"
 #include "shell/menu_layout.h"
+#include "shell/status_texts.h"
+#include "shell/undo_commands.h"
 
 static void initTalvexResources() { Q_INIT_RESOURCE(talvex); }
 
@@ -53,8 +59,9 @@ class PrivateMessageEvent : public QEvent {
 
 constexpr char kCommandProperty[] = "talvexCommand";
 
-// The settings key of the recent-diagrams list.
+// The settings keys of the recent-diagrams list and of the autosave interval in seconds.
 constexpr char kRecentKey[] = "recentDiagrams";
+constexpr char kAutosaveKey[] = "autosaveSeconds";
 
 // A menu text with its mnemonic marked for Qt ("&" before the letter; a literal "&" doubled).
 QString withMnemonic(std::string_view text, size_t at) {
@@ -143,7 +150,9 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
   setCentralWidget(canvas_);
   host_->setCanvas(canvas_);
   connect(host_.get(), &QtHost::timerTick, this, [this] {
-    if (!destroyed_) onTimer(*editor_);
+    if (destroyed_) return;
+    onTimer(*editor_);
+    if (autosave_) autosave_->tick(host_->tickCount());
   });
   buildMenus();
   connectEditMenu(*this);
@@ -152,13 +161,21 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
   setAcceptDrops(true);
   strip_ = new FrameStripWidget(menuBar());
   canvas_->setFrameStrip(strip_);
-  setGeometry(kWindowX, kWindowY, kWindowWidth, kWindowHeight);
+  buildStatusBar();
+  connect(host_.get(), &QtHost::resultShown, this, [this](const QString& text) {
+    lastResult_ = text;
+    refreshStatus();
+  });
+  canvas_->setAfterInput([this] { refreshStatus(); });
+  setGeometry(kWindowX, kWindowY, kWindowWidth, heightWithStatusBar(kWindowHeight));
   canvas_->setFocus();
   onCreate(*editor_, canvas_->width(), canvas_->height());
 }
 
 EditorWindow::~EditorWindow() {
   host_->stopTimer();
+  editor_->autosave = nullptr;
+  autosave_.reset();
   host_->setCanvas(nullptr);
   // The canvas goes before the editor it reaches: losing the focus as the window goes
   // releases its keys into the editor.
@@ -180,8 +197,35 @@ QAction* EditorWindow::actionFor(int command) const {
 }
 
 void EditorWindow::command(int id) {
-  if (!destroyed_) onCommand(*editor_, static_cast<uintptr_t>(id), 0);
+  if (destroyed_) return;
+  onCommand(*editor_, static_cast<uintptr_t>(id), 0);
+  refreshStatus();
 }
+
+void EditorWindow::buildStatusBar() {
+  modeLabel_ = new QLabel(this);
+  elementLabel_ = new QLabel(this);
+  for (QLabel* label : {modeLabel_, elementLabel_}) label->setTextFormat(Qt::PlainText);
+  modeLabel_->setMinimumWidth(1);
+  statusBar()->addWidget(modeLabel_, 1);
+  statusBar()->addPermanentWidget(elementLabel_);
+  statusBar()->setSizeGripEnabled(false);
+}
+
+// The status bar comes on top of the frame's size, so the client area keeps its own.
+int EditorWindow::heightWithStatusBar(int height) const { return height + statusBar()->sizeHint().height(); }
+
+void EditorWindow::refreshStatus() {
+  if (destroyed_ || !modeLabel_) return;
+  const std::string mode = modeText(*editor_);
+  modeLabel_->setText(mode.empty() ? lastResult_ : QString::fromLatin1(mode.c_str()));
+  modeLabel_->setToolTip(modeLabel_->text());
+  elementLabel_->setText(fromWindows1252(elementUnderPointerText(*editor_)));
+  strip_->setFileName(editor_->currentFileName);
+}
+
+QString EditorWindow::statusText() const { return modeLabel_->text(); }
+QString EditorWindow::elementUnderPointerStatus() const { return elementLabel_->text(); }
 
 void EditorWindow::openAtStartup(const QString& path) {
   // A diagram file that does not exist yet is a new diagram of that name.
@@ -191,6 +235,24 @@ void EditorWindow::openAtStartup(const QString& path) {
     return;
   }
   openThroughOpen(path);
+}
+
+void EditorWindow::startAutosave(const std::string& directory, uint32_t intervalMs) {
+  editor_->autosave = nullptr;
+  autosave_ = std::make_unique<Autosave>(*editor_, directory, intervalMs);
+  editor_->autosave = autosave_.get();
+}
+
+uint32_t EditorWindow::autosaveIntervalSetting() {
+  const int seconds = QSettings().value(QLatin1String(kAutosaveKey), 30).toInt();
+  return seconds > 0 ? uint32_t(seconds) * 1000 : 0;
+}
+
+void EditorWindow::offerRecoveryAtStartup() {
+  if (destroyed_ || !autosave_ || editor_->fileOpen) return;
+  // A recovered diagram is a step of its own, undone back to the diagram as it was opened.
+  Transaction scope(*editor_, MessageRole::Operation, "Recover");
+  autosave_->offerAtStartup();
 }
 
 void EditorWindow::openThroughOpen(const QString& path) {
@@ -287,7 +349,9 @@ void EditorWindow::postPrivateMessage(uint32_t message, uintptr_t wparam, intptr
 void EditorWindow::customEvent(QEvent* event) {
   if (event->type() != kPrivateMessageEvent) return QMainWindow::customEvent(event);
   auto* m = static_cast<PrivateMessageEvent*>(event);
-  if (!destroyed_) onPrivateMessage(*editor_, m->message, m->wparam, m->lparam);
+  if (destroyed_) return;
+  onPrivateMessage(*editor_, m->message, m->wparam, m->lparam);
+  refreshStatus();
 }
 
 void EditorWindow::destroyWindow() {
@@ -295,14 +359,14 @@ void EditorWindow::destroyWindow() {
   destroyed_ = true;
   host_->stopTimer();
   hide();
-  // The save question comes after the window has gone from the screen.
   QTimer::singleShot(0, this, [this] { onDestroy(*editor_); });
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event) {
-  // The window's Close item destroys the window like "Exit".
+  // The window's Close item is "Exit": the question about unsaved changes comes while the
+  // window is still on the screen, and Cancel keeps it open.
   event->ignore();
-  destroyWindow();
+  if (!destroyed_) QTimer::singleShot(0, this, [this] { command(IDM_EXIT); });
 }
 
 void EditorWindow::showEvent(QShowEvent* event) {
@@ -326,7 +390,7 @@ bool EditorWindow::placeByFrame() {
   const QWindow* handle = windowHandle();
   const QMargins frame = handle ? handle->frameMargins() : QMargins();
   if (frame.isNull()) return false;
-  resize(kWindowWidth - frame.left() - frame.right(), kWindowHeight - frame.top() - frame.bottom());
+  resize(kWindowWidth - frame.left() - frame.right(), heightWithStatusBar(kWindowHeight) - frame.top() - frame.bottom());
   move(kWindowX, kWindowY);
   return true;
 }

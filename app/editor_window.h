@@ -4,7 +4,9 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "shell/menu_layout.h"
@@ -12,11 +14,13 @@
 #include "view/view_wheel.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 
 namespace zuv {
 
 struct Editor;
+class Autosave;
 class CanvasWidget;
 class FrameStripWidget;
 class QtHost;
@@ -31,6 +35,10 @@ class EditorWindow : public QMainWindow {
   Editor& editor() { return *editor_; }
   QtHost& host() { return *host_; }
   CanvasWidget* canvas() { return canvas_; }
+  FrameStripWidget* frameStrip() { return strip_; }
+  // The status bar's two texts: the mode or the last result, and the element under the pointer.
+  QString statusText() const;
+  QString elementUnderPointerStatus() const;
   // The menu action that sends this command, or nullptr when no menu item sends it.
   QAction* actionFor(int command) const;
 
@@ -45,6 +53,14 @@ class EditorWindow : public QMainWindow {
   void openRecent(const QString& path);
   const RecentDiagrams& recentDiagrams() const { return recent_; }
   QMenu* recentMenu() const { return recentMenu_; }
+  // Keeps an autosave of the diagram in the directory, written after intervalMs of unsaved
+  // changes (0: none).
+  void startAutosave(const std::string& directory, uint32_t intervalMs);
+  Autosave* autosave() { return autosave_.get(); }
+  // At start-up, when no diagram file was opened: offers the autosaves left behind.
+  void offerRecoveryAtStartup();
+  // The autosave interval of the user's settings ("autosaveSeconds", 30 by default).
+  static uint32_t autosaveIntervalSetting();
   // Posts a private message to be handled when the event loop reaches it.
   void postPrivateMessage(uint32_t message, uintptr_t wparam, intptr_t lparam);
   // Takes the window off the screen, then (from the event loop) offers to save and ends.
@@ -63,6 +79,12 @@ class EditorWindow : public QMainWindow {
 
  private:
   void buildMenus();
+  void buildStatusBar();
+  // The status bar after a message: the mode (or the last command's result) and the
+  // element under the pointer.
+  void refreshStatus();
+  // The window's height with the status bar below the client area.
+  int heightWithStatusBar(int height) const;
   void addEntries(QMenu* menu, const std::vector<MenuEntry>& entries);
   // Open, its file dialog answered with the path.
   void openThroughOpen(const QString& path);
@@ -79,8 +101,12 @@ class EditorWindow : public QMainWindow {
 
   std::unique_ptr<QtHost> host_;
   std::unique_ptr<Editor> editor_;
+  std::unique_ptr<Autosave> autosave_;
   CanvasWidget* canvas_ = nullptr;
   FrameStripWidget* strip_ = nullptr;
+  QLabel* modeLabel_ = nullptr;
+  QLabel* elementLabel_ = nullptr;
+  QString lastResult_;
   QMenu* recentMenu_ = nullptr;
   RecentDiagrams recent_;
   ViewWheel wheel_;

@@ -47,15 +47,6 @@ QMessageBox::Icon qtIcon(MessageIcon icon) {
   return QMessageBox::NoIcon;
 }
 
-// Where the extension of the chosen name begins (after the last dot of its last
-// component), 0 when it has none.
-size_t extensionOffset(const std::string& path) {
-  const size_t dot = path.rfind('.');
-  const size_t slash = path.rfind('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return 0;
-  return dot + 1;
-}
-
 // The paper of the user's locale.
 PaperSize localePaper() {
   return QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? PaperSize::Letter : PaperSize::A4;
@@ -84,22 +75,53 @@ MessageResult QtHost::messageBox(std::string_view text, std::string_view caption
   if (!owner && window_.isVisible()) owner = &window_;
   if (buttons == MessageButtons::RunAlwaysCancel || buttons == MessageButtons::ReadAlwaysCancel)
     return trustQuestion(request, buttons == MessageButtons::RunAlwaysCancel ? "Run" : "Read", owner);
-  QMessageBox::StandardButton yes = QMessageBox::Ok, no = QMessageBox::Ok;
-  if (buttons == MessageButtons::YesNo) yes = QMessageBox::Yes, no = QMessageBox::No;
-  if (buttons == MessageButtons::OkCancel) no = QMessageBox::Cancel;
   // A box without caption is titled like the main window, not after the program file.
   const QString title = request.caption.isEmpty() ? window_.windowTitle() : request.caption;
-  QMessageBox box(qtIcon(icon), title, request.text, yes | no, owner);
-  box.setDefaultButton(yes);
-  box.setEscapeButton(no);
-  const int answer = box.exec();
+  QMessageBox box(qtIcon(icon), title, request.text, QMessageBox::NoButton, owner);
+  // The buttons in order, the first the default; Escape and the close button choose the
+  // one that does nothing.
+  std::vector<std::pair<QAbstractButton*, MessageResult>> choices;
+  auto add = [&](QMessageBox::StandardButton standard, MessageResult result) {
+    choices.emplace_back(box.addButton(standard), result);
+  };
+  auto addNamed = [&](const char* text, QMessageBox::ButtonRole role, MessageResult result) {
+    choices.emplace_back(box.addButton(QString::fromLatin1(text), role), result);
+  };
   switch (buttons) {
-    case MessageButtons::Ok: return MessageResult::Ok;
-    case MessageButtons::YesNo: return answer == QMessageBox::Yes ? MessageResult::Yes : MessageResult::No;
-    case MessageButtons::OkCancel: return answer == QMessageBox::Ok ? MessageResult::Ok : MessageResult::Cancel;
-    default: break;
+    case MessageButtons::Ok: add(QMessageBox::Ok, MessageResult::Ok); break;
+    case MessageButtons::YesNo:
+      add(QMessageBox::Yes, MessageResult::Yes);
+      add(QMessageBox::No, MessageResult::No);
+      break;
+    case MessageButtons::OkCancel:
+      add(QMessageBox::Ok, MessageResult::Ok);
+      add(QMessageBox::Cancel, MessageResult::Cancel);
+      break;
+    case MessageButtons::YesNoCancel:
+      add(QMessageBox::Yes, MessageResult::Yes);
+      add(QMessageBox::No, MessageResult::No);
+      add(QMessageBox::Cancel, MessageResult::Cancel);
+      break;
+    case MessageButtons::RecoverDiscardLater:
+      addNamed("Recover", QMessageBox::AcceptRole, MessageResult::Recover);
+      addNamed("Discard", QMessageBox::DestructiveRole, MessageResult::Discard);
+      addNamed("Later", QMessageBox::RejectRole, MessageResult::Later);
+      break;
+    case MessageButtons::OverwriteCancel:
+      addNamed("Overwrite", QMessageBox::AcceptRole, MessageResult::Overwrite);
+      add(QMessageBox::Cancel, MessageResult::Cancel);
+      break;
+    case MessageButtons::RunAlwaysCancel:
+    case MessageButtons::ReadAlwaysCancel: break;  // asked by trustQuestion
   }
-  return MessageResult::Ok;
+  box.setDefaultButton(qobject_cast<QPushButton*>(choices.front().first));
+  const MessageResult escape = escapeAnswer(buttons);
+  for (const auto& [button, result] : choices)
+    if (result == escape) box.setEscapeButton(button);
+  box.exec();
+  for (const auto& [button, result] : choices)
+    if (box.clickedButton() == button) return result;
+  return escape;
 }
 
 // "Run" (or "Read"), "Run always for this diagram" and "Cancel", which Escape chooses and is
@@ -150,12 +172,17 @@ void QtHost::userEditorChanged(const std::string& command) {
 
 void QtHost::rememberFolder(const QString& path) { lastFolder_ = QFileInfo(path).absolutePath(); }
 
+void QtHost::showResult(std::string_view text) {
+  emit resultShown(QFile::decodeName(QByteArray(text.data(), qsizetype(text.size()))));
+}
+
+std::string QtHost::fileDialogFolder() const { return QFile::encodeName(lastFolder_).toStdString(); }
+
 std::optional<FileChoice> QtHost::fileDialog(FileDialogKind kind) {
   std::optional<QString> chosen = runFileDialog(kind);
   if (!chosen || chosen->isEmpty()) return std::nullopt;
   if (kind != FileDialogKind::Template) rememberFolder(*chosen);
-  std::string path = QFile::encodeName(*chosen).toStdString();
-  return FileChoice{path, extensionOffset(path)};
+  return fileChoiceOf(QFile::encodeName(*chosen).toStdString());
 }
 
 bool QtHost::runDialog(DialogModel& dialog) {
@@ -167,28 +194,38 @@ bool QtHost::runDialog(DialogModel& dialog) {
   return qtDialog.exec() == QDialog::Accepted;
 }
 
-bool QtHost::runModelessDialog(DialogModel& dialog) {
+void QtHost::showModelessDialog(std::shared_ptr<DialogModel> model, std::function<void()> closed) {
   if (dialogStandIn) {
-    dialog.open();
-    return dialogStandIn(dialog);
+    model->open();
+    dialogStandIn(*model);
+    closed();
+    return;
   }
-  ModelDialog qtDialog(dialog);
-  qtDialog.setModal(false);
-  QEventLoop loop;
-  connect(&qtDialog, &QDialog::finished, &loop, &QEventLoop::quit);
+  // No nested event loop: the dialog's and the main window's messages are served by the
+  // main one, each message of the main window a transaction of its own.
+  auto* qtDialog = new ModelDialog(*model);
+  qtDialog->setModal(false);
+  connect(qtDialog, &QDialog::finished, this, [qtDialog, model, closed = std::move(closed)] {
+    closed();
+    qtDialog->deleteLater();
+  });
   // Beside the main window, so that it hides nothing it finds, and given the keyboard. Its
   // frame is taken to be as thick as the main window's.
-  qtDialog.adjustSize();
+  qtDialog->adjustSize();
   const QMargins frame = window_.windowHandle() ? window_.windowHandle()->frameMargins() : QMargins();
   const QScreen* screen = window_.screen();
   const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 16, 1 << 16);
-  qtDialog.move(placeBeside(window_.frameGeometry(), qtDialog.size().grownBy(frame), available));
-  modeless_ = &qtDialog;
-  qtDialog.show();
-  qtDialog.raise();
-  qtDialog.activateWindow();
-  loop.exec();
-  return qtDialog.result() == QDialog::Accepted;
+  qtDialog->move(placeBeside(window_.frameGeometry(), qtDialog->size().grownBy(frame), available));
+  modeless_ = qtDialog;
+  qtDialog->show();
+  qtDialog->raise();
+  qtDialog->activateWindow();
+}
+
+QtHost::~QtHost() {
+  if (!modeless_) return;
+  modeless_->blockSignals(true);
+  delete modeless_.data();
 }
 
 void QtHost::raiseModelessDialog() {
@@ -214,7 +251,12 @@ void QtHost::showPointerReadout(int32_t worldX, int32_t worldY) {
 }
 
 void QtHost::setCursorShape(CursorShape shape) {
-  if (canvas_) canvas_->setCursor(shape == CursorShape::CrossHair ? Qt::CrossCursor : Qt::ArrowCursor);
+  if (!canvas_) return;
+  switch (shape) {
+    case CursorShape::CrossHair: return canvas_->setCursor(Qt::CrossCursor);
+    case CursorShape::Forbidden: return canvas_->setCursor(Qt::ForbiddenCursor);
+    default: return canvas_->setCursor(Qt::ArrowCursor);
+  }
 }
 
 void QtHost::confineCursor(const ClientRect& rect) {
@@ -314,8 +356,7 @@ std::optional<FileChoice> QtHost::pdfFileDialog() {
   const std::optional<QString> chosen =
       saveAsDialog(FileDialogKind::Pdf, QStringLiteral("Save page as PDF"), {QStringLiteral("PDF document (*.pdf)")});
   if (!chosen || chosen->isEmpty()) return std::nullopt;
-  std::string path = QFile::encodeName(*chosen).toStdString();
-  return FileChoice{path, extensionOffset(path)};
+  return fileChoiceOf(QFile::encodeName(*chosen).toStdString());
 }
 
 void QtHost::exportPicture(bool wholeDiagram) {

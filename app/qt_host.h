@@ -27,6 +27,8 @@ class QtHost : public QObject, public Host {
 
  public:
   explicit QtHost(EditorWindow& window);
+  // An open dialog without owner goes with the window, without its closing steps.
+  ~QtHost() override;
 
   void setCanvas(CanvasWidget* canvas) { canvas_ = canvas; }
 
@@ -36,8 +38,8 @@ class QtHost : public QObject, public Host {
   std::optional<FileChoice> saveFileDialog() override { return fileDialog(FileDialogKind::Save); }
   std::optional<FileChoice> templateFileDialog() override { return fileDialog(FileDialogKind::Template); }
   bool runDialog(DialogModel& dialog) override;
-  // A dialog without owner: the main window stays usable until the dialog closes.
-  bool runModelessDialog(DialogModel& dialog) override;
+  // A dialog without owner, shown beside the main window; the main event loop serves both.
+  void showModelessDialog(std::shared_ptr<DialogModel> dialog, std::function<void()> closed) override;
   void raiseModelessDialog() override;
 
   void invalidate(bool erase) override;
@@ -62,6 +64,8 @@ class QtHost : public QObject, public Host {
   void beep() override;
   uint32_t tickCount() const override { return static_cast<uint32_t>(clock_.elapsed()); }
   bool copyCanvasToClipboard() override;
+  void showResult(std::string_view text) override;
+  std::string fileDialogFolder() const override;
   void diagramFileUsed(const std::string& path) override;
   void userEditorChanged(const std::string& command) override;
   PrinterInfo defaultPrinter() const override;
@@ -98,6 +102,8 @@ class QtHost : public QObject, public Host {
   void timerTick();
   // A diagram file was opened or saved.
   void diagramUsed(const QString& path);
+  // The result of the last command, for the status bar.
+  void resultShown(const QString& text);
 
  private:
   MessageResult trustQuestion(const MessageBoxRequest& request, const QString& verb, QWidget* owner);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/editor_window.h"
+#include "files/autosave.h"
 #include "files/open_save.h"
 #include "platform/version.h"
 
@@ -82,11 +83,14 @@ int runTalvex(int argc, char** argv) {
   // The program ends when the window's destroy handler says so, after its save question.
   QApplication::setQuitOnLastWindowClosed(false);
   EditorWindow window;
+  window.startAutosave(defaultAutosaveDirectory(), EditorWindow::autosaveIntervalSetting());
   window.show();
   if (!file.empty()) {
     const QString path = QFileInfo(QString::fromLocal8Bit(file)).absoluteFilePath();
     QTimer::singleShot(0, &window, [&window, path] { window.openAtStartup(path); });
   }
+  // Over the window on the screen, once the diagram of the command line is open.
+  QTimer::singleShot(0, &window, [&window] { window.offerRecoveryAtStartup(); });
   return app.exec();
 }
 

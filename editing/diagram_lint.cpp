@@ -1,4 +1,4 @@
-// Linting a diagram: every rule check runs with a host that keeps the messages.
+// Linting a diagram: the rules' verdicts on every element, read directly.
 #include "editing/diagram_lint.h"
 
 #include <cctype>
@@ -7,23 +7,9 @@
 #include "editing/placement.h"
 #include "editing/wire_index.h"
 #include "editing/wire_syntax.h"
-#include "session/editor.h"
 
 namespace zuv {
 namespace {
-
-// Keeps the first message of the check in progress.
-class LintHost : public Host {
- public:
-  MessageResult messageBox(std::string_view text, std::string_view, MessageIcon, MessageButtons) override {
-    if (first_.empty()) first_ = text;
-    return MessageResult::Ok;
-  }
-  std::string take() { return std::exchange(first_, {}); }
-
- private:
-  std::string first_;
-};
 
 // Children that an accepted placement counts in their owner's childDataCount.
 bool countsAsDataChild(Record child, Record owner) {
@@ -40,9 +26,6 @@ bool countsAsDataChild(Record child, Record owner) {
 }  // namespace
 
 std::vector<LintViolation> lintDiagram(DiagramDatabase& db) {
-  // The indexed check reads the wires through the index; the editor only shows messages.
-  LintHost host;
-  Editor editor(host);
   std::vector<LintViolation> found;
   if (!db.hasValidLayout()) return found;
   WireIndex index(db);
@@ -64,10 +47,14 @@ std::vector<LintViolation> lintDiagram(DiagramDatabase& db) {
       if (countsAsDataChild(r, owner) && seen < 255) ++seen;
     }
     if (!r.isWire()) return;
-    if (std::string_view refusal = releaseRefusal(r, db.resolveLink(r.targetLink())); !refusal.empty())
+    if (std::string_view refusal = releaseRefusal(r, db.resolveLink(r.targetLink())); !refusal.empty()) {
       found.push_back({r.index(), kWireDestinationRule, std::string(refusal)});
-    else if (!checkWireSyntax(editor, r, index))
-      found.push_back({r.index(), kWireSyntaxRule, host.take()});
+      return;
+    }
+    // The wired-OR snaps apply before the next wire is judged, as in the editor.
+    const RuleVerdict verdict = wireSyntaxVerdict(index, r);
+    applySnaps(verdict, &index);
+    if (!verdict.allowed()) found.push_back({r.index(), kWireSyntaxRule, std::string(verdict.messages.front())});
   });
   return found;
 }

@@ -12,6 +12,7 @@
 #include "editing/repaint_requests.h"
 #include "editing/selection.h"
 #include "files/child_diagram.h"
+#include "files/leaving_question.h"
 #include "files/open_save.h"
 #include "platform/command_line.h"
 #include "session/diagram_trust.h"
@@ -38,7 +39,6 @@ constexpr std::string_view kChildElement =
 constexpr std::string_view kLibraryOnly =
     "This version of TALVEX requires that only a library-function node can have a child diagram. Go into the "
     "dialog box for the node and change it.";
-constexpr std::string_view kSaveQuestion = "The current diagram has changed. Do you want to save it?";
 constexpr std::string_view kNeedLabel =
     "ERROR: Cannot open diagram.  The node you have double-clicked on must have a label. This is used as the label "
     "for the matching node in the child diagram.";
@@ -61,9 +61,9 @@ void deselect(Editor& e, Record element) {
   scheduleErase(e, element);
   e.edit.selectedElement = {};
   e.edit.editMode = EM_IDLE;
-  erasePass(e);
+  erasePassNow(e);
   scheduleDraw(e, element);
-  drawPass(e);
+  requestDrawPass(e);
 }
 
 void refuse(Editor& e, Record element, std::string_view text) {
@@ -86,14 +86,14 @@ void returnToNormalSize(Editor& e) {
   v.viewTop = wrapToInt32(top);
   v.viewRight = wrapToInt32(v.viewRight + dx);
   v.viewBottom = wrapToInt32(v.viewBottom + dy);
-  fullRepaint(e, true);
+  requestFullRepaint(e, true);
 }
 
 void editText(Editor& e, Record element) {
   e.edit.dialogElement = element;
   runExternalEditor(e, element);
   e.edit.dialogElement = {};
-  fullRepaint(e, false);
+  requestFullRepaint(e, false);
   e.edit.selectedElement = {};
   e.edit.editMode = EM_IDLE;
 }
@@ -130,7 +130,7 @@ void makeFromIcon(Editor& e, Record icon) {
     else if (!(node = listedElement(e.db, field)))
       refusal = kInvalidNumber;
     if (!refusal.empty()) {
-      drawPass(e);
+      requestDrawPass(e);
       warn(e, refusal);
       return;
     }
@@ -142,9 +142,9 @@ void makeFromIcon(Editor& e, Record icon) {
     if (comma == std::string_view::npos) break;
     rest.remove_prefix(comma + 1);
   }
-  drawPass(e);
+  requestDrawPass(e);
   // The run has shown its own messages.
-  (void)generateCode(e);
+  (void)generateCodeBesideDiagram(e);
 }
 
 // Starts the words as a program, detached and without a shell; a program that cannot be
@@ -176,26 +176,15 @@ bool openChild(Editor& e, Record node) {
     return false;
   }
   mark(node, kCyan);
-  const bool changed = e.diagramChanged;
-  bool saved = false;
-  if (changed) {
-    if (e.host.messageBox(kSaveQuestion, kCaptionTalvex, MessageIcon::Question, MessageButtons::YesNo) ==
-        MessageResult::Yes) {
-      // A save that failed or was cancelled keeps the diagram: the child would replace the
-      // changes the user just asked to keep.
-      if (saveDiagram(e) != SAVE_DONE) return false;
-      saved = true;
-    }
-    e.diagramChanged = false;
-  }
-  bool opened = false;
-  if (node.label().empty())
+  // A save that failed or was cancelled keeps the diagram: the child would replace the
+  // changes the user just asked to keep.
+  if (askToSaveChanges(e) != Leaving::Proceed) return false;
+  if (node.label().empty()) {
     e.host.messageBox(kNeedLabel, "", MessageIcon::Question);
-  else
-    opened = openChildDiagram(e, node);
-  // A diagram that stays, unsaved, keeps the record of its changes, so leaving still asks.
-  if (!opened && changed && !saved) e.diagramChanged = true;
-  return opened;
+    return false;
+  }
+  // A diagram that stays keeps the record of its changes, so leaving still asks.
+  return openChildDiagram(e, node);
 }
 
 void performAction(Editor& e, Record element) {

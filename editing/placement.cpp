@@ -214,8 +214,8 @@ void showRefusal(Editor& editor, std::string_view message) {
 // Paints the new element over, frees its record and returns to idle.
 void removeNewElement(Editor& editor, Record p) {
   scheduleErase(editor, p);
-  erasePass(editor);
-  fullRepaint(editor, false);
+  erasePassNow(editor);
+  requestFullRepaint(editor, false);
   p.setStatus(0);
   editor.edit.pendingElement = {};
   editor.edit.lastPlacedElement = {};
@@ -246,7 +246,7 @@ void releaseWire(Editor& editor, Record p, Record e) {
   editor.edit.pendingElement = {};
   // Drawing derives the ring numbers at both ends, which the syntax check reads.
   scheduleDraw(editor, p);
-  drawPass(editor);
+  requestDrawPass(editor);
   editor.host.paintNow();
   if (!checkWireSyntax(editor, p)) {
     removeNewElement(editor, p);
@@ -254,7 +254,7 @@ void releaseWire(Editor& editor, Record p, Record e) {
   }
   scheduleDrawNearby(editor);
   scheduleDraw(editor, p);
-  drawPass(editor);
+  requestDrawPass(editor);
 }
 
 }  // namespace
@@ -306,7 +306,7 @@ void releaseNewElement(Editor& editor) {
       }
     } else {
       scheduleErase(editor, p);
-      erasePass(editor);
+      erasePassNow(editor);
       if (p.isWire()) {
         releaseWire(editor, p, e);
         return;
@@ -316,7 +316,7 @@ void releaseNewElement(Editor& editor) {
       scheduleDrawNearby(editor);
       scheduleDraw(editor, e);
       scheduleDraw(editor, p);
-      drawPass(editor);
+      requestDrawPass(editor);
     }
   }
   // lastPlacedElement still names P, so Ctrl+Delete can take it back.

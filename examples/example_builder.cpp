@@ -190,7 +190,7 @@ std::vector<uint8_t> ExampleBuilder::finish(Point viewOrigin) {
   onViewSize(editor_, kDefaultClientWidth, kDefaultClientHeight);
   // Full repaints until the renderers ask for no follow-up: levels and ends have settled.
   NullSurface surface;
-  editor_.redraw.redrawState = REDRAW_FULL;
+  drawInFullOnNextPaint(editor_);
   for (int paint = 0; paint < 16 && editor_.redraw.redrawState != REDRAW_NONE; ++paint) paintDiagram(editor_, surface);
   if (editor_.redraw.redrawState != REDRAW_NONE) fail("the paints did not settle");
   for (const PlacedWire& w : wires_)

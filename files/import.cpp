@@ -4,10 +4,13 @@
 #include <cstring>
 #include <string>
 
+#include "database/element_creation.h"
 #include "database/settings_entries.h"
 #include "files/diagram_merge.h"
+#include "files/leaving_question.h"
 #include "files/open_save.h"
 #include "session/editor.h"
+#include "session/repaint.h"
 
 namespace zuv {
 namespace {
@@ -164,13 +167,12 @@ bool mergeRecords(Editor& e, const std::vector<uint8_t>& other) {
   const uint32_t added = bytes::get<uint16_t>(other.data() + 10);
   if (added == 0) return true;
   if (currentCount + added > kMaxRecords) {
-    warnNoCaption(e, kTooManyElements);
+    warnNoCaption(e, std::string(kTooManyElements) + " " + fullDiagramMessage(db, added));
     return true;
   }
+  // A block that cannot grow is left as it was, so the diagram can still be saved.
   if (!db.resize(kHeaderSize + recordBytes + added * kRecordSize)) {
-    db.replaceBlock({});
-    e.host.destroyWindow();
-    e.host.messageBox(kResizeFailedMessage, kCaptionProgramError, MessageIcon::Warning);
+    exitAfterAllocationFailure(e);
     return false;
   }
   if (added > HighlightList::kMaxEntries) warnNoCaption(e, kTooBigToHighlight);
@@ -227,8 +229,7 @@ void importTemplate(Editor& e) {
     if (!replaced.empty()) e.host.messageBox(replaced, kCaptionTalvex, MessageIcon::Information);
   }
   clearReferences(e);
-  e.host.invalidate(true);
-  e.redraw.redrawState = REDRAW_FULL;
+  requestFullRepaint(e, true);
 }
 
 void importDiagram(Editor& e) {
@@ -250,8 +251,7 @@ void importDiagram(Editor& e) {
     e.redraw.eraseList.clear();
     e.redraw.drawList.clear();
   }
-  e.host.invalidate(false);
-  e.redraw.redrawState = REDRAW_FULL;
+  requestFullRepaint(e, false);
 }
 
 }  // namespace zuv

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,10 +18,32 @@ class DialogModel;
 class Surface;
 
 enum class MessageIcon { None, Warning, Question, Information };
+// The button sets of message boxes. Escape and closing the box choose the last button of
+// YesNoCancel, RecoverDiscardLater, OverwriteCancel, RunAlwaysCancel and ReadAlwaysCancel.
 // RunAlwaysCancel: "Run" (Yes), "Run always for this diagram" (Always), "Cancel";
 // ReadAlwaysCancel the same with "Read".
-enum class MessageButtons { Ok, YesNo, OkCancel, RunAlwaysCancel, ReadAlwaysCancel };
-enum class MessageResult { Ok, Yes, No, Cancel, Always };
+enum class MessageButtons {
+  Ok,
+  YesNo,
+  OkCancel,
+  YesNoCancel,
+  RecoverDiscardLater,
+  OverwriteCancel,
+  RunAlwaysCancel,
+  ReadAlwaysCancel
+};
+enum class MessageResult { Ok, Yes, No, Cancel, Recover, Discard, Later, Overwrite, Always };
+
+// The answer of Escape, of closing the box, and of a box nobody answers: OK, else the
+// choice that does nothing.
+constexpr MessageResult escapeAnswer(MessageButtons buttons) {
+  switch (buttons) {
+    case MessageButtons::Ok: return MessageResult::Ok;
+    case MessageButtons::YesNo: return MessageResult::No;
+    case MessageButtons::RecoverDiscardLater: return MessageResult::Later;
+    default: return MessageResult::Cancel;
+  }
+}
 
 // Captions used by the system's messages. An empty caption is a box with no caption
 // (the system default).
@@ -35,7 +58,15 @@ struct FileChoice {
   size_t extensionOffset = 0;
 };
 
-enum class CursorShape { Arrow, CrossHair };
+// The choice of a path, its extension after the last dot of its last component.
+inline FileChoice fileChoiceOf(std::string path) {
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.rfind('/');
+  const size_t extension = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? 0 : dot + 1;
+  return FileChoice{std::move(path), extension};
+}
+
+enum class CursorShape { Arrow, CrossHair, Forbidden };
 
 // Private messages the editor posts to itself.
 enum PrivateMessage : uint32_t {
@@ -106,8 +137,14 @@ class Host {
   // Runs a modal dialog on its model until the user presses OK (and ok() closes it) or
   // Cancel. Returns true for OK.
   virtual bool runDialog(DialogModel& /*dialog*/) { return false; }
-  // A dialog without owner that stays open ("Text find"); the default runs it modally.
-  virtual bool runModelessDialog(DialogModel& dialog) { return runDialog(dialog); }
+  // Shows a dialog without owner that stays open ("Text find") and leaves the main window
+  // usable: the main window's messages go on in the main event loop while it is open. It
+  // returns at once and runs `closed` when the dialog has closed. The default runs it as a
+  // modal dialog, so that `closed` has run when it returns (scripts, tests).
+  virtual void showModelessDialog(std::shared_ptr<DialogModel> dialog, std::function<void()> closed) {
+    runDialog(*dialog);
+    closed();
+  }
   // Brings the open dialog without owner to the front.
   virtual void raiseModelessDialog() {}
 
@@ -160,6 +197,11 @@ class Host {
 
   // Clipboard: hands over the canvas picture; false on failure.
   virtual bool copyCanvasToClipboard() { return false; }
+
+  // The result of the last command, for the status bar ("Saved /path"); a replay keeps it.
+  virtual void showResult(std::string_view /*text*/) {}
+  // The folder of the file last chosen in a file dialog; empty when none was.
+  virtual std::string fileDialogFolder() const { return {}; }
 
   // A diagram file was opened or saved (the window lists it under "Recent diagrams").
   virtual void diagramFileUsed(const std::string& /*path*/) {}

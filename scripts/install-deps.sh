@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs (only those missing).
 set -euo pipefail
-packages=(build-essential cmake ninja-build pkg-config clang libclang-rt-dev
+packages=(build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-dev
   git libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   qt6-base-dev qt6-svg-dev libgl-dev fonts-liberation2 xvfb xauth openbox poppler-utils
   desktop-file-utils xdg-utils shared-mime-info libglib2.0-bin groff-base xdotool

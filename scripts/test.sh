@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test;
-# then builds the core without Qt and runs its tests, makes and checks the Debian package, and
-# runs the tests of the band worker threads under ThreadSanitizer.
+# Checks the formatting of the changed lines, builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs every test; then builds the core without Qt and runs its
+# tests, makes and checks the Debian package, and runs the tests of the band worker threads
+# under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+# The lines this branch changed are formatted as .clang-format says.
+scripts/check_format.sh
 jobs=${ZUV_JOBS:-$(nproc)}
 # ccache, where installed, lets side-by-side checkouts and repeated runs share compiled objects.
 launcher=()

@@ -26,6 +26,15 @@ struct SnapState {
   int hitRingNumber = 0;
 };
 
+// While a wire end follows the pointer (a new wire, or a dragged end): the ring its release
+// would snap the end to, in client pixels, and whether that release would be refused.
+struct SnapFeedback {
+  bool active = false;
+  bool refused = false;
+  bool hasRing = false;
+  ClientRect ring;
+};
+
 struct ViewState {
   // Scroll origin and visible rectangle in view units (world / 2^zoomLevel).
   int32_t viewLeft = 4, viewTop = 4, viewRight = 4, viewBottom = 4;
@@ -44,6 +53,7 @@ struct ViewState {
   // really changes.
   Record flashedElement;
   SnapState snap;
+  SnapFeedback snapFeedback;
 };
 
 enum RedrawState : int { REDRAW_NONE = 0, REDRAW_ERASE = 1, REDRAW_DRAW = 2, REDRAW_FULL = 3 };
@@ -80,6 +90,11 @@ struct RedrawProtocol {
   RedrawList eraseList;
   RedrawList drawList;
   bool paintSuppressed = false;
+  // The picture may differ from a full repaint of the diagram: an erase or draw pass ran,
+  // or a full repaint over a picture not cleared first, since the last exact picture.
+  bool pictureStale = false;
+  // The full repaint requested clears the picture first, so it leaves the picture exact.
+  bool exactRepaintPending = false;
 };
 
 }  // namespace zuv

@@ -144,7 +144,7 @@ int writePagedPdf(Editor& editor, const Options& o) {
       if (row || column) pdf.newPage();
       showPage(row, column);
       pdf.painter().setClipRect(QRect(kFitMargin, kFitMargin, int(contentW), int(contentH)));
-      editor.redraw.redrawState = REDRAW_FULL;
+      drawInFullOnNextPaint(editor);
       paintDiagram(editor, pdf.surface());
     }
   }
@@ -173,7 +173,7 @@ int runRender(Options o) {
   settle(*editor);
   return writeBytes(encodePicture(*formatOf(o), QSize(width, height),
                                   [&](Surface& surface) {
-                                    editor->redraw.redrawState = REDRAW_FULL;
+                                    drawInFullOnNextPaint(*editor);
                                     paintDiagram(*editor, surface);
                                   }),
                     o.output);

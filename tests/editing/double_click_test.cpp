@@ -178,7 +178,7 @@ TEST_F(DoubleClick, TopLevelTestOfCallCyclesAndWiredOrInputs) {
   Record e = function(300, 300);
   auto paint = [&] {
     for (int i = 0; i < 3; ++i) {
-      fullRepaint(editor, false);
+      requestFullRepaint(editor, false);
       h.host().paintNow();
     }
   };

@@ -161,6 +161,37 @@ TEST(ReplayScripts, OutputIsWrittenAsSaveWritesTheOpenFile) {
   EXPECT_EQ(readBytes(replay.dir.file(longName + ".zuv")).size(), kStartupSize);
 }
 
+// A diagram that could not be opened leaves the empty template, which -o must not write over
+// it (or anywhere): the replay fails and every file stays byte for byte.
+TEST(ReplayScripts, OutputIsNotWrittenWhenTheDiagramCouldNotBeOpened) {
+  ReplayRun replay;
+  ASSERT_EQ(::mkdir(replay.dir.file("folder.zuv").c_str(), 0755), 0);
+  auto contents = [&](const char* name) {
+    return std::filesystem::is_regular_file(replay.dir.file(name)) ? readBytes(replay.dir.file(name))
+                                                                   : std::vector<uint8_t>();
+  };
+  for (const char* name : {"newer.zuv", "older.zuv", "truncated.zuv", "stride.zuv", "folder.zuv", "missing.zuv"}) {
+    SCOPED_TRACE(name);
+    const std::vector<uint8_t> before = contents(name);
+    const std::vector<uint8_t> other = readBytes(replay.dir.file("other13.zuv"));
+    for (const std::string& output : {std::string(name), std::string("other13.zuv")}) {
+      EXPECT_EQ(replay.run(name, "tick\n", output), 1);
+      const std::string out = replay.out.str();
+      EXPECT_EQ(out.find("wrote "), std::string::npos) << out;
+      EXPECT_NE(out.find("failed: not writing " + output + ": the diagram could not be opened\n"), std::string::npos)
+          << out;
+      EXPECT_NE(out.find("outcome failed:"), std::string::npos) << out;
+      EXPECT_EQ(contents(name), before);
+      EXPECT_EQ(readBytes(replay.dir.file("other13.zuv")), other);
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(replay.dir.file("missing.zuv")));
+  // A write that fails says so in the outcome too.
+  ASSERT_EQ(::chmod(replay.dir.file("other13.zuv").c_str(), 0444), 0);
+  EXPECT_EQ(replay.run("project12.zuv", "tick\n", "other13.zuv"), 1);
+  EXPECT_NE(replay.out.str().find("outcome failed:"), std::string::npos) << replay.out.str();
+}
+
 TEST(ReplayScripts, ScriptErrorsAreReportedWithTheirLinesBeforeAnythingRuns) {
   ReplayRun replay;
   const std::string script =

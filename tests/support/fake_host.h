@@ -55,7 +55,7 @@ class FakeHost : public Host {
   }
 
   // Test controls.
-  std::deque<MessageResult> answers;            // next message-box answers (default: Ok / No)
+  std::deque<MessageResult> answers;            // next message-box answers (default: escapeAnswer)
   std::deque<std::optional<std::string>> files;  // next file-dialog answers (nullopt: cancel)
   // Answers the next modal dialogs; without one a dialog is cancelled.
   std::deque<std::function<bool(DialogModel&)>> dialogs;
