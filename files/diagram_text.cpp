@@ -413,7 +413,8 @@ struct Parsed {
   std::vector<uint8_t> trailing;
   std::optional<uint32_t> computedChecksum;
   std::vector<std::pair<uint32_t, size_t>> linkUses;  // linked element, line position
-  size_t elementsEnd = 0;  // where the element blocks end in the text
+  // Where the element blocks end in the text.
+  size_t elementsEnd = 0;
 };
 
 // The element blocks of text[from, to), read by one thread. Those numbered within [first,
@@ -434,7 +435,8 @@ std::optional<Failure> readSlice(std::string_view text, Slice& s, Parsed& out) {
     const size_t at = lines.lineStart();
     if (line.substr(0, 8) != "element ") return Failure{at, "unexpected line " + BlockReader::quote(line)};
     const size_t colon = line.find(": ");
-    const std::optional<uint32_t> n = colon == std::string_view::npos ? std::nullopt : toNumber(line.substr(8, colon - 8));
+    const std::optional<uint32_t> n =
+        colon == std::string_view::npos ? std::nullopt : toNumber(line.substr(8, colon - 8));
     if (!n) return Failure{at, "expected \"element N: TYPE\", found " + BlockReader::quote(line)};
     if (*n >= kMaxRecords)
       return Failure{at, "value out of range for the element number: " + std::to_string(*n) + " (0 to " +
@@ -510,7 +512,8 @@ std::optional<Failure> readElements(std::string_view text, size_t from, uint64_t
     s.next = i + 1 < slices.size() ? std::min(room, elementNumberAt(text, slices[i + 1].from).value_or(room)) : room;
     if (s.next < s.first) s.next = s.first;
   }
-  runSideBySide(int(slices.size()), [&](int i) { slices[size_t(i)].failure = readSlice(text, slices[size_t(i)], out); });
+  runSideBySide(int(slices.size()),
+                [&](int i) { slices[size_t(i)].failure = readSlice(text, slices[size_t(i)], out); });
   // The first failure in the text is the one reported.
   for (Slice& s : slices)
     if (s.failure) return s.failure;

@@ -214,7 +214,8 @@ void prepareLargeBuffer([[maybe_unused]] std::vector<uint8_t>& buffer, [[maybe_u
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
   const uintptr_t from = reinterpret_cast<uintptr_t>(buffer.data());
-  const uintptr_t start = (from + kHugePage - 1) & ~(kHugePage - 1), end = (from + buffer.capacity()) & ~(kHugePage - 1);
+  const uintptr_t start = (from + kHugePage - 1) & ~(kHugePage - 1),
+                  end = (from + buffer.capacity()) & ~(kHugePage - 1);
   if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 #endif
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
@@ -228,7 +229,6 @@ void prepareLargeBuffer([[maybe_unused]] std::vector<uint8_t>& buffer, [[maybe_u
   }
 #endif
 }
-
 
 FileStatus writeAllTo(FileSystem& fs, int fd, std::span<const uint8_t> bytes, const std::string& path) {
   return fileio::writeAll(fs, fd, bytes, path);

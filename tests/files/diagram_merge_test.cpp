@@ -40,7 +40,7 @@ class Merge : public ::testing::Test {
 TEST_F(Merge, DifferentChangesOfOneFieldConflictAndKeepOurs) {
   ours.recordAt(0).setLabel("loop");
   theirs.recordAt(0).setLabel("run");
-  theirs.recordAt(0).setColor(255);  // theirs alone: merged
+  theirs.recordAt(0).setColor(255);                             // theirs alone: merged
   ours.recordAt(1).setStatus(ours.recordAt(1).status() & ~1u);  // freed by ours ...
   theirs.recordAt(1).setLabel("print");                         // ... changed by theirs
   ours.setIndentSpaces(3);
@@ -70,10 +70,10 @@ TEST_F(Merge, TheirsAppendedRecordsFollowOursWithEveryLinkRenumbered) {
   o.node("b");
   test::DiagramBuilder t(theirs);
   t.skipTo(4);
-  Record logger = t.node("logger");                                  // theirs 4 -> 6
-  t.data(logger, DK_SIMPLE, "count");                                // theirs 5 -> 7, owned by 6
-  theirs.recordAt(2).setTargetLink(logger.link());                   // a base wire now ends on it
-  theirs.recordAt(3).setFilespec("0, 4");                            // the make icon lists it
+  Record logger = t.node("logger");                 // theirs 4 -> 6
+  t.data(logger, DK_SIMPLE, "count");               // theirs 5 -> 7, owned by 6
+  theirs.recordAt(2).setTargetLink(logger.link());  // a base wire now ends on it
+  theirs.recordAt(3).setFilespec("0, 4");           // the make icon lists it
   const MergeResult r = mergeDiagrams(base, ours, theirs);
   EXPECT_TRUE(r.conflicts.empty());
   EXPECT_TRUE(r.problems.empty()) << r.problems.front();
