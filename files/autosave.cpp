@@ -30,6 +30,8 @@ std::string fileOf(const std::string& directory, const std::string& key, std::st
   return directory + "/" + key + std::string(ending);
 }
 
+int64_t modifiedNs(const struct stat& st) { return int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec; }
+
 bool unnamed(const std::string& name) { return name.empty() || name.front() == '*'; }
 
 // The diagram's path as the record keeps it: absolute; empty for the unnamed diagram.
@@ -114,10 +116,11 @@ std::vector<AutosaveEntry> abandonedAutosaves(const std::string& directory) {
     if (!std::getline(record, heading) || heading != kRecordHeading) continue;
     std::getline(record, entry.diagramPath);
     entry.written = st.st_mtime;
+    entry.writtenNs = modifiedNs(st);
     entries.push_back(std::move(entry));
   }
   std::sort(entries.begin(), entries.end(), [](const AutosaveEntry& a, const AutosaveEntry& b) {
-    return a.written != b.written ? a.written > b.written : a.key < b.key;
+    return a.writtenNs != b.writtenNs ? a.writtenNs > b.writtenNs : a.key < b.key;
   });
   return entries;
 }
@@ -271,9 +274,9 @@ void Autosave::diagramOpened() {
   if (offering_) return;
   const std::string path = recordedPath(editor_.currentFileName);
   struct stat st {};
-  const std::time_t fileWritten = ::stat(path.c_str(), &st) == 0 ? st.st_mtime : 0;
+  const int64_t fileWritten = ::stat(path.c_str(), &st) == 0 ? modifiedNs(st) : 0;
   for (const AutosaveEntry& entry : abandonedAutosaves(directory_))
-    if (entry.diagramPath == path && entry.written > fileWritten && offer(entry)) return;
+    if (entry.diagramPath == path && entry.writtenNs > fileWritten && offer(entry)) return;
 }
 
 void Autosave::offerAtStartup() {

@@ -24,6 +24,7 @@ struct AutosaveEntry {
   std::string diagramPath;  // empty: the start-up diagram without a name
   std::string imagePath;
   std::time_t written = 0;  // when the image was last written
+  int64_t writtenNs = 0;    // the same in nanoseconds, to compare with the diagram file
 };
 
 // $XDG_STATE_HOME/talvex/autosave, or ~/.local/state/talvex/autosave.
