@@ -220,6 +220,14 @@ void Autosave::submit() {
   if (key.empty()) return;
   std::unique_lock lock(mutex_);
   if (busy_) return;  // the worker is still writing the last one: the next tick tries again
+  if (spare_.capacity() < db.block().size()) {
+    // Fresh memory costs far more than a copy: the worker makes the buffer first.
+    job_ = Job{std::move(spare_), {}, {}, db.block().size()};
+    busy_ = true;
+    lock.unlock();
+    wake_.notify_one();
+    return;
+  }
   std::vector<uint8_t> image = std::move(spare_);
   lock.unlock();
   // The view origin goes with the diagram, as a save stores it; the worker adds the checksum.
@@ -238,9 +246,12 @@ void Autosave::submit() {
 
 void Autosave::writeNow() {
   if (intervalMs_ == 0 || !editor_.diagramChanged || writtenVersion_ == editor_.history.stateVersion()) return;
-  waitUntilWritten();
-  submit();
-  waitUntilWritten();
+  // At most twice: the buffer may have to be made first.
+  for (int i = 0; i < 2 && writtenVersion_ != editor_.history.stateVersion(); ++i) {
+    waitUntilWritten();
+    submit();
+    waitUntilWritten();
+  }
 }
 
 void Autosave::discard() {
@@ -350,6 +361,15 @@ void Autosave::work() {
     if (!job_) return;
     Job job = std::move(*job_);
     job_.reset();
+    if (job.prepare) {
+      lock.unlock();
+      job.image.resize(job.prepare);
+      lock.lock();
+      spare_ = std::move(job.image);
+      busy_ = false;
+      idle_.notify_all();
+      continue;
+    }
     const std::string adopted = adoptedKey_;
     lock.unlock();
     bytes::put<uint32_t>(job.image.data(), computeChecksum(job.image.data(), job.image.size()));

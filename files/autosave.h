@@ -48,7 +48,8 @@ class Autosave : public DiagramAutosave {
 
   // From the window's timer: writes the diagram once it has had unsaved changes that are
   // not in the autosave for the interval. Takes a copy of the block; the worker computes the
-  // checksum and writes.
+  // checksum and writes. The first time (or when the diagram grew) the worker first makes the
+  // buffer, so the UI thread never waits for fresh memory; the copy follows at the next tick.
   void tick(uint32_t nowMs);
   void writeNow() override;
   void discard() override;
@@ -72,6 +73,7 @@ class Autosave : public DiagramAutosave {
   struct Job {
     std::vector<uint8_t> image;
     std::string key, record;
+    size_t prepare = 0;  // non-zero: only make the buffer that large, its pages in place
   };
   // Asks "Recover ...?"; true when the user chose Recover and the autosave was loaded.
   bool offer(const AutosaveEntry& entry);
