@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Autosave of a diagram of 65,535 records (84 MB): what the UI thread spends when the timer
-// hands the diagram to the worker (the copy of the block into the worker's buffer), against
-// one frame of 16 ms, and how long the worker then takes to compute the checksum and write
-// the autosave crash-safely.
+// Autosave of a diagram of 65,535 records (84 MB): what the UI thread spends at each timer
+// tick that copies the block into the worker's buffer (the longest tick, against one frame of
+// 16 ms; the time per iteration is the ticks of one autosave together), how many ticks one
+// copy takes, and how long the worker takes to compute the checksum and write the autosave
+// crash-safely.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -61,14 +62,17 @@ void BM_AutosaveOnTheUiThread(benchmark::State& state) {
   int k = 0;
   double worst = 0, workerTotal = 0;
   int64_t writes = 0;
+  int maxTicks = 0;
   for (auto _ : state) {
     state.PauseTiming();
     d.edit(++k);
     autosave.tick(now);  // the first change starts the interval
     now += kInterval;
-    // The interval has passed: the block goes to the worker (the first time the worker
-    // makes its buffer at this tick, and the copy follows at the next).
-    for (int tick = 0; tick < 2; ++tick) {
+    // The interval has passed: the block goes to the worker, copied in slices over as many
+    // ticks as the copy takes (the first time the worker makes its buffer first).
+    int ticks = 0;
+    while (!autosave.upToDate()) {
+      ++ticks;
       state.ResumeTiming();
       const auto start = std::chrono::steady_clock::now();
       autosave.tick(now);
@@ -79,6 +83,7 @@ void BM_AutosaveOnTheUiThread(benchmark::State& state) {
       autosave.waitUntilWritten();
       workerTotal += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - written).count();
     }
+    maxTicks = std::max(maxTicks, ticks);
     ++writes;
     state.ResumeTiming();
   }
@@ -86,6 +91,7 @@ void BM_AutosaveOnTheUiThread(benchmark::State& state) {
   state.counters["worst_ui_ms"] = worst;
   state.counters["frame_ms"] = 16;
   state.counters["worker_write_ms"] = workerTotal / double(writes);
+  state.counters["ticks_per_write"] = maxTicks;
   state.counters["block_MB"] = double(d.driver.editor().db.databaseSize()) / 1e6;
   autosave.discard();
   d.driver.editor().autosave = nullptr;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -210,32 +211,48 @@ void Autosave::tick(uint32_t nowMs) {
   }
   if (editor_.history.operationPending() || writtenVersion_ == editor_.history.stateVersion()) return;
   if (!pendingSince_) pendingSince_ = nowMs;
-  if (nowMs - *pendingSince_ >= intervalMs_) submit();
+  if (nowMs - *pendingSince_ >= intervalMs_) submit(kTickBudget);
 }
 
-void Autosave::submit() {
+void Autosave::submit(std::chrono::steady_clock::duration budget) {
+  const auto start = std::chrono::steady_clock::now();
   DiagramDatabase& db = editor_.db;
   if (db.databaseSize() < kHeaderSize) return;
   const std::string key = currentKey();
   if (key.empty()) return;
-  std::unique_lock lock(mutex_);
-  if (busy_) return;  // the worker is still writing the last one: the next tick tries again
-  if (spare_.capacity() < db.block().size()) {
-    // Fresh memory costs far more than a copy: the worker makes the buffer first.
-    job_ = Job{std::move(spare_), {}, {}, db.block().size()};
-    busy_ = true;
-    lock.unlock();
-    wake_.notify_one();
-    return;
+  const size_t size = db.block().size();
+  const uint64_t version = editor_.history.stateVersion();
+  if (!copy_) {
+    std::unique_lock lock(mutex_);
+    if (busy_) return;  // the worker is still writing the last one: the next tick tries again
+    if (spare_.capacity() < size) {
+      // Fresh memory costs far more than a copy: the worker makes the buffer first.
+      job_ = Job{std::move(spare_), {}, {}, size};
+      busy_ = true;
+      lock.unlock();
+      wake_.notify_one();
+      return;
+    }
+    copy_ = Copy{std::move(spare_), 0, version};
   }
-  std::vector<uint8_t> image = std::move(spare_);
-  lock.unlock();
-  // The view origin goes with the diagram, as a save stores it; the worker adds the checksum.
-  db.setViewOriginX(editor_.view.viewLeft);
-  db.setViewOriginY(editor_.view.viewTop);
-  image.assign(db.block().begin(), db.block().end());
-  Job job{std::move(image), key, std::string(kRecordHeading) + "\n" + recordedPath(editor_.currentFileName) + "\n"};
-  lock.lock();
+  // The state changed under a copy begun at an earlier tick: it starts again.
+  if (copy_->version != version || copy_->image.size() > size) copy_->done = 0, copy_->version = version;
+  if (copy_->done == 0) {
+    // The view origin goes with the diagram, as a save stores it; the worker adds the checksum.
+    db.setViewOriginX(editor_.view.viewLeft);
+    db.setViewOriginY(editor_.view.viewTop);
+  }
+  // In slices while the budget lasts; the rest at the next tick.
+  copy_->image.resize(size);
+  while (copy_->done < size) {
+    const size_t n = std::min(kSlice, size - copy_->done);
+    std::memcpy(copy_->image.data() + copy_->done, db.block().data() + copy_->done, n);
+    copy_->done += n;
+    if (copy_->done < size && std::chrono::steady_clock::now() - start >= budget) return;
+  }
+  Job job{std::move(copy_->image), key, std::string(kRecordHeading) + "\n" + recordedPath(editor_.currentFileName) + "\n"};
+  copy_.reset();
+  std::unique_lock lock(mutex_);
   job_ = std::move(job);
   busy_ = true;
   lock.unlock();
@@ -249,13 +266,17 @@ void Autosave::writeNow() {
   // At most twice: the buffer may have to be made first.
   for (int i = 0; i < 2 && writtenVersion_ != editor_.history.stateVersion(); ++i) {
     waitUntilWritten();
-    submit();
+    submit(std::chrono::steady_clock::duration::max());
     waitUntilWritten();
   }
 }
 
 void Autosave::discard() {
   waitUntilWritten();
+  if (copy_) {
+    spare_ = std::move(copy_->image);
+    copy_.reset();
+  }
   if (lockFd_ >= 0) removeImageAndRecord(directory_, key_);
   std::string adopted;
   {
@@ -379,7 +400,6 @@ void Autosave::work() {
     lock.lock();
     if (failure.empty() && adoptedKey_ == adopted) adoptedKey_.clear();
     failure_ = std::move(failure);
-    job.image.clear();
     spare_ = std::move(job.image);
     busy_ = false;
     idle_.notify_all();

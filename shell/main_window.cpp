@@ -232,6 +232,11 @@ void onSize(Editor& e, int clientWidth, int clientHeight) {
   HistoryScope scope(e, MessageRole::Passive);
   onViewSize(e, clientWidth, clientHeight);
 }
+void onActivate(Editor& e) {
+  HistoryScope scope(e, MessageRole::Operation, "Reload");
+  (void)offerReloadIfChangedOnDisk(e);
+}
+
 void onSetFocus(Editor& e) {
   HistoryScope scope(e, MessageRole::Passive);
   // Getting the focus back repaints the same picture: a flash stays.
