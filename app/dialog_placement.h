@@ -12,4 +12,10 @@ namespace zuv {
 // frame size and the screen's available area.
 QPoint placeBeside(const QRect& ownerFrame, const QSize& dialogFrame, const QRect& screen);
 
+// Where an element's dialog goes so that the element stays in sight: right of the element,
+// else left of it, else below, else above, wherever the whole frame fits on the screen
+// (kept on it along the other axis); centred on the main window when it fits nowhere or
+// when there is no element (an empty rectangle).
+QPoint placeNextTo(const QRect& element, const QSize& dialogFrame, const QRect& screen, const QRect& ownerFrame);
+
 }  // namespace zuv

@@ -11,10 +11,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
+#include <QScreen>
 #include <QSettings>
+#include <QStatusBar>
 #include <QSvgRenderer>
 #include <QTimer>
 #include <QUrl>
@@ -25,15 +28,20 @@
 #include "app/canvas_widget.h"
 #include "app/edit_menu.h"
 #include "app/frame_strip.h"
+#include "app/mnemonic_text.h"
 #include "app/qt_host.h"
 #include "app/qtgui/windows1252.h"
+#include "app/translations.h"
 #include "files/autosave.h"
 #include "files/open_save.h"
+#include "platform/translation.h"
 #include "session/editor.h"
+#include "session/transaction.h"
 #include "shell/command_ids.h"
 #include "shell/main_window.h"
 #include "shell/menu_keys.h"
 #include "shell/menu_layout.h"
+#include "shell/status_texts.h"
 #include "shell/undo_commands.h"
 
 static void initTalvexResources() { Q_INIT_RESOURCE(talvex); }
@@ -55,30 +63,35 @@ class PrivateMessageEvent : public QEvent {
 
 constexpr char kCommandProperty[] = "talvexCommand";
 
-// The settings keys of the recent-diagrams list and of the autosave interval in seconds.
+// The settings keys of the recent-diagrams list, of the autosave interval in seconds and of
+// the window's place when it closed.
 constexpr char kRecentKey[] = "recentDiagrams";
 constexpr char kAutosaveKey[] = "autosaveSeconds";
+constexpr char kFrameKey[] = "window/frame";
+constexpr char kMaximizedKey[] = "window/maximized";
 
-// A menu text with its mnemonic marked for Qt ("&" before the letter; a literal "&" doubled).
-QString withMnemonic(std::string_view text, size_t at) {
-  QString out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (i == at) out += QLatin1Char('&');
-    out += QLatin1Char(text[i]);
-    if (text[i] == '&') out += QLatin1Char('&');
+// Some screen shows enough of the frame to take hold of it.
+bool onSomeScreen(const QRect& frame) {
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect seen = frame & screen->availableGeometry();
+    if (seen.width() >= 64 && seen.height() >= 32) return true;
   }
-  return out;
+  return false;
 }
+
+// A menu text, translated, with its mnemonic marked for Qt.
+QString withMnemonic(std::string_view text, size_t at) { return zuv::withMnemonic(shownText(text), at); }
 
 // The mnemonics of one menu level, by entry (separators have none).
 std::vector<size_t> mnemonicsOf(const std::vector<MenuEntry>& entries) {
-  std::vector<std::string_view> texts;
+  // The letters are chosen from the texts as they are shown, translated.
+  std::vector<std::string> texts;
   std::vector<bool> disabled;
   for (const MenuEntry& e : entries) {
-    texts.push_back(e.kind == MenuEntry::Kind::Separator ? std::string_view() : e.text);
+    texts.push_back(e.kind == MenuEntry::Kind::Separator ? std::string() : translated(kTextContext, e.text));
     disabled.push_back(e.disabled);
   }
-  return mnemonicPositions(texts, disabled);
+  return mnemonicPositions(std::vector<std::string_view>(texts.begin(), texts.end()), disabled);
 }
 
 // A local .zuv file, the one file dragged, or empty.
@@ -137,7 +150,9 @@ QIcon programIcon() {
 EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
   host_ = std::make_unique<QtHost>(*this);
   editor_ = std::make_unique<Editor>(*host_);
-  setWindowTitle(QString::fromLatin1(kWindowCaption));
+  // What the user agreed diagrams may do, and the editor the user chose for every diagram.
+  editor_->trust = TrustStore(TrustStore::defaultPath());
+  editor_->userEditor = QSettings().value(QLatin1String(kUserEditorKey)).toString().toLocal8Bit().toStdString();
   setWindowIcon(programIcon());
   canvas_ = new CanvasWidget(*editor_, this);
   setCentralWidget(canvas_);
@@ -151,12 +166,33 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
   connectEditMenu(*this);
   loadRecentDiagrams();
   connect(host_.get(), &QtHost::diagramUsed, this, &EditorWindow::rememberDiagram);
+  connect(host_.get(), &QtHost::messageDone, this, &EditorWindow::updateTitle);
+  connect(host_.get(), &QtHost::messageDone, canvas_, &CanvasWidget::noteSelection);
   setAcceptDrops(true);
   strip_ = new FrameStripWidget(menuBar());
   canvas_->setFrameStrip(strip_);
-  setGeometry(kWindowX, kWindowY, kWindowWidth, kWindowHeight);
+  buildStatusBar();
+  connect(host_.get(), &QtHost::resultShown, this, [this](const QString& text) {
+    lastResult_ = text;
+    refreshStatus();
+  });
+  canvas_->setAfterInput([this] { refreshStatus(); });
+  restoreRememberedPlace();
   canvas_->setFocus();
   onCreate(*editor_, canvas_->width(), canvas_->height());
+  updateTitle();
+}
+
+void EditorWindow::updateTitle() {
+  const std::string& file = editor_->currentFileName;
+  const bool named = !file.empty() && file != "*.zuv";
+  QString name = named ? QFileInfo(QFile::decodeName(QByteArray::fromStdString(file))).fileName() : tr("untitled");
+  // A literal "[*]" in a file name would be taken for the marker.
+  name.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+  QString title = name + QStringLiteral("[*] \u2014 ") + QString::fromLatin1(kWindowCaption);
+  if (!waitingFor_.isEmpty()) title += tr(" - waiting for %1 to end").arg(waitingFor_);
+  setWindowTitle(title);
+  setWindowModified(editor_->diagramChanged);
 }
 
 EditorWindow::~EditorWindow() {
@@ -171,8 +207,10 @@ EditorWindow::~EditorWindow() {
 
 void EditorWindow::buildMenus() {
   std::vector<std::string_view> titles;
-  for (const Menu& menu : mainMenuBar()) titles.push_back(menu.title);
-  const std::vector<size_t> mnemonics = mnemonicPositions(titles);
+  std::vector<std::string> shown;
+  for (const Menu& menu : mainMenuBar())
+    titles.push_back(menu.title), shown.push_back(translated(kTextContext, menu.title));
+  const std::vector<size_t> mnemonics = mnemonicPositions(std::vector<std::string_view>(shown.begin(), shown.end()));
   for (size_t i = 0; i < titles.size(); ++i)
     addEntries(menuBar()->addMenu(withMnemonic(titles[i], mnemonics[i])), mainMenuBar()[i].entries);
 }
@@ -184,8 +222,35 @@ QAction* EditorWindow::actionFor(int command) const {
 }
 
 void EditorWindow::command(int id) {
-  if (!destroyed_) onCommand(*editor_, static_cast<uintptr_t>(id), 0);
+  if (destroyed_) return;
+  onCommand(*editor_, static_cast<uintptr_t>(id), 0);
+  refreshStatus();
 }
+
+void EditorWindow::buildStatusBar() {
+  modeLabel_ = new QLabel(this);
+  elementLabel_ = new QLabel(this);
+  for (QLabel* label : {modeLabel_, elementLabel_}) label->setTextFormat(Qt::PlainText);
+  modeLabel_->setMinimumWidth(1);
+  statusBar()->addWidget(modeLabel_, 1);
+  statusBar()->addPermanentWidget(elementLabel_);
+  statusBar()->setSizeGripEnabled(false);
+}
+
+// The status bar comes on top of the frame's size, so the client area keeps its own.
+int EditorWindow::heightWithStatusBar(int height) const { return height + statusBar()->sizeHint().height(); }
+
+void EditorWindow::refreshStatus() {
+  if (destroyed_ || !modeLabel_) return;
+  const std::string mode = modeText(*editor_);
+  modeLabel_->setText(mode.empty() ? lastResult_ : QString::fromLatin1(mode.c_str()));
+  modeLabel_->setToolTip(modeLabel_->text());
+  elementLabel_->setText(fromWindows1252(elementUnderPointerText(*editor_)));
+  strip_->setFileName(editor_->currentFileName);
+}
+
+QString EditorWindow::statusText() const { return modeLabel_->text(); }
+QString EditorWindow::elementUnderPointerStatus() const { return elementLabel_->text(); }
 
 void EditorWindow::openAtStartup(const QString& path) {
   // A diagram file that does not exist yet is a new diagram of that name.
@@ -211,7 +276,7 @@ uint32_t EditorWindow::autosaveIntervalSetting() {
 void EditorWindow::offerRecoveryAtStartup() {
   if (destroyed_ || !autosave_ || editor_->fileOpen) return;
   // A recovered diagram is a step of its own, undone back to the diagram as it was opened.
-  HistoryScope scope(*editor_, MessageRole::Operation, "Recover");
+  Transaction scope(*editor_, MessageRole::Operation, "Recover");
   autosave_->offerAtStartup();
 }
 
@@ -309,13 +374,16 @@ void EditorWindow::postPrivateMessage(uint32_t message, uintptr_t wparam, intptr
 void EditorWindow::customEvent(QEvent* event) {
   if (event->type() != kPrivateMessageEvent) return QMainWindow::customEvent(event);
   auto* m = static_cast<PrivateMessageEvent*>(event);
-  if (!destroyed_) onPrivateMessage(*editor_, m->message, m->wparam, m->lparam);
+  if (destroyed_) return;
+  onPrivateMessage(*editor_, m->message, m->wparam, m->lparam);
+  refreshStatus();
 }
 
 void EditorWindow::destroyWindow() {
   if (destroyed_) return;
   destroyed_ = true;
   host_->stopTimer();
+  rememberPlace();
   hide();
   QTimer::singleShot(0, this, [this] { onDestroy(*editor_); });
 }
@@ -355,12 +423,30 @@ void EditorWindow::showEvent(QShowEvent* event) {
 }
 
 bool EditorWindow::placeByFrame() {
+  if (isMaximized()) return true;
   const QWindow* handle = windowHandle();
   const QMargins frame = handle ? handle->frameMargins() : QMargins();
   if (frame.isNull()) return false;
-  resize(kWindowWidth - frame.left() - frame.right(), kWindowHeight - frame.top() - frame.bottom());
-  move(kWindowX, kWindowY);
+  resize(frame_.width() - frame.left() - frame.right(), frame_.height() - frame.top() - frame.bottom());
+  move(frame_.topLeft());
   return true;
+}
+
+void EditorWindow::restoreRememberedPlace() {
+  const QSettings settings;
+  const QRect remembered = settings.value(QLatin1String(kFrameKey)).toRect();
+  const bool usable = remembered.isValid() && onSomeScreen(remembered);
+  frame_ = usable ? remembered : QRect(kWindowX, kWindowY, kWindowWidth, heightWithStatusBar(kWindowHeight));
+  // Without a window manager there is no frame, and this is already the frame's place.
+  setGeometry(frame_);
+  if (usable && settings.value(QLatin1String(kMaximizedKey)).toBool()) setWindowState(Qt::WindowMaximized);
+}
+
+void EditorWindow::rememberPlace() {
+  QSettings settings;
+  settings.setValue(QLatin1String(kMaximizedKey), isMaximized());
+  // A maximised window keeps the normal place it had before.
+  if (!isMaximized()) settings.setValue(QLatin1String(kFrameKey), frameGeometry());
 }
 
 }  // namespace zuv

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "view/view_wheel.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 
 namespace zuv {
@@ -34,6 +36,10 @@ class EditorWindow : public QMainWindow {
   Editor& editor() { return *editor_; }
   QtHost& host() { return *host_; }
   CanvasWidget* canvas() { return canvas_; }
+  FrameStripWidget* frameStrip() { return strip_; }
+  // The status bar's two texts: the mode or the last result, and the element under the pointer.
+  QString statusText() const;
+  QString elementUnderPointerStatus() const;
   // The menu action that sends this command, or nullptr when no menu item sends it.
   QAction* actionFor(int command) const;
 
@@ -61,6 +67,14 @@ class EditorWindow : public QMainWindow {
   // Takes the window off the screen, then (from the event loop) offers to save and ends.
   void destroyWindow();
   bool destroyed() const { return destroyed_; }
+  // "NAME[*] — Win32 TALVEX Corvantis": the diagram file's name ("untitled" before one is
+  // chosen), the modified marker shown while the diagram has unsaved changes.
+  void updateTitle();
+  // While a program runs that the window waits for, the title says so (empty: none).
+  void setWaitingFor(const QString& program) {
+    waitingFor_ = program;
+    updateTitle();
+  }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -75,6 +89,12 @@ class EditorWindow : public QMainWindow {
 
  private:
   void buildMenus();
+  void buildStatusBar();
+  // The status bar after a message: the mode (or the last command's result) and the
+  // element under the pointer.
+  void refreshStatus();
+  // The window's height with the status bar below the client area.
+  int heightWithStatusBar(int height) const;
   void addEntries(QMenu* menu, const std::vector<MenuEntry>& entries);
   // Open, its file dialog answered with the path.
   void openThroughOpen(const QString& path);
@@ -83,9 +103,13 @@ class EditorWindow : public QMainWindow {
   void storeRecentDiagrams();
   void fillRecentMenu();
   void rememberDiagram(const QString& path);
-  // Sizes and places the window so that its frame is 625 x 440 at (5, 10); false while the
-  // window manager has not reported the frame yet.
+  // Sizes and places the window so that its frame is frame_; false while the window manager
+  // has not reported the frame yet.
   bool placeByFrame();
+  // The frame and maximised state the window had when it last closed (in the settings
+  // file), where some screen shows them; else 625 x 440 at (5, 10), shown normally.
+  void restoreRememberedPlace();
+  void rememberPlace();
 
   static constexpr int kFramePollMilliseconds = 20, kFramePollTries = 250;
 
@@ -94,12 +118,17 @@ class EditorWindow : public QMainWindow {
   std::unique_ptr<Autosave> autosave_;
   CanvasWidget* canvas_ = nullptr;
   FrameStripWidget* strip_ = nullptr;
+  QLabel* modeLabel_ = nullptr;
+  QLabel* elementLabel_ = nullptr;
+  QString lastResult_;
   QMenu* recentMenu_ = nullptr;
   RecentDiagrams recent_;
   ViewWheel wheel_;
+  QString waitingFor_;
   QString dragged_;  // the diagram file of the drag over the window
   bool destroyed_ = false;
   bool placed_ = false;
+  QRect frame_;
 };
 
 // The program's icon, drawn from the bundled picture.

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
@@ -15,15 +16,23 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <cstdlib>
+#include <string>
 
+#include "app/mnemonic_text.h"
 #include "app/qtgui/windows1252.h"
+#include "app/translations.h"
 #include "platform/dialog_model.h"
+#include "shell/menu_keys.h"
 
 namespace zuv {
 namespace {
 
+// The colour edit's "Choose..." button, which Tab reaches right after it.
+constexpr char kChooserProperty[] = "zuvColorChooser";
+
 // Multi-line edits hold CR LF line ends in the model, LF in the widget.
-QString shownText(const DialogControl& c) {
+QString shownEditText(const DialogControl& c) {
   QString t = fromWindows1252(c.text);
   if (c.kind == ControlKind::MultiLineEdit) t.replace("\r\n", "\n");
   return t;
@@ -63,7 +72,7 @@ QFont fixedPitchFont(const QFont& like) {
 }  // namespace
 
 ModelDialog::ModelDialog(DialogModel& model, QWidget* parent) : QDialog(parent), model_(model) {
-  setWindowTitle(fromWindows1252(model_.caption()));
+  setWindowTitle(shownText(model_.caption()));
   setModal(true);
   model_.open();
   build();
@@ -79,7 +88,7 @@ QWidget* ModelDialog::widgetFor(int id) const {
 
 QWidget* ModelDialog::makeWidget(size_t index) {
   const DialogControl& c = model_.controls()[index];
-  const QString label = fromWindows1252(c.label);
+  const QString label = shownText(c.label);
   const int charWidth = fontMetrics().averageCharWidth();
   switch (c.kind) {
     case ControlKind::Edit: {
@@ -121,10 +130,13 @@ QWidget* ModelDialog::makeWidget(size_t index) {
       return button;
     }
     case ControlKind::ComboBox: {
+      // Only the filled entries are listed (the first one, and the one chosen, even when
+      // empty); each keeps the model's index as its data.
       auto* combo = new QComboBox;
-      for (const std::string& item : c.items) combo->addItem(fromWindows1252(item));
-      connect(combo, &QComboBox::activated, this, [this, index](int i) {
-        model_.select(model_.controls()[index].id, i);
+      for (size_t i = 0; i < c.items.size(); ++i)
+        if (!c.items[i].empty() || i == 0 || int(i) == c.selected) combo->addItem(fromWindows1252(c.items[i]), int(i));
+      connect(combo, &QComboBox::activated, this, [this, index, combo](int i) {
+        model_.select(model_.controls()[index].id, combo->itemData(i).toInt());
         syncFromModel();
       });
       return combo;
@@ -152,6 +164,7 @@ QWidget* ModelDialog::makeWidget(size_t index) {
 void ModelDialog::build() {
   const auto& controls = model_.controls();
   widgets_.assign(controls.size(), nullptr);
+  std::vector<Labelled> labels;  // the texts that get a mnemonic, in the Tab order
   auto* top = new QVBoxLayout(this);
   QHBoxLayout* band = nullptr;
   for (size_t first = 0; first < controls.size();) {
@@ -161,7 +174,7 @@ void ModelDialog::build() {
     if (controls[first].section.empty()) {
       container = new QWidget;
     } else {
-      container = new QGroupBox(fromWindows1252(controls[first].section));
+      container = new QGroupBox(shownText(controls[first].section));
     }
     auto* grid = new QGridLayout(container);
     if (controls[first].section.empty()) grid->setContentsMargins(0, 0, 0, 0);
@@ -171,6 +184,8 @@ void ModelDialog::build() {
     }
     band->addWidget(container, 0, Qt::AlignTop);
     int row = -1, column = 0, columns = 0;
+    QLabel* lastStatic = nullptr;
+    int unnamedFields = 0;
     for (size_t i = first; i < end; ++i) {
       const DialogControl& c = controls[i];
       if (row < 0 || !c.sameRow) {
@@ -181,10 +196,31 @@ void ModelDialog::build() {
       widgets_[i] = w;
       const bool labelled = hasSideLabel(c) && !c.label.empty();
       if (labelled) {
-        auto* label = new QLabel(fromWindows1252(c.label));
+        auto* label = new QLabel(shownText(c.label));
         label->setBuddy(w);
+        labels.push_back({label, label->text(), !c.enabled});
         grid->addWidget(label, row, column++, Qt::AlignRight | Qt::AlignVCenter);
+        w->setAccessibleName(label->text());
+      } else if (hasSideLabel(c) && lastStatic) {
+        // An edit without a label of its own is named by the static text before it.
+        lastStatic->setBuddy(w);
+        lastStatic->setTextFormat(Qt::AutoText);
+        labels.push_back({lastStatic, lastStatic->text(), !c.enabled});
+        w->setAccessibleName(lastStatic->text());
+      } else if (hasSideLabel(c)) {
+        // A cell of a table: named after its section (or the dialog) and its place there.
+        const QString where = controls[first].section.empty() ? windowTitle() : shownText(controls[first].section);
+        w->setAccessibleName(tr("%1, field %2").arg(withoutMnemonic(where)).arg(++unnamedFields));
+      } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        labels.push_back({button, button->text(), !c.enabled});
+        button->setAccessibleName(button->text());
       }
+      if (auto* text = qobject_cast<QLabel*>(w)) {
+        lastStatic = text;
+        // A static text is read as it is: no "&" of it marks a letter.
+        text->setTextFormat(Qt::PlainText);
+      }
+      if (c.colorValue) w = withColorChooser(i, w, labels);
       // A control alone in its row without a label takes the whole row, so that it does not
       // widen the first column of the rows that line up; the last control of a shorter row
       // takes the rest of it, so that a wide edit does not push the next column aside.
@@ -204,8 +240,13 @@ void ModelDialog::build() {
     if (auto* b = qobject_cast<QHBoxLayout*>(top->itemAt(i)->layout())) b->addStretch(1);
 
   auto* buttons = new QDialogButtonBox;
-  ok_ = buttons->addButton(fromWindows1252(model_.okLabel()), QDialogButtonBox::AcceptRole);
-  cancel_ = buttons->addButton(fromWindows1252(model_.cancelLabel()), QDialogButtonBox::RejectRole);
+  ok_ = buttons->addButton(shownText(model_.okLabel()), QDialogButtonBox::AcceptRole);
+  cancel_ = buttons->addButton(shownText(model_.cancelLabel()), QDialogButtonBox::RejectRole);
+  ok_->setAccessibleName(ok_->text());
+  cancel_->setAccessibleName(cancel_->text());
+  labels.push_back({ok_, ok_->text(), false});
+  labels.push_back({cancel_, cancel_->text(), false});
+  markMnemonics(labels);
   ok_->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &ModelDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &ModelDialog::reject);
@@ -214,7 +255,13 @@ void ModelDialog::build() {
   // Tab visits the controls in the model's order, then OK and Cancel.
   QWidget* previous = nullptr;
   QWidget* firstFocus = nullptr;
-  std::vector<QWidget*> order(widgets_.begin(), widgets_.end());
+  std::vector<QWidget*> order;
+  for (QWidget* w : widgets_) {
+    order.push_back(w);
+    if (w)
+      if (auto* choose = w->property(kChooserProperty).value<QObject*>())
+        order.push_back(qobject_cast<QWidget*>(choose));
+  }
   order.push_back(ok_);
   order.push_back(cancel_);
   for (QWidget* w : order) {
@@ -224,6 +271,52 @@ void ModelDialog::build() {
     previous = w;
   }
   if (firstFocus) firstFocus->setFocus();
+}
+
+// The letters are chosen as the menus' are, over every label and button of the dialog.
+void ModelDialog::markMnemonics(const std::vector<Labelled>& labels) {
+  std::vector<std::string> texts;
+  std::vector<bool> disabled;
+  for (const Labelled& l : labels) {
+    texts.push_back(toWindows1252(l.text));
+    disabled.push_back(l.disabled);
+  }
+  const std::vector<size_t> at = mnemonicPositions(std::vector<std::string_view>(texts.begin(), texts.end()), disabled);
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const QString marked = withMnemonic(labels[i].text, at[i]);
+    if (auto* label = qobject_cast<QLabel*>(labels[i].widget))
+      label->setText(marked);
+    else if (auto* button = qobject_cast<QAbstractButton*>(labels[i].widget))
+      button->setText(marked);
+  }
+}
+
+// A colour edit keeps its decimal number; "Choose..." beside it opens the colour dialog on
+// the colour the number stands for (0x00BBGGRR) and writes the one chosen back as a number.
+QWidget* ModelDialog::withColorChooser(size_t index, QWidget* edit, std::vector<Labelled>& labels) {
+  auto* box = new QWidget;
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(edit);
+  auto* choose = new QPushButton(tr("Choose..."));
+  choose->setAutoDefault(false);
+  choose->setAccessibleName(tr("Choose the colour"));
+  row->addWidget(choose);
+  chooseButtons_.push_back(choose);
+  edit->setProperty(kChooserProperty, QVariant::fromValue<QObject*>(choose));
+  labels.push_back({choose, choose->text(), false});
+  connect(choose, &QPushButton::clicked, this, [this, index, choose] {
+    const DialogControl& c = model_.controls()[index];
+    const uint32_t value = uint32_t(std::strtoll(c.text.c_str(), nullptr, 10));
+    const QColor now(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+    const QColor chosen = colorChooser ? colorChooser(now) : QColorDialog::getColor(now, this, tr("Color"));
+    if (!chosen.isValid()) return;
+    const uint32_t bgr = uint32_t(chosen.red()) | uint32_t(chosen.green()) << 8 | uint32_t(chosen.blue()) << 16;
+    model_.setText(c.id, std::to_string(bgr));
+    syncFromModel();
+    choose->setFocus();
+  });
+  return box;
 }
 
 void ModelDialog::editChanged(size_t index, const QString& text) {
@@ -256,7 +349,7 @@ void ModelDialog::syncFromModel() {
     if (!w) continue;
     w->setEnabled(c.enabled);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-      const QString t = shownText(c);
+      const QString t = shownEditText(c);
       if (edit->text() != t) {
         const int cursor = edit->cursorPosition();
         edit->setText(t);
@@ -264,13 +357,13 @@ void ModelDialog::syncFromModel() {
       }
       edit->setReadOnly(c.readOnly);
     } else if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) {
-      const QString t = shownText(c);
+      const QString t = shownEditText(c);
       if (multi->toPlainText() != t) multi->setPlainText(t);
       multi->setReadOnly(c.readOnly);
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
       if (c.kind != ControlKind::PushButton) button->setChecked(c.checked);
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-      combo->setCurrentIndex(c.selected);
+      combo->setCurrentIndex(combo->findData(c.selected));
     }
   }
   syncing_ = false;

@@ -4,7 +4,9 @@
 // model's state again, so the model's rules are the only rules.
 #pragma once
 
+#include <QColor>
 #include <QDialog>
+#include <functional>
 #include <vector>
 
 class QPushButton;
@@ -24,6 +26,12 @@ class ModelDialog : public QDialog {
   QWidget* widgetFor(int id) const;
   QPushButton* okButton() const { return ok_; }
   QPushButton* cancelButton() const { return cancel_; }
+  // The "Choose..." buttons of the colour edits, in order.
+  const std::vector<QPushButton*>& colorButtons() const { return chooseButtons_; }
+
+  // Stands in for the colour dialog in tests: gets the colour shown, returns the one chosen
+  // (invalid: cancelled).
+  static inline std::function<QColor(const QColor&)> colorChooser;
 
  public slots:
   // OK runs the model's ok(): the dialog closes only when the model says so.
@@ -36,7 +44,14 @@ class ModelDialog : public QDialog {
   void moveEvent(QMoveEvent* event) override;
 
  private:
+  struct Labelled {
+    QWidget* widget;  // a label or a button
+    QString text;
+    bool disabled;
+  };
   void build();
+  void markMnemonics(const std::vector<Labelled>& labels);
+  QWidget* withColorChooser(size_t index, QWidget* edit, std::vector<Labelled>& labels);
   QWidget* makeWidget(size_t index);
   void editChanged(size_t index, const QString& text);
   void clicked(size_t index);
@@ -46,6 +61,7 @@ class ModelDialog : public QDialog {
   std::vector<QWidget*> widgets_;  // one per control, by index
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
+  std::vector<QPushButton*> chooseButtons_;
   bool syncing_ = false;
   bool shown_ = false;
   QPoint shownAt_;

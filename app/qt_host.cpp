@@ -1,22 +1,31 @@
 // The Host on Qt.
 #include "app/qt_host.h"
 
+#include "platform/installed_files.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDesktopServices>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPrinter>
-#include <QPushButton>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QSettings>
+#include <QUrl>
 #include <QWindow>
+#include <algorithm>
+#include <iterator>
 
 #include "app/canvas_widget.h"
 #include "app/diagram_file_dialog.h"
@@ -26,8 +35,14 @@
 #include "app/picture_export.h"
 #include "app/printer_page.h"
 #include "app/qtgui/windows1252.h"
+#include "app/translations.h"
+#include "editing/element_clipboard.h"
 #include "platform/dialog_model.h"
+#include "platform/installed_files.h"
+#include "session/editor.h"
+#include "shell/main_window.h"
 #include "view/view_ops.h"
+#include "view/view_transform.h"
 
 namespace zuv {
 namespace {
@@ -60,16 +75,18 @@ QtHost::QtHost(EditorWindow& window) : window_(window) {
 MessageResult QtHost::messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
                                  MessageButtons buttons) {
   // Line breaks come as CR LF, and as LF CR in a few texts.
-  MessageBoxRequest request{fromWindows1252(text).replace("\r\n", "\n").replace("\n\r", "\n"),
-                            fromWindows1252(caption), icon, buttons};
+  MessageBoxRequest request{shownText(text).replace("\r\n", "\n").replace("\n\r", "\n"), shownText(caption), icon,
+                            buttons};
   if (messageBoxStandIn) return messageBoxStandIn(request);
   // Owned by the dialog that is open (modal, or the active one without owner), else by the
   // main window while it is on the screen.
   QWidget* owner = QApplication::activeModalWidget();
   if (!owner) owner = QApplication::activeWindow();
   if (!owner && window_.isVisible()) owner = &window_;
+  if (buttons == MessageButtons::RunAlwaysCancel || buttons == MessageButtons::ReadAlwaysCancel)
+    return trustQuestion(request, buttons == MessageButtons::RunAlwaysCancel ? "Run" : "Read", owner);
   // A box without caption is titled like the main window, not after the program file.
-  const QString title = request.caption.isEmpty() ? window_.windowTitle() : request.caption;
+  const QString title = request.caption.isEmpty() ? QString::fromLatin1(kWindowCaption) : request.caption;
   QMessageBox box(qtIcon(icon), title, request.text, QMessageBox::NoButton, owner);
   // The buttons in order, the first the default; Escape and the close button choose the
   // one that does nothing.
@@ -104,6 +121,8 @@ MessageResult QtHost::messageBox(std::string_view text, std::string_view caption
       addNamed("&Overwrite", QMessageBox::AcceptRole, MessageResult::Overwrite);
       add(QMessageBox::Cancel, MessageResult::Cancel);
       break;
+    case MessageButtons::RunAlwaysCancel:
+    case MessageButtons::ReadAlwaysCancel: break;  // asked by trustQuestion
   }
   box.setDefaultButton(qobject_cast<QPushButton*>(choices.front().first));
   const MessageResult escape = escapeAnswer(buttons);
@@ -115,6 +134,21 @@ MessageResult QtHost::messageBox(std::string_view text, std::string_view caption
   return escape;
 }
 
+// "Run" (or "Read"), "Run always for this diagram" and "Cancel", which Escape chooses and is
+// the default: a question about what a diagram may do is refused unless the user agrees.
+MessageResult QtHost::trustQuestion(const MessageBoxRequest& request, const QString& verb, QWidget* owner) {
+  QMessageBox box(QMessageBox::Question, request.caption, request.text, QMessageBox::NoButton, owner);
+  QPushButton* once = box.addButton(verb, QMessageBox::AcceptRole);
+  QPushButton* always = box.addButton(verb + QStringLiteral(" always for this diagram"), QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(cancel);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == once) return MessageResult::Yes;
+  if (box.clickedButton() == always) return MessageResult::Always;
+  return MessageResult::Cancel;
+}
+
 std::optional<QString> QtHost::runFileDialog(FileDialogKind kind) {
   if (presetFile_ && kind == FileDialogKind::Open) {
     std::optional<QString> preset = std::move(presetFile_);
@@ -123,8 +157,17 @@ std::optional<QString> QtHost::runFileDialog(FileDialogKind kind) {
   }
   if (fileDialogStandIn) return fileDialogStandIn(kind);
   // Without an owner window, each time from fresh settings, in the folder last used.
+  // Import template starts among the installed templates, the diagram's folder a click away.
+  const QString templates = QString::fromStdString(templateDirectory());
+  const bool offerTemplates = kind == FileDialogKind::Template && QFileInfo(templates).isDir();
   DiagramFileDialog dialog(kind == FileDialogKind::Save ? DiagramFileDialog::Kind::Save : DiagramFileDialog::Kind::Open,
-                           lastFolder_);
+                           offerTemplates ? templates : lastFolder_);
+  if (offerTemplates) {
+    QList<QUrl> places = dialog.sidebarUrls();
+    places.prepend(QUrl::fromLocalFile(templates));
+    if (!lastFolder_.isEmpty()) places.prepend(QUrl::fromLocalFile(lastFolder_));
+    dialog.setSidebarUrls(places);
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front();
 }
@@ -133,12 +176,22 @@ void QtHost::diagramFileUsed(const std::string& path) {
   emit diagramUsed(QFile::decodeName(QByteArray::fromStdString(path)));
 }
 
+void QtHost::userEditorChanged(const std::string& command) {
+  QSettings().setValue(QLatin1String(kUserEditorKey), QString::fromLocal8Bit(command));
+}
+
 void QtHost::rememberFolder(const QString& path) { lastFolder_ = QFileInfo(path).absolutePath(); }
+
+void QtHost::showResult(std::string_view text) {
+  emit resultShown(QFile::decodeName(QByteArray(text.data(), qsizetype(text.size()))));
+}
+
+std::string QtHost::fileDialogFolder() const { return QFile::encodeName(lastFolder_).toStdString(); }
 
 std::optional<FileChoice> QtHost::fileDialog(FileDialogKind kind) {
   std::optional<QString> chosen = runFileDialog(kind);
   if (!chosen || chosen->isEmpty()) return std::nullopt;
-  rememberFolder(*chosen);
+  if (kind != FileDialogKind::Template) rememberFolder(*chosen);
   return fileChoiceOf(QFile::encodeName(*chosen).toStdString());
 }
 
@@ -148,31 +201,69 @@ bool QtHost::runDialog(DialogModel& dialog) {
     return dialogStandIn(dialog);
   }
   ModelDialog qtDialog(dialog, &window_);
+  placeBesideDialogElement(qtDialog);
   return qtDialog.exec() == QDialog::Accepted;
 }
 
-bool QtHost::runModelessDialog(DialogModel& dialog) {
-  if (dialogStandIn) {
-    dialog.open();
-    return dialogStandIn(dialog);
+QRect QtHost::dialogElementOnScreen() const {
+  const Editor& editor = window_.editor();
+  const Record e = editor.edit.dialogElement;
+  if (!e || !canvas_) return {};
+  // A wire's box spans its ends and bends; any other element's is its own rectangle.
+  int32_t l = e.x(), t = e.y(), r = e.x() + e.width(), b = e.y() + e.height();
+  if (e.isWire()) {
+    const int32_t xs[] = {e.x(), e.width(), e.centerX(), e.wirePoint1X(), e.wirePoint3X()};
+    const int32_t ys[] = {e.y(), e.height(), e.centerY(), e.wirePoint1Y(), e.wirePoint3Y()};
+    l = *std::min_element(std::begin(xs), std::end(xs)), r = *std::max_element(std::begin(xs), std::end(xs));
+    t = *std::min_element(std::begin(ys), std::end(ys)), b = *std::max_element(std::begin(ys), std::end(ys));
   }
-  ModelDialog qtDialog(dialog);
-  qtDialog.setModal(false);
-  QEventLoop loop;
-  connect(&qtDialog, &QDialog::finished, &loop, &QEventLoop::quit);
-  // Beside the main window, so that it hides nothing it finds, and given the keyboard. Its
-  // frame is taken to be as thick as the main window's.
-  qtDialog.adjustSize();
+  const Point topLeft = worldToDevice(editor, l, t), bottomRight = worldToDevice(editor, r, b);
+  const QRect client = QRect(QPoint(topLeft.x, topLeft.y), QPoint(bottomRight.x, bottomRight.y)).normalized();
+  // Only the part the canvas shows counts.
+  const QRect shown = client & canvas_->rect();
+  return shown.isEmpty() ? QRect() : QRect(canvas_->mapToGlobal(shown.topLeft()), shown.size());
+}
+
+void QtHost::placeBesideDialogElement(QDialog& dialog) {
+  dialog.adjustSize();
   const QMargins frame = window_.windowHandle() ? window_.windowHandle()->frameMargins() : QMargins();
   const QScreen* screen = window_.screen();
   const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 16, 1 << 16);
-  qtDialog.move(placeBeside(window_.frameGeometry(), qtDialog.size().grownBy(frame), available));
-  modeless_ = &qtDialog;
-  qtDialog.show();
-  qtDialog.raise();
-  qtDialog.activateWindow();
-  loop.exec();
-  return qtDialog.result() == QDialog::Accepted;
+  dialog.move(placeNextTo(dialogElementOnScreen(), dialog.size().grownBy(frame), available, window_.frameGeometry()));
+}
+
+void QtHost::showModelessDialog(std::shared_ptr<DialogModel> model, std::function<void()> closed) {
+  if (dialogStandIn) {
+    model->open();
+    dialogStandIn(*model);
+    closed();
+    return;
+  }
+  // No nested event loop: the dialog's and the main window's messages are served by the
+  // main one, each message of the main window a transaction of its own.
+  auto* qtDialog = new ModelDialog(*model);
+  qtDialog->setModal(false);
+  connect(qtDialog, &QDialog::finished, this, [qtDialog, model, closed = std::move(closed)] {
+    closed();
+    qtDialog->deleteLater();
+  });
+  // Beside the main window, so that it hides nothing it finds, and given the keyboard. Its
+  // frame is taken to be as thick as the main window's.
+  qtDialog->adjustSize();
+  const QMargins frame = window_.windowHandle() ? window_.windowHandle()->frameMargins() : QMargins();
+  const QScreen* screen = window_.screen();
+  const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 16, 1 << 16);
+  qtDialog->move(placeBeside(window_.frameGeometry(), qtDialog->size().grownBy(frame), available));
+  modeless_ = qtDialog;
+  qtDialog->show();
+  qtDialog->raise();
+  qtDialog->activateWindow();
+}
+
+QtHost::~QtHost() {
+  if (!modeless_) return;
+  modeless_->blockSignals(true);
+  delete modeless_.data();
 }
 
 void QtHost::raiseModelessDialog() {
@@ -198,7 +289,12 @@ void QtHost::showPointerReadout(int32_t worldX, int32_t worldY) {
 }
 
 void QtHost::setCursorShape(CursorShape shape) {
-  if (canvas_) canvas_->setCursor(shape == CursorShape::CrossHair ? Qt::CrossCursor : Qt::ArrowCursor);
+  if (!canvas_) return;
+  switch (shape) {
+    case CursorShape::CrossHair: return canvas_->setCursor(Qt::CrossCursor);
+    case CursorShape::Forbidden: return canvas_->setCursor(Qt::ForbiddenCursor);
+    default: return canvas_->setCursor(Qt::ArrowCursor);
+  }
 }
 
 void QtHost::confineCursor(const ClientRect& rect) {
@@ -251,17 +347,68 @@ bool QtHost::runProgramAndWait(const std::vector<std::string>& argv) {
   // The window keeps painting (a frozen window looks like a hang) and says what it waits
   // for, but takes no input until the program ends.
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const QString title = window_.windowTitle();
-  window_.setWindowTitle(title + QStringLiteral(" - waiting for %1 to end").arg(process.program()));
+  window_.setWaitingFor(process.program());
   QEventLoop loop;
   connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
   if (process.state() != QProcess::NotRunning) loop.exec(QEventLoop::ExcludeUserInputEvents);
-  window_.setWindowTitle(title);
+  window_.setWaitingFor({});
   QApplication::restoreOverrideCursor();
   return true;
 }
 
 void QtHost::beep() { QApplication::beep(); }
+
+void QtHost::putElementsOnClipboard(const std::vector<uint8_t>& bytes, const ClientRect& area) {
+  auto* data = new QMimeData;
+  data->setData(QString::fromLatin1(kElementsMimeType.data(), qsizetype(kElementsMimeType.size())),
+                QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+  if (canvas_) {
+    canvas_->paintNow();
+    // The piece of the picture the elements cover, with a margin for their labels; the
+    // whole picture when none of it is in sight.
+    const QImage& picture = canvas_->picture();
+    const qreal ratio = picture.devicePixelRatio();
+    const QRect logical =
+        QRect(QPoint(area.left, area.top), QPoint(area.right, area.bottom)).adjusted(-16, -16, 48, 16);
+    const QRect device = QRectF(QPointF(logical.topLeft()) * ratio, QSizeF(logical.size()) * ratio).toAlignedRect();
+    const QRect shown = device & picture.rect();
+    data->setImageData(shown.isEmpty() ? picture : picture.copy(shown));
+  }
+  QGuiApplication::clipboard()->setMimeData(data);
+}
+
+std::vector<uint8_t> QtHost::elementsOnClipboard() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  const QString type = QString::fromLatin1(kElementsMimeType.data(), qsizetype(kElementsMimeType.size()));
+  if (!data || !data->hasFormat(type)) return {};
+  const QByteArray bytes = data->data(type);
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+QString QtHost::manualPath() {
+  const QDir bin(QCoreApplication::applicationDirPath());
+  for (const char* relative : {"../share/doc/zuv/manual.html", "../doc/manual.html"}) {
+    const QString path = bin.absoluteFilePath(QLatin1String(relative));
+    if (QFileInfo(path).isFile()) return QDir::cleanPath(path);
+  }
+  return {};
+}
+
+void QtHost::showManual() {
+  const QString path = manualPath();
+  if (path.isEmpty()) {
+    messageBox(toWindows1252(tr("The ZUV editor manual is not installed (share/doc/zuv/manual.html).")), kCaptionTalvex,
+               MessageIcon::Warning, MessageButtons::Ok);
+    return;
+  }
+  const QUrl url = QUrl::fromLocalFile(path);
+  if (openUrlStandIn) return openUrlStandIn(url);
+  if (!QDesktopServices::openUrl(url))
+    messageBox(toWindows1252(tr("No program could be started to show %1.").arg(path)), kCaptionTalvex,
+               MessageIcon::Warning, MessageButtons::Ok);
+}
+
+void QtHost::aboutToolkit() { QMessageBox::aboutQt(&window_); }
 
 bool QtHost::copyCanvasToClipboard() {
   if (!canvas_) return false;

@@ -7,14 +7,20 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QTimer>
+#include <QUrl>
 #include <functional>
 #include <optional>
 
 #include "platform/host.h"
 
+class QDialog;
 namespace zuv {
+
+// The settings key (talvex.conf) of the user's "External editor for every diagram".
+inline constexpr char kUserEditorKey[] = "externalEditor";
 
 class CanvasWidget;
 class EditorWindow;
@@ -24,6 +30,8 @@ class QtHost : public QObject, public Host {
 
  public:
   explicit QtHost(EditorWindow& window);
+  // An open dialog without owner goes with the window, without its closing steps.
+  ~QtHost() override;
 
   void setCanvas(CanvasWidget* canvas) { canvas_ = canvas; }
 
@@ -31,9 +39,10 @@ class QtHost : public QObject, public Host {
                            MessageButtons buttons) override;
   std::optional<FileChoice> openFileDialog() override { return fileDialog(FileDialogKind::Open); }
   std::optional<FileChoice> saveFileDialog() override { return fileDialog(FileDialogKind::Save); }
+  std::optional<FileChoice> templateFileDialog() override { return fileDialog(FileDialogKind::Template); }
   bool runDialog(DialogModel& dialog) override;
-  // A dialog without owner: the main window stays usable until the dialog closes.
-  bool runModelessDialog(DialogModel& dialog) override;
+  // A dialog without owner, shown beside the main window; the main event loop serves both.
+  void showModelessDialog(std::shared_ptr<DialogModel> dialog, std::function<void()> closed) override;
   void raiseModelessDialog() override;
 
   void invalidate(bool erase) override;
@@ -58,7 +67,23 @@ class QtHost : public QObject, public Host {
   void beep() override;
   uint32_t tickCount() const override { return static_cast<uint32_t>(clock_.elapsed()); }
   bool copyCanvasToClipboard() override;
+  void showResult(std::string_view text) override;
+  std::string fileDialogFolder() const override;
+  void userEditorChanged(const std::string& command) override;
+  void putElementsOnClipboard(const std::vector<uint8_t>& bytes, const ClientRect& picture) override;
+  std::vector<uint8_t> elementsOnClipboard() override;
   void diagramFileUsed(const std::string& path) override;
+  void messageHandled() override { emit messageDone(); }
+  // The manual: share/doc/zuv/manual.html beside the program's bin/ folder, or doc/ of the
+  // build tree (empty when neither is there).
+  static QString manualPath();
+  void showManual() override;
+  // The element whose dialog opens, in global pixels as the canvas shows it (empty: none, or
+  // out of sight).
+  QRect dialogElementOnScreen() const;
+  void aboutToolkit() override;
+  // Stands in for the desktop's browser in tests: gets the address Help would open.
+  std::function<void(const QUrl&)> openUrlStandIn;
   PrinterInfo defaultPrinter() const override;
   bool hasPrinter() const override;
   std::unique_ptr<PrintedPage> startPrinting(std::string_view documentName, const std::string& pdfFile) override;
@@ -71,7 +96,7 @@ class QtHost : public QObject, public Host {
 
   // Stand-ins for tests and for the start-up file; each answers instead of the real box or
   // dialog while it is set.
-  enum class FileDialogKind { Open, Save, Pdf, Export };
+  enum class FileDialogKind { Open, Save, Pdf, Export, Template };
   struct MessageBoxRequest {
     QString text, caption;
     MessageIcon icon;
@@ -93,8 +118,14 @@ class QtHost : public QObject, public Host {
   void timerTick();
   // A diagram file was opened or saved.
   void diagramUsed(const QString& path);
+  // The result of the last command, for the status bar.
+  void resultShown(const QString& text);
+  // After each outermost window message.
+  void messageDone();
 
  private:
+  MessageResult trustQuestion(const MessageBoxRequest& request, const QString& verb, QWidget* owner);
+  void placeBesideDialogElement(QDialog& dialog);
   std::optional<FileChoice> fileDialog(FileDialogKind kind);
   std::optional<QString> runFileDialog(FileDialogKind kind);
   // A save dialog for a file of one of the filters (the first is the default); the

@@ -2,6 +2,10 @@
 // output files, the order in which the file is composed, and the end of a run.
 #include "codegen/code_generator.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
 #include <string>
 
 #include "codegen/data_declarations.h"
@@ -16,6 +20,7 @@
 #include "database/number_format.h"
 #include "platform/file_io.h"
 #include "session/editor.h"
+#include "session/repaint.h"
 
 namespace zuv {
 
@@ -66,6 +71,11 @@ std::string automaticSourceFileName(const DiagramDatabase& db, Record node) {
          std::string(db.sourceExtension());
 }
 
+std::string sourceFileNameFor(const DiagramDatabase& db, Record node) {
+  if (doubleClickAction(node) == ACT_CUSTOM_FILE && !node.filespec().empty()) return std::string(node.filespec());
+  return automaticSourceFileName(db, node);
+}
+
 namespace {
 
 int chooseSourceFileName(GeneratorContext& ctx, std::string& name) {
@@ -88,12 +98,16 @@ int createOutputFile(GeneratorContext& ctx, OutputFile& file, const std::string&
   const std::string directory = ctx.options.outputDirectory.empty() ? "." : ctx.options.outputDirectory;
   if (ctx.options.confineToOutputDirectory && !staysInsideDirectory(directory, name))
     return ctx.fail(msg::nameLeadsOutside(ctx.firstNode.index(), name, directory), ctx.firstNode);
-  return file.create(ctx.filePath(name)) ? 0 : ctx.fail(msg::kCannotOpenOutput);
+  const std::string path = ctx.filePath(name);
+  if (!file.create(path, ctx.options.writeNothing)) return ctx.fail(msg::kCannotOpenOutput);
+  if (ctx.options.report) ctx.options.report->outputs.push_back(path);
+  return 0;
 }
 
 int createOutputFiles(GeneratorContext& ctx) {
   std::string name;
   if (chooseSourceFileName(ctx, name) == kFailed) return kFailed;
+  ctx.sourceFileName = name;
   if (createOutputFile(ctx, ctx.source, name) == kFailed) return kFailed;
   if ((ctx.db.sourceFileOptions() & 0x03) && createOutputFile(ctx, ctx.header, headerFileName(name)) == kFailed)
     return kFailed;
@@ -132,7 +146,7 @@ std::string sectionComment(Record node) {
 
 int writeSection(GeneratorContext& ctx, Record node) {
   node.setFileNumber(ctx.firstNode.elementNumber());
-  if (node != ctx.firstNode) insertTextFileIcon(ctx, node);
+  if (node != ctx.firstNode && insertTextFileIcon(ctx, node) == kFailed) return kFailed;
   if (doubleClickAction(node) == ACT_CHILD_DIAGRAM) {
     ctx.source.write(sectionComment(node) +
                      "/* This function is external and has it's own TALVEX diagram. */\r\n"
@@ -142,6 +156,7 @@ int writeSection(GeneratorContext& ctx, Record node) {
     return 0;
   }
   ctx.source.write(sectionComment(node));
+  ++ctx.functionsWritten;
   ctx.indentLevel = 1;
   if (writeFunctionHeader(ctx, node) == kFailed) return kFailed;
   if (writeLocalDeclarations(ctx, node) == kFailed) return kFailed;
@@ -154,7 +169,7 @@ int composeFile(GeneratorContext& ctx) {
   if (createOutputFiles(ctx) == kFailed) return kFailed;
   if (writeBanner(ctx) == kFailed) return kFailed;
   writePrelude(ctx);
-  insertTextFileIcon(ctx, ctx.firstNode);
+  if (insertTextFileIcon(ctx, ctx.firstNode) == kFailed) return kFailed;
   for (Record top : ctx.editor.highlights.entries) {
     Record action;
     if (findRingAction(ctx, top, 1, action) == kFailed) return kFailed;
@@ -169,6 +184,17 @@ int composeFile(GeneratorContext& ctx) {
   return 0;
 }
 
+// "Generated S0E10.c, 3 functions, in /path": the source file's name and folder.
+std::string generatedResult(const GeneratorContext& ctx) {
+  std::error_code error;
+  const std::filesystem::path written(ctx.filePath(ctx.sourceFileName));
+  std::filesystem::path folder = std::filesystem::absolute(written, error).parent_path();
+  if (error) folder = written.parent_path();
+  const int n = ctx.functionsWritten;
+  return "Generated " + written.filename().string() + ", " + std::to_string(n) + (n == 1 ? " function" : " functions") +
+         ", in " + folder.lexically_normal().string();
+}
+
 int generateFile(Editor& editor, const GenerateOptions& options, Record first) {
   GeneratorContext ctx(editor, options);
   ctx.firstNode = first;
@@ -177,6 +203,7 @@ int generateFile(Editor& editor, const GenerateOptions& options, Record first) {
   // Both files complete on disk before either replaces its older version.
   const bool written = ctx.source.prepare() && ctx.header.prepare() && ctx.source.close() && ctx.header.close();
   if (!written) return ctx.fail(msg::kCannotWriteOutput);
+  editor.host.showResult(generatedResult(ctx));
   const uint32_t start = editor.host.tickCount();
   for (int beeps = 1;; ++beeps) {
     editor.host.beep();
@@ -191,22 +218,38 @@ void cleanUp(Editor& editor) {
   editor.highlights.clear();
   editor.highlights.clearHighlightsOnPaint = true;
   editor.edit.selectedElement = {};
-  editor.host.invalidate(true);
-  editor.redraw.redrawState = REDRAW_FULL;
+  requestFullRepaint(editor, true);
   editor.edit.editMode = EM_IDLE;
 }
 
 }  // namespace
+
+std::string editorOutputDirectory(const Editor& editor) {
+  const std::string& name = editor.currentFileName;
+  std::error_code error;
+  if (!name.empty() && name.front() != '*') {
+    const std::filesystem::path diagram = std::filesystem::absolute(name, error);
+    if (!error) return diagram.parent_path().string();
+  }
+  if (std::string folder = editor.host.fileDialogFolder(); !folder.empty()) return folder;
+  const char* home = std::getenv("HOME");
+  return home && *home ? std::string(home) : std::string();
+}
+
+int generateCodeBesideDiagram(Editor& editor) {
+  GenerateOptions options;
+  options.outputDirectory = editorOutputDirectory(editor);
+  return generateCode(editor, options);
+}
 
 int generateCode(Editor& editor, const GenerateOptions& options) {
   const Record selected = editor.edit.selectedElement;
   if (selected) {
     if (!isNode(selected)) {
       warn(editor, msg::kHighlightFirstNode);
-      editor.redraw.drawList.add(selected);
+      scheduleDraw(editor, selected);
       editor.edit.selectedElement = {};
-      editor.redraw.redrawState = REDRAW_DRAW;
-      editor.host.invalidate(false);
+      requestDrawPass(editor);
       return kFailed;
     }
     int result = kFailed;

@@ -63,9 +63,10 @@ void DataDialog::addVisibility() {
     addStatic("LIFETIME: temporary", kSection).sameRow = true;
   }
   addRadio(kPrivate, "Private", kVisibilityGroup, kSection);
-  if (lifetime) addRadio(kPrivateTemporary, "", kVisibilityGroup, kSection).sameRow = true;
+  // The lifetime column's radios say what they mean: these two are the temporary ones.
+  if (lifetime) addRadio(kPrivateTemporary, "Private, temporary", kVisibilityGroup, kSection).sameRow = true;
   addRadio(kShareable, "Shareable", kVisibilityGroup, kSection);
-  if (lifetime) addRadio(kShareableTemporary, "", kVisibilityGroup, kSection).sameRow = true;
+  if (lifetime) addRadio(kShareableTemporary, "Shareable, temporary", kVisibilityGroup, kSection).sameRow = true;
   addRadio(kVisibilityFile, "File", kVisibilityGroup, kSection);
   addRadio(kPublic, "Public", kVisibilityGroup, kSection);
   controls()[first].column = 1;  // beside the type section

@@ -26,7 +26,9 @@ void PropertyDialog::addFonts(std::string section) {
 void PropertyDialog::addFill(size_t colorLimit, std::string section) {
   addRadio(kNoFill, "No fill", kFillGroup, section);
   addRadio(kColorFill, "Color fill", kFillGroup, section).sameRow = true;
-  addEdit(kColor, "32-bit color (dec):", colorLimit, section).width = 11;
+  DialogControl& color = addEdit(kColor, "32-bit color (dec):", colorLimit, section);
+  color.width = 11;
+  color.colorValue = true;
 }
 
 void PropertyDialog::addOffsets(std::string section) {

@@ -15,7 +15,9 @@
 #include "files/leaving_question.h"
 #include "files/open_save.h"
 #include "platform/command_line.h"
+#include "session/diagram_trust.h"
 #include "session/editor.h"
+#include "view/hit_testing.h"
 #include "view/paint_driver.h"
 #include "view/view_transform.h"
 
@@ -60,9 +62,9 @@ void deselect(Editor& e, Record element) {
   scheduleErase(e, element);
   e.edit.selectedElement = {};
   e.edit.editMode = EM_IDLE;
-  erasePass(e);
+  erasePassNow(e);
   scheduleDraw(e, element);
-  drawPass(e);
+  requestDrawPass(e);
 }
 
 void refuse(Editor& e, Record element, std::string_view text) {
@@ -85,14 +87,14 @@ void returnToNormalSize(Editor& e) {
   v.viewTop = wrapToInt32(top);
   v.viewRight = wrapToInt32(v.viewRight + dx);
   v.viewBottom = wrapToInt32(v.viewBottom + dy);
-  fullRepaint(e, true);
+  requestFullRepaint(e, true);
 }
 
 void editText(Editor& e, Record element) {
   e.edit.dialogElement = element;
   runExternalEditor(e, element);
   e.edit.dialogElement = {};
-  fullRepaint(e, false);
+  requestFullRepaint(e, false);
   e.edit.selectedElement = {};
   e.edit.editMode = EM_IDLE;
 }
@@ -129,7 +131,7 @@ void makeFromIcon(Editor& e, Record icon) {
     else if (!(node = listedElement(e.db, field)))
       refusal = kInvalidNumber;
     if (!refusal.empty()) {
-      drawPass(e);
+      requestDrawPass(e);
       warn(e, refusal);
       return;
     }
@@ -141,9 +143,9 @@ void makeFromIcon(Editor& e, Record icon) {
     if (comma == std::string_view::npos) break;
     rest.remove_prefix(comma + 1);
   }
-  drawPass(e);
+  requestDrawPass(e);
   // The run has shown its own messages.
-  (void)generateCode(e);
+  (void)generateCodeBesideDiagram(e);
 }
 
 // Starts the words as a program, detached and without a shell; a program that cannot be
@@ -153,22 +155,19 @@ void startProgram(Editor& e, const std::vector<std::string>& argv) {
     warn(e, "TALVEX could not start the program \"" + argv.front() + "\". Check the command and its path.");
 }
 
-// The editor setting's words with the file name as one more argument, whatever it holds.
+// The editor command's words with the file name as one more argument, whatever it holds.
 void openInEditor(Editor& e, const std::string& fileName) {
-  const std::string setting(e.db.editorFilename());
-  std::optional<std::vector<std::string>> argv = splitCommandLine(setting);
-  if (!argv) return warn(e, "The external editor command \"" + setting + "\" has a quote that is not closed.");
-  if (argv->empty()) return warn(e, kNoExternalEditor);
-  argv->push_back(fileName);
-  startProgram(e, *argv);
+  if (std::optional<std::vector<std::string>> argv = externalEditorCommand(e, fileName)) startProgram(e, *argv);
 }
 
+// The element's Filespec as a command line: a program the diagram names, so it runs only
+// once the user agreed for this diagram.
 void runCommand(Editor& e, Record element) {
   const std::string commandLine(element.filespec());
   std::optional<std::vector<std::string>> argv = splitCommandLine(commandLine);
   if (!argv) return warn(e, "The command line \"" + commandLine + "\" has a quote that is not closed.");
   if (argv->empty()) return warn(e, "The command line of this element is empty: enter it as its Filespec.");
-  startProgram(e, *argv);
+  if (mayRunProgram(e, commandLine, *argv)) startProgram(e, *argv);
 }
 
 // True when the child diagram replaced this one (the element is gone with it).
@@ -248,7 +247,11 @@ void onLeftButtonDoubleClick(Editor& e, int clientX, int clientY) {
   const Point p = clientToWorld(e, clientX, clientY);
   e.edit.pointerX = p.x;
   e.edit.pointerY = p.y;
-  if (e.edit.editMode == EM_IDLE) return returnToNormalSize(e);
+  if (e.edit.editMode == EM_IDLE) {
+    // A comment's text answers as its dot does, without selecting it.
+    if (const Record comment = commentTextAt(e, p.x, p.y)) return doubleClickSelected(e, comment);
+    return returnToNormalSize(e);
+  }
   if (e.edit.editMode == EM_SELECTED && e.edit.selectedElement) doubleClickSelected(e, e.edit.selectedElement);
 }
 

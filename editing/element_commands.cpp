@@ -5,6 +5,7 @@
 #include "files/leaving_question.h"
 #include "files/open_save.h"
 #include "session/editor.h"
+#include "session/repaint.h"
 #include "view/view_transform.h"
 
 namespace zuv {
@@ -34,8 +35,7 @@ void deleteEntireDiagram(Editor& editor) {
     return;
   }
   editor.resetEditorReferences();
-  editor.host.invalidate(true);
-  editor.redraw.redrawState = REDRAW_FULL;
+  requestFullRepaint(editor, true);
 }
 
 }  // namespace zuv

@@ -19,31 +19,39 @@ namespace zuv {
 namespace {
 
 // Index of the original with this link among the first n entries, or -1.
-int positionOf(const std::vector<Record>& originals, size_t n, uint32_t link) {
+int positionOf(const std::vector<uint32_t>& originals, size_t n, uint32_t link) {
   for (size_t i = 0; i < n; ++i)
-    if (originals[i].link() == link) return int(i);
+    if (originals[i] == link) return int(i);
   return -1;
 }
 
 // Points a copy's link at the copy of the original it names; false when the original was
 // not copied.
 bool relink(Record copy, uint32_t (Record::*get)() const, void (Record::*set)(uint32_t) const,
-            const std::vector<Record>& originals, const std::vector<Record>& copies) {
+            const std::vector<uint32_t>& originals, const std::vector<Record>& copies) {
   const int j = positionOf(originals, copies.size(), (copy.*get)());
   if (j < 0) return false;
   (copy.*set)(copies[size_t(j)].link());
   return true;
 }
 
-// A wire goes only with the elements at both of its ends, a child only with its owner and
-// its top-level ancestor; a node may go alone, as a further clone or a free node.
-void relinkCopies(const std::vector<Record>& originals, const std::vector<Record>& copies) {
+std::vector<uint32_t> linksOf(const std::vector<Record>& records) {
+  std::vector<uint32_t> links;
+  for (const Record& r : records) links.push_back(r.link());
+  return links;
+}
+
+}  // namespace
+
+void relinkCopies(const std::vector<uint32_t>& originals, const std::vector<Record>& copies, NodeAlone nodeAlone) {
   for (Record d : copies) {
     const bool node = d.elementType() == ET_NODE;
     bool keep = true;
     d.setSpareLink(0);
-    if (d.ownerLink() && !relink(d, &Record::ownerLink, &Record::setOwnerLink, originals, copies))
+    if (d.ownerLink() && !relink(d, &Record::ownerLink, &Record::setOwnerLink, originals, copies)) {
       keep = node && d.rootLink();
+      if (keep && nodeAlone == NodeAlone::Free) d.setOwnerLink(0), d.setRootLink(0);
+    }
     if (d.targetLink() && !relink(d, &Record::targetLink, &Record::setTargetLink, originals, copies)) keep = false;
     if (!node && d.rootLink() && !relink(d, &Record::rootLink, &Record::setRootLink, originals, copies)) keep = false;
     if (!keep) d.setStatus(0);
@@ -66,6 +74,17 @@ bool appendCopies(DiagramDatabase& db, const std::vector<Record>& originals, std
   return true;
 }
 
+Record appendCopy(DiagramDatabase& db, const uint8_t* bytes) {
+  const uint32_t count = db.recordCount();
+  if (count >= kMaxRecords || !db.hasValidLayout() || !db.resize(kHeaderSize + (count + 1) * kRecordSize)) return {};
+  db.setRecordCount(uint16_t(count + 1));
+  Record copy = db.recordAt(count);
+  std::memcpy(copy.data(), bytes, kRecordSize);
+  return copy;
+}
+
+namespace {
+
 // Positions from a file may lie anywhere: moves wrap as two's complement instead of overflowing.
 int32_t plus(int32_t a, int32_t d) { return wrapToInt32(int64_t(a) + d); }
 
@@ -81,6 +100,9 @@ void moveBend1(Record w, int32_t dx, int32_t dy) {
 void moveBend3(Record w, int32_t dx, int32_t dy) {
   w.setWirePoint3X(plus(w.wirePoint3X(), dx)), w.setWirePoint3Y(plus(w.wirePoint3Y(), dy));
 }
+
+}  // namespace
+
 void moveWhole(Record r, int32_t dx, int32_t dy) {
   move(r, dx, dy);
   if (!r.isWire()) return;
@@ -88,8 +110,6 @@ void moveWhole(Record r, int32_t dx, int32_t dy) {
   moveBend1(r, dx, dy);
   moveBend3(r, dx, dy);
 }
-
-}  // namespace
 
 void duplicateHighlighted(Editor& editor) {
   DiagramDatabase& db = editor.db;
@@ -101,12 +121,13 @@ void duplicateHighlighted(Editor& editor) {
   }
   std::vector<Record> copies;
   if (!appendCopies(db, originals, copies)) return exitAfterAllocationFailure(editor);
-  relinkCopies(originals, copies);
+  relinkCopies(linksOf(originals), copies, NodeAlone::Clone);
 
   editor.resetEditorReferences();
   editor.highlights.clearHighlightsOnPaint = true;
   editor.edit.lastPointerX = 0, editor.edit.lastPointerY = 0;
   editor.highlights.duplicates = copies;
+  for (Record original : originals) editor.highlights.duplicatedLinks.push_back(original.link());
   // The copies are in the diagram now, moved or not: closing must offer to save them.
   editor.diagramChanged = true;
 }
@@ -154,7 +175,7 @@ void moveGroupWithPointer(Editor& editor) {
     moveDuplicates(editor);
   else
     moveHighlighted(editor);
-  fullRepaint(editor, true);
+  requestFullRepaint(editor, true);
 }
 
 void endGroupMove(Editor& editor) {
@@ -162,6 +183,7 @@ void endGroupMove(Editor& editor) {
   // The copies stay where they are.
   if (!h.duplicates.empty()) {
     h.duplicates.clear();
+    h.duplicatedLinks.clear();
     return;
   }
   if (!h.groupMovePending) return;
@@ -170,7 +192,7 @@ void endGroupMove(Editor& editor) {
   h.clear();
   editor.edit.selectedElement = {};
   editor.edit.editMode = EM_IDLE;
-  fullRepaint(editor, true);
+  requestFullRepaint(editor, true);
 }
 
 void duplicateSelectedElements(Editor& editor) {

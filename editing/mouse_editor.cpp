@@ -45,10 +45,22 @@ Record pointerElement(Editor& editor) { return elementAtPoint(editor, editor.edi
 void dropHighlights(Editor& editor) {
   editor.highlights.clear();
   editor.highlights.clearHighlightsOnPaint = true;
-  fullRepaint(editor, true);
+  requestFullRepaint(editor, true);
 }
 
 // Button down.
+
+// A press can come before the follow step of the last pointer move has been handled: the
+// new element is put where the button went down, so the placement starts there (a wire's
+// start ring is the one pressed on) and not at the previous position.
+void catchUpWithPointer(Editor& editor) {
+  const EditorState& ed = editor.edit;
+  const Record p = ed.pendingElement;
+  if (!p || (p.x() == ed.pointerX && p.y() == ed.pointerY)) return;
+  scheduleErase(editor, p);
+  erasePassNow(editor);
+  positionNewElement(p, ed.pointerX, ed.pointerY);
+}
 
 void pressWhileIdle(Editor& editor) {
   EditorState& ed = editor.edit;
@@ -75,12 +87,11 @@ void pressWhileSelected(Editor& editor) {
   // Deselect: the element is painted over and drawn again without its highlight.
   ed.wirePartHit = WP_NONE;
   scheduleErase(editor, selected);
-  editor.redraw.redrawState = REDRAW_ERASE;
   ed.selectedElement = {};
-  editor.host.paintNow();
+  erasePassNow(editor);
   scheduleDraw(editor, selected);
   if (selected) moveOwnedElements(editor, selected, 0, 0);
-  drawPass(editor);
+  requestDrawPass(editor);
   goIdle(ed);
 }
 
@@ -117,7 +128,7 @@ void moveWhileFollowing(Editor& editor) {
   intptr_t lparam = 0;
   packPointer(ed.pointerX, ed.pointerY, wparam, lparam);
   editor.host.postMessage(UM_FOLLOW_POINTER, wparam, lparam);
-  erasePass(editor);
+  erasePassNow(editor);
 }
 
 // Placing a new element and dragging an existing one: erase it (and what hangs on a dragged
@@ -130,7 +141,7 @@ void moveWhileDraggingOut(Editor& editor, bool dragging) {
   if (dragging) scheduleEraseOwned(editor, pending);
   editor.host.postMessage(dragging ? UM_DRAG_STEP : UM_PLACE_STEP, 0, 0);
   // While an edge scroll runs the view timer repaints everything on each tick.
-  if (!edgeScrollRunning(editor)) erasePass(editor);
+  if (!edgeScrollRunning(editor)) erasePassNow(editor);
 }
 
 // Button up.
@@ -149,7 +160,7 @@ void releaseWhilePressed(Editor& editor) {
     ed.selectedElement = {};
     goIdle(ed);
   }
-  drawPass(editor);
+  requestDrawPass(editor);
 }
 
 void releaseWhileFollowing(Editor& editor) {
@@ -158,10 +169,10 @@ void releaseWhileFollowing(Editor& editor) {
   // pointer is painted over first, while the record is still in use.
   if (Record p = ed.pendingElement) {
     scheduleErase(editor, p);
-    erasePass(editor);
+    erasePassNow(editor);
     p.setStatus(p.status() & ~0x01);
     scheduleDrawNearby(editor);
-    drawPass(editor);
+    requestDrawPass(editor);
   }
   ed.pendingElement = {};
   goIdle(ed);
@@ -175,7 +186,7 @@ void releaseWhileDragging(Editor& editor) {
       !checkWireSyntax(editor, pending))
     editor.view.focusElement = pending;
   ed.pendingElement = {};
-  fullRepaint(editor, false);
+  requestFullRepaint(editor, false);
 }
 
 // Right button: the element's property dialog, or its text in the external editor.
@@ -193,7 +204,7 @@ void openDialogOn(Editor& editor, Record element) {
   if (editsTextExternally(editor, kind)) {
     runExternalEditor(editor, element);
     ed.dialogElement = {};
-    fullRepaint(editor, false);
+    requestFullRepaint(editor, false);
     return;
   }
   const bool opened = editor.openElementDialog && editor.openElementDialog(editor, kind);
@@ -213,7 +224,9 @@ void onLeftButtonDown(Editor& editor, int clientX, int clientY, unsigned) {
       ed.pressedElement = {};
       return goIdle(ed);
     case EM_SELECTED: return pressWhileSelected(editor);
-    case EM_NEW_FOLLOWING: return placeNewElement(editor);
+    case EM_NEW_FOLLOWING:
+      catchUpWithPointer(editor);
+      return placeNewElement(editor);
     case EM_NEW_PLACING: return pressWhilePlacing(editor);
     case EM_DRAGGING: return pressWhileDragging(editor);
     case EM_RECT_ARMED:
@@ -282,9 +295,10 @@ void onRightButtonDown(Editor& editor, int clientX, int clientY) {
   ed.lastPlacedElement = {};
   if (ed.editMode != EM_IDLE) return;
   if (Record element = pointerElement(editor)) return openDialogOn(editor, element);
+  if (Record comment = commentTextAt(editor, ed.pointerX, ed.pointerY)) return openDialogOn(editor, comment);
   // The marks are cleared as they are drawn; the list keeps its entries.
   editor.highlights.clearHighlightsOnPaint = true;
-  fullRepaint(editor, true);
+  requestFullRepaint(editor, true);
 }
 
 void abandonNewElement(Editor& editor) {
@@ -300,7 +314,7 @@ void onFollowPointer(Editor& editor, uintptr_t wparam, intptr_t lparam) {
   scheduleDrawNearby(editor);
   positionNewElement(ed.pendingElement, x, y);
   scheduleDraw(editor, ed.pendingElement);
-  drawPass(editor);
+  requestDrawPass(editor);
 }
 
 void onDragStep(Editor& editor) {
@@ -311,7 +325,7 @@ void onDragStep(Editor& editor) {
   editingHandlersOf(pending).dragElement(editor, pending);
   // The drag may have ended inside the step (a clone-chain refusal).
   scheduleDraw(editor, ed.pendingElement);
-  drawPass(editor);
+  requestDrawPass(editor);
 }
 
 // Each half of a 32-bit position is carried whole: halves of 16 bits would wrap the

@@ -82,15 +82,10 @@ void warn(Editor& e, std::string_view text, std::string_view caption) {
   e.host.messageBox(text, caption, MessageIcon::Warning);
 }
 
-void repaintAll(Editor& e, bool erase) {
-  e.host.invalidate(erase);
-  e.redraw.redrawState = REDRAW_FULL;
-}
-
 // A save that stops with a message: the picture behind the box is repainted in full.
 SaveResult saveFails(Editor& e, std::string_view text, std::string_view caption) {
   warn(e, text, caption);
-  repaintAll(e, false);
+  requestFullRepaint(e, false);
   return SAVE_FAILED;
 }
 
@@ -139,7 +134,7 @@ SaveResult createAndWrite(Editor& e) {
   e.diagramSaved();
   rememberFileOnDisk(e);
   e.host.diagramFileUsed(e.currentFileName);
-  repaintAll(e, false);
+  requestFullRepaint(e, false);
   return SAVE_DONE;
 }
 
@@ -190,7 +185,7 @@ bool readChosenDiagram(Editor& e, const FileChoice& choice) {
   e.fileOpen = false;
   e.createOnSave = false;
   e.resetEditorReferences();
-  repaintAll(e, true);
+  requestFullRepaint(e, true);
 
   FileSystem& fs = *e.fileSystem;
   const std::string& path = choice.path;
@@ -205,7 +200,7 @@ bool readChosenDiagram(Editor& e, const FileChoice& choice) {
   verifyLoadedChecksum(e.db, e.host);
   adoptLoadedBlock(e.db, e.view);
   e.resetEditorReferences();
-  repaintAll(e, true);
+  requestFullRepaint(e, true);
   e.fileOpen = true;
   e.host.diagramFileUsed(path);
   return true;
@@ -243,7 +238,7 @@ SaveResult saveDiagramAs(Editor& e) {
   if (!choice) {
     e.currentFileName = previousName;
     if (e.fileOpen) warn(e, kNotSavedAs, kCaptionTalvex);
-    repaintAll(e, false);
+    requestFullRepaint(e, false);
     return SAVE_CANCELLED;
   }
   e.fileOpen = false;
@@ -288,7 +283,7 @@ void startNamedDiagram(Editor& e, const std::string& path) {
   e.fileOnDisk = {};
   e.fileOpen = false;
   e.createOnSave = true;
-  repaintAll(e, true);
+  requestFullRepaint(e, true);
 }
 
 }  // namespace zuv

@@ -37,6 +37,7 @@ struct DialogControl {
   bool sameRow = false;  // continues the previous control's row
   int width = 0;         // edit: visible characters (0: the binder's choice)
   int lines = 0;         // multi-line edit: visible lines (0: the binder's choice)
+  bool colorValue = false;  // edit: a colour 0x00BBGGRR in decimal (the binder offers a chooser)
 };
 
 enum class DialogOutcome { Close, StayOpen };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,9 +19,20 @@ class Surface;
 
 enum class MessageIcon { None, Warning, Question, Information };
 // The button sets of message boxes. Escape and closing the box choose the last button of
-// YesNoCancel, RecoverDiscardLater and OverwriteCancel.
-enum class MessageButtons { Ok, YesNo, OkCancel, YesNoCancel, RecoverDiscardLater, OverwriteCancel };
-enum class MessageResult { Ok, Yes, No, Cancel, Recover, Discard, Later, Overwrite };
+// YesNoCancel, RecoverDiscardLater, OverwriteCancel, RunAlwaysCancel and ReadAlwaysCancel.
+// RunAlwaysCancel: "Run" (Yes), "Run always for this diagram" (Always), "Cancel";
+// ReadAlwaysCancel the same with "Read".
+enum class MessageButtons {
+  Ok,
+  YesNo,
+  OkCancel,
+  YesNoCancel,
+  RecoverDiscardLater,
+  OverwriteCancel,
+  RunAlwaysCancel,
+  ReadAlwaysCancel
+};
+enum class MessageResult { Ok, Yes, No, Cancel, Recover, Discard, Later, Overwrite, Always };
 
 // The answer of Escape, of closing the box, and of a box nobody answers: OK, else the
 // choice that does nothing.
@@ -54,7 +66,7 @@ inline FileChoice fileChoiceOf(std::string path) {
   return FileChoice{std::move(path), extension};
 }
 
-enum class CursorShape { Arrow, CrossHair };
+enum class CursorShape { Arrow, CrossHair, Forbidden };
 
 // Private messages the editor posts to itself.
 enum PrivateMessage : uint32_t {
@@ -118,12 +130,21 @@ class Host {
   // extension "zuv"; nullopt when the user cancels.
   virtual std::optional<FileChoice> openFileDialog() { return std::nullopt; }
   virtual std::optional<FileChoice> saveFileDialog() { return std::nullopt; }
+  // The open dialog of Import template, which offers the templates installed with the
+  // program; the plain open dialog where a host has no such place.
+  virtual std::optional<FileChoice> templateFileDialog() { return openFileDialog(); }
 
   // Runs a modal dialog on its model until the user presses OK (and ok() closes it) or
   // Cancel. Returns true for OK.
   virtual bool runDialog(DialogModel& /*dialog*/) { return false; }
-  // A dialog without owner that stays open ("Text find"); the default runs it modally.
-  virtual bool runModelessDialog(DialogModel& dialog) { return runDialog(dialog); }
+  // Shows a dialog without owner that stays open ("Text find") and leaves the main window
+  // usable: the main window's messages go on in the main event loop while it is open. It
+  // returns at once and runs `closed` when the dialog has closed. The default runs it as a
+  // modal dialog, so that `closed` has run when it returns (scripts, tests).
+  virtual void showModelessDialog(std::shared_ptr<DialogModel> dialog, std::function<void()> closed) {
+    runDialog(*dialog);
+    closed();
+  }
   // Brings the open dialog without owner to the front.
   virtual void raiseModelessDialog() {}
 
@@ -176,9 +197,22 @@ class Host {
 
   // Clipboard: hands over the canvas picture; false on failure.
   virtual bool copyCanvasToClipboard() { return false; }
+  // Copied elements (editing/element_clipboard.h), with the piece of the canvas picture
+  // they cover (client pixels) for programs that take pictures; and what the clipboard
+  // holds of that type (empty: none).
+  virtual void putElementsOnClipboard(const std::vector<uint8_t>& /*bytes*/, const ClientRect& /*picture*/) {}
+  virtual std::vector<uint8_t> elementsOnClipboard() { return {}; }
+
+  // The result of the last command, for the status bar ("Saved /path"); a replay keeps it.
+  virtual void showResult(std::string_view /*text*/) {}
+  // The folder of the file last chosen in a file dialog; empty when none was.
+  virtual std::string fileDialogFolder() const { return {}; }
 
   // A diagram file was opened or saved (the window lists it under "Recent diagrams").
   virtual void diagramFileUsed(const std::string& /*path*/) {}
+  // The user's "External editor for every diagram" was set (the window keeps it in its
+  // settings).
+  virtual void userEditorChanged(const std::string& /*command*/) {}
 
   virtual PrinterInfo defaultPrinter() const { return {}; }
   // A default printer is installed.
@@ -196,6 +230,14 @@ class Host {
   // writes a picture of the current view or of the whole diagram into it.
   virtual void exportPicture(bool /*wholeDiagram*/) {}
   virtual ScreenResolution screenResolution() const { return {}; }
+
+  // Help: the installed manual in the desktop's browser; the toolkit's About box.
+  virtual void showManual() {}
+  virtual void aboutToolkit() {}
+
+  // The outermost window message has been handled (the window's title follows the file's
+  // name and diagramChanged from here).
+  virtual void messageHandled() {}
 
   // Ends the application (the main window is destroyed).
   virtual void destroyWindow() {}

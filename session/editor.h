@@ -9,12 +9,15 @@
 #include "platform/file_on_disk.h"
 #include "platform/file_system.h"
 #include "platform/host.h"
+#include "session/diagram_trust.h"
 #include "session/editor_state.h"
 #include "session/element_dialog.h"
 #include "session/undo_history.h"
 #include "session/view_state.h"
 
 namespace zuv {
+
+class Transaction;
 
 // The autosave of the diagram, where the window keeps one (files/autosave.h).
 class DiagramAutosave {
@@ -50,8 +53,10 @@ struct Editor {
   HighlightList highlights;
   ViewState view;
   RedrawProtocol redraw;
-  // Undo and redo of the block's changes (the shell decides when a step is taken).
+  // Undo and redo of the block's changes, a step per committed transaction.
   UndoHistory history;
+  // The transaction of the user operation under way (session/transaction.h), or none.
+  Transaction* transaction = nullptr;
 
   // The open diagram file: while fileOpen is set, Save rewrites currentFileName. While no
   // file has been chosen the name is "*.zuv" or empty.
@@ -74,6 +79,13 @@ struct Editor {
   bool textFindOpen = false;
   // The file layer the file commands go through (tests inject failures here).
   FileSystem* fileSystem = &systemFileSystem();
+  // What the user agreed the diagrams may do (run programs, read outside their folder);
+  // trustEverything answers every such question yes (zuv replay --trust).
+  TrustStore trust;
+  bool trustEverything = false;
+  // The user's own "External editor for every diagram": when set, it runs in place of the
+  // diagram's editor setting, without a question.
+  std::string userEditor;
   // Opens an element's property dialog (installed by the shell; none: no dialogs).
   ElementDialogOpener openElementDialog = nullptr;
   // The diagram's autosave (installed by the window; none: no autosave).
@@ -81,11 +93,7 @@ struct Editor {
 
   // A save wrote the block to the diagram's file: it counts as unchanged, and the history's
   // saved mark moves to the state the message leaves.
-  void diagramSaved() {
-    diagramChanged = false;
-    history.savedDuringMessage = true;
-    if (autosave) autosave->discard();
-  }
+  void diagramSaved();
 
   // Forgets every element reference the editor holds and returns to idle; called
   // whenever the block may move.
@@ -103,6 +111,7 @@ struct Editor {
     // The copies of "Duplicate" and a pending "Move" name records too: a group that
     // followed the pointer ends here.
     highlights.duplicates.clear();
+    highlights.duplicatedLinks.clear();
     highlights.groupMovePending = false;
   }
 

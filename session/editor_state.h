@@ -56,6 +56,9 @@ struct HighlightList {
   // The copies of the last "Duplicate", entry i the copy of the highlighted entry i; not
   // empty while they follow the pointer.
   std::vector<Record> duplicates;
+  // The links of the elements the last "Duplicate" copied, in list order, while the copies
+  // follow the pointer (Escape gives the copies up and highlights the originals again).
+  std::vector<uint32_t> duplicatedLinks;
   // From "Move" to the next left-button-up: the highlighted elements follow the pointer.
   bool groupMovePending = false;
 

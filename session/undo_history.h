@@ -103,13 +103,6 @@ class UndoHistory {
   // Called whenever what Undo and Redo offer may have changed.
   void setListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
-  // Nesting of the window's messages: only the outermost one takes steps (shell state).
-  int messageDepth = 0;
-  // Save wrote the block during this message: the saved mark moves at its end.
-  bool savedDuringMessage = false;
-  // A paint ran inside this message: what it derived is folded at the end.
-  bool paintedDuringMessage = false;
-
  private:
   struct Piece {
     uint32_t offset, beforeSize, afterSize;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <unordered_map>
 
 #include "database/diagram_database.h"
 #include "platform/host.h"
@@ -26,6 +27,15 @@ struct SnapState {
   int hitRingNumber = 0;
 };
 
+// While a wire end follows the pointer (a new wire, or a dragged end): the ring its release
+// would snap the end to, in client pixels, and whether that release would be refused.
+struct SnapFeedback {
+  bool active = false;
+  bool refused = false;
+  bool hasRing = false;
+  ClientRect ring;
+};
+
 struct ViewState {
   // Scroll origin and visible rectangle in view units (world / 2^zoomLevel).
   int32_t viewLeft = 4, viewTop = 4, viewRight = 4, viewBottom = 4;
@@ -34,6 +44,15 @@ struct ViewState {
   // from the latest size message: edge scrolling and cursor confinement work on them.
   ClientRect clientRect, windowRect;
   int scrollVelocityX = 0, scrollVelocityY = 0;
+  // An arrow key started a scroll that no timer tick has served yet: its release scrolls
+  // the first step, so a tap moves the view too.
+  bool arrowScrollUnserved = false;
+  // Where each comment's text was last drawn (world units, by the comment's link; emptied
+  // by every full repaint): the right button and the double-click answer there as on the dot.
+  struct TextBox {
+    int64_t left, top, right, bottom;
+  };
+  std::unordered_map<uint32_t, TextBox> commentTexts;
   int pageStepX = 0, pageStepY = 0;
   int screenDpiX = 96, screenDpiY = 96;
   int printerDpiX = 0, printerDpiY = 0, printerPageWidth = 0, printerPageHeight = 0;
@@ -44,6 +63,7 @@ struct ViewState {
   // really changes.
   Record flashedElement;
   SnapState snap;
+  SnapFeedback snapFeedback;
 };
 
 enum RedrawState : int { REDRAW_NONE = 0, REDRAW_ERASE = 1, REDRAW_DRAW = 2, REDRAW_FULL = 3 };
@@ -80,6 +100,11 @@ struct RedrawProtocol {
   RedrawList eraseList;
   RedrawList drawList;
   bool paintSuppressed = false;
+  // The picture may differ from a full repaint of the diagram: an erase or draw pass ran,
+  // or a full repaint over a picture not cleared first, since the last exact picture.
+  bool pictureStale = false;
+  // The full repaint requested clears the picture first, so it leaves the picture exact.
+  bool exactRepaintPending = false;
 };
 
 }  // namespace zuv

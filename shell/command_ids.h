@@ -62,6 +62,13 @@ enum CommandId : uint16_t {
   // talvex's own: the Edit menu.
   IDM_UNDO = 512,
   IDM_REDO = 513,
+  // talvex's own: the Help menu's manual and the toolkit's About box.
+  IDM_MANUAL = 514,
+  IDM_ABOUT_QT = 515,
+  // talvex's own: copy and paste of elements, and highlighting every element.
+  IDM_COPY_ELEMENTS = 516,
+  IDM_PASTE_ELEMENTS = 517,
+  IDM_SELECT_ALL = 518,
 };
 
 }  // namespace zuv

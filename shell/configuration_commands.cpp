@@ -1,7 +1,11 @@
 // The configuration and find commands: each runs its dialog over the editor session.
 #include "shell/configuration_commands.h"
 
+#include <memory>
+
 #include "session/editor.h"
+#include "session/repaint.h"
+#include "session/transaction.h"
 #include "shell/element_find_dialog.h"
 #include "shell/language_editor_dialog.h"
 #include "shell/operating_system_dialog.h"
@@ -13,10 +17,13 @@ namespace zuv {
 
 namespace {
 
+// A setting stored by OK may change how the diagram is drawn (colour-coded rings,
+// white-space bands): the window is repainted in full.
 template <typename Dialog>
 void runConfigurationDialog(Editor& editor) {
   Dialog dialog(editor);
-  editor.host.runDialog(dialog);
+  if (!editor.host.runDialog(dialog)) return;
+  requestFullRepaint(editor, true);
 }
 
 // After a find: the highlights go, nothing stays selected, and the whole diagram is
@@ -27,8 +34,7 @@ void endFind(Editor& editor) {
   editor.edit.selectedElement = {};
   editor.edit.editMode = EM_IDLE;
   editor.view.flashedElement = {};
-  editor.host.invalidate(true);
-  editor.redraw.redrawState = REDRAW_FULL;
+  requestFullRepaint(editor, true);
 }
 
 }  // namespace
@@ -50,11 +56,13 @@ void showTextFind(Editor& editor) {
   // One "Text find" at a time: the main window stays usable while it is open, and the
   // command then brings the open one to the front.
   if (editor.textFindOpen) return editor.host.raiseModelessDialog();
-  TextFindDialog dialog(editor);
   editor.textFindOpen = true;
-  editor.host.runModelessDialog(dialog);
-  editor.textFindOpen = false;
-  endFind(editor);
+  editor.host.showModelessDialog(std::make_shared<TextFindDialog>(editor), [&editor] {
+    // Closing it is a message of its own when the main window went on meanwhile.
+    Transaction transaction(editor, MessageRole::Operation, "Text find");
+    editor.textFindOpen = false;
+    endFind(editor);
+  });
 }
 
 }  // namespace zuv

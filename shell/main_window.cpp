@@ -1,24 +1,32 @@
 // The main window's message handlers and the command table.
 #include "shell/main_window.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <filesystem>
 #include <new>
 #include <string_view>
+#include <system_error>
 
 #include "codegen/code_generator.h"
 #include "database/integrity_check.h"
-#include "editing/double_click.h"
 #include "dialogs/element_dialogs.h"
+#include "editing/double_click.h"
 #include "editing/drag_operations.h"
+#include "editing/element_clipboard.h"
 #include "editing/element_commands.h"
 #include "editing/group_operations.h"
 #include "editing/mouse_editor.h"
+#include "editing/release_verdict.h"
 #include "editing/repaint_requests.h"
 #include "editing/selection.h"
 #include "files/import.h"
 #include "files/leaving_question.h"
 #include "files/open_save.h"
 #include "files/project_dialog.h"
+#include "platform/translation.h"
+#include "platform/version.h"
 #include "session/editor.h"
 #include "shell/command_ids.h"
 #include "shell/configuration_commands.h"
@@ -27,24 +35,27 @@
 #include "view/paint_driver.h"
 #include "view/printing.h"
 #include "view/view_ops.h"
+#include "view/view_transform.h"
 
 namespace zuv {
 namespace {
 
-constexpr std::string_view kAllocationFailed = "Oh dear. TALVEX cannot allocate a RAM block. Exiting from TALVEX.";
-constexpr std::string_view kOpenAfterFailedSave =
-    "Save of the current diagram was aborted. Do you want to continue with opening a new .ZUV file?";
-constexpr std::string_view kHighlightFirst =
+constexpr std::string_view kAllocationFailed =
+    ZUV_TRANSLATE_NOOP("zuv", "Oh dear. TALVEX cannot allocate a RAM block. Exiting from TALVEX.");
+constexpr std::string_view kOpenAfterFailedSave = ZUV_TRANSLATE_NOOP(
+    "zuv", "Save of the current diagram was aborted. Do you want to continue with opening a new .ZUV file?");
+constexpr std::string_view kHighlightFirst = ZUV_TRANSLATE_NOOP(
+    "zuv",
     "You have got to highlight some elements before you can duplicate or move them. You highlight elements from "
     "the menu \"Control/Selection rectangle\" or manually by holding down the <shift> key and left-clicking on "
-    "elements.";
-constexpr std::string_view kSelectActionFirst =
-    "An Action element must be selected (highlighted) before you toggle it's double-action (exit) feature.";
-constexpr std::string_view kAboutCaption = "About TALVEX";
-constexpr std::string_view kAboutText =
-    "TALVEX: the ZUV diagram editor and C code generator, version 0.1.0.\r\n"
-    "Diagrams, settings and generated code:\r\n"
-    "https://talvex.example.org";
+    "elements.");
+constexpr std::string_view kSelectActionFirst = ZUV_TRANSLATE_NOOP(
+    "zuv", "An Action element must be selected (highlighted) before you toggle it's double-action (exit) feature.");
+constexpr std::string_view kAboutCaption = ZUV_TRANSLATE_NOOP("zuv", "About TALVEX");
+std::string aboutText() {
+  return "TALVEX: the ZUV diagram editor and C code generator, version " + std::string(kVersion) +
+         ".\r\nDiagrams, settings and generated code:\r\n" + std::string(kHomepage);
+}
 
 void openCommand(Editor& e) {
   switch (askToSaveChanges(e)) {
@@ -91,17 +102,32 @@ void toggleActionExit(Editor& e) {
   }
   e.edit.selectedElement = {};
   e.edit.editMode = EM_IDLE;
-  e.redraw.drawList.add(element);
-  e.host.invalidate(false);
-  e.redraw.redrawState = REDRAW_DRAW;
+  scheduleDraw(e, element);
+  requestDrawPass(e);
   if (element.elementType() == ET_ACTION)
     element.setStyleFlags(element.styleFlags() ^ 0x20);
   else
     e.host.messageBox(kSelectActionFirst, "", MessageIcon::Warning);
 }
 
+// "Copy": the elements' bytes with the piece of the picture their points span.
+void copyElementsCommand(Editor& e) {
+  const CopiedElements copied = copyElements(e);
+  if (copied.bytes.empty()) return;
+  ClientRect area{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  auto add = [&](int32_t x, int32_t y) {
+    const Point p = worldToDevice(e, x, y);
+    area = {std::min(area.left, p.x), std::min(area.top, p.y), std::max(area.right, p.x), std::max(area.bottom, p.y)};
+  };
+  for (const Record& r : copied.records) {
+    add(r.x(), r.y());
+    add(r.isWire() ? r.width() : r.x() + r.width(), r.isWire() ? r.height() : r.y() + r.height());
+  }
+  e.host.putElementsOnClipboard(copied.bytes, area);
+}
+
 void projectManagement(Editor& e) { showProjectManagement(e); }
-void about(Editor& e) { e.host.messageBox(kAboutText, kAboutCaption, MessageIcon::Information); }
+void about(Editor& e) { e.host.messageBox(aboutText(), kAboutCaption, MessageIcon::Information); }
 void nothing(Editor&) {}
 
 struct CommandEntry {
@@ -144,7 +170,7 @@ constexpr std::array kCommands = {
     CommandEntry{IDM_CONDITION, [](Editor& e) { newElement(e, NewElement::Condition); }},
     CommandEntry{IDM_ACTION, [](Editor& e) { newElement(e, NewElement::Action); }},
     // The run has shown its own messages; the menu command has nothing more to do with them.
-    CommandEntry{IDM_GENERATE_CODE, [](Editor& e) { (void)generateCode(e); }},
+    CommandEntry{IDM_GENERATE_CODE, [](Editor& e) { (void)generateCodeBesideDiagram(e); }},
     CommandEntry{IDM_PRINTER_SETUP, nothing},
     CommandEntry{IDM_TEXT_FIND, showTextFind},
     CommandEntry{IDM_ELEMENT_FIND, showElementFind},
@@ -170,6 +196,11 @@ constexpr std::array kCommands = {
     CommandEntry{IDM_DELETE_SELECTED, nothing},
     CommandEntry{IDM_SELECTED_ELEMENTS_SAVE_AS, nothing},
     CommandEntry{IDM_UNDO, undoCommand},
+    CommandEntry{IDM_MANUAL, [](Editor& e) { e.host.showManual(); }},
+    CommandEntry{IDM_COPY_ELEMENTS, copyElementsCommand},
+    CommandEntry{IDM_PASTE_ELEMENTS, [](Editor& e) { pasteElements(e, e.host.elementsOnClipboard()); }},
+    CommandEntry{IDM_SELECT_ALL, selectAllElements},
+    CommandEntry{IDM_ABOUT_QT, [](Editor& e) { e.host.aboutToolkit(); }},
     CommandEntry{IDM_REDO, redoCommand},
 };
 
@@ -199,7 +230,7 @@ bool onCreate(Editor& e, int clientWidth, int clientHeight) {
   e.edit.pendingElement = {};
   e.edit.pressedElement = {};
   e.openElementDialog = runElementDialog;
-  fullRepaint(e, true);
+  requestFullRepaint(e, true);
   e.history.restart(e.db);
   return true;
 }
@@ -212,7 +243,7 @@ void onDestroy(Editor& e) {
 void onCommand(Editor& e, uintptr_t wparam, intptr_t lparam) {
   if (lparam & 0xFFFF) return;
   const uint16_t id = static_cast<uint16_t>(wparam & 0xFFFF);
-  HistoryScope scope(e, MessageRole::Operation, commandOperationName(id));
+  Transaction transaction(e, MessageRole::Operation, commandOperationName(id));
   for (const CommandEntry& c : kCommands) {
     if (c.id != id) continue;
     // Memory running out in a command ends the command, never the program: the diagram
@@ -222,14 +253,14 @@ void onCommand(Editor& e, uintptr_t wparam, intptr_t lparam) {
     } catch (const std::bad_alloc&) {
       e.host.messageBox(kAllocateFailedMessage, kCaptionProgramError, MessageIcon::Warning);
       e.resetEditorReferences();
-      fullRepaint(e, true);
+      requestFullRepaint(e, true);
     }
     return;
   }
 }
 
 void onSize(Editor& e, int clientWidth, int clientHeight) {
-  HistoryScope scope(e, MessageRole::Passive);
+  Transaction transaction(e, MessageRole::Passive);
   onViewSize(e, clientWidth, clientHeight);
 }
 void onActivate(Editor& e) {
@@ -238,13 +269,13 @@ void onActivate(Editor& e) {
 }
 
 void onSetFocus(Editor& e) {
-  HistoryScope scope(e, MessageRole::Passive);
+  Transaction transaction(e, MessageRole::Passive);
   // Getting the focus back repaints the same picture: a flash stays.
   if (e.view.flashedElement) e.view.focusElement = e.view.flashedElement;
-  fullRepaint(e, false);
+  requestFullRepaint(e, false);
 }
 void onPaint(Editor& e, Surface& surface) {
-  HistoryScope scope(e, MessageRole::Paint);
+  Transaction transaction(e, MessageRole::Paint);
   // A new element that has not followed the pointer yet still has its creation place, whose
   // reference point does not match its box; a full repaint (the window getting the focus
   // back from the menu, a scroll) would draw it there, and the follow steps, which erase by
@@ -254,46 +285,51 @@ void onPaint(Editor& e, Surface& surface) {
   paintDiagram(e, surface);
 }
 void onKeyDown(Editor& e, int virtualKey) {
-  HistoryScope scope(e, MessageRole::Operation, keyOperationName(e, virtualKey));
+  Transaction transaction(e, MessageRole::Operation, keyOperationName(e, virtualKey));
+  if (virtualKey == VK_ESCAPE) return cancelOperation(e);
   onViewKeyDown(e, virtualKey);
 }
 void onKeyUp(Editor& e, int virtualKey) {
-  HistoryScope scope(e, MessageRole::Passive);
+  Transaction transaction(e, MessageRole::Passive);
   onViewKeyUp(e, virtualKey);
 }
 void onTimer(Editor& e) {
-  HistoryScope scope(e, MessageRole::Passive);
+  Transaction transaction(e, MessageRole::Passive);
   onScrollTick(e);
 }
 
 void onMouseMove(Editor& e, int x, int y, unsigned flags) {
-  HistoryScope scope(e, MessageRole::Passive);
+  Transaction transaction(e, MessageRole::Passive);
   mouse::onMouseMove(e, x, y, flags);
 }
 void onLeftButtonDown(Editor& e, int x, int y, unsigned flags) {
-  HistoryScope scope(e, MessageRole::Operation);
+  Transaction transaction(e, MessageRole::Operation);
   mouse::onLeftButtonDown(e, x, y, flags);
+  updateSnapFeedback(e);
 }
 void onLeftButtonUp(Editor& e, int x, int y, unsigned flags) {
-  HistoryScope scope(e, MessageRole::Operation);
+  Transaction transaction(e, MessageRole::Operation);
   mouse::onLeftButtonUp(e, x, y, flags);
+  updateSnapFeedback(e);
 }
 void onLeftButtonDoubleClick(Editor& e, int x, int y, unsigned) {
-  HistoryScope scope(e, MessageRole::Operation, "Double-click");
+  Transaction transaction(e, MessageRole::Operation, "Double-click");
   mouse::onLeftButtonDoubleClick(e, x, y);
 }
 void onRightButtonDown(Editor& e, int x, int y, unsigned) {
-  HistoryScope scope(e, MessageRole::Operation, rightButtonOperationName(e, x, y));
+  Transaction transaction(e, MessageRole::Operation, rightButtonOperationName(e, x, y));
   mouse::onRightButtonDown(e, x, y);
 }
 
 void onPrivateMessage(Editor& e, uint32_t message, uintptr_t wparam, intptr_t lparam) {
-  HistoryScope scope(e, MessageRole::Passive);
+  Transaction transaction(e, MessageRole::Passive);
   switch (message) {
     case UM_FOLLOW_POINTER: return mouse::onFollowPointer(e, wparam, lparam);
     case UM_DRAG_STEP:
-    case UM_PLACE_STEP: return mouse::onDragStep(e);
-    case UM_FULL_REPAINT: return fullRepaint(e, false);
+    case UM_PLACE_STEP:
+      mouse::onDragStep(e);
+      return updateSnapFeedback(e);
+    case UM_FULL_REPAINT: return requestFullRepaint(e, false);
     default: return;
   }
 }

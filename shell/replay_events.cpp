@@ -73,8 +73,8 @@ std::string parsePointWithModifiers(ReplayLine& line, Args& args) {
   return readModifiers(line, args);
 }
 
-constexpr std::array<std::string_view, 5> kKeyNames = {"Delete", "Left", "Right", "Up", "Down"};
-constexpr std::array<int, 5> kKeyCodes = {VK_DELETE, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
+constexpr std::array<std::string_view, 6> kKeyNames = {"Delete", "Left", "Right", "Up", "Down", "Escape"};
+constexpr std::array<int, 6> kKeyCodes = {VK_DELETE, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_ESCAPE};
 
 int keyCode(std::string_view name) {
   for (size_t i = 0; i < kKeyNames.size(); ++i)
@@ -98,12 +98,13 @@ std::string parseSize(ReplayLine& line, Args& args) {
   return readEnd(line);
 }
 
-constexpr std::array<std::string_view, 8> kAnswerNames = {"yes",     "no",      "ok",    "cancel",
-                                                          "recover", "discard", "later", "overwrite"};
-constexpr std::array<MessageResult, 8> kAnswers = {MessageResult::Yes,     MessageResult::No,
+constexpr std::array<std::string_view, 9> kAnswerNames = {"yes",     "no",      "ok",    "cancel",   "recover",
+                                                          "discard", "later",   "overwrite", "always"};
+constexpr std::array<MessageResult, 9> kAnswers = {MessageResult::Yes,     MessageResult::No,
                                                    MessageResult::Ok,      MessageResult::Cancel,
                                                    MessageResult::Recover, MessageResult::Discard,
-                                                   MessageResult::Later,   MessageResult::Overwrite};
+                                                   MessageResult::Later,   MessageResult::Overwrite,
+                                                   MessageResult::Always};
 
 std::string parseAnswer(ReplayLine& line, Args& args) {
   if (std::string e = readKeyword(line, args, kAnswerNames); !e.empty()) return e;
@@ -248,16 +249,17 @@ constexpr std::array kEvents = {
     ReplayEventKind{"drag", "drag X Y [shift] [ctrl]", parsePointWithModifiers, runPointer<Pointer::Drag>, true},
     ReplayEventKind{"release", "release X Y [shift] [ctrl]", parsePointWithModifiers, runPointer<Pointer::Release>,
                     true},
-    ReplayEventKind{"rpress", "rpress X Y [shift] [ctrl]", parsePointWithModifiers,
-                    runPointer<Pointer::RightPress>, true},
+    ReplayEventKind{"rpress", "rpress X Y [shift] [ctrl]", parsePointWithModifiers, runPointer<Pointer::RightPress>,
+                    true},
     ReplayEventKind{"dblclick", "dblclick X Y [shift] [ctrl]", parsePointWithModifiers,
                     runPointer<Pointer::DoubleClick>, true},
-    ReplayEventKind{"key", "key Delete|Left|Right|Up|Down [ctrl] [shift]", parseKey, runKey, true},
-    ReplayEventKind{"keyup", "keyup Delete|Left|Right|Up|Down", parseKeyUp, runKeyUp, true},
+    ReplayEventKind{"key", "key Delete|Left|Right|Up|Down|Escape [ctrl] [shift]", parseKey, runKey, true},
+    ReplayEventKind{"keyup", "keyup Delete|Left|Right|Up|Down|Escape", parseKeyUp, runKeyUp, true},
     ReplayEventKind{"tick", "tick", parseNothing, runTick, true},
     ReplayEventKind{"activate", "activate", parseNothing, runActivate, true},
     ReplayEventKind{"size", "size W H", parseSize, runSize, true},
-    ReplayEventKind{"answer", "answer yes|no|ok|cancel|recover|discard|later|overwrite", parseAnswer, runAnswer, false},
+    ReplayEventKind{"answer", "answer yes|no|ok|cancel|recover|discard|later|overwrite|always", parseAnswer, runAnswer,
+                    false},
     ReplayEventKind{"file", "file PATH | file cancel", parseFile, runFile, false},
     ReplayEventKind{"dialog",
                     "dialog set CONTROL TEXT | check CONTROL | uncheck CONTROL | click CONTROL | ok | cancel "

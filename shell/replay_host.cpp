@@ -1,6 +1,9 @@
 // The scripted, printing Host of the replay driver.
 #include "shell/replay_host.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <algorithm>
 
 #include "platform/process_runner.h"
@@ -14,6 +17,7 @@ std::string_view answerName(MessageResult r) {
     case MessageResult::Yes: return "yes";
     case MessageResult::No: return "no";
     case MessageResult::Cancel: return "cancel";
+    case MessageResult::Always: return "always";
     case MessageResult::Recover: return "recover";
     case MessageResult::Discard: return "discard";
     case MessageResult::Later: return "later";
@@ -32,6 +36,11 @@ bool fits(MessageResult answer, MessageButtons buttons) {
     case MessageButtons::RecoverDiscardLater:
       return answer == MessageResult::Recover || answer == MessageResult::Discard || answer == MessageResult::Later;
     case MessageButtons::OverwriteCancel: return answer == MessageResult::Overwrite || answer == MessageResult::Cancel;
+    // The trust questions: yes runs (or reads), always also remembers, no and cancel refuse.
+    case MessageButtons::RunAlwaysCancel:
+    case MessageButtons::ReadAlwaysCancel:
+      return answer == MessageResult::Yes || answer == MessageResult::Always || answer == MessageResult::No ||
+             answer == MessageResult::Cancel;
   }
   return false;
 }
@@ -86,6 +95,9 @@ std::optional<FileChoice> ReplayHost::fileDialog(std::string_view which) {
     choice.extensionOffset = choice.path.size() - 3;
   }
   out_ << which << " dialog " << choice.path << '\n';
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::absolute(choice.path, error).parent_path();
+  if (!error) lastFolder_ = folder.string();
   return choice;
 }
 

@@ -85,6 +85,17 @@ Record hitTestWire(Editor& editor, Record wire, int32_t px, int32_t py) {
   return wire;
 }
 
+Record commentTextAt(Editor& editor, int32_t x, int32_t y) {
+  Record found;
+  for (const auto& [link, box] : editor.view.commentTexts) {
+    if (x < box.left || x >= box.right || y < box.top || y >= box.bottom) continue;
+    if (found && found.link() < link) continue;
+    const Record r = editor.db.resolveLink(link);
+    if (r && r.isInUse() && r.elementType() == ET_COMMENT && r != editor.edit.pendingElement) found = r;
+  }
+  return found;
+}
+
 Record elementAtPoint(Editor& editor, int32_t x, int32_t y) {
   DiagramDatabase& db = editor.db;
   if (!db.hasValidLayout()) return {};

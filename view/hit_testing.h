@@ -12,6 +12,10 @@ struct Editor;
 
 // Each answers the element when the point touches it, none otherwise, and records the grab
 // offset.
+// The comment whose text, as last drawn, holds the point (the lowest record first); none
+// elsewhere. Element hit-testing leaves texts out: this is for the right button and the
+// double-click only.
+Record commentTextAt(Editor& editor, int32_t x, int32_t y);
 Record hitTestNode(Editor& editor, Record node, int32_t x, int32_t y);
 Record hitTestBox(Editor& editor, Record box, int32_t x, int32_t y);
 Record hitTestSmall(Editor& editor, Record element, int32_t x, int32_t y);

@@ -81,6 +81,7 @@ void fullPass(PaintContext& ctx) {
   if (editor.edit.editMode == EM_RECT_DRAGGING) drawSelectionRectangle(editor, s);
   editor.redraw.eraseList.clear();
   editor.redraw.drawList.clear();
+  editor.view.commentTexts.clear();
   DiagramDatabase& db = editor.db;
   if (db.hasValidLayout()) {
     const bool everything = db.scrollPrefs() & 0x08;
@@ -145,23 +146,15 @@ void paintDiagram(Editor& editor, Surface& surface) {
       default: break;
     }
   }
+  if (redraw.redrawState == REDRAW_ERASE || redraw.redrawState == REDRAW_DRAW) redraw.pictureStale = true;
+  if (redraw.redrawState == REDRAW_FULL) redraw.pictureStale = !redraw.exactRepaintPending;
+  if (redraw.redrawState != REDRAW_NONE) redraw.exactRepaintPending = false;
   if (redraw.nextRedrawState != REDRAW_NONE) {
     redraw.redrawState = redraw.nextRedrawState;
     editor.host.invalidate(false);
   } else {
     redraw.redrawState = REDRAW_NONE;
   }
-}
-
-void scheduleErase(Editor& editor, Record element) {
-  if (!element) return;
-  editor.redraw.eraseList.add(element);
-  editor.host.invalidate(false);
-}
-
-void scheduleDraw(Editor& editor, Record element) {
-  if (!element) return;
-  editor.redraw.drawList.add(element);
 }
 
 bool isElementNearView(const Editor& editor, Record e) {
@@ -178,13 +171,17 @@ bool isElementNearView(const Editor& editor, Record e) {
   return false;
 }
 
+PointerReadout pointerReadout(int32_t value, const char* prefix) {
+  const int16_t v16 = static_cast<int16_t>(value);
+  const bool negative = v16 < 0;
+  const uint32_t shown = negative ? uint32_t(-int32_t(v16)) : uint32_t(value);
+  const std::string field = formatDecimalField(shown);
+  return {std::string(prefix) + field.substr(field.size() - 7), negative};
+}
+
 void drawPointerReadout(Surface& frame, int32_t x, int32_t y) {
   auto readout = [&](int32_t value, const char* prefix, int32_t at) {
-    const int16_t v16 = static_cast<int16_t>(value);
-    const bool negative = v16 < 0;
-    const uint32_t shown = negative ? uint32_t(-int32_t(v16)) : uint32_t(value);
-    const std::string field = formatDecimalField(shown);
-    const std::string text = std::string(prefix) + field.substr(field.size() - 7);
+    const auto [text, negative] = pointerReadout(value, prefix);
     const FrameTextStyle style{negative ? kRed : kBlack, TextBackground::Opaque, kWhite};
     frame.frameText(at, 24, std::string(18, ' '), FrameTextStyle{kBlack, TextBackground::Opaque, kWhite});
     frame.frameText(at, 24, text, style);

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "database/diagram_database.h"
+#include "session/repaint.h"
 
 namespace zuv {
 
@@ -17,10 +19,7 @@ class Surface;
 // While paintSuppressed is set nothing is drawn and the redraw state is kept.
 void paintDiagram(Editor& editor, Surface& surface);
 
-// Adds an element to the erase list (and invalidates without erase) or to the draw list;
-// none, an element already listed and a 97th element are not added.
-void scheduleErase(Editor& editor, Record element);
-void scheduleDraw(Editor& editor, Record element);
+// scheduleErase and scheduleDraw: session/repaint.h, included here for the renderers.
 
 // The visibility test: the element's position, a wire's end, or a totem pole's last ring
 // lies inside the view grown by half its size on every side.
@@ -29,6 +28,14 @@ bool isElementNearView(const Editor& editor, Record element);
 // The per-element step of every pass and of printing: skips free records and the free
 // marker type, selects the element's font and calls its draw operation.
 void drawElement(PaintContext& ctx, Record element);
+
+// One co-ordinate of the read-out: "X=" or "Y=" and the value right-aligned in 7
+// characters; a value negative as a 16-bit number is shown by its magnitude, in red.
+struct PointerReadout {
+  std::string text;
+  bool negative = false;
+};
+PointerReadout pointerReadout(int32_t value, const char* prefix);
 
 // The pointer co-ordinate read-out in the window frame: "X=" and "Y=" with the world
 // position, a negative value in red.

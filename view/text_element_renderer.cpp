@@ -120,6 +120,10 @@ void drawComment(PaintContext& ctx, Record e) {
   if ((e.status() & 0x60) == 0x20) {
     const int64_t x = int64_t(e.centerX()) + 2 + e.labelOffsetX(), y = int64_t(e.centerY()) - 11 + e.labelOffsetY();
     ctx.surface.multiLineText(narrow(x), narrow(y), e.elementText(), TextAlign::Left);
+    if (!ctx.erasePass()) {
+      const Size size = ctx.surface.measureMultiLineText(e.elementText());
+      ctx.editor.view.commentTexts[e.link()] = {x, y, x + size.width, y + size.height};
+    }
   }
   if (const Record owner = ownerOf(ctx, e))
     drawLine(ctx.surface, centreOf(e), snapCentreOnto(ctx, e, owner, isSteppedNode(owner) ? 1 : 0));

@@ -6,6 +6,7 @@
 
 #include "database/element_deletion.h"
 #include "session/editor.h"
+#include "session/repaint.h"
 #include "view/view_transform.h"
 
 namespace zuv {
@@ -89,16 +90,21 @@ void onViewKeyDown(Editor& editor, int virtualKey) {
     stepView(editor, virtualKey, v.clientWidth, v.clientHeight);
     return;
   }
+  const bool idle = v.scrollVelocityX == 0 && v.scrollVelocityY == 0;
   switch (virtualKey) {
     case VK_RIGHT: if (v.scrollVelocityX == 0) v.scrollVelocityX = 2; break;
     case VK_LEFT: if (v.scrollVelocityX == 0) v.scrollVelocityX = -2; break;
     case VK_DOWN: if (v.scrollVelocityY == 0) v.scrollVelocityY = 2; break;
     case VK_UP: if (v.scrollVelocityY == 0) v.scrollVelocityY = -2; break;
-    default: break;
+    default: return;
   }
+  if (idle) v.arrowScrollUnserved = true;
 }
 
 void onViewKeyUp(Editor& editor, int) {
+  // A tap released before the first tick scrolls that tick's step (3 pixels) now.
+  if (editor.view.arrowScrollUnserved) onScrollTick(editor);
+  editor.view.arrowScrollUnserved = false;
   editor.view.scrollVelocityX = 0;
   editor.view.scrollVelocityY = 0;
 }
@@ -106,6 +112,7 @@ void onViewKeyUp(Editor& editor, int) {
 void onScrollTick(Editor& editor) {
   if (editor.edit.editMode > 3) editor.diagramChanged = true;
   ViewState& v = editor.view;
+  v.arrowScrollUnserved = false;
   EditorState& ed = editor.edit;
   const int z = viewZoom(editor.db);
   if (v.scrollVelocityX != 0) {

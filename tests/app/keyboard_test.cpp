@@ -7,6 +7,7 @@
 #include "app/key_repeat_filter.h"
 #include "gui_test_support.h"
 #include "session/editor.h"
+#include "shell/command_ids.h"
 #include "shell/main_window.h"
 
 namespace zuv::test {
@@ -66,6 +67,22 @@ TEST_F(KeyboardTest, FlaggedRepeatReleasesAreIgnoredAndTheLastReleaseStops) {
   key(QEvent::KeyRelease, Qt::Key_Down, 900);
   settle();
   EXPECT_EQ(view().scrollVelocityY, 0);
+}
+
+TEST_F(KeyboardTest, ATapScrollsAndEscapeGivesUpAPlacement) {
+  key(QEvent::KeyPress, Qt::Key_Right, 100);
+  key(QEvent::KeyRelease, Qt::Key_Right, 150);
+  settle();
+  EXPECT_EQ(view().viewLeft, 4 + 3);
+
+  Editor& e = window->editor();
+  const std::vector<uint8_t> before(e.db.data(), e.db.data() + e.db.databaseSize());
+  window->command(IDM_NODE);
+  QTest::mouseMove(window->canvas(), QPoint(200, 150));
+  ASSERT_EQ(e.edit.editMode, EM_NEW_FOLLOWING);
+  key(QEvent::KeyPress, Qt::Key_Escape, 200);
+  EXPECT_EQ(e.edit.editMode, EM_IDLE);
+  EXPECT_EQ(std::vector<uint8_t>(e.db.data(), e.db.data() + e.db.databaseSize()), before);
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ TEST_F(ModelDialogTest, OkThatKeepsTheDialogOpenShowsTheModelAgain) {
   ModelDialog dialog(model);
   dialog.show();
   EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Café"));
-  EXPECT_EQ(dialog.okButton()->text(), "Find");
+  EXPECT_EQ(dialog.okButton()->text(), "&Find");
   dialog.accept();
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(qobject_cast<QLineEdit*>(dialog.widgetFor(7))->text(), "fixed");

@@ -1,12 +1,14 @@
 // The main window of talvex: its caption, placement and menu tree, commands sent through
 // the real menu actions, the canvas picture, a file round trip and the shut-down.
+#include <unistd.h>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QStatusBar>
 #include <QTest>
+#include <QUrl>
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
 #include <iterator>
 
@@ -48,9 +50,11 @@ TEST_F(WindowFixture, MenuTreeHasEveryItemWithItsIdentifier) {
             "  &Open... [Ctrl+O] = 107\n  &Recent diagrams >\n  &Import template... = 500\n"
             "  Import &diagram... = 501\n  &Save [Ctrl+S] = 108\n  Save &as... [Ctrl+Shift+S] = 109\n"
             "  Se&lected elements save as... = 510 (grayed)\n  Pri&nter setup... = 254 (grayed)\n"
-            "  &Print [Ctrl+P] = 131\n  &Export... = 511\n  E&xit [Ctrl+Q] = 100\n  ---\n  &Generate code for selected node[s] = 253\n"
+            "  &Print [Ctrl+P] = 131\n  &Export... = 511\n  E&xit [Ctrl+Q] = 100\n  ---\n  &Generate code for selected "
+            "node[s] = 253\n"
             "&Edit:\n"
             "  &Undo [Ctrl+Z] = 512 (grayed)\n  &Redo [Ctrl+Shift+Z; Ctrl+Y] = 513 (grayed)\n"
+            "  ---\n  &Copy [Ctrl+C] = 516\n  &Paste [Ctrl+V] = 517\n  &Select all [Ctrl+A] = 518\n"
             "E&lements:\n"
             "  &Node = 102\n  &Condition = 251\n  &Action = 252\n  C&omment = 166\n  ---\n"
             "  &Simple variable = 110\n  &Pointer = 503\n  St&ructure = 121\n  Arra&y = 120\n  &Generic data = 119\n"
@@ -70,13 +74,32 @@ TEST_F(WindowFixture, MenuTreeHasEveryItemWithItsIdentifier) {
             "    &Project management... = 161\n    &Language and editor... = 160\n"
             "    &Generated source file... = 182\n    &Operating System... = 183 (grayed)\n"
             "    &TALVEX preferences... = 184\n"
-            "  &About... = 101\n");
+            "  &About... = 101\n"
+            "&Help:\n"
+            "  &ZUV editor manual [F1] = 514\n  &About TALVEX = 101\n  About &Qt = 515\n");
+}
+
+TEST_F(WindowFixture, HelpOpensTheManualBuiltFromTheReadme) {
+  QUrl opened;
+  window->host().openUrlStandIn = [&](const QUrl& url) { opened = url; };
+  window->activateWindow();
+  QTest::keyClick(window->canvas(), Qt::Key_F1);
+  ASSERT_TRUE(opened.isLocalFile()) << messages.size();
+  QFile manual(opened.toLocalFile());
+  ASSERT_TRUE(manual.open(QIODevice::ReadOnly));
+  const QString html = QString::fromUtf8(manual.readAll());
+  EXPECT_TRUE(html.contains("<title>ZUV editor manual</title>"));
+  EXPECT_TRUE(html.contains("talvex, the editor"));
+  EXPECT_FALSE(html.contains("Where things are"));  // developers' sections are left out
 }
 
 TEST_F(WindowFixture, CaptionPlacementIconAndStartupState) {
-  EXPECT_EQ(window->windowTitle(), "Win32 TALVEX Corvantis");
-  // Placed once the platform reports the frame.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() == QRect(5, 10, 625, 440); }, 3000));
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("untitled[*] \u2014 Win32 TALVEX Corvantis"));
+  EXPECT_FALSE(window->isWindowModified());
+  // Placed once the platform reports the frame; the status bar below the client area comes
+  // on top of the 625 x 440 frame.
+  const int statusBar = window->statusBar()->sizeHint().height();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() == QRect(5, 10, 625, 440 + statusBar); }, 3000));
   EXPECT_FALSE(window->windowIcon().isNull());
   EXPECT_EQ(window->canvas()->cursor().shape(), Qt::ArrowCursor);
   Editor& e = window->editor();
@@ -216,6 +239,10 @@ TEST_F(WindowFixture, FileRoundTripThroughTheDialogStandIns) {
   std::filesystem::create_directories(dir);
   const QString path = QString::fromStdString((dir / "roundtrip").string());
 
+  // A dialog's OK changes the diagram: the title shows the marker until the save.
+  dialogs.push_back([](DialogModel& d) { return d.ok() == DialogOutcome::Close; });
+  window->actionFor(IDM_PREFERENCES)->trigger();
+  EXPECT_TRUE(window->isWindowModified());
   dialogs.push_back([](DialogModel& d) {
     EXPECT_EQ(d.caption(), "Project management");
     d.setText(204, "77");
@@ -224,6 +251,8 @@ TEST_F(WindowFixture, FileRoundTripThroughTheDialogStandIns) {
   files.push_back(path + ".zuv");
   window->actionFor(IDM_SAVE)->trigger();
   EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("roundtrip.zuv[*] \u2014 Win32 TALVEX Corvantis"));
+  EXPECT_FALSE(window->isWindowModified());
   Editor& e = window->editor();
   EXPECT_TRUE(e.fileOpen);
   EXPECT_FALSE(e.diagramChanged);

@@ -39,7 +39,9 @@ TEST(UndoReplay, EveryOperationUndoneAndRedoneByteForByte) {
   writeBlock(db, kWork / "settings.zuv");
 
   const fs::path script = kFixtures / "every_operation.replay";
-  const RunResult replay = runZuv("replay start.zuv '" + script.string() + "' -o result.zuv", kWork);
+  // Each step, undo and redo also leaves the window as a full repaint draws it.
+  const RunResult replay =
+      runZuv("replay --trust --check-repaint start.zuv '" + script.string() + "' -o result.zuv", kWork);
   EXPECT_EQ(replay.exitCode, 0) << replay.out << replay.err;
   EXPECT_EQ(replay.out, readText(kFixtures / "every_operation.out"));
   // The last Save wrote the diagram as it stands after the last Undo, which -o writes too.
@@ -59,6 +61,18 @@ TEST(UndoReplay, EachOperationMarksTheDiagramChangedAndItsUndoClearsIt) {
   const RunResult replay = runZuv("replay start.zuv '" + script.string() + "'", work);
   EXPECT_EQ(replay.exitCode, 0) << replay.out << replay.err;
   EXPECT_EQ(replay.out, readText(kFixtures / "each_operation_changes.out"));
+}
+
+// tests/fixtures/undo/escape.replay: Escape in each kind of operation under way, the block
+// compared with the one before it began.
+TEST(UndoReplay, EscapeLeavesTheDiagramAsBeforeTheOperation) {
+  fs::create_directories(kWork);
+  fs::copy_file(fs::path(ZUV_SOURCE_DIR) / "examples/worked-example.zuv", kWork / "escape.zuv",
+                fs::copy_options::overwrite_existing);
+  const fs::path script = kFixtures / "escape.replay";
+  const RunResult replay = runZuv("replay escape.zuv '" + script.string() + "'", kWork);
+  EXPECT_EQ(replay.exitCode, 0) << replay.out << replay.err;
+  EXPECT_EQ(replay.out, readText(kFixtures / "escape.out"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editing/editing_diagram.h"
+#include "editing/element_clipboard.h"
 #include "editing/group_operations.h"
 #include "editing/selection.h"
 #include "editing/selection_modes.h"
@@ -327,6 +328,75 @@ TEST(Move, WireCasesAndOwnedElementsLeftBehind) {
   EXPECT_FALSE(g.editor.edit.selectedElement);
   EXPECT_EQ(g.editor.edit.editMode, EM_IDLE);
   EXPECT_FALSE(groupFollowsPointer(g.editor));
+}
+
+// Copy takes the highlighted node with what it owns and the wire between two copied nodes;
+// a wire to an element left behind stays behind, and a paste appends the copies re-linked
+// among themselves, in record order, at the pointer.
+TEST(CopyAndPaste, WhatTheHighlightedOwnGoesAlongReLinked) {
+  Group g;
+  Record a = g.build.node(0, 0), b = g.build.node(200, 0), c = g.build.node(400, 0);
+  Record data = g.element(ET_DATA, a, 40, 0);
+  Record ab = g.build.wire(ET_SYNC_WIRE, a, 2, b, 1);
+  g.build.wire(ET_SYNC_WIRE, a, 2, c, 1);
+  g.highlight({b, a});
+  const CopiedElements copied = copyElements(g.editor);
+  std::vector<uint32_t> indices;
+  for (const Record& r : copied.records) indices.push_back(r.index());
+  EXPECT_EQ(indices, (std::vector<uint32_t>{a.index(), b.index(), data.index(), ab.index()}));
+
+  Group other;
+  other.build.node(0, 0);
+  const uint32_t count = other.db.recordCount();
+  other.editor.edit.pointerX = 100, other.editor.edit.pointerY = 60;
+  other.editor.view.clientWidth = 600, other.editor.view.clientHeight = 400;
+  pasteElements(other.editor, copied.bytes);
+  ASSERT_EQ(other.db.recordCount(), count + 4);
+  Record pa = other.db.recordAt(count), pb = other.db.recordAt(count + 1), pd = other.db.recordAt(count + 2),
+         pw = other.db.recordAt(count + 3);
+  EXPECT_EQ(pd.ownerLink(), pa.link());
+  EXPECT_EQ(pd.rootLink(), pa.link());
+  EXPECT_EQ(pw.ownerLink(), pa.link());
+  EXPECT_EQ(pw.targetLink(), pb.link());
+  EXPECT_EQ(pb.elementNumber(), pb.index());
+  EXPECT_EQ(pa.x(), 100) << "the first copy starts at the pointer";
+  EXPECT_EQ(pb.x() - pa.x(), b.x() - a.x());
+  EXPECT_EQ(pw.width() - pw.x(), ab.width() - ab.x()) << "the wire moved whole";
+  EXPECT_TRUE(groupFollowsPointer(other.editor));
+  EXPECT_TRUE(other.host.messages.empty());
+}
+
+TEST(CopyAndPaste, RefusalsChangeNothing) {
+  Group g;
+  g.build.node(0, 0);
+  EXPECT_TRUE(copyElements(g.editor).bytes.empty());
+  ASSERT_EQ(g.host.messages.size(), 1u);
+  EXPECT_EQ(g.host.messages[0].text, kNothingToCopyMessage);
+  const std::vector<uint8_t> before(g.db.data(), g.db.data() + g.db.databaseSize());
+  std::vector<uint8_t> truncated = [&] {
+    g.editor.edit.selectedElement = g.db.recordAt(0);
+    return copyElements(g.editor).bytes;
+  }();
+  truncated.pop_back();
+  for (const std::vector<uint8_t>& bad : {std::vector<uint8_t>{}, std::vector<uint8_t>(40, 'Z'), truncated}) {
+    g.host.messages.clear();
+    pasteElements(g.editor, bad);
+    ASSERT_EQ(g.host.messages.size(), 1u);
+    EXPECT_EQ(g.host.messages[0].text, kNoElementsToPasteMessage);
+    EXPECT_EQ(std::vector<uint8_t>(g.db.data(), g.db.data() + g.db.databaseSize()), before);
+  }
+}
+
+TEST(SelectAll, HighlightsUpToTheLimitAndSaysHowManyWereLeftOut) {
+  Group g;
+  for (int i = 0; i < 131; ++i) g.build.node(i * 40, 100);
+  selectAllElements(g.editor);
+  EXPECT_EQ(g.editor.highlights.count(), HighlightList::kMaxEntries);
+  EXPECT_TRUE(g.editor.highlights.entries.back().isHighlighted());
+  EXPECT_FALSE(g.db.recordAt(130).isHighlighted());
+  ASSERT_EQ(g.host.messages.size(), 1u);
+  EXPECT_EQ(g.host.messages[0].text,
+            "Select all highlighted the first 128 elements; 3 were left out (no more can be highlighted at once).");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <utime.h>
 
 #include "files/leaving_question.h"
+#include "session/transaction.h"
 #include "shell/command_ids.h"
 #include "shell/main_window.h"
 #include "shell_fixtures.h"
@@ -169,7 +170,7 @@ TEST_F(AutosaveTest, TheUnnamedDiagramIsOfferedAtTheNextStartAndDiscardRemovesIt
     Window next(autosaves());
     next.host.answers = {answer};
     {
-      HistoryScope scope(next.editor, MessageRole::Operation, "Recover");
+      Transaction scope(next.editor, MessageRole::Operation, "Recover");
       next.autosave.offerAtStartup();
     }
     ASSERT_EQ(next.host.messages.size(), 1u);

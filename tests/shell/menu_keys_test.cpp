@@ -53,7 +53,7 @@ TEST(MenuKeysTest, EveryMenuLevelOfTheMenuBarHasUniqueMnemonics) {
     titles.push_back(m.title);
     expectUniqueMnemonics(m.entries, std::string(m.title));
   }
-  EXPECT_EQ(marked(titles), (std::vector<std::string>{"&File", "&Edit", "E&lements", "&Control"}));
+  EXPECT_EQ(marked(titles), (std::vector<std::string>{"&File", "&Edit", "E&lements", "&Control", "&Help"}));
 }
 
 TEST(MenuKeysTest, MnemonicsPreferFirstLettersAndLetEnabledEntriesChooseFirst) {

@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "platform/version.h"
 #include "shell/replay_driver.h"
 #include "shell_fixtures.h"
 
@@ -68,7 +69,8 @@ class ReplayRun {
   std::string previous_;
 };
 
-// Each script's output must equal its .expected file. ZUV_UPDATE_EXPECTED=1 rewrites them.
+// Each script's output must equal its .expected file, where the About box's version reads
+// @VERSION@. ZUV_UPDATE_EXPECTED=1 rewrites them.
 TEST(ReplayScripts, OutputMatchesTheExpectedTranscript) {
   struct Case {
     std::string script, diagram;
@@ -86,7 +88,10 @@ TEST(ReplayScripts, OutputMatchesTheExpectedTranscript) {
     const int code = replay.run(c.diagram, readText(kFixtures + c.script + ".script"), c.output);
     EXPECT_EQ(code, 0) << replay.out.str() << replay.err.str();
     const std::string expectedPath = kFixtures + c.script + ".expected";
-    const std::string transcript = replay.out.str();
+    std::string transcript = replay.out.str();
+    const std::string version = "version " + std::string(kVersion) + ".";
+    if (const size_t at = transcript.find(version); at != std::string::npos)
+      transcript.replace(at, version.size(), "version @VERSION@.");
     if (update) writeBytes(expectedPath, std::vector<uint8_t>(transcript.begin(), transcript.end()));
     EXPECT_EQ(transcript, readText(expectedPath));
   }

@@ -91,6 +91,22 @@ TEST_F(ViewOpsTest, OnlyTheHorizontalAxisMovesWhileBothRunAndKeyUpStopsBoth) {
   EXPECT_EQ(host.paints, 2);
 }
 
+TEST_F(ViewOpsTest, ATapReleasedBeforeTheFirstTickScrollsTheFirstStep) {
+  onViewKeyDown(editor, VK_LEFT);
+  onViewKeyUp(editor, VK_LEFT);
+  EXPECT_EQ(editor.view.viewLeft, 4 - 3);
+  onViewKeyDown(editor, VK_DOWN);
+  onViewKeyUp(editor, VK_DOWN);
+  EXPECT_EQ(editor.view.viewTop, 4 + 3);
+  EXPECT_EQ(host.paints, 2);
+  // A key held through a tick has had its step: the release adds none.
+  onViewKeyDown(editor, VK_RIGHT);
+  onScrollTick(editor);
+  onViewKeyUp(editor, VK_RIGHT);
+  EXPECT_EQ(editor.view.viewLeft, 4 - 3 + 3);
+  EXPECT_EQ(host.paints, 3);
+}
+
 TEST_F(ViewOpsTest, TimerMarksTheDiagramChangedWhilePlacingOrDragging) {
   struct Case {
     int mode;
