@@ -16,7 +16,7 @@
 #include "files/autosave.h"
 #include "shell/main_window.h"
 #include "shell/replay_driver.h"
-#include "shell/undo_commands.h"
+#include "session/transaction.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ struct FullDiagram {
   // One edit, committed as the window commits a message: a new state to autosave.
   void edit(int k) {
     zuv::Editor& e = driver.editor();
-    zuv::HistoryScope scope(e, zuv::MessageRole::Operation, "Edit");
+    zuv::Transaction transaction(e, zuv::MessageRole::Operation, "Edit");
     e.db.recordAt(uint32_t(k * 997) % kRecords).setX(k);
   }
 

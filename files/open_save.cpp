@@ -215,7 +215,7 @@ SaveResult saveDiagram(Editor& e) {
   if (changedOnDisk(e.currentFileName, e.fileOnDisk, *e.fileSystem) &&
       e.host.messageBox(changedOnDiskMessage(e.currentFileName) + " Overwrite it with this diagram?", kCaptionTalvex,
                         MessageIcon::Warning, MessageButtons::OverwriteCancel) != MessageResult::Overwrite) {
-    repaintAll(e, false);
+    requestFullRepaint(e, false);
     return SAVE_CANCELLED;
   }
   prepareForSave(e.db, e.view.viewLeft, e.view.viewTop);
@@ -273,7 +273,7 @@ bool offerReloadIfChangedOnDisk(Editor& e) {
   e.resetEditorReferences();
   verifyLoadedChecksum(e.db, e.host);
   adoptLoadedBlock(e.db, e.view);
-  repaintAll(e, true);
+  requestFullRepaint(e, true);
   e.diagramSaved();
   return true;
 }

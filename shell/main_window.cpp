@@ -264,7 +264,7 @@ void onSize(Editor& e, int clientWidth, int clientHeight) {
   onViewSize(e, clientWidth, clientHeight);
 }
 void onActivate(Editor& e) {
-  HistoryScope scope(e, MessageRole::Operation, "Reload");
+  Transaction transaction(e, MessageRole::Operation, "Reload");
   (void)offerReloadIfChangedOnDisk(e);
 }
 

@@ -239,8 +239,11 @@ TEST_F(WindowFixture, FileRoundTripThroughTheDialogStandIns) {
   std::filesystem::create_directories(dir);
   const QString path = QString::fromStdString((dir / "roundtrip").string());
 
-  // A dialog's OK changes the diagram: the title shows the marker until the save.
-  dialogs.push_back([](DialogModel& d) { return d.ok() == DialogOutcome::Close; });
+  // A dialog's OK that changes the diagram: the title shows the marker until the save.
+  dialogs.push_back([](DialogModel& d) {
+    d.setChecked(226, !d.checked(226));  // "colour-coded rings"
+    return d.ok() == DialogOutcome::Close;
+  });
   window->actionFor(IDM_PREFERENCES)->trigger();
   EXPECT_TRUE(window->isWindowModified());
   dialogs.push_back([](DialogModel& d) {
