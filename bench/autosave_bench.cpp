@@ -12,11 +12,12 @@
 #include <filesystem>
 #include <sstream>
 
+#include "bench/bench_diagrams.h"
 #include "database/element_creation.h"
 #include "files/autosave.h"
+#include "session/transaction.h"
 #include "shell/main_window.h"
 #include "shell/replay_driver.h"
-#include "session/transaction.h"
 
 namespace {
 
@@ -24,38 +25,20 @@ constexpr uint32_t kRecords = zuv::kMaxRecords;
 constexpr uint32_t kInterval = 30000;
 
 // Nodes on a 40-unit grid, 256 a row, opened in the replay driver's editor.
-struct FullDiagram {
-  FullDiagram() : driver(out) {
-    driver.start("-");
-    zuv::DiagramDatabase& db = driver.editor().db;
-    db.resize(zuv::kHeaderSize + kRecords * zuv::kRecordSize);
-    db.setRecordCount(uint16_t(kRecords));
-    const std::vector<uint8_t> empty = zuv::emptyRecordImage();
-    for (uint32_t i = 0; i < kRecords; ++i) {
-      zuv::Record r = db.recordAt(i);
-      std::copy(empty.begin(), empty.end(), r.data());
-      zuv::applyNodeDefaults(r);
-      r.setStatus(0x21);
-      r.setElementNumber(uint16_t(i));
-      const int32_t x = int32_t(i % 256) * 40, y = int32_t(i / 256) * 40;
-      r.setX(x), r.setY(y), r.setCenterX(x + r.width() / 2), r.setCenterY(y + r.height() / 2);
-    }
-    driver.editor().history.restart(db);
-  }
+struct FullDiagram : zuv::bench::NodeGridReplay {
+  FullDiagram() : NodeGridReplay(kRecords) {}
   // One edit, committed as the window commits a message: a new state to autosave.
   void edit(int k) {
     zuv::Editor& e = driver.editor();
     zuv::Transaction transaction(e, zuv::MessageRole::Operation, "Edit");
     e.db.recordAt(uint32_t(k * 997) % kRecords).setX(k);
   }
-
-  std::ostringstream out;
-  zuv::ReplayDriver driver;
 };
 
 void BM_AutosaveOnTheUiThread(benchmark::State& state) {
   FullDiagram d;
-  const std::string dir = (std::filesystem::temp_directory_path() / ("zuv-autosave-bench-" + std::to_string(::getpid()))).string();
+  const std::string dir =
+      (std::filesystem::temp_directory_path() / ("zuv-autosave-bench-" + std::to_string(::getpid()))).string();
   zuv::Autosave autosave(d.driver.editor(), dir, kInterval);
   d.driver.editor().autosave = &autosave;
   uint32_t now = 0;

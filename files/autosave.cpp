@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -251,7 +251,8 @@ void Autosave::submit(std::chrono::steady_clock::duration budget) {
     copy_->done += n;
     if (copy_->done < size && std::chrono::steady_clock::now() - start >= budget) return;
   }
-  Job job{std::move(copy_->image), key, std::string(kRecordHeading) + "\n" + recordedPath(editor_.currentFileName) + "\n"};
+  Job job{std::move(copy_->image), key,
+          std::string(kRecordHeading) + "\n" + recordedPath(editor_.currentFileName) + "\n"};
   copy_.reset();
   std::unique_lock lock(mutex_);
   job_ = std::move(job);

@@ -6,11 +6,7 @@
 # the autosave, and the unnamed start-up diagram is recovered too.
 #   crash_recovery.sh TALVEX ZUV DIAGRAM.zuv
 # Exits 77 (skipped) when Xvfb, openbox or xdotool is not installed.
-for tool in xvfb-run openbox xdotool; do
-  command -v $tool >/dev/null 2>&1 || { echo "skipped: needs $tool"; exit 77; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/desktop_work.sh"
 cp "$3" "$work/plant.zuv"
 mkdir -p "$work/config/talvex"
 printf '[General]\nautosaveSeconds=1\n' >"$work/config/talvex/talvex.conf"

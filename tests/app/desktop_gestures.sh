@@ -3,11 +3,7 @@
 # the pointer, the wheel scrolls, Ctrl+S saves; zuv info then reads the view the file holds.
 #   desktop_gestures.sh TALVEX ZUV DIAGRAM.zuv
 # Exits 77 (skipped) when Xvfb, openbox or xdotool is not installed.
-for tool in xvfb-run openbox xdotool; do
-  command -v $tool >/dev/null 2>&1 || { echo "skipped: needs $tool"; exit 77; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/desktop_work.sh"
 cp "$3" "$work/gestures.zuv"
 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1280x1024x24' sh -c '
   openbox >/dev/null 2>&1 &

@@ -29,7 +29,9 @@ class ExternalChangeTest : public ::testing::Test {
   // Another program writes the file (a different diagram, a later modification time).
   void otherProgramWrites(uint16_t records) {
     writeBytes(path, diagramImage(7, records));
-    struct utimbuf later {2000000000, 2000000000};
+    struct utimbuf later {
+      2000000000, 2000000000
+    };
     ::utime(path.c_str(), &later);
   }
 
@@ -62,7 +64,9 @@ TEST_F(ExternalChangeTest, SaveAsksBeforeOverwritingAnotherProgramsChangeAndCanc
 }
 
 TEST_F(ExternalChangeTest, AChangedStatusWithTheSameContentIsNoChange) {
-  struct utimbuf later {2000000000, 2000000000};
+  struct utimbuf later {
+    2000000000, 2000000000
+  };
   ASSERT_EQ(::utime(path.c_str(), &later), 0);  // touched
   changeTheDiagram(editor);
   onCommand(editor, IDM_SAVE);
@@ -75,8 +79,9 @@ TEST_F(ExternalChangeTest, FocusBackSaysSoOnceAndReloadIsAStepUndoTakesBack) {
   const std::vector<uint8_t> mine = editor.db.block();
   otherProgramWrites(5);
   const std::string question =
-      path + " was changed by another program since TALVEX read it. Do you want to reload it? Undo brings this "
-             "diagram back.";
+      path +
+      " was changed by another program since TALVEX read it. Do you want to reload it? Undo brings this "
+      "diagram back.";
   host.answers = {MessageResult::No};
   onActivate(editor);
   EXPECT_EQ(host.texts(), std::vector<std::string>{question});
