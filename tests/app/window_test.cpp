@@ -16,6 +16,7 @@
 #include "gui_test_support.h"
 #include "session/editor.h"
 #include "shell/command_ids.h"
+#include "shell/preferences_dialog.h"
 #include "support/diagram_builder.h"
 
 namespace zuv::test {
@@ -241,7 +242,7 @@ TEST_F(WindowFixture, FileRoundTripThroughTheDialogStandIns) {
 
   // A dialog's OK that changes the diagram: the title shows the marker until the save.
   dialogs.push_back([](DialogModel& d) {
-    d.setChecked(226, !d.checked(226));  // "colour-coded rings"
+    d.click(PreferencesDialog::kColorRings);
     return d.ok() == DialogOutcome::Close;
   });
   window->actionFor(IDM_PREFERENCES)->trigger();
