@@ -114,12 +114,12 @@ MessageResult QtHost::messageBox(std::string_view text, std::string_view caption
       add(QMessageBox::Cancel, MessageResult::Cancel);
       break;
     case MessageButtons::RecoverDiscardLater:
-      addNamed("Recover", QMessageBox::AcceptRole, MessageResult::Recover);
-      addNamed("Discard", QMessageBox::DestructiveRole, MessageResult::Discard);
-      addNamed("Later", QMessageBox::RejectRole, MessageResult::Later);
+      addNamed("&Recover", QMessageBox::AcceptRole, MessageResult::Recover);
+      addNamed("&Discard", QMessageBox::DestructiveRole, MessageResult::Discard);
+      addNamed("&Later", QMessageBox::RejectRole, MessageResult::Later);
       break;
     case MessageButtons::OverwriteCancel:
-      addNamed("Overwrite", QMessageBox::AcceptRole, MessageResult::Overwrite);
+      addNamed("&Overwrite", QMessageBox::AcceptRole, MessageResult::Overwrite);
       add(QMessageBox::Cancel, MessageResult::Cancel);
       break;
     case MessageButtons::RunAlwaysCancel:

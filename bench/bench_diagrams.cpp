@@ -197,4 +197,25 @@ std::vector<uint8_t> buildCopiesOfOneWire(uint32_t records, bool conditionOwnsIt
   return db.block();
 }
 
+void fillWithNodeGrid(DiagramDatabase& db, uint32_t records) {
+  db.resize(kHeaderSize + records * kRecordSize);
+  db.setRecordCount(uint16_t(records));
+  const std::vector<uint8_t> empty = emptyRecordImage();
+  for (uint32_t i = 0; i < records; ++i) {
+    Record r = db.recordAt(i);
+    std::copy(empty.begin(), empty.end(), r.data());
+    applyNodeDefaults(r);
+    r.setStatus(0x21);
+    r.setElementNumber(uint16_t(i));
+    const int32_t x = int32_t(i % 256) * 40, y = int32_t(i / 256) * 40;
+    r.setX(x), r.setY(y), r.setCenterX(x + r.width() / 2), r.setCenterY(y + r.height() / 2);
+  }
+}
+
+NodeGridReplay::NodeGridReplay(uint32_t records) : driver(out) {
+  driver.start("-");
+  fillWithNodeGrid(driver.editor().db, records);
+  driver.editor().history.restart(driver.editor().db);
+}
+
 }  // namespace zuv::bench

@@ -264,6 +264,11 @@ void onSize(Editor& e, int clientWidth, int clientHeight) {
   Transaction transaction(e, MessageRole::Passive);
   onViewSize(e, clientWidth, clientHeight);
 }
+void onActivate(Editor& e) {
+  Transaction transaction(e, MessageRole::Operation, "Reload");
+  (void)offerReloadIfChangedOnDisk(e);
+}
+
 void onSetFocus(Editor& e) {
   Transaction transaction(e, MessageRole::Passive);
   // Getting the focus back repaints the same picture: a flash stays.

@@ -154,6 +154,7 @@ void runKey(ReplayDriver& d, const ReplayEvent& e) {
 
 void runKeyUp(ReplayDriver& d, const ReplayEvent& e) { onKeyUp(d.editor(), keyCode(e.args.word)); }
 void runTick(ReplayDriver& d, const ReplayEvent&) { onTimer(d.editor()); }
+void runActivate(ReplayDriver& d, const ReplayEvent&) { onActivate(d.editor()); }
 
 void runSize(ReplayDriver& d, const ReplayEvent& e) {
   onSize(d.editor(), static_cast<int>(e.args.numbers[0]), static_cast<int>(e.args.numbers[1]));
@@ -255,6 +256,7 @@ constexpr std::array kEvents = {
     ReplayEventKind{"key", "key Delete|Left|Right|Up|Down|Escape [ctrl] [shift]", parseKey, runKey, true},
     ReplayEventKind{"keyup", "keyup Delete|Left|Right|Up|Down|Escape", parseKeyUp, runKeyUp, true},
     ReplayEventKind{"tick", "tick", parseNothing, runTick, true},
+    ReplayEventKind{"activate", "activate", parseNothing, runActivate, true},
     ReplayEventKind{"size", "size W H", parseSize, runSize, true},
     ReplayEventKind{"answer", "answer yes|no|ok|cancel|recover|discard|later|overwrite|always", parseAnswer, runAnswer,
                     false},

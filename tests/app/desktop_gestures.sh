@@ -3,11 +3,7 @@
 # the pointer, the wheel scrolls, Ctrl+S saves; zuv info then reads the view the file holds.
 #   desktop_gestures.sh TALVEX ZUV DIAGRAM.zuv
 # Exits 77 (skipped) when Xvfb, openbox, xdotool or xprop and xwininfo are not installed.
-for tool in xvfb-run openbox xdotool xprop xwininfo; do
-  command -v $tool >/dev/null 2>&1 || { echo "skipped: needs $tool"; exit 77; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/desktop_work.sh"
 cp "$3" "$work/gestures.zuv"
 # Every step waits for what it needs (the manager, the window, its frame, the saved file),
 # never for a fixed time: the X server delivers the input in order.

@@ -19,6 +19,8 @@
 #include "app/editor_window.h"
 #include "app/qt_host.h"
 #include "platform/dialog_model.h"
+#include "session/editor.h"
+#include "shell/command_ids.h"
 #include "shell/main_window.h"
 
 namespace zuv::test {
@@ -84,6 +86,12 @@ class WindowFixture : public ::testing::Test {
     QApplication::processEvents();
   }
   void TearDown() override { window.reset(); }
+  // A real change of the diagram, committed with a command as the window commits it: the
+  // diagram then counts as changed.
+  void changeTheDiagram() {
+    window->editor().db.setSubProjectNumber(uint16_t(window->editor().db.subProjectNumber() + 1));
+    window->command(IDM_NORMAL_SIZE);
+  }
 
   std::unique_ptr<EditorWindow> window;
   std::vector<std::string> messages, captions;
