@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The canvas: picture, paint requests and input events.
 #include "app/canvas_widget.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The client area of the main window: owns the persistent picture the paint driver draws
 // on, copies it to the screen, and turns Qt's input events into the window's messages.
 #pragma once

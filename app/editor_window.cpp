@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window of talvex.
 #include "app/editor_window.h"
 

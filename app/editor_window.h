@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window of talvex: caption, placement, icon, the menu bar built from the shell's
 // menu table, the canvas, and the window's life from create to destroy.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key releases held back for a moment, so that an auto-repeat release the window system did
 // not flag as one (a release followed at once by a press of the same key) does not end a
 // held key's scroll.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A printed page on Qt's print support: the default printer, or a PDF file of the page
 // printing falls back to without a printer, drawn through the vector surface.
 #pragma once

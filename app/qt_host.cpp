@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Host on Qt.
 #include "app/qt_host.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Host on Qt: message boxes, file dialogs and modal dialogs, invalidation and painting
 // of the canvas, posted private messages, the view timer, the cursor, processes, beep,
 // clock, clipboard and printer. Tests replace the user-facing boxes and dialogs with

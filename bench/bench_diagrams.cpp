@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The benchmarks' diagrams, built through the element defaults of the "Elements" menu.
 #include "bench/bench_diagrams.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Diagrams the benchmarks draw and list: a crowded screen of call chains, wires of every
 // kind and small elements, and one long call chain.
 #pragma once

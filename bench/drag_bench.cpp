@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dragging a node that owns 20 elements and has 10 wires on it across a crowded diagram
 // (10,000 nodes, 20,000 wires, 10,000 small elements in one screen): one drag step (the
 // pointer move with its erase pass, the posted step, the draw pass) beside one full repaint,

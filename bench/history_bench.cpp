@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The undo history on a diagram of 65,535 records: its memory after 100 drags of one node
 // each (through the window's handlers, so each drag is one step), beside the bytes of 100
 // records; and the cost of the comparison at the end of a message that changed nothing.

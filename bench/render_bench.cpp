@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Full repaints of a crowded diagram: 10,000 nodes, 20,000 wires (half of them
 // execution-flow wires in chains, so levels are handed on) and 10,000 small elements,
 // all in one screen at normal size; the paints that follow opening it until the levels

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // zuv load TEXT -o FILE: the diagram file a text of zuv text describes, written as Save writes
 // (complete or not at all, the file keeping its identity); a text that cannot be read is
-// refused with TEXT:LINE: and nothing is written.
+// refused with "zuv load: TEXT:LINE:" (unreadable input) and nothing is written.
 #include <iostream>
 #include <memory>
 
@@ -22,8 +22,8 @@ int loadText(const std::string& textPath, const std::string& outPath, bool fixCh
   const std::vector<uint8_t>& t = text.value();
   auto image = readDiagramText({reinterpret_cast<const char*>(t.data()), t.size()}, {.fixChecksum = fixChecksum});
   if (const TextError* e = std::get_if<TextError>(&image)) {
-    std::cerr << textPath << ':' << e->line << ": " << e->message << '\n';
-    return kFindingsOrFailure;
+    std::cerr << "zuv load: " << textPath << ':' << e->line << ": " << e->message << '\n';
+    return kUnreadableInput;
   }
   if (FileStatus st = saveWholeDiagramImage(outPath, std::get<std::vector<uint8_t>>(image)); !st) {
     std::cerr << "zuv load: " << st.error->description << '\n';

@@ -31,7 +31,7 @@ std::set<Finding> findings(DiagramDatabase& db, const std::function<uint32_t(uin
 }
 
 // Exit codes: 0 merged cleanly, 1 conflicts (ours kept for each), a result with problems or
-// one that cannot be written, 2 a file cannot be read.
+// one that cannot be written, 2 a file cannot be read or merged.
 int mergeFiles(const std::string& basePath, const std::string& oursPath, const std::string& theirsPath) {
   ConsoleHost host(std::cerr);
   DiagramDatabase base, ours, theirs;
@@ -40,8 +40,8 @@ int mergeFiles(const std::string& basePath, const std::string& oursPath, const s
       return kUnreadableInput;
   MergeResult merged = mergeDiagrams(base, ours, theirs);
   if (!merged.error.empty()) {
-    std::cerr << "zuv merge: " << merged.error << '\n';
-    return kFindingsOrFailure;
+    std::cerr << "zuv merge: cannot merge: " << merged.error << '\n';
+    return kUnreadableInput;
   }
   for (const MergeConflict& c : merged.conflicts) std::cerr << describeConflict(c) << '\n';
   for (const std::string& p : merged.problems) std::cerr << p << '\n';

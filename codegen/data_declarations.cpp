@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File-level and local data declarations by visibility and lifetime.
 #include "codegen/data_declarations.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small predicates over element records that the generator's rules are written in.
 #pragma once
 

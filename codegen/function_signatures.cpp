@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prototype, definition line and call composition.
 #include "codegen/function_signatures.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The action dialog.
 #include "dialogs/action_dialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Action wire": the code executed when execution leaves a ring, its ring, the exit after
 // the action ("!!") and whether a trailing ";" is composed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The array dialog.
 #include "dialogs/array_data_dialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Comment wire": the text and display options of a free comment.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The condition dialog.
 #include "dialogs/condition_dialog.h"
 

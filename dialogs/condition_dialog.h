@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Condition element": the expression that decides whether execution leaves a ring, its ring
 // and whether it is an if ("?") or a while ("??").
 #pragma once

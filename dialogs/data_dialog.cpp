@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared part of the data and hardware-interface dialogs.
 #include "dialogs/data_dialog.h"
 

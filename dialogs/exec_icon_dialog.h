@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Execution-icon configuration": the command line an execution icon runs (also the dialog
 // of a node whose double-click action is the command action), its label and display.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generic data dialog.
 #include "dialogs/generic_data_dialog.h"
 

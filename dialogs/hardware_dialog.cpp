@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hardware-interface dialog.
 #include "dialogs/hardware_dialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared part of the icon dialogs.
 #include "dialogs/icon_dialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The make icon dialog.
 #include "dialogs/make_icon_dialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Make icon configuration": the list of top-level nodes a make icon generates code for,
 // typed or loaded from the highlight list with "Load".
 #pragma once

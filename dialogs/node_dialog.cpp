@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The node dialog.
 #include "dialogs/node_dialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Node configuration": a node's label and display options, colour, double-click action and
 // Filespec, function kind, visibility, prototype texts and ring layout, and the insertion or
 // deletion of the right-clicked ring, under the rules that tie them to clones and rings.

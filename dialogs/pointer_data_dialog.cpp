@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pointer dialog.
 #include "dialogs/pointer_data_dialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controls the icon and data dialogs share.
 #include "dialogs/property_dialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The signal wire dialog.
 #include "dialogs/signal_wire_dialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Asynchronous signal wire configuration": the type of a signal wire.
 #pragma once
 

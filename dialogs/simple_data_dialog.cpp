@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simple-variable dialog.
 #include "dialogs/simple_data_dialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The structure dialog.
 #include "dialogs/structure_data_dialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The execution-flow wire dialog.
 #include "dialogs/sync_wire_dialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Synchronous execution-flow wire configuration": the parameters code generation passes
 // along an execution-flow wire, whether they are shown, and the wire's type.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared part of the text element dialogs.
 #include "dialogs/text_element_dialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text-file icon dialog.
 #include "dialogs/textfile_icon_dialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Text-file icon configuration": the text file the icon opens and, for an icon attached to
 // a node, what code generation inserts for it: an #include of the file, the file's contents
 // or a text of its own.

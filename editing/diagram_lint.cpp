@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Linting a diagram: the rules' verdicts on every element, read directly.
 #include "editing/diagram_lint.h"
 

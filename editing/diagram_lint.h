@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The language's rules over a whole diagram, as if each element had just been placed: where it
 // may stand (free or owned), its owner, a wire's destination, and the wire syntax.
 #pragma once

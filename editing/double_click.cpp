@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // onLeftButtonDoubleClick by mode, and the actions of each kind of element.
 #include "editing/double_click.h"
 

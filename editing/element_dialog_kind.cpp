@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The element property dialog of each element type, and the dialogs' titles.
 #include "editing/element_dialog_kind.h"
 

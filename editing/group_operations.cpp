@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Duplicating and moving the highlighted group.
 #include "editing/group_operations.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse state machine: one function per mode and message, dispatched from the four
 // pointer handlers, and the private messages that finish each pointer move.
 #include "editing/mouse_editor.h"

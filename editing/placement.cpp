@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Placement of a new element: the ownership rules in their fixed order, the bookkeeping an
 // accepted owner takes on, the release that fixes a position or a wire's destination, and
 // the removal of a refused element.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Placement of a new element from the Elements menu: the ownership rules with their
 // bookkeeping, refusals with the program's explanations, and the release that fixes the
 // element's position or names a wire's destination.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wire syntax checker, the type-change pre-check and the clone-chain rule. Each check
 // walks the wires in record order; the counters are running totals over that walk, so the
 // order of the records decides some verdicts.

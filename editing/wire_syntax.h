@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The visual-syntax rules of execution-flow and signal wires: the checker run after a wire
 // is placed or an end is dragged, the pre-check of a type change, and the clone-chain rule.
 #pragma once

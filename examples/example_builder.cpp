@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Example diagrams built through the core's element creation, snapping and paint driver.
 #include "examples/example_builder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The example diagrams: what each one shows, laid out to fit the editor's first window.
 #include "examples/example_diagrams.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening a linked child diagram.
 #include "files/child_diagram.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Open...", "Save" and "Save as...".
 #include "files/open_save.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Open...", "Save" and "Save as...", and the reading steps that the imports and the
 // child-diagram open share with Open.
 #pragma once

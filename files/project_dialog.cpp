@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The "Project management" dialog.
 #include "files/project_dialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The "Project management" dialog: the diagram's project and sub-project numbers, and the
 // database version shown read-only.
 #pragma once

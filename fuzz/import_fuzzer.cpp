@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Import template..." and "Import diagram..." of a fuzzed file into a fixed diagram (the
 // worked example), then the walks a merged diagram meets next: the integrity check, a full
 // paint and deletion of what was imported. Input as fuzz/fuzz_input.h describes; the file

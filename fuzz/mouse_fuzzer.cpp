@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random pointer events on a fuzzed diagram: presses, drags, releases, right-clicks and
 // double-clicks on and beside its elements' points, between element commands, deletions,
 // zooms and scroll ticks, with the posted messages and paints served as the message loop

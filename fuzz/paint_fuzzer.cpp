@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fuzzed diagram painted in full, as the window's client area shows it, through a drawing
 // surface that does nothing: every renderer, the execution levels and the wire end points
 // they store, the highlight inversion, then an erase pass and a draw pass of some elements

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bounded reads of regular files, identity-keeping saves and exclusive creation on POSIX.
 #include "platform/file_io.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file layer under Open, Save, Save as, the imports and the generator: bounded reads of
 // regular files, saves that never leave a damaged file and keep the file's identity, and
 // exclusive creation. Every failure is returned as a value.

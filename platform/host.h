@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the core asks of the windowing system and the OS: message boxes, file dialogs,
 // modal dialogs, invalidation, private messages, the timer, the cursor, processes, beep,
 // clock, clipboard and printer. Implemented on Qt by app/, by fakes in tests, and by the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets with clang in build-fuzz/ and runs one of them.
 #   scripts/fuzz.sh [SECONDS] [TARGET] [LIBFUZZER-OPTION...]   (defaults: 300 seconds, diagram_fuzzer)
 # Options after the target go to libFuzzer after the script's own, so they override them

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the formatting of the changed lines, builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs every test; then builds the core without Qt and runs its
 # tests, makes and checks the Debian package, and runs the tests of the band worker threads

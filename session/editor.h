@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor session: the diagram database and every piece of editor state, owned in one
 // place and handed to the subsystems' operations. One per main window (or replay run).
 #pragma once

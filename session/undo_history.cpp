@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The undo history of the diagram block.
 #include "session/undo_history.h"
 

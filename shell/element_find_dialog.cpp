@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The element-number find dialog.
 #include "shell/element_find_dialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Element# find": brings the element with a given record index into view.
 #pragma once
 

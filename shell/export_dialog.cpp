@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The export choice.
 #include "shell/export_dialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Export": the choice between a picture of the current view and one of the whole diagram,
 // before the file name is asked for.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The language and editor settings dialog.
 #include "shell/language_editor_dialog.h"
 

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 // "Language & Editor configuration": source extension, comment delimiters (shown only),
-// editor command (the diagram's, and the user's own for every diagram), and the memory-type, primitive-type, structure-type and function
-// pre/postfix tables of the settings area.
+// editor command (the diagram's, and the user's own for every diagram), and the memory-type, primitive-type,
+// structure-type and function pre/postfix tables of the settings area.
 #pragma once
 
 #include "session/editor_dialog.h"

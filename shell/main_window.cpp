@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's message handlers and the command table.
 #include "shell/main_window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's message handlers: start-up and shut-down, the command table and the
 // dispatch of size, focus, paint, key, timer, mouse and private messages. The Qt window and
 // the replay driver both turn their events into these calls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The operating-system service-call dialog.
 #include "shell/operating_system_dialog.h"
 

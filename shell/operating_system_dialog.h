@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Operating System": the service-call prototypes of the four inter-task wire kinds, one
 // for the sending and one for the receiving end.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preferences dialog.
 #include "shell/preferences_dialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "TALVEX preferences": arrow-key scrolling, display options, the default layout of new
 // nodes and the two emergency fixes, all bits of scrollPrefs and displayPrefs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay events: menu commands, pointer and key events, timer ticks, window sizes,
 // and the answers queued for message boxes, file dialogs and modal dialogs.
 #include "shell/replay_events.h"

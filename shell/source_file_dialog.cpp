@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generated source file dialog.
 #include "shell/source_file_dialog.h"
 

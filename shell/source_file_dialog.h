@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Generated source file": the prelude text and where it goes, the fASYNC flag
 // declaration, the indentation and where public prototypes go.
 #pragma once

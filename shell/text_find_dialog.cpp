@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text find dialog and its record walk.
 #include "shell/text_find_dialog.h"
 

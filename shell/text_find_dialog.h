@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Text find": finds, one element per "Find", the next element whose record holds the
 // entered text as a whole word, case-sensitively, and brings it into view.
 #pragma once

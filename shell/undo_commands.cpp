@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Undo, Redo and the points where the history takes its steps.
 #include "shell/undo_commands.h"
 

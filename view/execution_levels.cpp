@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules of execution-level propagation.
 #include "view/execution_levels.h"
 

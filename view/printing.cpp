@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printing and the clipboard copy.
 #include "view/printing.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scrolling the view: size, arrow keys, the scroll timer and "Go to origin".
 #include "view/view_scrolling.h"
 

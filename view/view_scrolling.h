@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scrolling the view: window size, arrow keys (Delete and Ctrl+Delete: editing/delete_keys.h),
 // the 250 ms scroll timer and "Go to origin".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Wheel and touchpad scrolling and zooming.
 #include "view/view_wheel.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zuv render: a full repaint of a diagram, as the editor's client area shows it, into a
 // PNG, SVG or PDF file, through the editor's own paint driver and without a display; or
 // the whole diagram laid out on pages of a PDF file.
@@ -196,7 +197,8 @@ const CommandRegistration registration{"render", [](CLI::App& app, int* exitCode
                           ->check(CLI::Range(1, kMaxSide));
   CLI::Option* fit = cmd->add_flag("--fit", options->fit, "Choose origin, zoom and size that show every element");
   cmd->add_option("--page", options->page, "The whole diagram on pages of this paper, into a PDF file")
-      ->transform(CLI::IsMember({"A4", "Letter"}, CLI::ignore_case))
+      ->transform(CLI::IsMember({"A4", "Letter"}, CLI::ignore_case).description(""))
+      ->type_name("A4|Letter")
       ->excludes(fit)
       ->excludes(origin)
       ->excludes(size);

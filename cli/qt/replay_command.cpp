@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zuv replay DIAGRAM SCRIPT [-o OUT.zuv]: runs a script of user events on the editor
 // without a display and prints every message shown.
 #include <algorithm>
@@ -78,7 +79,8 @@ zuv::cli::CommandRegistration reg{"replay", [](CLI::App& app, int* exitCode) {
     if (options->diagram != zuv::cli::kStandardStream) {
       zuv::DiagramDatabase probe;
       zuv::cli::ConsoleHost host(std::cerr);
-      if (!zuv::cli::loadDiagramFile(options->diagram, probe, host, {.warnOnChecksumMismatch = false, .command = "replay"})) {
+      if (!zuv::cli::loadDiagramFile(options->diagram, probe, host,
+                                     {.warnOnChecksumMismatch = false, .command = "replay"})) {
         *exitCode = zuv::cli::kUnreadableInput;
         return;
       }

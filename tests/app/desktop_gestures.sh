@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Drives talvex on a virtual X display as a user would, with xdotool: Ctrl+wheel zooms in about
 # the pointer, the wheel scrolls, Ctrl+S saves; zuv info then reads the view the file holds.
 #   desktop_gestures.sh TALVEX ZUV DIAGRAM.zuv

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop conventions of the window: the wheel on the canvas, the standard shortcuts
 // beside the keys of the view, "Recent diagrams", dropping a diagram file on the window,
 // and (run with QT_SCALE_FACTOR=2) the picture at device resolution.

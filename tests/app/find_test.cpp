@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The find commands in the real window: the flash of the found element survives the
 // repaint that comes when the main window gets the focus back, and "Text find" sits beside
 // the main window, one at a time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object of the GUI tests (offscreen unless a platform is chosen) and a
 // main window whose boxes and dialogs are answered by stand-ins.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arrow keys on the canvas: a held key keeps scrolling through the auto-repeat releases
 // that come without the auto-repeat flag, and a real release stops it.
 #include <QKeyEvent>

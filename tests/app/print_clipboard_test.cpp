@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printing from the window into a PDF file (no printer is used), paints that arrive while
 // printing, and the clipboard copy of the canvas picture.
 #include <QClipboard>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs GUI tests on a virtual X display under the openbox window manager:
 #   under_window_manager.sh TEST_BINARY GTEST_FILTER
 # Exits 77 (skipped) when Xvfb, openbox or xprop is not installed.

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The main window under a real window manager: the frame, title bar included, is 625 x 440
-// at (5, 10), and the status bar below the client area adds its height. Run by under_window_manager.sh on Xvfb with openbox; skipped elsewhere.
+// at (5, 10), and the status bar below the client area adds its height. Run by under_window_manager.sh on Xvfb with
+// openbox; skipped elsewhere.
 #include <QStatusBar>
 #include <QTest>
 #include <QWindow>

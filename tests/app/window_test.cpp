@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window of talvex: its caption, placement and menu tree, commands sent through
 // the real menu actions, the canvas picture, a file round trip and the shut-down.
 #include <unistd.h>

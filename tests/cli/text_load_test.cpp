@@ -59,8 +59,8 @@ TEST_F(TextCommands, EveryKindOfRefusalWritesNothing) {
     bad.replace(at, c.from.size(), c.to);
     std::ofstream(dir / "bad.txt") << bad;
     const test::RunResult r = runZuv("load bad.txt -o out.zuv", dir);
-    EXPECT_EQ(r.exitCode, 1) << c.message;
-    EXPECT_EQ(r.err.substr(0, 8), "bad.txt:") << r.err;
+    EXPECT_EQ(r.exitCode, 2) << c.message;
+    EXPECT_EQ(r.err.substr(0, 18), "zuv load: bad.txt:") << r.err;
     EXPECT_NE(r.err.find(": " + c.message), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir / "out.zuv")) << c.message;
   }

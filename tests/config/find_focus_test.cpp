@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A find brings the element into view through the view's focus handling: the repaint at
 // the match scrolls to it at normal size and flashes it once.
 #include <gtest/gtest.h>

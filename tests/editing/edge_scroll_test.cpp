@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Edge scrolling on the core with the fake host: which moves start and stop a scroll, when
 // the cursor is confined and when it is let go.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wire syntax rules: the checker's verdicts and messages over a table of diagrams (through
 // the whole-diagram walk and through the wire index alike), the wired-OR snapping, the
 // type-change pre-check and the clone-chain rule.

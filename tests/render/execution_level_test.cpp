@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Execution levels handed on along execution-flow wires: colours, the call-cycle mark,
 // and propagation that settles (cycles of 2-way wires, wired-OR inputs, long chains).
 #include <gtest/gtest.h>

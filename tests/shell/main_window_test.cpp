@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's handlers: start-up, shut-down, the command table and its questions.
 #include <new>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The paint driver: the redraw protocol, the redraw lists, the visibility test and the
 // decorations, recorded on a surface.
 #include <gtest/gtest.h>

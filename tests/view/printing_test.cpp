@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printing one page: the instructions box, the printer or the PDF file offered without one,
 // the mapping that keeps the screen's physical size, the elements near the view, and the
 // repaint that follows; the clipboard copy.

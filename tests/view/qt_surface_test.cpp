@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole pictures through the Qt surface: pixel-exact shapes, inversion and erasing, zoom
 // scaling, texts and the frame strip.
 #include <gtest/gtest.h>

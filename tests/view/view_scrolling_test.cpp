@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The view's handlers: scrolling keys and timer, zoom, origin, size, printer geometry,
 // the mapping both ways and the focus rule.
 #include <gtest/gtest.h>

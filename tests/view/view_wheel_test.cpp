@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wheel and the touchpad: partial deltas adding up to steps, scrolling by lines or by
 // windows, and Ctrl+wheel zooming about the pointer.
 #include <gtest/gtest.h>
