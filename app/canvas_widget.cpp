@@ -194,7 +194,7 @@ void CanvasWidget::paintEvent(QPaintEvent*) {
   if (picture_.devicePixelRatio() != pictureRatio()) {
     // Moved to a screen of another resolution: a new picture, drawn in full.
     resizePicture();
-    editor_.redraw.redrawState = REDRAW_FULL;
+    drawInFullOnNextPaint(editor_);
     invalid_ = erase_ = true;
   }
   if (invalid_) renderPicture();

@@ -31,12 +31,15 @@
 #include "app/qtgui/windows1252.h"
 #include "app/translations.h"
 #include "platform/translation.h"
+#include "files/autosave.h"
 #include "files/open_save.h"
 #include "session/editor.h"
+#include "session/transaction.h"
 #include "shell/command_ids.h"
 #include "shell/main_window.h"
 #include "shell/menu_keys.h"
 #include "shell/menu_layout.h"
+#include "shell/undo_commands.h"
 
 static void initTalvexResources() { Q_INIT_RESOURCE(talvex); }
 
@@ -57,8 +60,10 @@ class PrivateMessageEvent : public QEvent {
 
 constexpr char kCommandProperty[] = "talvexCommand";
 
-// The settings keys of the recent-diagrams list and of the window's place when it closed.
+// The settings keys of the recent-diagrams list, of the autosave interval in seconds and of
+// the window's place when it closed.
 constexpr char kRecentKey[] = "recentDiagrams";
+constexpr char kAutosaveKey[] = "autosaveSeconds";
 constexpr char kFrameKey[] = "window/frame";
 constexpr char kMaximizedKey[] = "window/maximized";
 
@@ -142,12 +147,17 @@ QIcon programIcon() {
 EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
   host_ = std::make_unique<QtHost>(*this);
   editor_ = std::make_unique<Editor>(*host_);
+  // What the user agreed diagrams may do, and the editor the user chose for every diagram.
+  editor_->trust = TrustStore(TrustStore::defaultPath());
+  editor_->userEditor = QSettings().value(QLatin1String(kUserEditorKey)).toString().toLocal8Bit().toStdString();
   setWindowIcon(programIcon());
   canvas_ = new CanvasWidget(*editor_, this);
   setCentralWidget(canvas_);
   host_->setCanvas(canvas_);
   connect(host_.get(), &QtHost::timerTick, this, [this] {
-    if (!destroyed_) onTimer(*editor_);
+    if (destroyed_) return;
+    onTimer(*editor_);
+    if (autosave_) autosave_->tick(host_->tickCount());
   });
   buildMenus();
   connectEditMenu(*this);
@@ -178,6 +188,8 @@ void EditorWindow::updateTitle() {
 
 EditorWindow::~EditorWindow() {
   host_->stopTimer();
+  editor_->autosave = nullptr;
+  autosave_.reset();
   host_->setCanvas(nullptr);
   // The canvas goes before the editor it reaches: losing the focus as the window goes
   // releases its keys into the editor.
@@ -211,6 +223,24 @@ void EditorWindow::openAtStartup(const QString& path) {
     return;
   }
   openThroughOpen(path);
+}
+
+void EditorWindow::startAutosave(const std::string& directory, uint32_t intervalMs) {
+  editor_->autosave = nullptr;
+  autosave_ = std::make_unique<Autosave>(*editor_, directory, intervalMs);
+  editor_->autosave = autosave_.get();
+}
+
+uint32_t EditorWindow::autosaveIntervalSetting() {
+  const int seconds = QSettings().value(QLatin1String(kAutosaveKey), 30).toInt();
+  return seconds > 0 ? uint32_t(seconds) * 1000 : 0;
+}
+
+void EditorWindow::offerRecoveryAtStartup() {
+  if (destroyed_ || !autosave_ || editor_->fileOpen) return;
+  // A recovered diagram is a step of its own, undone back to the diagram as it was opened.
+  Transaction scope(*editor_, MessageRole::Operation, "Recover");
+  autosave_->offerAtStartup();
 }
 
 void EditorWindow::openThroughOpen(const QString& path) {
@@ -316,14 +346,14 @@ void EditorWindow::destroyWindow() {
   host_->stopTimer();
   rememberPlace();
   hide();
-  // The save question comes after the window has gone from the screen.
   QTimer::singleShot(0, this, [this] { onDestroy(*editor_); });
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event) {
-  // The window's Close item destroys the window like "Exit".
+  // The window's Close item is "Exit": the question about unsaved changes comes while the
+  // window is still on the screen, and Cancel keeps it open.
   event->ignore();
-  destroyWindow();
+  if (!destroyed_) QTimer::singleShot(0, this, [this] { command(IDM_EXIT); });
 }
 
 void EditorWindow::showEvent(QShowEvent* event) {

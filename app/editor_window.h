@@ -5,7 +5,9 @@
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "shell/menu_layout.h"
@@ -18,6 +20,7 @@ class QMenu;
 namespace zuv {
 
 struct Editor;
+class Autosave;
 class CanvasWidget;
 class FrameStripWidget;
 class QtHost;
@@ -46,6 +49,14 @@ class EditorWindow : public QMainWindow {
   void openRecent(const QString& path);
   const RecentDiagrams& recentDiagrams() const { return recent_; }
   QMenu* recentMenu() const { return recentMenu_; }
+  // Keeps an autosave of the diagram in the directory, written after intervalMs of unsaved
+  // changes (0: none).
+  void startAutosave(const std::string& directory, uint32_t intervalMs);
+  Autosave* autosave() { return autosave_.get(); }
+  // At start-up, when no diagram file was opened: offers the autosaves left behind.
+  void offerRecoveryAtStartup();
+  // The autosave interval of the user's settings ("autosaveSeconds", 30 by default).
+  static uint32_t autosaveIntervalSetting();
   // Posts a private message to be handled when the event loop reaches it.
   void postPrivateMessage(uint32_t message, uintptr_t wparam, intptr_t lparam);
   // Takes the window off the screen, then (from the event loop) offers to save and ends.
@@ -92,6 +103,7 @@ class EditorWindow : public QMainWindow {
 
   std::unique_ptr<QtHost> host_;
   std::unique_ptr<Editor> editor_;
+  std::unique_ptr<Autosave> autosave_;
   CanvasWidget* canvas_ = nullptr;
   FrameStripWidget* strip_ = nullptr;
   QMenu* recentMenu_ = nullptr;

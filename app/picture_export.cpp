@@ -32,7 +32,7 @@ QByteArray exportedPicture(Editor& editor, PictureFormat format, bool wholeDiagr
   settleDrawing(editor, scratch);
   const QByteArray bytes =
       encodePicture(format, QSize(std::max(1, v.clientWidth), std::max(1, v.clientHeight)), [&](Surface& surface) {
-        editor.redraw.redrawState = REDRAW_FULL;
+        drawInFullOnNextPaint(editor);
         paintDiagram(editor, surface);
       });
   editor.view = view;

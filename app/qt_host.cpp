@@ -1,6 +1,8 @@
 // The Host on Qt.
 #include "app/qt_host.h"
 
+#include "platform/installed_files.h"
+
 #include <QApplication>
 #include <algorithm>
 #include <iterator>
@@ -19,8 +21,11 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QSettings>
+#include <QUrl>
 #include <QWindow>
 
 #include "app/canvas_widget.h"
@@ -33,6 +38,7 @@
 #include "app/qtgui/windows1252.h"
 #include "app/translations.h"
 #include "editing/element_clipboard.h"
+#include "platform/installed_files.h"
 #include "platform/dialog_model.h"
 #include "shell/main_window.h"
 #include "session/editor.h"
@@ -50,15 +56,6 @@ QMessageBox::Icon qtIcon(MessageIcon icon) {
     case MessageIcon::None: break;
   }
   return QMessageBox::NoIcon;
-}
-
-// Where the extension of the chosen name begins (after the last dot of its last
-// component), 0 when it has none.
-size_t extensionOffset(const std::string& path) {
-  const size_t dot = path.rfind('.');
-  const size_t slash = path.rfind('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return 0;
-  return dot + 1;
 }
 
 // The paper of the user's locale.
@@ -87,21 +84,70 @@ MessageResult QtHost::messageBox(std::string_view text, std::string_view caption
   QWidget* owner = QApplication::activeModalWidget();
   if (!owner) owner = QApplication::activeWindow();
   if (!owner && window_.isVisible()) owner = &window_;
-  QMessageBox::StandardButton yes = QMessageBox::Ok, no = QMessageBox::Ok;
-  if (buttons == MessageButtons::YesNo) yes = QMessageBox::Yes, no = QMessageBox::No;
-  if (buttons == MessageButtons::OkCancel) no = QMessageBox::Cancel;
+  if (buttons == MessageButtons::RunAlwaysCancel || buttons == MessageButtons::ReadAlwaysCancel)
+    return trustQuestion(request, buttons == MessageButtons::RunAlwaysCancel ? "Run" : "Read", owner);
   // A box without caption is titled like the main window, not after the program file.
   const QString title = request.caption.isEmpty() ? QString::fromLatin1(kWindowCaption) : request.caption;
-  QMessageBox box(qtIcon(icon), title, request.text, yes | no, owner);
-  box.setDefaultButton(yes);
-  box.setEscapeButton(no);
-  const int answer = box.exec();
+  QMessageBox box(qtIcon(icon), title, request.text, QMessageBox::NoButton, owner);
+  // The buttons in order, the first the default; Escape and the close button choose the
+  // one that does nothing.
+  std::vector<std::pair<QAbstractButton*, MessageResult>> choices;
+  auto add = [&](QMessageBox::StandardButton standard, MessageResult result) {
+    choices.emplace_back(box.addButton(standard), result);
+  };
+  auto addNamed = [&](const char* text, QMessageBox::ButtonRole role, MessageResult result) {
+    choices.emplace_back(box.addButton(QString::fromLatin1(text), role), result);
+  };
   switch (buttons) {
-    case MessageButtons::Ok: return MessageResult::Ok;
-    case MessageButtons::YesNo: return answer == QMessageBox::Yes ? MessageResult::Yes : MessageResult::No;
-    case MessageButtons::OkCancel: return answer == QMessageBox::Ok ? MessageResult::Ok : MessageResult::Cancel;
+    case MessageButtons::Ok: add(QMessageBox::Ok, MessageResult::Ok); break;
+    case MessageButtons::YesNo:
+      add(QMessageBox::Yes, MessageResult::Yes);
+      add(QMessageBox::No, MessageResult::No);
+      break;
+    case MessageButtons::OkCancel:
+      add(QMessageBox::Ok, MessageResult::Ok);
+      add(QMessageBox::Cancel, MessageResult::Cancel);
+      break;
+    case MessageButtons::YesNoCancel:
+      add(QMessageBox::Yes, MessageResult::Yes);
+      add(QMessageBox::No, MessageResult::No);
+      add(QMessageBox::Cancel, MessageResult::Cancel);
+      break;
+    case MessageButtons::RecoverDiscardLater:
+      addNamed("Recover", QMessageBox::AcceptRole, MessageResult::Recover);
+      addNamed("Discard", QMessageBox::DestructiveRole, MessageResult::Discard);
+      addNamed("Later", QMessageBox::RejectRole, MessageResult::Later);
+      break;
+    case MessageButtons::OverwriteCancel:
+      addNamed("Overwrite", QMessageBox::AcceptRole, MessageResult::Overwrite);
+      add(QMessageBox::Cancel, MessageResult::Cancel);
+      break;
+    case MessageButtons::RunAlwaysCancel:
+    case MessageButtons::ReadAlwaysCancel: break;  // asked by trustQuestion
   }
-  return MessageResult::Ok;
+  box.setDefaultButton(qobject_cast<QPushButton*>(choices.front().first));
+  const MessageResult escape = escapeAnswer(buttons);
+  for (const auto& [button, result] : choices)
+    if (result == escape) box.setEscapeButton(button);
+  box.exec();
+  for (const auto& [button, result] : choices)
+    if (box.clickedButton() == button) return result;
+  return escape;
+}
+
+// "Run" (or "Read"), "Run always for this diagram" and "Cancel", which Escape chooses and is
+// the default: a question about what a diagram may do is refused unless the user agrees.
+MessageResult QtHost::trustQuestion(const MessageBoxRequest& request, const QString& verb, QWidget* owner) {
+  QMessageBox box(QMessageBox::Question, request.caption, request.text, QMessageBox::NoButton, owner);
+  QPushButton* once = box.addButton(verb, QMessageBox::AcceptRole);
+  QPushButton* always = box.addButton(verb + QStringLiteral(" always for this diagram"), QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(cancel);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == once) return MessageResult::Yes;
+  if (box.clickedButton() == always) return MessageResult::Always;
+  return MessageResult::Cancel;
 }
 
 std::optional<QString> QtHost::runFileDialog(FileDialogKind kind) {
@@ -112,8 +158,17 @@ std::optional<QString> QtHost::runFileDialog(FileDialogKind kind) {
   }
   if (fileDialogStandIn) return fileDialogStandIn(kind);
   // Without an owner window, each time from fresh settings, in the folder last used.
+  // Import template starts among the installed templates, the diagram's folder a click away.
+  const QString templates = QString::fromStdString(templateDirectory());
+  const bool offerTemplates = kind == FileDialogKind::Template && QFileInfo(templates).isDir();
   DiagramFileDialog dialog(kind == FileDialogKind::Save ? DiagramFileDialog::Kind::Save : DiagramFileDialog::Kind::Open,
-                           lastFolder_);
+                           offerTemplates ? templates : lastFolder_);
+  if (offerTemplates) {
+    QList<QUrl> places = dialog.sidebarUrls();
+    places.prepend(QUrl::fromLocalFile(templates));
+    if (!lastFolder_.isEmpty()) places.prepend(QUrl::fromLocalFile(lastFolder_));
+    dialog.setSidebarUrls(places);
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front();
 }
@@ -122,14 +177,17 @@ void QtHost::diagramFileUsed(const std::string& path) {
   emit diagramUsed(QFile::decodeName(QByteArray::fromStdString(path)));
 }
 
+void QtHost::userEditorChanged(const std::string& command) {
+  QSettings().setValue(QLatin1String(kUserEditorKey), QString::fromLocal8Bit(command));
+}
+
 void QtHost::rememberFolder(const QString& path) { lastFolder_ = QFileInfo(path).absolutePath(); }
 
 std::optional<FileChoice> QtHost::fileDialog(FileDialogKind kind) {
   std::optional<QString> chosen = runFileDialog(kind);
   if (!chosen || chosen->isEmpty()) return std::nullopt;
-  rememberFolder(*chosen);
-  std::string path = QFile::encodeName(*chosen).toStdString();
-  return FileChoice{path, extensionOffset(path)};
+  if (kind != FileDialogKind::Template) rememberFolder(*chosen);
+  return fileChoiceOf(QFile::encodeName(*chosen).toStdString());
 }
 
 bool QtHost::runDialog(DialogModel& dialog) {
@@ -169,28 +227,38 @@ void QtHost::placeBesideDialogElement(QDialog& dialog) {
   dialog.move(placeNextTo(dialogElementOnScreen(), dialog.size().grownBy(frame), available, window_.frameGeometry()));
 }
 
-bool QtHost::runModelessDialog(DialogModel& dialog) {
+void QtHost::showModelessDialog(std::shared_ptr<DialogModel> model, std::function<void()> closed) {
   if (dialogStandIn) {
-    dialog.open();
-    return dialogStandIn(dialog);
+    model->open();
+    dialogStandIn(*model);
+    closed();
+    return;
   }
-  ModelDialog qtDialog(dialog);
-  qtDialog.setModal(false);
-  QEventLoop loop;
-  connect(&qtDialog, &QDialog::finished, &loop, &QEventLoop::quit);
+  // No nested event loop: the dialog's and the main window's messages are served by the
+  // main one, each message of the main window a transaction of its own.
+  auto* qtDialog = new ModelDialog(*model);
+  qtDialog->setModal(false);
+  connect(qtDialog, &QDialog::finished, this, [qtDialog, model, closed = std::move(closed)] {
+    closed();
+    qtDialog->deleteLater();
+  });
   // Beside the main window, so that it hides nothing it finds, and given the keyboard. Its
   // frame is taken to be as thick as the main window's.
-  qtDialog.adjustSize();
+  qtDialog->adjustSize();
   const QMargins frame = window_.windowHandle() ? window_.windowHandle()->frameMargins() : QMargins();
   const QScreen* screen = window_.screen();
   const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 16, 1 << 16);
-  qtDialog.move(placeBeside(window_.frameGeometry(), qtDialog.size().grownBy(frame), available));
-  modeless_ = &qtDialog;
-  qtDialog.show();
-  qtDialog.raise();
-  qtDialog.activateWindow();
-  loop.exec();
-  return qtDialog.result() == QDialog::Accepted;
+  qtDialog->move(placeBeside(window_.frameGeometry(), qtDialog->size().grownBy(frame), available));
+  modeless_ = qtDialog;
+  qtDialog->show();
+  qtDialog->raise();
+  qtDialog->activateWindow();
+}
+
+QtHost::~QtHost() {
+  if (!modeless_) return;
+  modeless_->blockSignals(true);
+  delete modeless_.data();
 }
 
 void QtHost::raiseModelessDialog() {
@@ -366,8 +434,7 @@ std::optional<FileChoice> QtHost::pdfFileDialog() {
   const std::optional<QString> chosen =
       saveAsDialog(FileDialogKind::Pdf, QStringLiteral("Save page as PDF"), {QStringLiteral("PDF document (*.pdf)")});
   if (!chosen || chosen->isEmpty()) return std::nullopt;
-  std::string path = QFile::encodeName(*chosen).toStdString();
-  return FileChoice{path, extensionOffset(path)};
+  return fileChoiceOf(QFile::encodeName(*chosen).toStdString());
 }
 
 void QtHost::exportPicture(bool wholeDiagram) {

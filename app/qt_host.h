@@ -19,6 +19,9 @@
 class QDialog;
 namespace zuv {
 
+// The settings key (talvex.conf) of the user's "External editor for every diagram".
+inline constexpr char kUserEditorKey[] = "externalEditor";
+
 class CanvasWidget;
 class EditorWindow;
 
@@ -27,6 +30,8 @@ class QtHost : public QObject, public Host {
 
  public:
   explicit QtHost(EditorWindow& window);
+  // An open dialog without owner goes with the window, without its closing steps.
+  ~QtHost() override;
 
   void setCanvas(CanvasWidget* canvas) { canvas_ = canvas; }
 
@@ -34,9 +39,10 @@ class QtHost : public QObject, public Host {
                            MessageButtons buttons) override;
   std::optional<FileChoice> openFileDialog() override { return fileDialog(FileDialogKind::Open); }
   std::optional<FileChoice> saveFileDialog() override { return fileDialog(FileDialogKind::Save); }
+  std::optional<FileChoice> templateFileDialog() override { return fileDialog(FileDialogKind::Template); }
   bool runDialog(DialogModel& dialog) override;
-  // A dialog without owner: the main window stays usable until the dialog closes.
-  bool runModelessDialog(DialogModel& dialog) override;
+  // A dialog without owner, shown beside the main window; the main event loop serves both.
+  void showModelessDialog(std::shared_ptr<DialogModel> dialog, std::function<void()> closed) override;
   void raiseModelessDialog() override;
 
   void invalidate(bool erase) override;
@@ -75,6 +81,7 @@ class QtHost : public QObject, public Host {
   void aboutToolkit() override;
   // Stands in for the desktop's browser in tests: gets the address Help would open.
   std::function<void(const QUrl&)> openUrlStandIn;
+  void userEditorChanged(const std::string& command) override;
   PrinterInfo defaultPrinter() const override;
   bool hasPrinter() const override;
   std::unique_ptr<PrintedPage> startPrinting(std::string_view documentName, const std::string& pdfFile) override;
@@ -87,7 +94,7 @@ class QtHost : public QObject, public Host {
 
   // Stand-ins for tests and for the start-up file; each answers instead of the real box or
   // dialog while it is set.
-  enum class FileDialogKind { Open, Save, Pdf, Export };
+  enum class FileDialogKind { Open, Save, Pdf, Export, Template };
   struct MessageBoxRequest {
     QString text, caption;
     MessageIcon icon;
@@ -114,6 +121,7 @@ class QtHost : public QObject, public Host {
 
  private:
   void placeBesideDialogElement(QDialog& dialog);
+  MessageResult trustQuestion(const MessageBoxRequest& request, const QString& verb, QWidget* owner);
   std::optional<FileChoice> fileDialog(FileDialogKind kind);
   std::optional<QString> runFileDialog(FileDialogKind kind);
   // A save dialog for a file of one of the filters (the first is the default); the

@@ -13,12 +13,13 @@
 
 #include "app/editor_window.h"
 #include "app/translations.h"
+#include "files/autosave.h"
 #include "files/open_save.h"
+#include "platform/version.h"
 
 namespace zuv {
 namespace {
 
-constexpr char kVersion[] = "talvex 0.1.0";
 constexpr char kUsage[] =
     "Usage: talvex [QT-OPTION]... [FILE.zuv]\n"
     "The ZUV diagram editor. With FILE.zuv, the editor opens that diagram at start-up as\n"
@@ -29,7 +30,13 @@ constexpr char kUsage[] =
     "  -h, --help     show this help and exit\n"
     "  --version      show the version and exit\n"
     "Qt's standard options are accepted, for example -style Fusion, -platform offscreen,\n"
-    "-reverse, -qwindowgeometry 600x400.\n";
+    "-reverse, -qwindowgeometry 600x400.\n"
+    "\n"
+    "Exit status:\n"
+    "  0   the editor ended (a diagram that cannot be opened is reported in the window)\n"
+    "  64  usage error: unknown option, more than one file\n";
+// A usage error, as zuv reports it (EX_USAGE).
+constexpr int kUsageError = 64;
 
 // Qt's standard options that take a value (also written -name=value or --name), and those
 // that take none.
@@ -51,6 +58,7 @@ int qtOptionLength(std::string_view arg) {
     if (name == o && equals == std::string_view::npos) return 1;
   return 0;
 }
+
 
 // Memory running out in any event handler (a paint, a key, a timer) ends that handler with
 // a message instead of the program; the diagram stays as the handler left it.
@@ -105,12 +113,12 @@ int runTalvex(int argc, char** argv) {
     return 0;
   }
   if (arguments.version) {
-    std::puts(kVersion);
+    std::printf("talvex %.*s\n", int(kVersion.size()), kVersion.data());
     return 0;
   }
   if (!arguments.error.empty()) {
     std::fprintf(stderr, "%s\n%s", arguments.error.c_str(), kUsage);
-    return 2;
+    return kUsageError;
   }
   const std::string& file = arguments.file;
 
@@ -125,11 +133,14 @@ int runTalvex(int argc, char** argv) {
   // The program ends when the window's destroy handler says so, after its save question.
   QApplication::setQuitOnLastWindowClosed(false);
   EditorWindow window;
+  window.startAutosave(defaultAutosaveDirectory(), EditorWindow::autosaveIntervalSetting());
   window.show();
   if (!file.empty()) {
     const QString path = QFileInfo(QString::fromLocal8Bit(file)).absoluteFilePath();
     QTimer::singleShot(0, &window, [&window, path] { window.openAtStartup(path); });
   }
+  // Over the window on the screen, once the diagram of the command line is open.
+  QTimer::singleShot(0, &window, [&window] { window.offerRecoveryAtStartup(); });
   return app.exec();
 }
 

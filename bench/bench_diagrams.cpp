@@ -170,4 +170,26 @@ std::vector<uint8_t> buildCallChain(int nodes, bool againstFlow, uint8_t display
   return db.block();
 }
 
+std::vector<uint8_t> buildCopiesOfOneWire(uint32_t records) {
+  test::QuietHost host;
+  Editor editor(host);
+  DiagramDatabase& db = editor.db;
+  db.resetToTemplate();
+  db.setScrollPrefs(0x08);
+  db.setDisplayPrefs(0x01);
+  const uint32_t target = node(editor, 284, 84, 1).link();
+  Record condition = addElement(db, host, true);
+  applyConditionDefaults(condition);
+  condition.setOwnerLink(target), condition.setRootLink(target), condition.setRingNumber(1);
+  condition.setX(180), condition.setY(180), condition.setCenterX(200), condition.setCenterY(200);
+  const uint32_t from = condition.link();
+  while (db.recordCount() < records) {
+    const Record w = wire(editor, ET_SYNC_WIRE_2WAY_B, db.resolveLink(from), 1, db.resolveLink(target), 1);
+    w.setX(211), w.setY(176), w.setWidth(289), w.setHeight(72);
+    w.setRingNumber(4), w.setFlowLevel(176);
+  }
+  db.resolveLink(target).setFlowLevel(81);
+  return db.block();
+}
+
 }  // namespace zuv::bench

@@ -32,4 +32,10 @@ CrowdedDiagram buildCrowdedDiagram(const CrowdedShape& shape = {});
 // preferences as given.
 std::vector<uint8_t> buildCallChain(int nodes, bool againstFlow, uint8_t displayPrefs);
 
+// A hostile diagram of `records` records: copies of one 2-way execution-flow wire from a
+// condition on a node to ring 1 of that node fill what the node, the condition and the
+// template's records leave, each stored with ring numbers that its first snap changes, and
+// stale levels; colour-coded rings on.
+std::vector<uint8_t> buildCopiesOfOneWire(uint32_t records);
+
 }  // namespace zuv::bench

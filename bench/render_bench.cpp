@@ -193,4 +193,24 @@ void BM_ChainRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_ChainRepaint)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
+// A hostile diagram: copies of one wire from a condition, each changing the wire the level
+// walks take as it is first drawn (bench_diagrams.h), in a diagram of that many records.
+void BM_CopiesOfOneWireOpenAndSettle(benchmark::State& state) {
+  static std::vector<std::vector<uint8_t>> diagrams;
+  static std::vector<std::unique_ptr<Canvas>> canvases;
+  diagrams.reserve(8);
+  diagrams.push_back(zuv::bench::buildCopiesOfOneWire(uint32_t(state.range(0))));
+  canvases.push_back(std::make_unique<Canvas>(diagrams.back()));
+  timeOpenAndSettle(state, *canvases.back());
+  state.counters["records"] = double(canvases.back()->editor.db.recordCount());
+}
+BENCHMARK(BM_CopiesOfOneWireOpenAndSettle)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(65535)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
 }  // namespace

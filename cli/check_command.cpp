@@ -1,38 +1,39 @@
-// zuv check FILE...: exit 0 when every file is a valid diagram whose checksum matches.
+// zuv check FILE...: each file read as the editor opens it; exit 0 when every one is a valid
+// diagram whose checksum matches.
+#include <cstdio>
 #include <iostream>
 #include <memory>
 
 #include "cli/command_registry.h"
-#include "cli/console_host.h"
 #include "cli/diagram_loader.h"
+#include "cli/file_findings.h"
 
 namespace zuv::cli {
 namespace {
 
-// Exit codes: 1 the file is unreadable or not a valid diagram, 2 its checksum does not
-// match (the editor would open it with a warning). The worst over all files wins.
-int checkFile(const std::string& path, Host& host) {
+const std::vector<RuleDescription> kCheckRules = {
+    {"file", "The file can be read as a diagram of this version (the reading rules of Open)"},
+    {"checksum", "The stored checksum matches the diagram (the integrity check of Open)"},
+};
+
+FileReport checkFile(const std::string& path) {
   DiagramDatabase db;
-  LoadResult r = loadDiagramFile(path, db, host);
-  if (!r) return 1;
-  if (!r.checksumOk) return 2;
-  std::cout << path << ": ok\n";
-  return 0;
+  const LoadResult r = readDiagramFile(path, db);
+  if (!r) return unreadableFile(path, r);
+  if (r.checksumOk) return {path, kSuccess, {}, true};
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "the stored checksum 0x%08X does not match the computed 0x%08X: the file fails the editor's "
+                "integrity check",
+                db.databaseSize() >= 4 ? db.checksum() : 0, r.computedChecksum);
+  return {path, kFindingsOrFailure, {{std::nullopt, "", "", "checksum", text}}, false};
 }
 
 const CommandRegistration reg{"check", [](CLI::App& app, int* exitCode) {
-  auto paths = std::make_shared<std::vector<std::string>>();
+  auto options = std::make_shared<FileCommandOptions>();
   CLI::App* cmd = app.add_subcommand("check", "Check diagram files as the editor does when opening them");
-  cmd->add_option("FILE", *paths, "Diagram files")->required();
-  cmd->callback([paths, exitCode] {
-    ConsoleHost host(std::cerr);
-    int worst = 0;
-    for (const std::string& path : *paths) {
-      const int code = checkFile(path, host);
-      if (code == 1 || (code == 2 && worst == 0)) worst = code;
-    }
-    *exitCode = worst;
-  });
+  addFileCommandOptions(*cmd, *options);
+  cmd->callback([options, exitCode] { *exitCode = checkFiles(*options, checkFile, kCheckRules, std::cout); });
 }};
 
 }  // namespace

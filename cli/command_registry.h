@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace zuv::cli {
+#include "cli/exit_status.h"
 
-// The exit status of a usage error: an unknown command or option, a missing or bad argument
-// (EX_USAGE, apart from every command's own statuses).
-inline constexpr int kUsageError = 64;
+namespace zuv::cli {
 
 // Adds a sub-command to the app; its callback stores the process exit code in *exitCode.
 using CommandSetup = std::function<void(CLI::App& app, int* exitCode)>;

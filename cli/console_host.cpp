@@ -10,9 +10,7 @@ ConsoleHost::ConsoleHost(std::ostream& out) : out_(out) {}
 MessageResult ConsoleHost::messageBox(std::string_view text, std::string_view caption, MessageIcon,
                                       MessageButtons buttons) {
   printMessage(out_, text, caption);
-  // Nobody answers: OK, else the choice that does nothing.
-  if (buttons == MessageButtons::Ok) return MessageResult::Ok;
-  return buttons == MessageButtons::OkCancel ? MessageResult::Cancel : MessageResult::No;
+  return escapeAnswer(buttons);
 }
 
 bool ConsoleHost::startProgram(const std::vector<std::string>& argv) {

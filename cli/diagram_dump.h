@@ -11,15 +11,16 @@
 #include <string_view>
 
 #include "database/diagram_database.h"
+#include "files/diagram_text.h"
 
 namespace zuv::cli {
 
 // Writes the listing; the block must have a valid layout (checkImage passed). The block's
 // computed checksum may be given when the caller has it already. A large diagram's records are
 // listed on several threads: `threads` of them, or with 0 as many as the CPUs the process may
-// use allow; the listing is the same whatever the number.
+// use allow; the listing is the same whatever the number. `form` may leave the view state out.
 void dumpDiagram(DiagramDatabase& db, std::ostream& out, std::optional<uint32_t> computedChecksum = std::nullopt,
-                 int threads = 0);
+                 int threads = 0, TextForm form = TextForm::Listing);
 
 // "text" with \" \\ \r \n \t and \xNN for every other byte outside printable ASCII.
 std::string quoteText(std::string_view text);

@@ -1,5 +1,5 @@
 // render and replay in zuv: listed in the help with their descriptions, carried out by the
-// drawing program beside zuv's executable, which gets the same arguments (argv[0] included,
+// drawing program (installed under libexec), which gets the same arguments (argv[0] included,
 // so its help and messages read as zuv's) and the same standard streams.
 #include "cli/drawing_commands.h"
 
@@ -16,13 +16,23 @@
 namespace zuv::cli {
 namespace {
 
-// Where the drawing program should be: beside the running executable.
-std::string drawingProgramPath() {
+// The folder of the running executable, with its final '/'; empty when the system cannot say.
+std::string ownFolder() {
   std::string self(4096, '\0');
   const ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size());
-  if (n <= 0 || size_t(n) >= self.size()) return std::string(kDrawingProgram);
+  if (n <= 0 || size_t(n) >= self.size()) return {};
   self.resize(size_t(n));
-  return self.substr(0, self.rfind('/') + 1) + std::string(kDrawingProgram);
+  return self.substr(0, self.rfind('/') + 1);
+}
+
+// Where the drawing program is: in the installed prefix's libexec folder, found from the
+// folder zuv runs from (so a prefix can be moved), else beside zuv (the build tree).
+std::string drawingProgramPath() {
+  const std::string folder = ownFolder();
+  if (folder.empty()) return std::string(kDrawingProgram);
+  const std::string installed = folder + ZUV_QT_FROM_BIN + "/" + std::string(kDrawingProgram);
+  if (::access(installed.c_str(), X_OK) == 0) return installed;
+  return folder + std::string(kDrawingProgram);
 }
 
 // Replaces this process with the drawing program; returns only when it cannot be run.

@@ -7,7 +7,7 @@
 
 namespace zuv::cli {
 
-// The program that carries out the drawing commands, in the folder of zuv's own executable.
+// The program that carries out the drawing commands.
 inline constexpr std::string_view kDrawingProgram = "zuv-qt";
 
 inline constexpr std::string_view kRenderDescription =

@@ -1,5 +1,7 @@
 // zuv generate: the editor's code generation on a diagram file, for a list of top-level
-// nodes given by element number; optionally saves the diagram's write-backs.
+// nodes given by element number; optionally saves the diagram's write-backs, generates with
+// a template's settings, lists the files a run writes or writes a make dependency file.
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -65,44 +67,103 @@ bool saveDiagram(Host& host, DiagramDatabase& db, const std::string& path) {
   return false;
 }
 
-int runGenerate(const std::string& file, const std::vector<std::string>& nodes, const std::string& directory,
-                bool save, bool allowOutside) {
+struct GenerateArguments {
+  std::string file;
+  std::vector<std::string> nodes;
+  std::string directory;
+  bool save = false;
+  bool allowOutside = false;
+  std::string templateName;  // generate with this template's settings
+  bool list = false;         // print the files a run writes, write none
+  std::string depfile;       // write a make-style dependency file
+};
+
+// A file name as make reads it in a rule: blanks and '#' escaped by a backslash, '$' doubled.
+std::string makeEscaped(const std::string& name) {
+  std::string out;
+  for (char c : name) {
+    if (c == ' ' || c == '\t' || c == '#' || c == '\\') out += '\\';
+    if (c == '$') out += '$';
+    out += c;
+  }
+  return out;
+}
+
+// "outputs: diagram inputs", the rule a build tool reads to know when to generate again.
+bool writeDepfile(const std::string& path, const std::string& diagram, const GenerateReport& report) {
+  std::string rule;
+  for (const std::string& output : report.outputs) rule += (rule.empty() ? "" : " ") + makeEscaped(output);
+  rule += ": " + makeEscaped(diagram);
+  for (const std::string& input : report.inputs) rule += " \\\n  " + makeEscaped(input);
+  rule += '\n';
+  const FileStatus status = writeWholeFile(path, std::span(reinterpret_cast<const uint8_t*>(rule.data()), rule.size()));
+  if (!status) std::cerr << "zuv: " << status.error->description << '\n';
+  return bool(status);
+}
+
+// Replaces the diagram's settings with those of a template, as Import template does.
+int applyTemplate(const std::string& name, DiagramDatabase& db, Host& host) {
+  DiagramDatabase other;
+  if (const int status = loadTemplate(name, other, host)) return status;
+  std::copy_n(other.data() + DiagramDatabase::kSettingsOffset, DiagramDatabase::kSettingsSize,
+              db.data() + DiagramDatabase::kSettingsOffset);
+  return 0;
+}
+
+int runGenerate(const GenerateArguments& a) {
+  const std::string& file = a.file;
   GenerateHost host;
   Editor editor(host);
-  if (!loadDiagramFile(file, editor.db, host)) return 1;
+  if (!loadDiagramFile(file, editor.db, host, {.command = "generate"})) return kUnreadableInput;
+  if (!a.templateName.empty())
+    if (const int status = applyTemplate(a.templateName, editor.db, host)) return status;
   editor.currentFileName = file;
   editor.fileOpen = true;
-  for (const std::string& text : nodes) {
+  for (const std::string& text : a.nodes) {
     std::optional<Record> element = elementOf(editor.db, text);
     if (!element) {
-      report(host, kInvalidElement, "");
-      return 1;
+      std::cerr << "zuv generate: NODE " << text << ": " << kInvalidElement << '\n';
+      return kUsageError;
     }
     editor.highlights.add(*element);
   }
   GenerateOptions options;
-  options.outputDirectory = directory;
-  options.confineToOutputDirectory = !allowOutside;
+  GenerateReport report;
+  options.outputDirectory = a.directory;
+  options.confineToOutputDirectory = !a.allowOutside;
+  options.outsideReads = a.allowOutside ? GenerateOptions::OutsideReads::Allow : GenerateOptions::OutsideReads::Refuse;
+  options.writeNothing = a.list;
+  options.report = &report;
   const int result = generateCode(editor, options);
   if (editor.view.focusElement) std::cerr << "focus: element " << editor.view.focusElement.index() << '\n';
-  const bool saved = !save || saveDiagram(host, editor.db, file);
-  return result == 0 && saved ? 0 : 1;
+  if (result != 0) return kFindingsOrFailure;
+  if (a.list)
+    for (const std::string& output : report.outputs) std::cout << output << '\n';
+  if (!a.depfile.empty() && !writeDepfile(a.depfile, file, report)) return kFindingsOrFailure;
+  return !a.save || saveDiagram(host, editor.db, file) ? kSuccess : kFindingsOrFailure;
 }
 
 CommandRegistration registration{"generate", [](CLI::App& app, int* exitCode) {
   auto* cmd = app.add_subcommand("generate", "Generate C source for top-level nodes of a diagram");
-  auto file = std::make_shared<std::string>();
-  auto nodes = std::make_shared<std::vector<std::string>>();
-  auto directory = std::make_shared<std::string>();
-  auto save = std::make_shared<bool>(false);
-  auto allowOutside = std::make_shared<bool>(false);
-  cmd->add_option("FILE", *file, "The .zuv diagram")->required();
-  cmd->add_option("NODE", *nodes, "Element numbers of the top-level nodes, the first naming the file")->required();
-  cmd->add_option("-C", *directory, "Directory the generated files are written to (default: current)");
-  cmd->add_flag("--save", *save, "Save the values the generator writes back into the diagram to FILE");
-  cmd->add_flag("--allow-outside", *allowOutside,
-                "Let the diagram's file names write outside the directory (absolute names, .., links leading out)");
-  cmd->callback([=] { *exitCode = runGenerate(*file, *nodes, *directory, *save, *allowOutside); });
+  auto a = std::make_shared<GenerateArguments>();
+  cmd->add_option("FILE", a->file, "The .zuv diagram (- for standard input)")->required();
+  cmd->add_option("NODE", a->nodes, "Element numbers of the top-level nodes, the first naming the file")->required();
+  cmd->add_option("-C", a->directory, "Directory the generated files are written to (default: current)");
+  auto* save = cmd->add_flag("--save", a->save, "Save the values the generator writes back into the diagram to FILE");
+  cmd->add_flag("--allow-outside", a->allowOutside,
+                "Let the diagram's file names write outside the directory (absolute names, .., links leading out) and its "
+                "text-file icons read outside the diagram's folder and the directory");
+  cmd->add_option("--template", a->templateName,
+                  "Generate with the settings of a template (sdcc, host, or a .zuv file) instead of the diagram's")
+      ->excludes(save);
+  cmd->add_flag("--list", a->list, "Print the files the run would write, one per line, and write none")
+      ->excludes(save);
+  cmd->add_option("--depfile", a->depfile,
+                  "Write a make dependency file: the generated files depend on FILE and the text files inserted");
+  cmd->callback([=] {
+    if (a->save && a->file == kStandardStream) throw CLI::ValidationError("--save", "standard input (-) cannot be saved");
+    *exitCode = runGenerate(*a);
+  });
 }};
 
 }  // namespace

@@ -36,14 +36,14 @@ void printInfo(const std::string& path, DiagramDatabase& db, std::ostream& out) 
 const CommandRegistration reg{"info", [](CLI::App& app, int* exitCode) {
   auto paths = std::make_shared<std::vector<std::string>>();
   CLI::App* cmd = app.add_subcommand("info", "Summarise diagram files: counts, project, view, checksum");
-  cmd->add_option("FILE", *paths, "Diagram files")->required();
+  cmd->add_option("FILE", *paths, "Diagram files (- for standard input)")->required();
   cmd->callback([paths, exitCode] {
     ConsoleHost host(std::cerr);
     bool first = true;
     for (const std::string& path : *paths) {
       DiagramDatabase db;
-      if (!loadDiagramFile(path, db, host, {.warnOnChecksumMismatch = false})) {
-        *exitCode = 1;
+      if (!loadDiagramFile(path, db, host, {.warnOnChecksumMismatch = false, .command = "info"})) {
+        *exitCode = kUnreadableInput;
         continue;
       }
       if (!first) std::cout << '\n';

@@ -16,6 +16,7 @@
 #include "database/number_format.h"
 #include "platform/file_io.h"
 #include "session/editor.h"
+#include "session/repaint.h"
 
 namespace zuv {
 
@@ -66,6 +67,11 @@ std::string automaticSourceFileName(const DiagramDatabase& db, Record node) {
          std::string(db.sourceExtension());
 }
 
+std::string sourceFileNameFor(const DiagramDatabase& db, Record node) {
+  if (doubleClickAction(node) == ACT_CUSTOM_FILE && !node.filespec().empty()) return std::string(node.filespec());
+  return automaticSourceFileName(db, node);
+}
+
 namespace {
 
 int chooseSourceFileName(GeneratorContext& ctx, std::string& name) {
@@ -88,12 +94,16 @@ int createOutputFile(GeneratorContext& ctx, OutputFile& file, const std::string&
   const std::string directory = ctx.options.outputDirectory.empty() ? "." : ctx.options.outputDirectory;
   if (ctx.options.confineToOutputDirectory && !staysInsideDirectory(directory, name))
     return ctx.fail(msg::nameLeadsOutside(ctx.firstNode.index(), name, directory), ctx.firstNode);
-  return file.create(ctx.filePath(name)) ? 0 : ctx.fail(msg::kCannotOpenOutput);
+  const std::string path = ctx.filePath(name);
+  if (!file.create(path, ctx.options.writeNothing)) return ctx.fail(msg::kCannotOpenOutput);
+  if (ctx.options.report) ctx.options.report->outputs.push_back(path);
+  return 0;
 }
 
 int createOutputFiles(GeneratorContext& ctx) {
   std::string name;
   if (chooseSourceFileName(ctx, name) == kFailed) return kFailed;
+  ctx.sourceName = name;
   if (createOutputFile(ctx, ctx.source, name) == kFailed) return kFailed;
   if ((ctx.db.sourceFileOptions() & 0x03) && createOutputFile(ctx, ctx.header, headerFileName(name)) == kFailed)
     return kFailed;
@@ -132,7 +142,7 @@ std::string sectionComment(Record node) {
 
 int writeSection(GeneratorContext& ctx, Record node) {
   node.setFileNumber(ctx.firstNode.elementNumber());
-  if (node != ctx.firstNode) insertTextFileIcon(ctx, node);
+  if (node != ctx.firstNode && insertTextFileIcon(ctx, node) == kFailed) return kFailed;
   if (doubleClickAction(node) == ACT_CHILD_DIAGRAM) {
     ctx.source.write(sectionComment(node) +
                      "/* This function is external and has it's own TALVEX diagram. */\r\n"
@@ -154,7 +164,7 @@ int composeFile(GeneratorContext& ctx) {
   if (createOutputFiles(ctx) == kFailed) return kFailed;
   if (writeBanner(ctx) == kFailed) return kFailed;
   writePrelude(ctx);
-  insertTextFileIcon(ctx, ctx.firstNode);
+  if (insertTextFileIcon(ctx, ctx.firstNode) == kFailed) return kFailed;
   for (Record top : ctx.editor.highlights.entries) {
     Record action;
     if (findRingAction(ctx, top, 1, action) == kFailed) return kFailed;
@@ -191,8 +201,7 @@ void cleanUp(Editor& editor) {
   editor.highlights.clear();
   editor.highlights.clearHighlightsOnPaint = true;
   editor.edit.selectedElement = {};
-  editor.host.invalidate(true);
-  editor.redraw.redrawState = REDRAW_FULL;
+  requestFullRepaint(editor, true);
   editor.edit.editMode = EM_IDLE;
 }
 
@@ -203,10 +212,9 @@ int generateCode(Editor& editor, const GenerateOptions& options) {
   if (selected) {
     if (!isNode(selected)) {
       warn(editor, msg::kHighlightFirstNode);
-      editor.redraw.drawList.add(selected);
+      scheduleDraw(editor, selected);
       editor.edit.selectedElement = {};
-      editor.redraw.redrawState = REDRAW_DRAW;
-      editor.host.invalidate(false);
+      requestDrawPass(editor);
       return kFailed;
     }
     int result = kFailed;

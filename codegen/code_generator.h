@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "database/diagram_database.h"
 
@@ -12,6 +13,15 @@ struct Editor;
 // The source file a node with the automatic file name is generated into:
 // S<sub-project>E<element>.<extension>, the numbers without leading blanks.
 std::string automaticSourceFileName(const DiagramDatabase& db, Record node);
+// The source file a run with `node` as its first node writes: its Filespec for the custom
+// file name, else the automatic name.
+std::string sourceFileNameFor(const DiagramDatabase& db, Record node);
+
+// What a run wrote and read, for build tools (zuv generate --list, --depfile).
+struct GenerateReport {
+  std::vector<std::string> outputs;  // the generated files, as opened (joined with the directory)
+  std::vector<std::string> inputs;   // the text files whose contents were inserted
+};
 
 struct GenerateOptions {
   // Directory relative file names of the run resolve against: the generated files and the
@@ -21,6 +31,16 @@ struct GenerateOptions {
   // Refuse generated file names that lead outside outputDirectory (absolute names, "..",
   // symbolic links leading out): a diagram from elsewhere cannot write where it likes.
   bool confineToOutputDirectory = false;
+  // The text files that text-file icons insert are read from the diagram's folder (and from
+  // outputDirectory in a confined run), their links resolved; one that lies elsewhere stops
+  // the run, unless the user agrees to it for this diagram (Ask, the editor) or reads are
+  // not confined (Allow).
+  enum class OutsideReads { Ask, Refuse, Allow };
+  OutsideReads outsideReads = OutsideReads::Ask;
+  // Composes everything and writes no file: older files stay as they are.
+  bool writeNothing = false;
+  // Filled by the run when given.
+  GenerateReport* report = nullptr;
 };
 
 // Runs the command; 0 when the run completed, -1 when it stopped with a message.

@@ -21,6 +21,7 @@ int writeDeclarationLine(GeneratorContext& ctx, Record data, std::string line, s
   line += prefix;
   line += ' ';
   if (composeKindDeclaration(ctx, data, DeclarationForm::Declaration, true, line) == kFailed) return kFailed;
+  if (ctx.checkTableEntries() == kFailed) return kFailed;
   line += ";\r\n";
   ctx.source.write(line);
   return 0;

@@ -16,7 +16,7 @@ bool isPointer(Record r) { return r && isDataType(r.elementType()) && r.dataKind
 
 std::string_view structureTypeName(GeneratorContext& ctx, Record r) {
   const uint8_t i = dataTypeOf(r);
-  return i == 0 ? std::string_view() : ctx.db.structureType(i - 1u);
+  return i == 0 ? std::string_view() : ctx.tableName(r, {NameTable::StructureType, i - 1u});
 }
 
 // The name part: " name" (with the element number for shareable data) in declaration form,
@@ -91,9 +91,9 @@ void appendElementTypeName(GeneratorContext& ctx, Record typeElement, std::strin
   const uint8_t i = dataTypeOf(typeElement);
   if (i == 0) return;
   const uint8_t kind = typeElement.dataKind();
-  if (kind == DK_STRUCTURE) out += ctx.db.structureType(i - 1u);
-  else if (kind == DK_SIMPLE || kind == DK_GENERIC) out += ctx.db.primitiveType(i);
-  else out += ctx.db.primitiveType(i - 1u);
+  if (kind == DK_STRUCTURE) out += ctx.tableName(typeElement, {NameTable::StructureType, i - 1u});
+  else if (kind == DK_SIMPLE || kind == DK_GENERIC) out += ctx.tableName(typeElement, {NameTable::PrimitiveType, i});
+  else out += ctx.tableName(typeElement, {NameTable::PrimitiveType, i - 1u});
   out += ' ';
 }
 
@@ -178,7 +178,7 @@ int composeKindDeclaration(GeneratorContext& ctx, Record data, DeclarationForm f
     case DK_STRUCTURE: {
       out += "struct ";
       std::string_view type = structureTypeName(ctx, data);
-      std::string_view memory = ctx.memoryTypeName(data.memoryTypeIndex());
+      std::string_view memory = ctx.memoryTypeName(data, data.memoryTypeIndex());
       if (form == DeclarationForm::Parameter) {
         out += type;
         out += ' ';
@@ -218,15 +218,15 @@ int composeKindDeclaration(GeneratorContext& ctx, Record data, DeclarationForm f
 
 int composeScalarDeclaration(GeneratorContext& ctx, Record typeSource, int pointerDepth, Record naming,
                              DeclarationForm form, bool noName, bool withInitializer, std::string& out) {
-  out += ctx.db.primitiveType(dataTypeOf(typeSource));
+  out += ctx.tableName(typeSource, {NameTable::PrimitiveType, dataTypeOf(typeSource)});
   out += ' ';
-  out += ctx.memoryTypeName(typeSource.memoryTypeIndex());
+  out += ctx.memoryTypeName(typeSource, typeSource.memoryTypeIndex());
   out += ' ';
   if (pointerDepth > 0) {
     out.append(size_t(pointerDepth), '*');
     out += ' ';
   }
-  if (naming != typeSource) out += ctx.memoryTypeName(naming.pointerMemoryTypeIndex());
+  if (naming != typeSource) out += ctx.memoryTypeName(naming, naming.pointerMemoryTypeIndex());
   if (appendNamePart(ctx, naming, form, noName, out) == kFailed) return kFailed;
   if (withInitializer && !typeSource.initialValue().empty()) {
     out += '=';
@@ -240,7 +240,7 @@ int composePointerDeclaration(GeneratorContext& ctx, Record pointer, Declaration
   if (!guard.step(pointer)) return kFailed;
   Record target = firstChild(ctx, pointer);
   if (!target) return ctx.fail(msg::kPointerWithoutTarget, pointer);
-  const std::string_view ownMemory = ctx.memoryTypeName(pointer.pointerMemoryTypeIndex());
+  const std::string_view ownMemory = ctx.memoryTypeName(pointer, pointer.pointerMemoryTypeIndex());
   if (target.elementType() == ET_NODE) {
     if (checkDatatypeNode(ctx, target) == kFailed) return kFailed;
     out += ' ';
@@ -251,7 +251,7 @@ int composePointerDeclaration(GeneratorContext& ctx, Record pointer, Declaration
     Record outerPointer = ctx.resolve(pointer.ownerLink());
     if (isPointer(outerPointer)) {
       out += " * ";
-      out += ctx.memoryTypeName(outerPointer.pointerMemoryTypeIndex());
+      out += ctx.memoryTypeName(outerPointer, outerPointer.pointerMemoryTypeIndex());
       naming = outerPointer;
     }
     if (naming.label().empty()) return ctx.fail(msg::kVariableWithoutName, naming);
@@ -283,7 +283,7 @@ int composePointerDeclaration(GeneratorContext& ctx, Record pointer, Declaration
       out += "struct ";
       out += structureTypeName(ctx, target);
       out += ' ';
-      out += ctx.memoryTypeName(target.memoryTypeIndex());
+      out += ctx.memoryTypeName(target, target.memoryTypeIndex());
       out += " * ";
       out += ownMemory;
       return appendNamePart(ctx, pointer, form, noName, out);
@@ -317,7 +317,7 @@ int composeArrayDeclaration(GeneratorContext& ctx, Record typeSource, int pointe
     out.append(size_t(pointerDepth), '*');
     out += ' ';
   }
-  out += ctx.memoryTypeName(outer.pointerMemoryTypeIndex());
+  out += ctx.memoryTypeName(outer, outer.pointerMemoryTypeIndex());
   if (appendNamePart(ctx, outer, form, noName, out) == kFailed) return kFailed;
   if (!withInitializer) return 0;
   Record last;
@@ -347,7 +347,7 @@ int composePointerArrayDeclaration(GeneratorContext& ctx, Record pointer, Record
   Record outer;
   if (outermostArray(ctx, array, outer) == kFailed) return kFailed;
   const bool declaration = form == DeclarationForm::Declaration;
-  const std::string_view outerMemory = ctx.memoryTypeName(outer.pointerMemoryTypeIndex());
+  const std::string_view outerMemory = ctx.memoryTypeName(outer, outer.pointerMemoryTypeIndex());
   if (end.elementType() == ET_NODE) {
     if (checkDatatypeNode(ctx, end) == kFailed) return kFailed;
     out += ' ';
@@ -367,7 +367,7 @@ int composePointerArrayDeclaration(GeneratorContext& ctx, Record pointer, Record
   if (end.elementType() != ET_DATA || (end.dataKind() != DK_SIMPLE && end.dataKind() != DK_STRUCTURE)) return 0;
   if (end.dataKind() == DK_STRUCTURE && appendArrayStructure(ctx, end, out) == kFailed) return kFailed;
   appendElementTypeName(ctx, end, out);
-  out += ctx.memoryTypeName(end.dataKind() == DK_SIMPLE ? end.memoryTypeIndex() : end.pointerMemoryTypeIndex());
+  out += ctx.memoryTypeName(end, end.dataKind() == DK_SIMPLE ? end.memoryTypeIndex() : end.pointerMemoryTypeIndex());
   out += " * ";
   out += outerMemory;
   if (appendNamePart(ctx, outer, form, false, out) == kFailed) return kFailed;

@@ -1,9 +1,11 @@
 // Prototype, definition line and call composition.
 #include "codegen/function_signatures.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
+#include "codegen/code_generator.h"
 #include "codegen/declaration_composer.h"
 #include "codegen/element_kinds.h"
 #include "codegen/generator_context.h"
@@ -89,6 +91,7 @@ int composeParameters(GeneratorContext& ctx, Record node, std::string& line) {
     else line += ',';
     first = false;
     if (composeKindDeclaration(ctx, s, DeclarationForm::Parameter, false, line) == kFailed) return kFailed;
+    if (ctx.checkTableEntries() == kFailed) return kFailed;
   }
   if (!line.empty() && line.back() == ',') line.pop_back();
   return 0;
@@ -188,6 +191,27 @@ int writeFunctionHeader(GeneratorContext& ctx, Record node) {
   return 0;
 }
 
+namespace {
+
+// A clone's call reaches code only where its master has a section: in this file (a member of
+// these threads), or for a public master another file may define. Reported once a master.
+int checkMasterGenerated(GeneratorContext& ctx, Record clone, Record master, std::string_view name) {
+  if (ctx.isInThreadList(master)) return 0;
+  const uint8_t visibility = master.nodeVisibility();
+  const bool mayBeElsewhere = visibility == VIS_PUBLIC || visibility == VIS_EXTERNAL;
+  const std::string text = msg::cloneMasterNotGenerated(clone.index(), master.index(), name, mayBeElsewhere,
+                                                        ctx.sourceName, sourceFileNameFor(ctx.db, master));
+  if (!mayBeElsewhere) return ctx.fail(text, clone);
+  auto& reported = ctx.reportedMasters;
+  if (std::find(reported.begin(), reported.end(), master.index()) == reported.end()) {
+    reported.push_back(master.index());
+    ctx.warn(text, clone);
+  }
+  return 0;
+}
+
+}  // namespace
+
 int writeCall(GeneratorContext& ctx, Record callee, Record callingWire, std::string_view arguments,
               std::string_view result) {
   const Record master = cloneMaster(ctx, callee);
@@ -204,15 +228,18 @@ int writeCall(GeneratorContext& ctx, Record callee, Record callingWire, std::str
   } else {
     call += ' ';
   }
+  std::string masterName;
   if (master) {
     callee.setStyleFlags(callee.styleFlags() & ~kLabelIsFunctionName);
     // The name the master is defined and declared by, also when it is not in this file's
     // threads (a public master defined in another file is called by its label).
+    const size_t nameStart = call.size();
     if (namedByLabel(master, ctx.firstNode)) {
       if (appendLabelName(ctx, master, callee, call) == kFailed) return kFailed;
     } else {
       call += automaticName(master);
     }
+    masterName = call.substr(nameStart);
   } else if (callee == ctx.firstNode || callee.nodeVisibility() == VIS_EXTERNAL || labelIsFunctionName(callee) ||
              doubleClickAction(callee) == ACT_CHILD_DIAGRAM) {
     if (appendLabelName(ctx, callee, callee, call) == kFailed) return kFailed;
@@ -236,6 +263,7 @@ int writeCall(GeneratorContext& ctx, Record callee, Record callingWire, std::str
     call.pop_back();
   }
   call += ");";
+  if (master && checkMasterGenerated(ctx, callee, master, masterName) == kFailed) return kFailed;
   if (call.size() > kMaxCallLength) {
     call.clear();
     return ctx.fail(msg::kCallTooLong, callee);

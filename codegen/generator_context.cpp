@@ -44,9 +44,24 @@ bool GeneratorContext::isHighlighted(Record r) const {
   return std::find(entries.begin(), entries.end(), r) != entries.end();
 }
 
-std::string_view GeneratorContext::memoryTypeName(uint8_t index) const {
+std::string_view GeneratorContext::memoryTypeName(Record element, uint8_t index) {
   index &= 0x0F;
-  return index == 0 ? std::string_view() : db.memoryType(index - 1u);
+  return index == 0 ? std::string_view() : tableName(element, {NameTable::MemoryType, index - 1u});
+}
+
+std::string_view GeneratorContext::tableName(Record element, TableEntry entry) {
+  const std::string_view text = tableEntryText(db, entry);
+  if (text.empty() && !emptyEntryElement) {
+    emptyEntryElement = element;
+    emptyEntry = entry;
+  }
+  return text;
+}
+
+int GeneratorContext::checkTableEntries() {
+  if (!emptyEntryElement) return 0;
+  return fail(msg::emptyTableEntry(emptyEntryElement.label(), emptyEntryElement.index(), describeEntry(emptyEntry)),
+              emptyEntryElement);
 }
 
 bool ChainGuard::step(Record r) {

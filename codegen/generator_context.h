@@ -9,6 +9,7 @@
 #include "codegen/diagram_index.h"
 #include "codegen/output_file.h"
 #include "database/diagram_database.h"
+#include "database/settings_entries.h"
 
 namespace zuv {
 struct Editor;
@@ -67,8 +68,20 @@ struct GeneratorContext {
   bool isHighlighted(Record r) const;
   Record resolve(uint32_t link) { return db.resolveLink(link); }
   Record recordAt(uint32_t index) { return db.recordAt(index); }
-  // The memory-type name for a 1-based index (bits 0-3); empty for 0.
-  std::string_view memoryTypeName(uint8_t index) const;
+  // The memory-type name for a 1-based index (bits 0-3) that `element` names; empty for 0.
+  std::string_view memoryTypeName(Record element, uint8_t index);
+  // The text of a table entry that `element` names. The first element found naming an empty
+  // entry is kept, and checkTableEntries refuses the declaration being composed.
+  std::string_view tableName(Record element, TableEntry entry);
+  // kFailed, after the message naming the element, when an empty entry was named.
+  int checkTableEntries();
+  Record emptyEntryElement;
+  TableEntry emptyEntry{};
+
+  // The source file name of this run, once chosen.
+  std::string sourceName;
+  // Masters of called clones whose missing section was already reported.
+  std::vector<uint32_t> reportedMasters;
 };
 
 // Guards a walk along owner links: refuses a record seen before on the walk (a loop) and

@@ -48,6 +48,14 @@ inline std::string textFileNotRegular(const std::string& path) {
          "\", which is not a regular file (a device, a pipe or a directory), so it is not inserted. Code generation "
          "will continue, but you will need to fix the offending text-file icon to avoid this error message.";
 }
+// A text file outside the folders a run may read, refused (zuv generate, or the user said no).
+inline std::string textFileOutside(uint32_t element, const std::string& name, const std::string& resolved,
+                                   bool optionHint) {
+  return "The text-file icon " + std::to_string(element) + " names \"" + name + "\", which is " + resolved +
+         ", outside the diagram's folder" + (optionHint ? " and the output directory" : "") +
+         ", so it is not read; code generation stopped and nothing was written" +
+         (optionHint ? " (--allow-outside lets a diagram read there)." : ".");
+}
 inline std::string textFileTooLarge(const std::string& path) {
   return "The \"Filespec\" editbox of a text-file icon names \"" + path +
          "\", which is larger than 16 MB, the most a text-file icon inserts, so it is not inserted. Code generation "
@@ -201,6 +209,30 @@ inline constexpr std::string_view kCloneOverrideUnmatched =
 inline constexpr std::string_view kDataWithoutName =
     "A data element has not been given a name. TALVEX is aborting code generation, and has highlighted the "
     "element.";
+
+// A call of a clone whose master gets no section in this run: the file of the master's
+// definition, named; public masters may be defined in another file.
+inline std::string cloneMasterNotGenerated(uint32_t clone, uint32_t master, std::string_view name, bool isPublic,
+                                           const std::string& thisFile, const std::string& masterFile) {
+  const std::string head = "The clone (element " + std::to_string(clone) + ") calls \"" + std::string(name) +
+                           "\", whose master (element " + std::to_string(master) +
+                           ") this run does not generate: no synchronous input wire of these threads reaches it.\n";
+  if (isPublic)
+    return "WARNING: " + head + "Its definition must come from " + masterFile +
+           ", the file generated for element " + std::to_string(master) +
+           ": link that file with this one and declare the function before its calls (in the prelude, for "
+           "example), or highlight element " + std::to_string(master) + " in this run too. Code generation continues.";
+  return "ERROR: " + head + "The master is not public, so its definition must come from this file, " + thisFile +
+         ": highlight element " + std::to_string(master) + " in this run too, or make it public and link " +
+         masterFile + ", the file generated for it.\nTALVEX has aborted code generation and has highlighted the clone.";
+}
+// A data element naming a table entry the settings leave empty.
+inline std::string emptyTableEntry(std::string_view label, uint32_t element, const std::string& entry) {
+  return "The data element \"" + std::string(label) + "\" (element " + std::to_string(element) + ") uses " + entry +
+         " of the diagram's settings, which is empty (Control/Configuration.../\"Language and editor...\"). "
+         "Choose another entry in the element's dialog, or give the entry a name.\n"
+         "TALVEX has aborted code generation and has highlighted the element.";
+}
 
 // Thread collection.
 inline constexpr std::string_view kIsrNotFirst =

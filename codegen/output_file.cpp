@@ -8,17 +8,18 @@ namespace {
 constexpr size_t kFlushThreshold = 1 << 16;
 }
 
-bool OutputFile::create(const std::string& path) {
+bool OutputFile::create(const std::string& path, bool discard) {
   abandon();
   failed_ = false;
   buffer_.clear();
-  open_ = bool(beginWholeFile(path, file_, deviceFd_, fs_));
+  discard_ = discard;
+  open_ = discard || bool(beginWholeFile(path, file_, deviceFd_, fs_));
   if (!open_) abandon();
   return open_;
 }
 
 void OutputFile::write(std::string_view text) {
-  if (!open_) return;
+  if (!open_ || discard_) return;
   buffer_.append(text);
   if (buffer_.size() >= kFlushThreshold) flush();
 }
@@ -34,13 +35,14 @@ bool OutputFile::flush() {
 }
 
 bool OutputFile::prepare() {
-  if (!open_) return !failed_;
+  if (!open_ || discard_) return !failed_;
   flush();
   if (!failed_ && deviceFd_ < 0 && !file_.prepare()) failed_ = true;
   return !failed_;
 }
 
 bool OutputFile::close() {
+  if (discard_) abandon();
   if (!open_) return !failed_;
   prepare();
   if (!failed_ && deviceFd_ < 0 && !file_.commit()) failed_ = true;

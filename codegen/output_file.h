@@ -20,7 +20,8 @@ class OutputFile {
   ~OutputFile() { abandon(); }
 
   // Starts the file (an existing one stays until close()); false when it cannot be created.
-  bool create(const std::string& path);
+  // With `discard`, what is written goes nowhere and nothing is created.
+  bool create(const std::string& path, bool discard = false);
   bool isOpen() const { return open_; }
 
   // Appends text; a failed write is remembered and reported by flush() and close().
@@ -43,6 +44,7 @@ class OutputFile {
   std::string buffer_;
   bool open_ = false;
   bool failed_ = false;
+  bool discard_ = false;
 };
 
 }  // namespace zuv::codegen

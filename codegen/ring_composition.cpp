@@ -129,7 +129,7 @@ int followPath(GeneratorContext& ctx, Record start, int ring, bool writing) {
     if (destination.functionKind() == FK_INLINE) {
       if (!wire.wirePassedParams().empty()) return ctx.fail(msg::kInlinePassesParameters, wire);
       if (writing) {
-        insertTextFileIcon(ctx, destination);
+        if (insertTextFileIcon(ctx, destination) == kFailed) return kFailed;
         if (expandInline(ctx, destination) == kFailed) return kFailed;
       }
       if (twoWay) return completeTwoWay();

@@ -14,8 +14,10 @@ inline constexpr uint64_t kMaxInsertedTextFileSize = 16u * 1024 * 1024;
 
 struct GeneratorContext;
 
-// Writes the first text-file icon owned by `node` into the source file, unindented. Never
-// fails: a text file that cannot be read (or is refused) is reported and contributes nothing.
-void insertTextFileIcon(GeneratorContext& ctx, Record node);
+// Writes the first text-file icon owned by `node` into the source file, unindented. A text
+// file that cannot be read (missing, not a regular file, too large) is reported and
+// contributes nothing; one outside the folders the run may read, and not agreed to, stops
+// the run (kFailed, after its message).
+[[nodiscard]] int insertTextFileIcon(GeneratorContext& ctx, Record node);
 
 }  // namespace zuv::codegen

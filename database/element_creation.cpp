@@ -39,6 +39,17 @@ void setIcon(Record r, uint16_t type, uint32_t row, uint8_t style, uint32_t colo
 
 }  // namespace
 
+uint32_t recordsLeft(const DiagramDatabase& db) {
+  return db.databaseSize() >= kHeaderSize ? kMaxRecords - std::min<uint32_t>(db.recordCount(), kMaxRecords) : 0;
+}
+
+std::string fullDiagramMessage(const DiagramDatabase& db, uint32_t needed) {
+  const uint32_t left = recordsLeft(db);
+  return "The diagram is too full for this: it needs " + std::to_string(needed) + " more element record" +
+         (needed == 1 ? "" : "s") + ", and a diagram holds at most 65535, so only " + std::to_string(left) +
+         (left == 1 ? " is" : " are") + " left. The diagram has not been changed.";
+}
+
 Record addElement(DiagramDatabase& db, Host& host, bool appendAlways) {
   if (!db.hasValidLayout()) return {};
   Record r = appendAlways ? Record() : firstFreeRecord(db);
@@ -49,7 +60,10 @@ Record addElement(DiagramDatabase& db, Host& host, bool appendAlways) {
     const bool grown = count < kMaxRecords && db.resize(position + kRecordSize);
     db.notifyRelocated();
     if (!grown) {
-      host.messageBox(kCannotAddElementMessage, kCaptionProgramError, MessageIcon::Warning);
+      if (count >= kMaxRecords)
+        host.messageBox(fullDiagramMessage(db, 1), kCaptionTalvex, MessageIcon::Warning);
+      else
+        host.messageBox(kCannotAddElementMessage, kCaptionProgramError, MessageIcon::Warning);
       return {};
     }
     db.setRecordCount(uint16_t(count + 1));

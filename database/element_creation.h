@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "database/diagram_database.h"
@@ -20,8 +21,14 @@ inline constexpr uint16_t kInterTaskWireMarker = 999;
 inline constexpr std::string_view kCannotAddElementMessage =
     "E012: TALVEX cannot add another element to database, as RAM block cannot be resized.";
 
+// How many more records the diagram can take before it holds the format's 65535.
+uint32_t recordsLeft(const DiagramDatabase& db);
+// The refusal of a command that needs `needed` new records when fewer are left: it says how
+// many are left, and that the diagram stays as it was.
+std::string fullDiagramMessage(const DiagramDatabase& db, uint32_t needed);
+
 // A record filled from the empty record (not yet in use), or none when the block cannot grow
-// (E012 shown). Appending notifies the relocation listener (the editor forgets its element
+// (E012 shown; on a diagram of 65535 records, fullDiagramMessage). Appending notifies the relocation listener (the editor forgets its element
 // references), whether or not the block could grow; a diagram that already holds 65535
 // records cannot grow.
 Record addElement(DiagramDatabase& db, Host& host, bool appendAlways);

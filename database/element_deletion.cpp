@@ -107,17 +107,15 @@ void freeDependents(DiagramDatabase& db, Record element) {
 }
 
 DeleteEffect deleteElement(DiagramDatabase& db, Record element) {
-  if (!element || element.database() != &db || !db.resolveLink(element.link())) return DeleteEffect::None;
+  if (!element || element.database() != &db || !db.resolveLink(element.link()) || !element.isInUse())
+    return DeleteEffect::None;
   return kDeletionRows[handlerRowIndex(element)].deleteElement(db, element);
 }
 
 bool clearDiagram(DiagramDatabase& db) {
   db.forEachInUse([](Record r) { r.setStatus(0); });
   db.setRecordCount(0);
-  if (!db.resize(kStartupSize)) {
-    db.markBlockLost();
-    return false;
-  }
+  if (!db.resize(kStartupSize)) return false;
   // The recorded size: the template's length. The old records' bytes stay behind the now
   // empty record area as trailing bytes.
   db.resize(kTemplateSize);

@@ -14,8 +14,9 @@ enum class DeleteEffect {
   LevelsChanged,
 };
 
-// Deletes one element through its handler row. Only a record of this diagram is deleted: a
-// handle kept from before the block changed may no longer name one.
+// Deletes one element through its handler row. Only a record of this diagram that is in use
+// is deleted: a handle kept from before the block changed may no longer name one, and a
+// freed record's delete operation would count its owner's children down a second time.
 [[nodiscard]] DeleteEffect deleteElement(DiagramDatabase& db, Record element);
 
 // Frees every record that depends on the element (owned, or a wire ending on it), depth
@@ -23,7 +24,8 @@ enum class DeleteEffect {
 void freeDependents(DiagramDatabase& db, Record element);
 
 // Frees every record and cuts the block back to the template's length. False when the block
-// could not be resized: it is then marked lost.
+// could not be resized: the records are then freed and the block as long as it was, for the
+// caller to put back or mark lost.
 [[nodiscard]] bool clearDiagram(DiagramDatabase& db);
 
 }  // namespace zuv

@@ -6,7 +6,7 @@
 
 namespace zuv {
 
-void checkIntegrity(DiagramDatabase& db, Host& host) {
+uint32_t renumberElements(DiagramDatabase& db) {
   uint32_t corrections = 0;
   db.forEachInUse([&](Record r) {
     if (r.elementType() == ET_INVALID) return;
@@ -16,7 +16,11 @@ void checkIntegrity(DiagramDatabase& db, Host& host) {
       ++corrections;
     }
   });
-  if (corrections != 0) host.messageBox(kRenumberedMessage, "", MessageIcon::Warning);
+  return corrections;
+}
+
+void checkIntegrity(DiagramDatabase& db, Host& host) {
+  if (renumberElements(db) != 0) host.messageBox(kRenumberedMessage, "", MessageIcon::Warning);
   host.messageBox(kIntegrityCheckDoneMessage, kCaptionTalvex, MessageIcon::None);
 }
 

@@ -52,7 +52,7 @@ bool runElementDialog(Editor& e, ElementDialog kind) {
   if (!dialog || !e.edit.dialogElement) return false;
   e.host.runDialog(*dialog);
   // Whatever the dialog stored (a refused OK keeps what came before the refusal) shows now.
-  fullRepaint(e, true);
+  requestFullRepaint(e, true);
   return true;
 }
 

@@ -310,6 +310,19 @@ void NodeDialog::setFilespecEditable(bool editable) {
   if (!editable) control(kFilespec)->text.clear();
 }
 
+// An ISR without a postfix gets the diagram's interrupt spelling: the first function
+// pre/postfix that names an interrupt ("interrupt 1", or "__interrupt(1)" in the sdcc template).
+void NodeDialog::offerInterruptPostfix() {
+  std::string& postfix = control(kPostfix)->text;
+  if (!postfix.empty()) return;
+  const DiagramDatabase& db = editor().db;
+  for (uint32_t i = 0; i < DiagramDatabase::kFunctionAffixCount; ++i)
+    if (db.functionAffix(i).find("interrupt") != std::string_view::npos) {
+      postfix = db.functionAffix(i);
+      return;
+    }
+}
+
 void NodeDialog::onClicked(int id) {
   Choices& c = choices_;
   const bool isKind = id == kInline || id == kNormal || id == kIsr || id == kLibrary;
@@ -335,6 +348,7 @@ void NodeDialog::onClicked(int id) {
   } else if (id == kNormal || id == kIsr) {
     c.kind = id == kNormal ? kNormalKind : kIsrKind;
     setPrototypesReadOnly(false, false);
+    if (id == kIsr) offerInterruptPostfix();
     if (levelZero_) {
       control(kFilespec)->readOnly = false;
       if (c.action != kCustomFile) c.action = kAutoFile;

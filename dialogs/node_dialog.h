@@ -50,6 +50,7 @@ class NodeDialog : public EditorDialog {
   };
   void showChoices();
   void setPrototypesReadOnly(bool readOnly, bool clear);
+  void offerInterruptPostfix();
   void setFilespecEditable(bool editable);
   bool storeRingChange(Record node);
   void storeLayout(Record node);

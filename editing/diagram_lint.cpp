@@ -1,4 +1,4 @@
-// Linting a diagram: every rule check runs with a host that keeps the messages.
+// Linting a diagram: the rules' verdicts on every element, read directly.
 #include "editing/diagram_lint.h"
 
 #include <cctype>
@@ -7,23 +7,9 @@
 #include "editing/placement.h"
 #include "editing/wire_index.h"
 #include "editing/wire_syntax.h"
-#include "session/editor.h"
 
 namespace zuv {
 namespace {
-
-// Keeps the first message of the check in progress.
-class LintHost : public Host {
- public:
-  MessageResult messageBox(std::string_view text, std::string_view, MessageIcon, MessageButtons) override {
-    if (first_.empty()) first_ = text;
-    return MessageResult::Ok;
-  }
-  std::string take() { return std::exchange(first_, {}); }
-
- private:
-  std::string first_;
-};
 
 // Children that an accepted placement counts in their owner's childDataCount.
 bool countsAsDataChild(Record child, Record owner) {
@@ -40,9 +26,6 @@ bool countsAsDataChild(Record child, Record owner) {
 }  // namespace
 
 std::vector<LintViolation> lintDiagram(DiagramDatabase& db) {
-  // The indexed check reads the wires through the index; the editor only shows messages.
-  LintHost host;
-  Editor editor(host);
   std::vector<LintViolation> found;
   if (!db.hasValidLayout()) return found;
   WireIndex index(db);
@@ -50,16 +33,28 @@ std::vector<LintViolation> lintDiagram(DiagramDatabase& db) {
   // owner's count as it was before that child was placed, in record order.
   std::vector<uint8_t> dataChildren(db.recordCount());
   db.forEachInUse([&](Record r) {
-    if (Record owner = db.resolveLink(r.ownerLink()); owner && owner.isInUse()) {
+    const Record owner = db.resolveLink(r.ownerLink());
+    if (!owner) {
+      if (std::string_view refusal = ownershipRefusal(db, r, owner); !refusal.empty())
+        found.push_back({r.index(), kFreePlacementRule, std::string(refusal)});
+    } else if (owner.isInUse()) {
       uint8_t& seen = dataChildren[owner.index()];
       const uint8_t stored = owner.childDataCount();
       owner.setChildDataCount(seen);
       const std::string_view refusal = ownershipRefusal(db, r, owner);
       owner.setChildDataCount(stored);
-      if (!refusal.empty()) found.push_back({r.index(), std::string(refusal)});
+      if (!refusal.empty()) found.push_back({r.index(), kOwnershipRule, std::string(refusal)});
       if (countsAsDataChild(r, owner) && seen < 255) ++seen;
     }
-    if (r.isWire() && !checkWireSyntax(editor, r, index)) found.push_back({r.index(), host.take()});
+    if (!r.isWire()) return;
+    if (std::string_view refusal = releaseRefusal(r, db.resolveLink(r.targetLink())); !refusal.empty()) {
+      found.push_back({r.index(), kWireDestinationRule, std::string(refusal)});
+      return;
+    }
+    // The wired-OR snaps apply before the next wire is judged, as in the editor.
+    const RuleVerdict verdict = wireSyntaxVerdict(index, r);
+    applySnaps(verdict, &index);
+    if (!verdict.allowed()) found.push_back({r.index(), kWireSyntaxRule, std::string(verdict.messages.front())});
   });
   return found;
 }

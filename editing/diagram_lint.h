@@ -1,5 +1,5 @@
-// The language's rules over a whole diagram: the wire syntax of every wire and the ownership
-// rules of every owned element, as if each had just been drawn or placed.
+// The language's rules over a whole diagram, as if each element had just been placed: where it
+// may stand (free or owned), its owner, a wire's destination, and the wire syntax.
 #pragma once
 
 #include <cstdint>
@@ -11,12 +11,21 @@
 
 namespace zuv {
 
+// The rules a finding names.
+inline constexpr std::string_view kFreePlacementRule = "free-placement";  // may it stand without an owner
+inline constexpr std::string_view kOwnershipRule = "ownership";           // may its owner have it
+inline constexpr std::string_view kWireDestinationRule = "wire-destination";  // a wire ends on a node
+inline constexpr std::string_view kWireSyntaxRule = "wire-syntax";            // paths, calls, wired-OR
+
 struct LintViolation {
-  uint32_t element;     // the element's number (its record index)
-  std::string message;  // the first message the editor would show
+  uint32_t element;       // the element's number (its record index)
+  std::string_view rule;  // one of the rules above
+  std::string message;    // the first message the editor would show
 };
 
-// Checks every element in record order, its ownership before its wire syntax. The wired-OR
+// Checks every element in record order: its placement (free or owned), a wire's destination,
+// then its wire syntax (not of a wire whose destination is refused, as the editor would have
+// removed it before). The wired-OR
 // snapping of the checks moves wire ends in db, so lint a copy of what must stay as it is
 // (zuv lint lints the diagram as loaded and never writes it).
 std::vector<LintViolation> lintDiagram(DiagramDatabase& db);

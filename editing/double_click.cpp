@@ -12,8 +12,10 @@
 #include "editing/repaint_requests.h"
 #include "editing/selection.h"
 #include "files/child_diagram.h"
+#include "files/leaving_question.h"
 #include "files/open_save.h"
 #include "platform/command_line.h"
+#include "session/diagram_trust.h"
 #include "session/editor.h"
 #include "view/hit_testing.h"
 #include "view/paint_driver.h"
@@ -38,7 +40,6 @@ constexpr std::string_view kChildElement =
 constexpr std::string_view kLibraryOnly =
     "This version of TALVEX requires that only a library-function node can have a child diagram. Go into the "
     "dialog box for the node and change it.";
-constexpr std::string_view kSaveQuestion = "The current diagram has changed. Do you want to save it?";
 constexpr std::string_view kNeedLabel =
     "ERROR: Cannot open diagram.  The node you have double-clicked on must have a label. This is used as the label "
     "for the matching node in the child diagram.";
@@ -61,9 +62,9 @@ void deselect(Editor& e, Record element) {
   scheduleErase(e, element);
   e.edit.selectedElement = {};
   e.edit.editMode = EM_IDLE;
-  erasePass(e);
+  erasePassNow(e);
   scheduleDraw(e, element);
-  drawPass(e);
+  requestDrawPass(e);
 }
 
 void refuse(Editor& e, Record element, std::string_view text) {
@@ -86,14 +87,14 @@ void returnToNormalSize(Editor& e) {
   v.viewTop = wrapToInt32(top);
   v.viewRight = wrapToInt32(v.viewRight + dx);
   v.viewBottom = wrapToInt32(v.viewBottom + dy);
-  fullRepaint(e, true);
+  requestFullRepaint(e, true);
 }
 
 void editText(Editor& e, Record element) {
   e.edit.dialogElement = element;
   runExternalEditor(e, element);
   e.edit.dialogElement = {};
-  fullRepaint(e, false);
+  requestFullRepaint(e, false);
   e.edit.selectedElement = {};
   e.edit.editMode = EM_IDLE;
 }
@@ -130,7 +131,7 @@ void makeFromIcon(Editor& e, Record icon) {
     else if (!(node = listedElement(e.db, field)))
       refusal = kInvalidNumber;
     if (!refusal.empty()) {
-      drawPass(e);
+      requestDrawPass(e);
       warn(e, refusal);
       return;
     }
@@ -142,7 +143,7 @@ void makeFromIcon(Editor& e, Record icon) {
     if (comma == std::string_view::npos) break;
     rest.remove_prefix(comma + 1);
   }
-  drawPass(e);
+  requestDrawPass(e);
   // The run has shown its own messages.
   (void)generateCode(e);
 }
@@ -154,22 +155,19 @@ void startProgram(Editor& e, const std::vector<std::string>& argv) {
     warn(e, "TALVEX could not start the program \"" + argv.front() + "\". Check the command and its path.");
 }
 
-// The editor setting's words with the file name as one more argument, whatever it holds.
+// The editor command's words with the file name as one more argument, whatever it holds.
 void openInEditor(Editor& e, const std::string& fileName) {
-  const std::string setting(e.db.editorFilename());
-  std::optional<std::vector<std::string>> argv = splitCommandLine(setting);
-  if (!argv) return warn(e, "The external editor command \"" + setting + "\" has a quote that is not closed.");
-  if (argv->empty()) return warn(e, kNoExternalEditor);
-  argv->push_back(fileName);
-  startProgram(e, *argv);
+  if (std::optional<std::vector<std::string>> argv = externalEditorCommand(e, fileName)) startProgram(e, *argv);
 }
 
+// The element's Filespec as a command line: a program the diagram names, so it runs only
+// once the user agreed for this diagram.
 void runCommand(Editor& e, Record element) {
   const std::string commandLine(element.filespec());
   std::optional<std::vector<std::string>> argv = splitCommandLine(commandLine);
   if (!argv) return warn(e, "The command line \"" + commandLine + "\" has a quote that is not closed.");
   if (argv->empty()) return warn(e, "The command line of this element is empty: enter it as its Filespec.");
-  startProgram(e, *argv);
+  if (mayRunProgram(e, commandLine, *argv)) startProgram(e, *argv);
 }
 
 // True when the child diagram replaced this one (the element is gone with it).
@@ -179,26 +177,15 @@ bool openChild(Editor& e, Record node) {
     return false;
   }
   mark(node, kCyan);
-  const bool changed = e.diagramChanged;
-  bool saved = false;
-  if (changed) {
-    if (e.host.messageBox(kSaveQuestion, kCaptionTalvex, MessageIcon::Question, MessageButtons::YesNo) ==
-        MessageResult::Yes) {
-      // A save that failed or was cancelled keeps the diagram: the child would replace the
-      // changes the user just asked to keep.
-      if (saveDiagram(e) != SAVE_DONE) return false;
-      saved = true;
-    }
-    e.diagramChanged = false;
-  }
-  bool opened = false;
-  if (node.label().empty())
+  // A save that failed or was cancelled keeps the diagram: the child would replace the
+  // changes the user just asked to keep.
+  if (askToSaveChanges(e) != Leaving::Proceed) return false;
+  if (node.label().empty()) {
     e.host.messageBox(kNeedLabel, "", MessageIcon::Question);
-  else
-    opened = openChildDiagram(e, node);
-  // A diagram that stays, unsaved, keeps the record of its changes, so leaving still asks.
-  if (!opened && changed && !saved) e.diagramChanged = true;
-  return opened;
+    return false;
+  }
+  // A diagram that stays keeps the record of its changes, so leaving still asks.
+  return openChildDiagram(e, node);
 }
 
 void performAction(Editor& e, Record element) {

@@ -10,7 +10,7 @@
 #include "database/number_format.h"
 #include "editing/group_operations.h"
 #include "editing/mouse_editor.h"
-#include "editing/repaint_requests.h"
+#include "session/repaint.h"
 #include "editing/selection_modes.h"
 #include "session/editor.h"
 #include "view/view_transform.h"
@@ -95,7 +95,7 @@ void pasteElements(Editor& editor, std::span<const uint8_t> bytes) {
       db.resize(kHeaderSize + (db.recordCount() - copies.size()) * kRecordSize);
       db.setRecordCount(uint16_t(db.recordCount() - copies.size()));
       editor.host.messageBox(kNoRoomToPasteMessage, "", MessageIcon::Warning);
-      fullRepaint(editor, true);
+      requestFullRepaint(editor, true);
       return;
     }
     originals.push_back(getU32(entry));
@@ -128,7 +128,7 @@ void pasteElements(Editor& editor, std::span<const uint8_t> bytes) {
   editor.highlights.duplicates = kept;
   editor.edit.lastPointerX = 0, editor.edit.lastPointerY = 0;
   editor.diagramChanged = true;
-  fullRepaint(editor, true);
+  requestFullRepaint(editor, true);
 }
 
 void selectAllElements(Editor& editor) {
@@ -144,7 +144,7 @@ void selectAllElements(Editor& editor) {
     r.setMarkFlags(uint8_t(r.markFlags() | 0x80));
   });
   editor.highlights.clearHighlightsOnPaint = false;
-  fullRepaint(editor, true);
+  requestFullRepaint(editor, true);
   if (leftOut)
     editor.host.messageBox("Select all highlighted the first " + std::to_string(HighlightList::kMaxEntries) +
                                " elements; " + std::to_string(leftOut) + (leftOut == 1 ? " was" : " were") +

@@ -2,8 +2,10 @@
 #include "editing/element_commands.h"
 
 #include "editing/selection_modes.h"
+#include "files/leaving_question.h"
 #include "files/open_save.h"
 #include "session/editor.h"
+#include "session/repaint.h"
 #include "view/view_transform.h"
 
 namespace zuv {
@@ -25,13 +27,15 @@ void deleteElement(Editor& editor, Record element) {
 
 void deleteEntireDiagram(Editor& editor) {
   if (!clearDiagram(editor.db)) {
-    editor.host.messageBox(kResizeFailedMessage, kCaptionProgramError, MessageIcon::Warning);
-    editor.host.destroyWindow();
+    // The records were freed before the block failed to shrink: the last committed state
+    // comes back, so that it can be saved before the window goes (without one, nothing may
+    // be saved over the file).
+    if (!editor.history.revert(editor.db)) editor.db.markBlockLost();
+    exitAfterAllocationFailure(editor);
     return;
   }
   editor.resetEditorReferences();
-  editor.host.invalidate(true);
-  editor.redraw.redrawState = REDRAW_FULL;
+  requestFullRepaint(editor, true);
 }
 
 }  // namespace zuv

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/command_line.h"
+#include "session/diagram_trust.h"
 #include "session/editor.h"
 
 namespace zuv {
@@ -95,19 +96,28 @@ std::string storedText(std::string_view file, bool& truncated) {
 
 }  // namespace
 
-bool runExternalEditor(Editor& e, Record element) {
-  FileSystem& fs = *e.fileSystem;
-  const std::string setting(e.db.editorFilename());
+std::optional<std::vector<std::string>> externalEditorCommand(Editor& e, const std::string& file,
+                                                              std::string_view advice) {
+  const bool own = !e.userEditor.empty();
+  const std::string setting = own ? e.userEditor : std::string(e.db.editorFilename());
   std::optional<std::vector<std::string>> argv = splitCommandLine(setting);
   if (!argv) {
-    warn(e, "The external editor command \"" + setting + "\" has a quote that is not closed." +
-                std::string(kChooseEditor));
-    return false;
+    warn(e, "The external editor command \"" + setting + "\" has a quote that is not closed." + std::string(advice));
+    return std::nullopt;
   }
   if (argv->empty()) {
     warn(e, kNoExternalEditor);
-    return false;
+    return std::nullopt;
   }
+  argv->push_back(file);
+  if (!own && !mayRunProgram(e, setting, *argv)) return std::nullopt;
+  return argv;
+}
+
+bool runExternalEditor(Editor& e, Record element) {
+  FileSystem& fs = *e.fileSystem;
+  std::optional<std::vector<std::string>> argv = externalEditorCommand(e, kExchangeFile, kChooseEditor);
+  if (!argv) return false;
 
   int fd = openExchangeFile(fs, O_RDWR | O_TRUNC);
   if (fd < 0) {
@@ -120,7 +130,6 @@ bool runExternalEditor(Editor& e, Record element) {
     return false;
   }
 
-  argv->push_back(kExchangeFile);
   if (!e.host.runProgramAndWait(*argv)) {
     warn(e, "TALVEX could not start the external editor \"" + argv->front() + "\"; the text is unchanged." +
                 std::string(kChooseEditor));

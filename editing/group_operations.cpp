@@ -10,7 +10,8 @@
 #include "editing/repaint_requests.h"
 #include "editing/selection.h"
 #include "editing/selection_modes.h"
-#include "files/open_save.h"
+#include "database/element_creation.h"
+#include "files/leaving_question.h"
 #include "session/editor.h"
 #include "view/view_transform.h"
 
@@ -67,6 +68,21 @@ Record appendCopy(DiagramDatabase& db, const uint8_t* bytes) {
   return copy;
 }
 
+// Appends byte-for-byte copies of the records, the block grown once for all of them; false
+// (and the diagram as it was) when it cannot grow.
+bool appendCopies(DiagramDatabase& db, const std::vector<Record>& originals, std::vector<Record>& copies) {
+  const uint32_t count = db.recordCount();
+  const uint32_t n = uint32_t(originals.size());
+  if (!db.hasValidLayout() || !db.resize(kHeaderSize + (count + n) * kRecordSize)) return false;
+  db.setRecordCount(uint16_t(count + n));
+  for (uint32_t i = 0; i < n; ++i) {
+    Record copy = db.recordAt(count + i);
+    std::memcpy(copy.data(), originals[i].data(), kRecordSize);
+    copies.push_back(copy);
+  }
+  return true;
+}
+
 namespace {
 
 // Positions from a file may lie anywhere: moves wrap as two's complement instead of overflowing.
@@ -99,13 +115,12 @@ void duplicateHighlighted(Editor& editor) {
   DiagramDatabase& db = editor.db;
   // The list is copied first: growing the block makes the editor forget its references.
   const std::vector<Record> originals = editor.highlights.entries;
-  std::vector<Record> copies;
-  bool grown = true;
-  for (Record original : originals) {
-    const Record copy = appendCopy(db, original.data());
-    if (!(grown = bool(copy))) break;
-    copies.push_back(copy);
+  if (originals.size() > recordsLeft(db)) {
+    editor.host.messageBox(fullDiagramMessage(db, uint32_t(originals.size())), kCaptionTalvex, MessageIcon::Warning);
+    return;
   }
+  std::vector<Record> copies;
+  if (!appendCopies(db, originals, copies)) return exitAfterAllocationFailure(editor);
   relinkCopies(linksOf(originals), copies, NodeAlone::Clone);
 
   editor.resetEditorReferences();
@@ -115,11 +130,6 @@ void duplicateHighlighted(Editor& editor) {
   for (Record original : originals) editor.highlights.duplicatedLinks.push_back(original.link());
   // The copies are in the diagram now, moved or not: closing must offer to save them.
   editor.diagramChanged = true;
-  if (!grown) {
-    editor.highlights.duplicates.clear();
-    editor.host.messageBox(kResizeFailedMessage, kCaptionProgramError, MessageIcon::Warning);
-    editor.host.destroyWindow();
-  }
 }
 
 void moveDuplicates(Editor& editor) {
@@ -165,7 +175,7 @@ void moveGroupWithPointer(Editor& editor) {
     moveDuplicates(editor);
   else
     moveHighlighted(editor);
-  fullRepaint(editor, true);
+  requestFullRepaint(editor, true);
 }
 
 void endGroupMove(Editor& editor) {
@@ -182,7 +192,7 @@ void endGroupMove(Editor& editor) {
   h.clear();
   editor.edit.selectedElement = {};
   editor.edit.editMode = EM_IDLE;
-  fullRepaint(editor, true);
+  requestFullRepaint(editor, true);
 }
 
 void duplicateSelectedElements(Editor& editor) {

@@ -45,7 +45,7 @@ Record pointerElement(Editor& editor) { return elementAtPoint(editor, editor.edi
 void dropHighlights(Editor& editor) {
   editor.highlights.clear();
   editor.highlights.clearHighlightsOnPaint = true;
-  fullRepaint(editor, true);
+  requestFullRepaint(editor, true);
 }
 
 // Button down.
@@ -75,12 +75,11 @@ void pressWhileSelected(Editor& editor) {
   // Deselect: the element is painted over and drawn again without its highlight.
   ed.wirePartHit = WP_NONE;
   scheduleErase(editor, selected);
-  editor.redraw.redrawState = REDRAW_ERASE;
   ed.selectedElement = {};
-  editor.host.paintNow();
+  erasePassNow(editor);
   scheduleDraw(editor, selected);
   if (selected) moveOwnedElements(editor, selected, 0, 0);
-  drawPass(editor);
+  requestDrawPass(editor);
   goIdle(ed);
 }
 
@@ -117,7 +116,7 @@ void moveWhileFollowing(Editor& editor) {
   intptr_t lparam = 0;
   packPointer(ed.pointerX, ed.pointerY, wparam, lparam);
   editor.host.postMessage(UM_FOLLOW_POINTER, wparam, lparam);
-  erasePass(editor);
+  erasePassNow(editor);
 }
 
 // Placing a new element and dragging an existing one: erase it (and what hangs on a dragged
@@ -130,7 +129,7 @@ void moveWhileDraggingOut(Editor& editor, bool dragging) {
   if (dragging) scheduleEraseOwned(editor, pending);
   editor.host.postMessage(dragging ? UM_DRAG_STEP : UM_PLACE_STEP, 0, 0);
   // While an edge scroll runs the view timer repaints everything on each tick.
-  if (!edgeScrollRunning(editor)) erasePass(editor);
+  if (!edgeScrollRunning(editor)) erasePassNow(editor);
 }
 
 // Button up.
@@ -149,7 +148,7 @@ void releaseWhilePressed(Editor& editor) {
     ed.selectedElement = {};
     goIdle(ed);
   }
-  drawPass(editor);
+  requestDrawPass(editor);
 }
 
 void releaseWhileFollowing(Editor& editor) {
@@ -158,10 +157,10 @@ void releaseWhileFollowing(Editor& editor) {
   // pointer is painted over first, while the record is still in use.
   if (Record p = ed.pendingElement) {
     scheduleErase(editor, p);
-    erasePass(editor);
+    erasePassNow(editor);
     p.setStatus(p.status() & ~0x01);
     scheduleDrawNearby(editor);
-    drawPass(editor);
+    requestDrawPass(editor);
   }
   ed.pendingElement = {};
   goIdle(ed);
@@ -175,7 +174,7 @@ void releaseWhileDragging(Editor& editor) {
       !checkWireSyntax(editor, pending))
     editor.view.focusElement = pending;
   ed.pendingElement = {};
-  fullRepaint(editor, false);
+  requestFullRepaint(editor, false);
 }
 
 // Right button: the element's property dialog, or its text in the external editor.
@@ -193,7 +192,7 @@ void openDialogOn(Editor& editor, Record element) {
   if (editsTextExternally(editor, kind)) {
     runExternalEditor(editor, element);
     ed.dialogElement = {};
-    fullRepaint(editor, false);
+    requestFullRepaint(editor, false);
     return;
   }
   const bool opened = editor.openElementDialog && editor.openElementDialog(editor, kind);
@@ -285,7 +284,7 @@ void onRightButtonDown(Editor& editor, int clientX, int clientY) {
   if (Record comment = commentTextAt(editor, ed.pointerX, ed.pointerY)) return openDialogOn(editor, comment);
   // The marks are cleared as they are drawn; the list keeps its entries.
   editor.highlights.clearHighlightsOnPaint = true;
-  fullRepaint(editor, true);
+  requestFullRepaint(editor, true);
 }
 
 void abandonNewElement(Editor& editor) {
@@ -301,7 +300,7 @@ void onFollowPointer(Editor& editor, uintptr_t wparam, intptr_t lparam) {
   scheduleDrawNearby(editor);
   positionNewElement(ed.pendingElement, x, y);
   scheduleDraw(editor, ed.pendingElement);
-  drawPass(editor);
+  requestDrawPass(editor);
 }
 
 void onDragStep(Editor& editor) {
@@ -312,7 +311,7 @@ void onDragStep(Editor& editor) {
   editingHandlersOf(pending).dragElement(editor, pending);
   // The drag may have ended inside the step (a clone-chain refusal).
   scheduleDraw(editor, ed.pendingElement);
-  drawPass(editor);
+  requestDrawPass(editor);
 }
 
 // Each half of a 32-bit position is carried whole: halves of 16 bits would wrap the

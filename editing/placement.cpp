@@ -214,8 +214,8 @@ void showRefusal(Editor& editor, std::string_view message) {
 // Paints the new element over, frees its record and returns to idle.
 void removeNewElement(Editor& editor, Record p) {
   scheduleErase(editor, p);
-  erasePass(editor);
-  fullRepaint(editor, false);
+  erasePassNow(editor);
+  requestFullRepaint(editor, false);
   p.setStatus(0);
   editor.edit.pendingElement = {};
   editor.edit.lastPlacedElement = {};
@@ -236,8 +236,8 @@ int64_t clampWithin100(int64_t value, int64_t centre) {
 
 // The release of a new wire over element E: its destination, then the syntax check.
 void releaseWire(Editor& editor, Record p, Record e) {
-  if (!isNode(e)) {
-    refuse(editor, p, kWireDestinationMessage);
+  if (std::string_view refusal = releaseRefusal(p, e); !refusal.empty()) {
+    refuse(editor, p, refusal);
     return;
   }
   p.setTargetLink(e.link());
@@ -246,7 +246,7 @@ void releaseWire(Editor& editor, Record p, Record e) {
   editor.edit.pendingElement = {};
   // Drawing derives the ring numbers at both ends, which the syntax check reads.
   scheduleDraw(editor, p);
-  drawPass(editor);
+  requestDrawPass(editor);
   editor.host.paintNow();
   if (!checkWireSyntax(editor, p)) {
     removeNewElement(editor, p);
@@ -254,7 +254,7 @@ void releaseWire(Editor& editor, Record p, Record e) {
   }
   scheduleDrawNearby(editor);
   scheduleDraw(editor, p);
-  drawPass(editor);
+  requestDrawPass(editor);
 }
 
 }  // namespace
@@ -269,6 +269,12 @@ std::string_view ownershipRefusal(const DiagramDatabase& db, Record p, Record o)
   if (std::string_view m = nodeOrDataRefusal(db, p, o); !m.empty()) return m;
   if (std::string_view m = wireStartRefusal(p, o); !m.empty()) return m;
   return dataOwnerRefusal(p, o);
+}
+
+std::string_view releaseRefusal(Record p, Record e) {
+  if (!p.isWire()) return {};
+  if (!e) return kWireEndsMessage;
+  return isNode(e) ? std::string_view{} : kWireDestinationMessage;
 }
 
 void placeNewElement(Editor& editor) {
@@ -295,12 +301,12 @@ void releaseNewElement(Editor& editor) {
     const Record e = elementAtPoint(editor, edit.pointerX, edit.pointerY);
     if (!e) {
       if (p.isWire()) {
-        refuse(editor, p, kWireEndsMessage);
+        refuse(editor, p, releaseRefusal(p, e));
         return;
       }
     } else {
       scheduleErase(editor, p);
-      erasePass(editor);
+      erasePassNow(editor);
       if (p.isWire()) {
         releaseWire(editor, p, e);
         return;
@@ -310,7 +316,7 @@ void releaseNewElement(Editor& editor) {
       scheduleDrawNearby(editor);
       scheduleDraw(editor, e);
       scheduleDraw(editor, p);
-      drawPass(editor);
+      requestDrawPass(editor);
     }
   }
   // lastPlacedElement still names P, so Ctrl+Delete can take it back.

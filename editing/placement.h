@@ -21,6 +21,10 @@ void releaseNewElement(Editor& editor);
 // ownership rules accept it. Changes nothing.
 std::string_view ownershipRefusal(const DiagramDatabase& db, Record p, Record o);
 
+// The message that refuses new wire P released over element E (E none: empty space), or empty
+// when its destination is accepted (a node; the wire syntax is checked after that).
+std::string_view releaseRefusal(Record p, Record e);
+
 // label = "fnc" followed by the element number.
 void makeDefaultLabel(Record element);
 // Pushes dropped element P out of E (at most 100 units from E's centre on each axis).

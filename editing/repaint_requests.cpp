@@ -15,22 +15,6 @@ bool within(int64_t a, int64_t b, int64_t range) { return std::llabs(a - b) < ra
 
 }  // namespace
 
-void erasePass(Editor& editor) {
-  editor.host.invalidate(false);
-  editor.redraw.redrawState = REDRAW_ERASE;
-  editor.host.paintNow();
-}
-
-void drawPass(Editor& editor) {
-  editor.host.invalidate(false);
-  editor.redraw.redrawState = REDRAW_DRAW;
-}
-
-void fullRepaint(Editor& editor, bool erase) {
-  editor.host.invalidate(erase);
-  editor.redraw.redrawState = REDRAW_FULL;
-}
-
 void scheduleDrawNearby(Editor& editor) {
   const int64_t px = editor.edit.pointerX, py = editor.edit.pointerY;
   editor.db.forEachInUse([&](Record r) {

@@ -67,10 +67,10 @@ void selectionRectPointerMove(Editor& editor) {
   const int32_t px = edit.pointerX, py = edit.pointerY;
   // The erase pass draws the old outline in the background colour; the full repaint
   // without erase draws the new one.
-  erasePass(editor);
+  erasePassNow(editor);
   edit.pointerX = px, edit.pointerY = py;
   edit.selectionRect.x2 = px, edit.selectionRect.y2 = py;
-  fullRepaint(editor, false);
+  requestFullRepaint(editor, false);
   editor.host.paintNow();
   edit.pointerX = px, edit.pointerY = py;
 }
@@ -86,14 +86,14 @@ void selectionRectButtonUp(Editor& editor) {
     // The repaint below does not clear the window: the last outline is painted over first,
     // while the mode still makes the erase pass draw it.
     const int32_t px = edit.pointerX, py = edit.pointerY;
-    erasePass(editor);
+    erasePassNow(editor);
     edit.pointerX = px, edit.pointerY = py;
     edit.selectionRect.x2 = px, edit.selectionRect.y2 = py;
     edit.editMode = EM_IDLE;
     editor.highlights.clearHighlightsOnPaint = false;
     selectInsideRect(editor);
     edit.selectedElement = {};
-    fullRepaint(editor, false);
+    requestFullRepaint(editor, false);
   }
 }
 

@@ -83,6 +83,10 @@ constexpr std::string_view kHoldOnTypeMismatch =
 
 #undef ZUV_WIRE_FATE
 
+constexpr std::string_view kRuleOneInputOneOutput = "one input and one output path a ring";
+constexpr std::string_view kRuleTwoWayCall = "a 2-way wire calls ring 1 of another node";
+constexpr std::string_view kRuleCloneChain = "matching terminals of a clone chain";
+
 enum class WireClass { Unchecked, Sync, Signal };
 
 WireClass classOf(uint16_t type) {
@@ -108,9 +112,17 @@ bool within3(int64_t ax, int64_t ay, int64_t bx, int64_t by) { return std::llabs
 bool startsAt(Record w, uint32_t node, uint8_t ring) { return w.ownerLink() == node && w.ringNumber() == ring; }
 bool endsAt(Record w, uint32_t node, uint8_t ring) { return w.targetLink() == node && w.endRingNumber() == ring; }
 
-bool refuse(Editor& editor, std::string_view message) {
-  editor.host.messageBox(message, "", MessageIcon::Warning);
+// The verdict refuses with this message (after any it already holds).
+bool refuse(RuleVerdict& verdict, std::string_view rule, std::string_view message) {
+  verdict.rule = rule;
+  verdict.messages.push_back(message);
   return false;
+}
+
+void addSnap(RuleVerdict& verdict, Record wire, int32_t x, int32_t y) {
+  for (const WireSnap& s : verdict.snaps)
+    if (s.wire == wire) return;
+  verdict.snaps.push_back({wire, x, y});
 }
 
 // Every wire in use in record order: the walk of the editor's own checks.
@@ -122,8 +134,9 @@ class DiagramScope {
   template <class F>
   void visitAt(uint32_t, uint8_t, F&& f) { visitAll(f); }
   template <class F>
-  void visitEndsNear(int32_t, int32_t, F&& f) { visitAll(f); }
-  void endPointMoved(Record, int32_t, int32_t) {}
+  void visitEndsNear(int32_t, int32_t, F&& f) {
+    visitAll(f);
+  }
 
  private:
   // f returns false to stop the walk.
@@ -160,7 +173,6 @@ class IndexScope {
     index_.collectEndsNear(x, y, ends_);
     visit(ends_, f);
   }
-  void endPointMoved(Record w, int32_t oldX, int32_t oldY) { index_.endPointMoved(w, oldX, oldY); }
 
  private:
   template <class F>
@@ -173,8 +185,10 @@ class IndexScope {
   std::vector<uint32_t> near_, at_, ends_;
 };
 
+// The later bundle ends go onto the bundle point as snaps of the verdict; the walk reads
+// every end as it stands, and a snapped end stays within reach of the point.
 template <class Scope>
-WiredOrAnalysis analyzeIn(Editor& editor, Scope& scope, uint32_t node, uint8_t ring, Record wire) {
+WiredOrAnalysis analyzeIn(RuleVerdict& verdict, Scope& scope, uint32_t node, uint8_t ring, Record wire) {
   WiredOrAnalysis a;
   Record first;
   scope.visitAt(node, ring, [&](Record o) {
@@ -199,31 +213,28 @@ WiredOrAnalysis analyzeIn(Editor& editor, Scope& scope, uint32_t node, uint8_t r
   const uint32_t firstIndex = first.index();
   scope.visitEndsNear(bx, by, [&](Record o) {
     if (o.index() <= firstIndex || !within3(o.width(), o.height(), bx, by)) return true;
-    const int32_t oldX = o.width(), oldY = o.height();
-    o.setWidth(bx);
-    o.setHeight(by);
-    scope.endPointMoved(o, oldX, oldY);
+    if (o.width() != bx || o.height() != by) addSnap(verdict, o, bx, by);
     count(o.elementType());
     return true;
   });
   if (wire && isSyncTwoWay(wire.elementType()) && within3(wire.x(), wire.y(), bx, by)) {
-    editor.host.messageBox(kIllegalWiredOrStart, "", MessageIcon::Warning);
+    verdict.messages.push_back(kIllegalWiredOrStart);
     a.illegalStart = true;
   }
   return a;
 }
 
 template <class Scope>
-bool checkIn(Editor& editor, Scope& scope, Record w) {
+bool checkIn(RuleVerdict& verdict, Scope& scope, Record w) {
   const uint16_t type = w.elementType();
   const WireClass cls = classOf(type);
   if (w.cycleMark() || w.interThread() || cls == WireClass::Unchecked) return true;
   const uint32_t start = w.ownerLink(), dest = w.targetLink();
   const uint8_t startRing = w.ringNumber(), destRing = w.endRingNumber();
   if (isTwoWay(type)) {
-    if (startRing == 1) return refuse(editor, kTwoWayFromRing1);
-    if (destRing != 1) return refuse(editor, kTwoWayOntoRing1);
-    if (start == dest) return refuse(editor, kTwoWaySameNode);
+    if (startRing == 1) return refuse(verdict, kRuleTwoWayCall, kTwoWayFromRing1);
+    if (destRing != 1) return refuse(verdict, kRuleTwoWayCall, kTwoWayOntoRing1);
+    if (start == dest) return refuse(verdict, kRuleTwoWayCall, kTwoWaySameNode);
   }
 
   int outputs = weightOf(type), inputs = weightOf(type);
@@ -255,16 +266,16 @@ bool checkIn(Editor& editor, Scope& scope, Record w) {
     // Rule D: inputs at the start. A wired-OR there that passes ends the walk; the final
     // rule decides.
     if (endsAt(o, start, startRing) && (inputs += weight) > 2) {
-      const WiredOrAnalysis a = analyzeIn(editor, scope, start, startRing, w);
+      const WiredOrAnalysis a = analyzeIn(verdict, scope, start, startRing, w);
       violated = a.illegalStart || a.outputs > 1 || inputs - (a.oneWayInputs + a.twoWayInputs) > 1;
       return false;
     }
     return true;
   });
-  if (violated) return refuse(editor, kOneInputOneOutput);
+  if (violated) return refuse(verdict, kRuleOneInputOneOutput, kOneInputOneOutput);
 
-  const WiredOrAnalysis a = analyzeIn(editor, scope, start, startRing, w);
-  if (a.illegalStart || a.outputs > 1) return refuse(editor, kOneInputOneOutput);
+  const WiredOrAnalysis a = analyzeIn(verdict, scope, start, startRing, w);
+  if (a.illegalStart || a.outputs > 1) return refuse(verdict, kRuleOneInputOneOutput, kOneInputOneOutput);
   return true;
 }
 
@@ -276,31 +287,64 @@ bool endDrag(Editor& editor, Record offending) {
   editor.edit.editMode = EM_IDLE;
   editor.edit.wirePartHit = WP_NONE;
   scheduleDraw(editor, offending);
-  drawPass(editor);
+  requestDrawPass(editor);
   return false;
 }
 
 }  // namespace
 
-bool checkWireSyntax(Editor& editor, Record wire) {
-  DiagramScope scope(editor.db);
-  return checkIn(editor, scope, wire);
+RuleVerdict wireSyntaxVerdict(DiagramDatabase& db, Record wire) {
+  RuleVerdict verdict{.element = wire};
+  DiagramScope scope(db);
+  checkIn(verdict, scope, wire);
+  return verdict;
 }
 
-bool checkWireSyntax(Editor& editor, Record wire, WireIndex& index) {
+RuleVerdict wireSyntaxVerdict(WireIndex& index, Record wire) {
+  RuleVerdict verdict{.element = wire};
   IndexScope scope(index);
-  return checkIn(editor, scope, wire);
+  checkIn(verdict, scope, wire);
+  return verdict;
+}
+
+void applySnaps(const RuleVerdict& verdict, WireIndex* index) {
+  for (const WireSnap& s : verdict.snaps) {
+    Record w = s.wire;
+    const int32_t oldX = w.width(), oldY = w.height();
+    w.setWidth(s.x);
+    w.setHeight(s.y);
+    if (index) index->endPointMoved(w, oldX, oldY);
+  }
+}
+
+bool applyVerdict(Editor& editor, const RuleVerdict& verdict, WireIndex* index) {
+  for (std::string_view message : verdict.messages) editor.host.messageBox(message, "", MessageIcon::Warning);
+  applySnaps(verdict, index);
+  return verdict.allowed();
+}
+
+bool checkWireSyntax(Editor& editor, Record wire) { return applyVerdict(editor, wireSyntaxVerdict(editor.db, wire)); }
+
+bool checkWireSyntax(Editor& editor, Record wire, WireIndex& index) {
+  return applyVerdict(editor, wireSyntaxVerdict(index, wire), &index);
 }
 
 WiredOrAnalysis analyzeWiredOr(Editor& editor, uint32_t nodeLink, uint8_t ring, Record wire) {
+  RuleVerdict verdict{.element = wire};
   DiagramScope scope(editor.db);
-  return analyzeIn(editor, scope, nodeLink, ring, wire);
+  const WiredOrAnalysis analysis = analyzeIn(verdict, scope, nodeLink, ring, wire);
+  applyVerdict(editor, verdict);
+  return analysis;
 }
 
 bool checkWireTypeChange(Editor& editor, Record wire, uint16_t newType) {
   if (isTwoWay(newType)) {
-    if (wire.ringNumber() == 1) return refuse(editor, kTypeChangeFromRing1);
-    if (wire.endRingNumber() != 1) return refuse(editor, kTypeChangeOntoRing1);
+    RuleVerdict verdict{.element = wire};
+    if (wire.ringNumber() == 1)
+      refuse(verdict, kRuleTwoWayCall, kTypeChangeFromRing1);
+    else if (wire.endRingNumber() != 1)
+      refuse(verdict, kRuleTwoWayCall, kTypeChangeOntoRing1);
+    if (!verdict.allowed()) return applyVerdict(editor, verdict);
   }
   const uint16_t oldType = wire.elementType();
   wire.setElementType(newType);
@@ -322,43 +366,53 @@ bool propagateCloneEnd(Editor& editor, Record wire, WireEnd end, Record master, 
   return accepted;
 }
 
-bool matchCloneTerminal(Editor& editor, Record wire, WireEnd end, Record master, Record clone, int32_t x, int32_t y) {
+RuleVerdict cloneTerminalVerdict(DiagramDatabase& db, Record wire, WireEnd end, Record master, Record clone, int32_t x,
+                                 int32_t y) {
   const int64_t tx = int64_t(x) + clone.centerX() - master.centerX();
   const int64_t ty = int64_t(y) + clone.centerY() - master.centerY();
   const uint16_t type = wire.elementType();
   const bool atStart = end == WireEnd::Start;
-  Record offending;
-  editor.db.forEachInUse([&](Record o) {
+  RuleVerdict verdict;
+  db.forEachInUse([&](Record o) {
     if (!o.isWire() || o == wire) return true;
     const uint16_t ot = o.elementType();
     const bool onClone = o.ownerLink() == clone.link() || o.targetLink() == clone.link();
     const int32_t ox = atStart ? o.x() : o.width(), oy = atStart ? o.y() : o.height();
     const bool atTerminal = within3(ox, oy, tx, ty);
     if (onClone && ((isSyncTwoWay(type) && ot == ET_SYNC_WIRE) || (type == ET_SIGNAL_WIRE_2WAY && ot == ET_SIGNAL_WIRE))) {
-      refuse(editor, kHoldOnTwoWayRing1);
-      offending = o;
-      return false;
+      verdict.element = o;
+      return refuse(verdict, kRuleCloneChain, kHoldOnTwoWayRing1);
     }
     if (ot != type && atTerminal) {
-      refuse(editor, kHoldOnTypeMismatch);
-      offending = o;
-      return false;
+      verdict.element = o;
+      return refuse(verdict, kRuleCloneChain, kHoldOnTypeMismatch);
     }
-    if (atTerminal && (atStart ? o.ownerLink() : o.targetLink()) == clone.link()) {
-      scheduleErase(editor, o);
-      erasePass(editor);
-      if (atStart) {
-        o.setX(int32_t(tx));
-        o.setY(int32_t(ty));
-      } else {
-        o.setWidth(int32_t(tx));
-        o.setHeight(int32_t(ty));
-      }
-      scheduleDraw(editor, o);
-    }
+    if (atTerminal && (atStart ? o.ownerLink() : o.targetLink()) == clone.link())
+      verdict.snaps.push_back({o, int32_t(tx), int32_t(ty), end});
     return true;
   });
-  return offending ? endDrag(editor, offending) : true;
+  return verdict;
+}
+
+bool matchCloneTerminal(Editor& editor, Record wire, WireEnd end, Record master, Record clone, int32_t x, int32_t y) {
+  const RuleVerdict verdict = cloneTerminalVerdict(editor.db, wire, end, master, clone, x, y);
+  // The matching ends move, each erased and drawn again, up to the wire that breaks the rule.
+  for (const WireSnap& s : verdict.snaps) {
+    Record o = s.wire;
+    scheduleErase(editor, o);
+    erasePassNow(editor);
+    if (s.end == WireEnd::Start) {
+      o.setX(s.x);
+      o.setY(s.y);
+    } else {
+      o.setWidth(s.x);
+      o.setHeight(s.y);
+    }
+    scheduleDraw(editor, o);
+  }
+  if (verdict.allowed()) return true;
+  for (std::string_view message : verdict.messages) editor.host.messageBox(message, "", MessageIcon::Warning);
+  return endDrag(editor, verdict.element);
 }
 
 }  // namespace zuv

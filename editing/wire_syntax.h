@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "database/diagram_database.h"
 
@@ -13,6 +15,24 @@ class WireIndex;
 
 enum class WireEnd { Start, End };
 
+// A wire end to move: onto a wired-OR bundle point, or to a clone's matching terminal.
+struct WireSnap {
+  Record wire;
+  int32_t x, y;
+  WireEnd end = WireEnd::End;
+};
+
+// What a rule decides about an element, without showing or changing anything: the rule
+// broken (none: allowed), the element it is about, the messages the editor shows for it in
+// order, and the wire ends to move, which move whatever the verdict.
+struct RuleVerdict {
+  std::string_view rule;
+  Record element;
+  std::vector<std::string_view> messages;
+  std::vector<WireSnap> snaps;
+  bool allowed() const { return rule.empty(); }
+};
+
 // What analyzeWiredOr found at one node's ring.
 struct WiredOrAnalysis {
   int outputs = 0;        // execution-flow outputs (a 2-way wire's return counts at its callee)
@@ -22,10 +42,17 @@ struct WiredOrAnalysis {
   bool illegalStart = false;  // the wire starts 2-way from the bundle point (message shown)
 };
 
+// The wire syntax rules' verdict on a wire, over every wire of the diagram or only those
+// the index names (the same verdict, for checking every wire at once).
+RuleVerdict wireSyntaxVerdict(DiagramDatabase& db, Record wire);
+RuleVerdict wireSyntaxVerdict(WireIndex& index, Record wire);
+// Moves the verdict's snapped wire ends (keeping the index, if any, up to date).
+void applySnaps(const RuleVerdict& verdict, WireIndex* index = nullptr);
+// Shows the verdict's messages and applies its snaps; true when it allows.
+bool applyVerdict(Editor& editor, const RuleVerdict& verdict, WireIndex* index = nullptr);
+
 // True when the wire obeys the rules; otherwise shows the violation and returns false.
 bool checkWireSyntax(Editor& editor, Record wire);
-// The same check looking only at the wires the index names: the verdict, messages and
-// snapping of the whole-diagram check, for linting every wire at once.
 bool checkWireSyntax(Editor& editor, Record wire, WireIndex& index);
 // Counts the outputs and the wired-OR bundle at ring R of node N and snaps the later bundle
 // ends onto the bundle point (they stay snapped whatever the caller decides).
@@ -35,8 +62,13 @@ bool checkWireTypeChange(Editor& editor, Record wire, uint16_t newType);
 // One creep step of a wire end at ring 1 of master node M with clones: moves the matching
 // ends on every clone; false (drag ended, offending wire flashed) on a violation.
 bool propagateCloneEnd(Editor& editor, Record wire, WireEnd end, Record master, int32_t x, int32_t y);
-// The matching terminal of (x, y) on clone C: wires of the same type there follow the end;
-// false (drag ended, offending wire flashed) when a wire there breaks the clone-chain rule.
+// The clone-chain rule at the matching terminal of (x, y) on clone C: the ends there of
+// wires of the same type follow the end (the snaps), and a wire there that breaks the rule
+// is the verdict's element.
+RuleVerdict cloneTerminalVerdict(DiagramDatabase& db, Record wire, WireEnd end, Record master, Record clone, int32_t x,
+                                 int32_t y);
+// The verdict applied: the ends moved and drawn; false (drag ended, offending wire flashed)
+// on a violation.
 bool matchCloneTerminal(Editor& editor, Record wire, WireEnd end, Record master, Record clone, int32_t x, int32_t y);
 
 }  // namespace zuv

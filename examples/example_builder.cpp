@@ -42,6 +42,11 @@ ExampleBuilder::ExampleBuilder(Editor& editor) : editor_(editor) {
   editor_.db.setProjectNumber(1);
 }
 
+ExampleBuilder::ExampleBuilder(Editor& editor, std::vector<uint8_t> templateImage) : editor_(editor) {
+  editor_.db.replaceBlock(std::move(templateImage));
+  editor_.db.setProjectNumber(1);
+}
+
 DiagramDatabase& ExampleBuilder::db() { return editor_.db; }
 
 Record ExampleBuilder::take() {
@@ -185,7 +190,7 @@ std::vector<uint8_t> ExampleBuilder::finish(Point viewOrigin) {
   onViewSize(editor_, kDefaultClientWidth, kDefaultClientHeight);
   // Full repaints until the renderers ask for no follow-up: levels and ends have settled.
   NullSurface surface;
-  editor_.redraw.redrawState = REDRAW_FULL;
+  drawInFullOnNextPaint(editor_);
   for (int paint = 0; paint < 16 && editor_.redraw.redrawState != REDRAW_NONE; ++paint) paintDiagram(editor_, surface);
   if (editor_.redraw.redrawState != REDRAW_NONE) fail("the paints did not settle");
   for (const PlacedWire& w : wires_)

@@ -22,6 +22,8 @@ class ExampleBuilder {
   // Starts from the start-up diagram (default settings and prelude, ten free records) with
   // a project number, so that Save does not have to ask for one.
   explicit ExampleBuilder(Editor& editor);
+  // The same, starting from a template's file image (its settings, no elements).
+  ExampleBuilder(Editor& editor, std::vector<uint8_t> templateImage);
 
   DiagramDatabase& db();
 

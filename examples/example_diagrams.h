@@ -14,6 +14,7 @@ class ExampleBuilder;
 struct ExampleDiagram {
   std::string_view fileName;  // inside examples/
   std::vector<uint8_t> (*build)(ExampleBuilder&);
+  std::string_view templateName;  // the template whose settings it has; empty: the start-up diagram's
 };
 
 std::span<const ExampleDiagram> exampleDiagrams();

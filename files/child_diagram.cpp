@@ -6,6 +6,7 @@
 #include "files/open_save.h"
 #include "files/zuv_format.h"
 #include "session/editor.h"
+#include "session/repaint.h"
 
 namespace zuv {
 namespace {
@@ -45,8 +46,8 @@ bool openChildDiagram(Editor& e, Record node) {
   e.history.restart(e.db);
   forgetPointerWork(e);
   e.host.diagramFileUsed(path);
-  e.host.invalidate(true);
-  e.redraw.redrawState = REDRAW_FULL;
+  requestFullRepaint(e, true);
+  if (e.autosave) e.autosave->diagramOpened();
   return true;
 }
 

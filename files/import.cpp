@@ -4,8 +4,13 @@
 #include <cstring>
 #include <string>
 
+#include "database/element_creation.h"
+#include "database/settings_entries.h"
+#include "files/diagram_merge.h"
+#include "files/leaving_question.h"
 #include "files/open_save.h"
 #include "session/editor.h"
+#include "session/repaint.h"
 
 namespace zuv {
 namespace {
@@ -23,6 +28,11 @@ constexpr std::string_view kMergeQuestion =
     "The elements of the imported diagram will be highlighted, and you may go to the menu \"Control\" to "
     "move/duplicate/delete the highlighted (selected) elements.\r\n"
     "Do you want to continue?";
+constexpr std::string_view kEmptiedEntriesQuestion =
+    "The template's settings leave empty the entries that these elements use:";
+constexpr std::string_view kEmptiedEntriesChoice =
+    "\r\nCode generation refuses such an element until it names another entry. Choose OK to import the "
+    "settings all the same, or Cancel to keep the diagram as it is.";
 constexpr std::string_view kDifferentProject =
     "The .ZUV file that you have chosen to merge with the current one has a different Project number. The "
     "operation is not allowed. See menu \"Control/Project management...\".";
@@ -36,6 +46,67 @@ constexpr std::string_view kTooBigToHighlight =
     "diagrams. \r\nThe import operation will go ahead, however not all of the imported diagram will be "
     "highlighted, meaning that you will not be able to move/duplicate/delete all of it. Right-click to cancel "
     "highlighting.";
+
+// The settings as the configuration dialogs group them, for saying which an import replaced.
+struct SettingsField {
+  uint32_t offset;
+  uint32_t entrySize;  // texts: the size of one entry
+  uint32_t entries;    // 0: a byte of flags or a number
+  std::string_view name;
+};
+constexpr SettingsField kSettingsFields[] = {
+    {264, 1, 0, "arrow-key scrolling and emergency fixes"},
+    {265, 1, 0, "indentation"},
+    {266, 1, 0, "prelude and prototype files"},
+    {267, 1, 0, "display options and the layout of new nodes"},
+    {394, 8, 1, "source file extension"},
+    {402, 4, 2, "comment prefix and postfix"},
+    {410, 67, 1, "editor filename"},
+    {477, 48, 16, "memory types"},
+    {1249, 48, 16, "primitive data types"},
+    {2021, 48, 16, "structure types"},
+    {3557, 2001, 1, "prelude text"},
+    {5561, 64, 8, "function pre/postfixes"},
+    {7097, 96, 8, "operating-system service calls"},
+    {7913, 48, 1, "fASYNC flag declaration"},
+};
+constexpr size_t kMostElementsListed = 20;
+
+bool fieldDiffers(const uint8_t* a, const uint8_t* b, const SettingsField& f) {
+  if (f.entries == 0) return a[f.offset] != b[f.offset];
+  for (uint32_t i = 0; i < f.entries; ++i) {
+    const uint32_t at = f.offset + i * f.entrySize;
+    if (bytes::text(a + at, f.entrySize) != bytes::text(b + at, f.entrySize)) return true;
+  }
+  return false;
+}
+
+// "Import template replaced these settings: ...", or nothing when none of them changed.
+std::string replacedSettings(const uint8_t* before, const uint8_t* after) {
+  std::string names;
+  for (const SettingsField& f : kSettingsFields)
+    if (fieldDiffers(before, after, f)) names += (names.empty() ? "" : ", ") + std::string(f.name);
+  return names.empty() ? names : "Import template replaced these settings: " + names + ".";
+}
+
+// One line per element that names an entry the template's settings leave empty while the
+// diagram's own do not; empty when there is none.
+std::string elementsLosingEntries(DiagramDatabase& db, const DiagramDatabase& other) {
+  std::string lines;
+  size_t count = 0;
+  db.forEachInUse([&](Record r) {
+    for (const TableEntry& entry : namedTableEntries(r)) {
+      if (tableEntryText(other, entry).empty() && !tableEntryText(db, entry).empty()) {
+        if (++count <= kMostElementsListed)
+          lines += "\r\n  element " + std::to_string(r.index()) + " \"" + std::string(r.label()) +
+                   "\": " + describeEntry(entry);
+        break;
+      }
+    }
+  });
+  if (count > kMostElementsListed) lines += "\r\n  and " + std::to_string(count - kMostElementsListed) + " more";
+  return lines;
+}
 
 bool askYes(Editor& e, std::string_view question) {
   return e.host.messageBox(question, kCaptionTalvex, MessageIcon::Question, MessageButtons::YesNo) ==
@@ -54,8 +125,8 @@ void clearReferences(Editor& e) {
 
 // Dialog, open, extension and version steps of both imports. Returns the chosen file, or
 // nothing after showing the message of the step that failed (or when cancelled).
-std::optional<FileChoice> chooseImportFile(Editor& e, std::string_view openFailedCaption) {
-  std::optional<FileChoice> choice = e.host.openFileDialog();
+std::optional<FileChoice> chooseImportFile(Editor& e, std::string_view openFailedCaption, bool offerTemplates) {
+  std::optional<FileChoice> choice = offerTemplates ? e.host.templateFileDialog() : e.host.openFileDialog();
   if (!choice) return std::nullopt;
   FileSystem& fs = *e.fileSystem;
   std::string fault;
@@ -96,13 +167,12 @@ bool mergeRecords(Editor& e, const std::vector<uint8_t>& other) {
   const uint32_t added = bytes::get<uint16_t>(other.data() + 10);
   if (added == 0) return true;
   if (currentCount + added > kMaxRecords) {
-    warnNoCaption(e, kTooManyElements);
+    warnNoCaption(e, std::string(kTooManyElements) + " " + fullDiagramMessage(db, added));
     return true;
   }
+  // A block that cannot grow is left as it was, so the diagram can still be saved.
   if (!db.resize(kHeaderSize + recordBytes + added * kRecordSize)) {
-    db.replaceBlock({});
-    e.host.destroyWindow();
-    e.host.messageBox(kResizeFailedMessage, kCaptionProgramError, MessageIcon::Warning);
+    exitAfterAllocationFailure(e);
     return false;
   }
   if (added > HighlightList::kMaxEntries) warnNoCaption(e, kTooBigToHighlight);
@@ -117,11 +187,7 @@ bool mergeRecords(Editor& e, const std::vector<uint8_t>& other) {
     std::memcpy(r.data(), other.data() + kHeaderSize + size_t(i) * kRecordSize, kRecordSize);
     e.highlights.add(r);
     r.setMarkFlags(r.markFlags() | 0x80);
-    auto relocate = [&](uint32_t link) { return link ? link + recordBytes : 0u; };
-    r.setSpareLink(relocate(r.spareLink()));
-    r.setRootLink(relocate(r.rootLink()));
-    r.setOwnerLink(relocate(r.ownerLink()));
-    r.setTargetLink(relocate(r.targetLink()));
+    relocateLinks(r, [&](uint32_t link) { return link + recordBytes; });
   }
   // The merged elements are a change like any other: leaving asks to save them.
   e.diagramChanged = true;
@@ -132,7 +198,7 @@ bool mergeRecords(Editor& e, const std::vector<uint8_t>& other) {
 
 void importTemplate(Editor& e) {
   if (!askYes(e, kTemplateQuestion)) return;
-  std::optional<FileChoice> choice = chooseImportFile(e, kCaptionTalvex);
+  std::optional<FileChoice> choice = chooseImportFile(e, kCaptionTalvex, true);
   if (!choice) {
     clearReferences(e);
     return;
@@ -142,22 +208,33 @@ void importTemplate(Editor& e) {
     clearReferences(e);
     return;
   }
+  // Elements that would name empty entries are listed first, and Cancel keeps everything.
+  DiagramDatabase template_;
+  template_.replaceBlock(*other);
+  const std::string losing = elementsLosingEntries(e.db, template_);
+  if (!losing.empty() &&
+      e.host.messageBox(std::string(kEmptiedEntriesQuestion) + losing + std::string(kEmptiedEntriesChoice), kCaptionTalvex, MessageIcon::Warning,
+                        MessageButtons::OkCancel) != MessageResult::Ok) {
+    clearReferences(e);
+    return;
+  }
   // Only the settings area: the diagram state at the start of the header and the records stay.
   uint8_t* settings = e.db.data() + DiagramDatabase::kSettingsOffset;
-  const uint8_t* imported = other->data() + DiagramDatabase::kSettingsOffset;
+  const uint8_t* imported = template_.data() + DiagramDatabase::kSettingsOffset;
   if (std::memcmp(settings, imported, DiagramDatabase::kSettingsSize) != 0) {
+    const std::string replaced = replacedSettings(e.db.data(), template_.data());
     std::memcpy(settings, imported, DiagramDatabase::kSettingsSize);
     // New settings are a change like a configuration dialog's OK.
     e.diagramChanged = true;
+    if (!replaced.empty()) e.host.messageBox(replaced, kCaptionTalvex, MessageIcon::Information);
   }
   clearReferences(e);
-  e.host.invalidate(true);
-  e.redraw.redrawState = REDRAW_FULL;
+  requestFullRepaint(e, true);
 }
 
 void importDiagram(Editor& e) {
   if (askYes(e, kMergeQuestion)) {
-    if (std::optional<FileChoice> choice = chooseImportFile(e, "")) {
+    if (std::optional<FileChoice> choice = chooseImportFile(e, "", false)) {
       if (std::optional<std::vector<uint8_t>> other = readImportFile(e, choice->path, kAllocateFailedMessage)) {
         if (bytes::get<uint16_t>(other->data() + 35) != e.db.projectNumber())
           warnNoCaption(e, kDifferentProject);
@@ -174,8 +251,7 @@ void importDiagram(Editor& e) {
     e.redraw.eraseList.clear();
     e.redraw.drawList.clear();
   }
-  e.host.invalidate(false);
-  e.redraw.redrawState = REDRAW_FULL;
+  requestFullRepaint(e, false);
 }
 
 }  // namespace zuv

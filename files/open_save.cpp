@@ -5,6 +5,7 @@
 
 #include <new>
 
+#include "files/leaving_question.h"
 #include "files/project_dialog.h"
 #include "files/zuv_format.h"
 #include "session/editor.h"
@@ -81,15 +82,10 @@ void warn(Editor& e, std::string_view text, std::string_view caption) {
   e.host.messageBox(text, caption, MessageIcon::Warning);
 }
 
-void repaintAll(Editor& e, bool erase) {
-  e.host.invalidate(erase);
-  e.redraw.redrawState = REDRAW_FULL;
-}
-
 // A save that stops with a message: the picture behind the box is repainted in full.
 SaveResult saveFails(Editor& e, std::string_view text, std::string_view caption) {
   warn(e, text, caption);
-  repaintAll(e, false);
+  requestFullRepaint(e, false);
   return SAVE_FAILED;
 }
 
@@ -129,8 +125,9 @@ SaveResult createAndWrite(Editor& e) {
   }
   e.fileOpen = true;
   e.createOnSave = false;
+  e.diagramSaved();
   e.host.diagramFileUsed(e.currentFileName);
-  repaintAll(e, false);
+  requestFullRepaint(e, false);
   return SAVE_DONE;
 }
 
@@ -139,36 +136,53 @@ bool nothingToSave(const Editor& e) { return e.db.databaseSize() < kHeaderSize; 
 
 }  // namespace
 
+namespace {
+bool readChosenDiagram(Editor& e, const FileChoice& choice);
+}  // namespace
+
 bool openDiagram(Editor& e) {
   const std::string previousName = e.currentFileName;
   e.currentFileName = kFilePattern;
   std::optional<FileChoice> choice = e.host.openFileDialog();
+  e.currentFileName = previousName;
   if (!choice) {
-    e.currentFileName = previousName;
     forgetPointerWork(e);
     if (e.fileOpen) warn(e, kNoFileOpened, kCaptionUserWarning);
     return false;
   }
-  e.currentFileName = choice->path;
-  e.fileOpen = false;
-  e.createOnSave = false;
+  return openChosenDiagram(e, *choice);
+}
 
-  // From here on the previous diagram is gone, whatever happens.
+bool openChosenDiagram(Editor& e, const FileChoice& choice) {
+  if (!readChosenDiagram(e, choice)) return false;
+  // Another diagram starts a history of its own.
+  e.diagramChanged = false;
+  e.history.restart(e.db);
+  if (e.fileOpen && e.autosave) e.autosave->diagramOpened();
+  return true;
+}
+
+namespace {
+
+bool readChosenDiagram(Editor& e, const FileChoice& choice) {
   try {
     e.db.resetToTemplate();
   } catch (const std::bad_alloc&) {
-    e.db.replaceBlock({});
-    warn(e, kResizeFailedMessage, kCaptionProgramError);
-    e.host.destroyWindow();
-    return true;
+    // The diagram is still whole, with its file: it may be saved before the window goes.
+    exitAfterAllocationFailure(e);
+    return false;
   }
+  // From here on the previous diagram is gone, whatever happens.
+  e.currentFileName = choice.path;
+  e.fileOpen = false;
+  e.createOnSave = false;
   e.resetEditorReferences();
-  repaintAll(e, true);
+  requestFullRepaint(e, true);
 
   FileSystem& fs = *e.fileSystem;
-  const std::string& path = choice->path;
+  const std::string& path = choice.path;
   if (!reading::canOpen(path, fs)) return openFails(e, kOpenFailedMessage);
-  if (!reading::hasZuvExtension(*choice)) return openFails(e, kWrongExtensionMessage);
+  if (!reading::hasZuvExtension(choice)) return openFails(e, kWrongExtensionMessage);
   if (std::string fault = reading::checkVersion(path, fs); !fault.empty()) return openFails(e, fault);
   reading::WholeFile file = reading::readDiagramFile(path, fs);
   if (!file.ok()) return openFails(e, file.message);
@@ -177,11 +191,13 @@ bool openDiagram(Editor& e) {
   verifyLoadedChecksum(e.db, e.host);
   adoptLoadedBlock(e.db, e.view);
   e.resetEditorReferences();
-  repaintAll(e, true);
+  requestFullRepaint(e, true);
   e.fileOpen = true;
   e.host.diagramFileUsed(path);
   return true;
 }
+
+}  // namespace
 
 SaveResult saveDiagram(Editor& e) {
   if (nothingToSave(e)) return saveFails(e, kNothingToSaveMessage, kCaptionProgramError);
@@ -190,6 +206,7 @@ SaveResult saveDiagram(Editor& e) {
   prepareForSave(e.db, e.view.viewLeft, e.view.viewTop);
   if (!saveDiagramImage(e.currentFileName, e.db.block(), *e.fileSystem))
     return saveFails(e, kCannotSaveMessage, kCaptionProgramError);
+  e.diagramSaved();
   e.host.diagramFileUsed(e.currentFileName);
   return SAVE_DONE;
 }
@@ -205,7 +222,7 @@ SaveResult saveDiagramAs(Editor& e) {
   if (!choice) {
     e.currentFileName = previousName;
     if (e.fileOpen) warn(e, kNotSavedAs, kCaptionTalvex);
-    repaintAll(e, false);
+    requestFullRepaint(e, false);
     return SAVE_CANCELLED;
   }
   e.fileOpen = false;
@@ -218,7 +235,7 @@ void startNamedDiagram(Editor& e, const std::string& path) {
   e.currentFileName = path;
   e.fileOpen = false;
   e.createOnSave = true;
-  repaintAll(e, true);
+  requestFullRepaint(e, true);
 }
 
 }  // namespace zuv

@@ -19,8 +19,12 @@ struct Editor;
 enum [[nodiscard]] SaveResult : int { SAVE_DONE = 0, SAVE_FAILED = 1, SAVE_CANCELLED = 2 };
 
 // True when the diagram was replaced (by the file, or by the empty template of a failed
-// open); false when the dialog was cancelled and the diagram kept.
+// open); false when the dialog was cancelled, or memory ran out before (the window is then
+// closing), and the diagram kept.
 bool openDiagram(Editor& editor);
+// Open's steps after its dialog, for the file chosen. A diagram that replaced the current
+// one starts a fresh history, unchanged.
+bool openChosenDiagram(Editor& editor, const FileChoice& choice);
 SaveResult saveDiagram(Editor& editor);
 SaveResult saveDiagramAs(Editor& editor);
 // Keeps the diagram and names it after a file that does not exist yet: the first Save

@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   importDiagram(editor);
   checkIntegrity(editor.db, host);
   examples::NullSurface surface;
-  editor.redraw.redrawState = REDRAW_FULL;
+  drawInFullOnNextPaint(editor);
   for (int pass = 0; pass < 4 && editor.redraw.redrawState != REDRAW_NONE; ++pass) paintDiagram(editor, surface);
   const std::vector<Record> imported = editor.highlights.entries;
   for (Record r : imported)

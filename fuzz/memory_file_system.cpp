@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace zuv::fuzz {
 namespace {
@@ -36,7 +37,7 @@ int MemoryFileSystem::open(const std::string& path, int flags, mode_t) {
   auto it = files_.find(path);
   if (it == files_.end()) {
     if (flags & O_DIRECTORY || (isDirectoryName(path) && !(flags & O_CREAT))) {
-      open_[nextFd_] = Open{};
+      open_[nextFd_] = Open{{}, 0, path};
       return nextFd_++;
     }
     if (!(flags & O_CREAT)) return failWith(ENOENT);
@@ -45,8 +46,14 @@ int MemoryFileSystem::open(const std::string& path, int flags, mode_t) {
     return failWith(EEXIST);
   }
   if (flags & O_TRUNC) it->second->clear();
-  open_[nextFd_] = Open{it->second, 0};
+  open_[nextFd_] = Open{it->second, 0, path};
   return nextFd_++;
+}
+
+std::string MemoryFileSystem::realPath(int fd) {
+  Open* o = find(fd);
+  if (!o) return {};
+  return (std::filesystem::path("/") / o->path).lexically_normal().string();
 }
 
 ssize_t MemoryFileSystem::read(int fd, void* buffer, size_t count) {

@@ -30,12 +30,16 @@ class MemoryFileSystem : public FileSystem {
   int fchmod(int fd, mode_t mode) override;
   int fchown(int fd, uid_t owner, gid_t group) override;
   int linkOpenFile(int fd, const std::string& to) override;
+  // The name the file was opened by, made absolute and lexical ("/" for a relative one):
+  // there are no links to resolve.
+  std::string realPath(int fd) override;
 
  private:
   using Contents = std::shared_ptr<std::vector<uint8_t>>;
   struct Open {
     Contents contents;  // none for a directory
     size_t position = 0;
+    std::string path;
   };
   Open* find(int fd);
 

@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   driver.editor().fileSystem = &readOnly;
   driver.start("-");
   driver.editor().db.replaceBlock(std::move(image));
-  driver.editor().redraw.redrawState = REDRAW_FULL;
+  drawInFullOnNextPaint(driver.editor());
   driver.host().invalidate(true);
   driver.idle();
   for (size_t i = 0; i < events; ++i) runEvent(driver, data + diagramSize + i * kEventSize);

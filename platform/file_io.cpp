@@ -102,8 +102,10 @@ int64_t readKnownSize(FileSystem& fs, int fd, std::vector<uint8_t>& data, int sl
   return total;
 }
 
+using Admission = std::function<bool(const std::string& resolved)>;
+
 FileResult<std::vector<uint8_t>> readUpTo(const std::string& path, uint64_t limit, bool refuseLarger,
-                                          FileSystem& fs) {
+                                          FileSystem& fs, const Admission* admit = nullptr) {
   // Without blocking: opening a FIFO for reading would otherwise wait for a writer.
   const int fd = fs.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return systemError(readErrorKind(errno), "open", path, errno);
@@ -112,6 +114,13 @@ FileResult<std::vector<uint8_t>> readUpTo(const std::string& path, uint64_t limi
   if (fs.fstat(fd, st) != 0) return systemError(FileErrorKind::ReadFailed, "read", path, errno);
   if (!S_ISREG(st.st_mode))
     return FileError{FileErrorKind::NotRegular, 0, "cannot read " + path + ": not a regular file"};
+  if (admit) {
+    const std::string resolved = fs.realPath(fd);
+    if (resolved.empty() || !(*admit)(resolved))
+      return FileError{FileErrorKind::Outside, 0,
+                       "cannot read " + path + ": it is " + (resolved.empty() ? path : resolved) +
+                           ", outside the folders it may be read from"};
+  }
   if (refuseLarger && uint64_t(st.st_size) > limit)
     return tooLarge(path, "it is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(limit) +
                               " allowed");
@@ -231,6 +240,33 @@ bool fileExists(const std::string& path, FileSystem& fs) {
 
 FileResult<std::vector<uint8_t>> readWholeFile(const std::string& path, FileSystem& fs, uint64_t limit) {
   return readUpTo(path, limit, true, fs);
+}
+
+FileResult<std::vector<uint8_t>> readWholeFileWithin(const std::string& path, const std::vector<std::string>& folders,
+                                                     const Admission& admitOutside, FileSystem& fs, uint64_t limit) {
+  std::vector<std::string> resolved;
+  for (const std::string& f : folders)
+    if (std::string r = resolvedFolder(f); !r.empty()) resolved.push_back(std::move(r));
+  const Admission admit = [&](const std::string& file) {
+    for (const std::string& folder : resolved)
+      if (isWithinFolder(file, folder)) return true;
+    return admitOutside && admitOutside(file);
+  };
+  return readUpTo(path, limit, true, fs, &admit);
+}
+
+bool isWithinFolder(const std::string& file, const std::string& folder) {
+  if (folder.empty() || file.compare(0, folder.size(), folder) != 0) return false;
+  return file.size() == folder.size() || folder.back() == '/' || file[folder.size()] == '/';
+}
+
+std::string resolvedFolder(const std::string& folder) {
+  if (folder.empty()) return {};
+  char resolved[PATH_MAX];
+  if (::realpath(folder.c_str(), resolved)) return resolved;
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+  return ec ? std::string() : absolute.lexically_normal().string();
 }
 
 FileResult<std::vector<uint8_t>> readFileHead(const std::string& path, size_t count, FileSystem& fs) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,6 +22,7 @@ enum class FileErrorKind {
   AlreadyExists,  // exclusive creation found a file of that name
   NotWritable,    // the target exists but may not be written (read-only, not a regular file)
   NotRegular,     // a device, a pipe, a socket or a directory: never read
+  Outside,        // outside the folders a read was confined to, and not admitted
   TooLarge,       // larger than the read's limit (or than memory allows)
   ReadFailed,
   WriteFailed,
@@ -67,6 +69,19 @@ inline constexpr uint64_t kMaxDiagramFileSize = 256u * 1024 * 1024;
 [[nodiscard]] FileResult<std::vector<uint8_t>> readWholeFile(const std::string& path,
                                                              FileSystem& fs = systemFileSystem(),
                                                              uint64_t limit = kMaxDiagramFileSize);
+// The whole file, when the file opened lies inside one of `folders` (each taken with its
+// links resolved) or `admitOutside` agrees to its resolved path; else Outside, its
+// description naming that path. The check is made on the file as opened, so a link
+// swapped in after it cannot lead the read elsewhere.
+[[nodiscard]] FileResult<std::vector<uint8_t>> readWholeFileWithin(
+    const std::string& path, const std::vector<std::string>& folders,
+    const std::function<bool(const std::string& resolved)>& admitOutside, FileSystem& fs, uint64_t limit);
+// True when `file` (an absolute path) is `folder` or lies below it, component by component.
+bool isWithinFolder(const std::string& file, const std::string& folder);
+// The folder with its links resolved, or the absolute lexical form when it cannot be
+// resolved; empty for an empty name.
+std::string resolvedFolder(const std::string& folder);
+
 // At most count bytes from the start (fewer when the file is shorter).
 [[nodiscard]] FileResult<std::vector<uint8_t>> readFileHead(const std::string& path, size_t count,
                                                             FileSystem& fs = systemFileSystem());

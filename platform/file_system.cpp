@@ -34,4 +34,12 @@ FileSystem& systemFileSystem() {
   return fs;
 }
 
+std::string FileSystem::realPath(int fd) {
+  char target[4096];
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = ::readlink(link.c_str(), target, sizeof target);
+  if (n <= 0 || size_t(n) >= sizeof target || target[0] != '/') return {};
+  return std::string(target, size_t(n));
+}
+
 }  // namespace zuv

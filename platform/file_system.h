@@ -30,6 +30,10 @@ class FileSystem {
   virtual int fchown(int fd, uid_t owner, gid_t group);
   // Gives an open file without a name (O_TMPFILE) the name `to`; fails if `to` exists.
   virtual int linkOpenFile(int fd, const std::string& to);
+  // The absolute path of the open file with every link resolved (what it is, not the name
+  // it was opened by, so no rename or link after the open can change the answer); empty
+  // when it cannot be told.
+  virtual std::string realPath(int fd);
 };
 
 // The real file system.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,8 +18,32 @@ class DialogModel;
 class Surface;
 
 enum class MessageIcon { None, Warning, Question, Information };
-enum class MessageButtons { Ok, YesNo, OkCancel };
-enum class MessageResult { Ok, Yes, No, Cancel };
+// The button sets of message boxes. Escape and closing the box choose the last button of
+// YesNoCancel, RecoverDiscardLater, OverwriteCancel, RunAlwaysCancel and ReadAlwaysCancel.
+// RunAlwaysCancel: "Run" (Yes), "Run always for this diagram" (Always), "Cancel";
+// ReadAlwaysCancel the same with "Read".
+enum class MessageButtons {
+  Ok,
+  YesNo,
+  OkCancel,
+  YesNoCancel,
+  RecoverDiscardLater,
+  OverwriteCancel,
+  RunAlwaysCancel,
+  ReadAlwaysCancel
+};
+enum class MessageResult { Ok, Yes, No, Cancel, Recover, Discard, Later, Overwrite, Always };
+
+// The answer of Escape, of closing the box, and of a box nobody answers: OK, else the
+// choice that does nothing.
+constexpr MessageResult escapeAnswer(MessageButtons buttons) {
+  switch (buttons) {
+    case MessageButtons::Ok: return MessageResult::Ok;
+    case MessageButtons::YesNo: return MessageResult::No;
+    case MessageButtons::RecoverDiscardLater: return MessageResult::Later;
+    default: return MessageResult::Cancel;
+  }
+}
 
 // Captions used by the system's messages. An empty caption is a box with no caption
 // (the system default).
@@ -32,6 +57,14 @@ struct FileChoice {
   std::string path;
   size_t extensionOffset = 0;
 };
+
+// The choice of a path, its extension after the last dot of its last component.
+inline FileChoice fileChoiceOf(std::string path) {
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.rfind('/');
+  const size_t extension = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? 0 : dot + 1;
+  return FileChoice{std::move(path), extension};
+}
 
 enum class CursorShape { Arrow, CrossHair };
 
@@ -97,12 +130,21 @@ class Host {
   // extension "zuv"; nullopt when the user cancels.
   virtual std::optional<FileChoice> openFileDialog() { return std::nullopt; }
   virtual std::optional<FileChoice> saveFileDialog() { return std::nullopt; }
+  // The open dialog of Import template, which offers the templates installed with the
+  // program; the plain open dialog where a host has no such place.
+  virtual std::optional<FileChoice> templateFileDialog() { return openFileDialog(); }
 
   // Runs a modal dialog on its model until the user presses OK (and ok() closes it) or
   // Cancel. Returns true for OK.
   virtual bool runDialog(DialogModel& /*dialog*/) { return false; }
-  // A dialog without owner that stays open ("Text find"); the default runs it modally.
-  virtual bool runModelessDialog(DialogModel& dialog) { return runDialog(dialog); }
+  // Shows a dialog without owner that stays open ("Text find") and leaves the main window
+  // usable: the main window's messages go on in the main event loop while it is open. It
+  // returns at once and runs `closed` when the dialog has closed. The default runs it as a
+  // modal dialog, so that `closed` has run when it returns (scripts, tests).
+  virtual void showModelessDialog(std::shared_ptr<DialogModel> dialog, std::function<void()> closed) {
+    runDialog(*dialog);
+    closed();
+  }
   // Brings the open dialog without owner to the front.
   virtual void raiseModelessDialog() {}
 
@@ -163,6 +205,9 @@ class Host {
 
   // A diagram file was opened or saved (the window lists it under "Recent diagrams").
   virtual void diagramFileUsed(const std::string& /*path*/) {}
+  // The user's "External editor for every diagram" was set (the window keeps it in its
+  // settings).
+  virtual void userEditorChanged(const std::string& /*command*/) {}
 
   virtual PrinterInfo defaultPrinter() const { return {}; }
   // A default printer is installed.

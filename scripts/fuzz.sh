@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz/ and runs one of them.
-#   scripts/fuzz.sh [SECONDS] [TARGET]     (defaults: 300 seconds, diagram_fuzzer)
+#   scripts/fuzz.sh [SECONDS] [TARGET] [LIBFUZZER-OPTION...]   (defaults: 300 seconds, diagram_fuzzer)
+# Options after the target go to libFuzzer after the script's own, so they override them
+# (e.g. -timeout=10 -jobs=2 -workers=2).
 # Targets: fuzz/*_fuzzer.cpp (diagram_fuzzer, paint_fuzzer, generate_fuzzer, import_fuzzer,
-# replay_fuzzer, mouse_fuzzer, lint_fuzzer). Findings are written to build-fuzz/findings/TARGET/; the corpus grows in
+# replay_fuzzer, mouse_fuzzer, lint_fuzzer, text_fuzzer). Findings are written to build-fuzz/findings/TARGET/; the corpus grows in
 # build-fuzz/corpus-TARGET/. ZUV_FUZZ_NO_BUILD=1 skips the build (to run several at once).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-300}
 target=${2:-diagram_fuzzer}
+shift $(( $# < 2 ? $# : 2 ))
 if [ "${ZUV_FUZZ_NO_BUILD:-0}" != 1 ]; then
   scripts/install-deps.sh
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -24,7 +27,7 @@ case "$target" in
   replay_fuzzer)
     max_len=65536
     find tests/fixtures -name '*.replay' -exec cp -n {} "$corpus"/ \; ;;
-  diagram_fuzzer|paint_fuzzer|generate_fuzzer|import_fuzzer)
+  diagram_fuzzer|paint_fuzzer|generate_fuzzer|import_fuzzer|text_fuzzer)
     max_len=4194304  # about 3,000 records, reached by the record-aware mutator
     cp -n tests/fixtures/database/fuzz-seeds/* "$corpus"/ 2>/dev/null || true
     while IFS= read -r -d '' zuv; do
@@ -39,4 +42,4 @@ esac
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 exec "build-fuzz/fuzz/$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=20 -rss_limit_mb=4096 \
-  -artifact_prefix="$findings/" -print_final_stats=1 "$corpus"
+  -artifact_prefix="$findings/" -print_final_stats=1 "$@" "$corpus"

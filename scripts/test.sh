@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test;
-# then builds the core without Qt and runs its tests, and runs the tests of the band worker
-# threads under ThreadSanitizer.
+# Checks the formatting of the changed lines, builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs every test; then builds the core without Qt and runs its
+# tests, makes and checks the Debian package, and runs the tests of the band worker threads
+# under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+# The lines this branch changed are formatted as .clang-format says.
+scripts/check_format.sh
 jobs=${ZUV_JOBS:-$(nproc)}
 # ccache, where installed, lets side-by-side checkouts and repeated runs share compiled objects.
 launcher=()
@@ -19,14 +22,21 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 # What a machine without Qt builds: the core, zuv without render and replay, and their tests.
-cmake -S . -B build-noqt -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON "${launcher[@]}"
+cmake -S . -B build-noqt -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUV_WITH_EDITOR=OFF "${launcher[@]}"
 cmake --build build-noqt -j "$jobs"
 ctest --test-dir build-noqt --output-on-failure -j "$jobs"
 
+# The Debian package of a release build (cpack -G DEB): its files, dependencies, lintian and
+# the AppStream metadata.
+cmake -S . -B build-pkg -G Ninja -DCMAKE_BUILD_TYPE=Release -DZUV_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+  "${launcher[@]}"
+cmake --build build-pkg -j "$jobs"
+tests/package_test.sh build-pkg
+
 # The threads under ThreadSanitizer: the band workers, and the reads, checksums and listings
-# made in slices side by side.
+# made in slices side by side, and the files zuv lint and check read side by side.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUV_SANITIZE_THREAD=ON -DZUV_BUILD_GUI=OFF "${launcher[@]}"
 cmake --build build-tsan -j "$jobs" --target test_view test_files test_cli
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_view --gtest_filter='BandedDrawing.*'
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_files --gtest_filter='FileIoTest.LargeFiles*:Checksum.*'
-TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_cli --gtest_filter='DiagramDump.*'
+TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_cli --gtest_filter='DiagramDump.*:ZuvReports.*'

@@ -5,15 +5,6 @@
 
 namespace zuv {
 
-void repaintMainWindowNow(Editor& editor, bool erase) {
-  const int32_t savedX = editor.edit.pointerX, savedY = editor.edit.pointerY;
-  editor.host.invalidate(erase);
-  editor.redraw.redrawState = REDRAW_FULL;
-  editor.host.paintNow();
-  editor.edit.pointerX = savedX;
-  editor.edit.pointerY = savedY;
-}
-
 EditorDialog::EditorDialog(Editor& editor) : DialogModel(editor.host), editor_(editor) {}
 
 void EditorDialog::moved() { repaintMainWindowNow(editor_, false); }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/dialog_model.h"
+#include "session/repaint.h"
 
 namespace zuv {
 
@@ -13,11 +14,6 @@ struct Editor;
 
 // Id of static texts that carry no control identifier of their own.
 inline constexpr int kStaticId = -1;
-
-// Repaints the main window at once (full redraw; the window is invalidated with or without
-// erase). The pointer position is kept across the repaint, which may run the editor's paint
-// path that reads and updates it.
-void repaintMainWindowNow(Editor& editor, bool erase);
 
 class EditorDialog : public DialogModel {
  public:

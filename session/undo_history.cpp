@@ -75,6 +75,7 @@ void UndoHistory::need(size_t bytes) const {
 }
 
 bool UndoHistory::restart(const DiagramDatabase& db) {
+  ++version_;
   steps_.clear();
   cursor_ = 0;
   stepBytes_ = 0;
@@ -92,10 +93,12 @@ bool UndoHistory::restart(const DiagramDatabase& db) {
     }
   }
   changed();
+  savedStateChanged();
   return true;
 }
 
 void UndoHistory::drop() {
+  ++version_;
   steps_.clear();
   cursor_ = 0;
   stepBytes_ = 0;
@@ -104,6 +107,7 @@ void UndoHistory::drop() {
   active_ = false;
   droppedNotice_ = true;
   changed();
+  savedStateChanged();
 }
 
 void UndoHistory::beginOperation(std::string_view name) {
@@ -240,6 +244,7 @@ void UndoHistory::newStep(const std::vector<uint8_t>& block, const std::vector<U
   stepBytes_ += step.memory();
   steps_.push_back(std::move(step));
   ++cursor_;
+  ++version_;
   trim();
 }
 
@@ -273,6 +278,12 @@ void UndoHistory::fold(const std::vector<uint8_t>& block, const std::vector<Unit
 }
 
 UndoHistory::Outcome UndoHistory::commit(const DiagramDatabase& db, std::string_view name, bool foldOnly) {
+  const Outcome outcome = takeChanges(db, name, foldOnly);
+  savedStateChanged();
+  return outcome;
+}
+
+UndoHistory::Outcome UndoHistory::takeChanges(const DiagramDatabase& db, std::string_view name, bool foldOnly) {
   const std::vector<uint8_t>& block = db.block();
   if (db.databaseSize() < kHeaderSize) return Outcome::Unchanged;
   if (!active_) {
@@ -340,7 +351,9 @@ bool UndoHistory::undo(DiagramDatabase& db) {
     return false;
   }
   --cursor_;
+  ++version_;
   changed();
+  savedStateChanged();
   return true;
 }
 
@@ -356,7 +369,9 @@ bool UndoHistory::redo(DiagramDatabase& db) {
     return false;
   }
   ++cursor_;
+  ++version_;
   changed();
+  savedStateChanged();
   return true;
 }
 
@@ -368,7 +383,9 @@ bool UndoHistory::revert(DiagramDatabase& db) {
     return false;
   }
   std::memcpy(db.data(), committed_.data(), committed_.size());
+  ++version_;
   changed();
+  savedStateChanged();
   return true;
 }
 

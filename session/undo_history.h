@@ -61,10 +61,26 @@ class UndoHistory {
   std::string_view undoName() const { return canUndo() ? std::string_view(steps_[cursor_ - 1].name) : ""; }
   std::string_view redoName() const { return canRedo() ? std::string_view(steps_[cursor_].name) : ""; }
 
+  // Moves on whenever the current state becomes another one (a step, undo, redo, revert,
+  // restart), so a copy of the block can tell whether it is still the current state.
+  uint64_t stateVersion() const { return version_; }
+
   // The current state is the one on disk / no state of the history is.
-  void markSaved() { saved_ = cursor_; }
-  void forgetSaved() { saved_.reset(); }
+  void markSaved() {
+    saved_ = cursor_;
+    savedStateChanged();
+  }
+  void forgetSaved() {
+    saved_.reset();
+    savedStateChanged();
+  }
   bool atSavedState() const { return saved_ && *saved_ == cursor_; }
+  // The block differs from the state last opened or saved (view state and what a paint
+  // derives aside): a step lies between them, or the saved state is no longer known.
+  bool differsFromSaved() const { return !atSavedState(); }
+  // Called with differsFromSaved() after every restart, commit, undo, redo, revert and move
+  // of the saved mark, whatever takes the steps.
+  void setSavedStateListener(std::function<void(bool differs)> listener) { savedListener_ = std::move(listener); }
 
   // An operation (a placement, a drag, a group move) has begun and not yet ended; its name
   // is the step's when it ends.
@@ -86,13 +102,6 @@ class UndoHistory {
   void setAllocationLimit(std::optional<size_t> limit) { allocationLimit_ = limit; }
   // Called whenever what Undo and Redo offer may have changed.
   void setListener(std::function<void()> listener) { listener_ = std::move(listener); }
-
-  // Nesting of the window's messages: only the outermost one takes steps (shell state).
-  int messageDepth = 0;
-  // Save wrote the block during this message: the saved mark moves at its end.
-  bool savedDuringMessage = false;
-  // A paint ran inside this message: what it derived is folded at the end.
-  bool paintedDuringMessage = false;
 
  private:
   struct Piece {
@@ -129,17 +138,23 @@ class UndoHistory {
   void changed() const {
     if (listener_) listener_();
   }
+  void savedStateChanged() const {
+    if (savedListener_) savedListener_(differsFromSaved());
+  }
+  Outcome takeChanges(const DiagramDatabase& db, std::string_view name, bool fold);
 
   std::vector<uint8_t> committed_;
   bool active_ = false;
   std::deque<Step> steps_;
   size_t cursor_ = 0;  // steps_[cursor_ - 1] led to the current state
+  uint64_t version_ = 0;
   std::optional<size_t> saved_;
   size_t stepBytes_ = 0;
   std::optional<std::string> operation_;
   bool droppedNotice_ = false;
   std::optional<size_t> allocationLimit_;
   std::function<void()> listener_;
+  std::function<void(bool)> savedListener_;
 };
 
 }  // namespace zuv

@@ -1,7 +1,10 @@
 // The configuration and find commands: each runs its dialog over the editor session.
 #include "shell/configuration_commands.h"
 
+#include <memory>
+
 #include "session/editor.h"
+#include "session/transaction.h"
 #include "shell/element_find_dialog.h"
 #include "shell/language_editor_dialog.h"
 #include "shell/operating_system_dialog.h"
@@ -27,8 +30,7 @@ void endFind(Editor& editor) {
   editor.edit.selectedElement = {};
   editor.edit.editMode = EM_IDLE;
   editor.view.flashedElement = {};
-  editor.host.invalidate(true);
-  editor.redraw.redrawState = REDRAW_FULL;
+  requestFullRepaint(editor, true);
 }
 
 }  // namespace
@@ -50,11 +52,13 @@ void showTextFind(Editor& editor) {
   // One "Text find" at a time: the main window stays usable while it is open, and the
   // command then brings the open one to the front.
   if (editor.textFindOpen) return editor.host.raiseModelessDialog();
-  TextFindDialog dialog(editor);
   editor.textFindOpen = true;
-  editor.host.runModelessDialog(dialog);
-  editor.textFindOpen = false;
-  endFind(editor);
+  editor.host.showModelessDialog(std::make_shared<TextFindDialog>(editor), [&editor] {
+    // Closing it is a message of its own when the main window went on meanwhile.
+    Transaction transaction(editor, MessageRole::Operation, "Text find");
+    editor.textFindOpen = false;
+    endFind(editor);
+  });
 }
 
 }  // namespace zuv

@@ -19,6 +19,7 @@ LanguageEditorDialog::LanguageEditorDialog(Editor& editor) : EditorDialog(editor
   postfix.sameRow = true;
   postfix.width = 4;
   addEdit(kEditor, "Editor filename:", 60).width = 40;
+  addEdit(kUserEditor, "External editor for every diagram:", kUserEditorLimit).width = 40;
 
   auto addColumn = [this](const char* title, int count, int column, size_t limit, int width, auto idOf) {
     for (int i = 0; i < count; ++i) {
@@ -41,6 +42,7 @@ void LanguageEditorDialog::open() {
   show(kCommentPrefix, db.commentPrefix());
   show(kCommentPostfix, db.commentPostfix());
   show(kEditor, db.editorFilename());
+  show(kUserEditor, editor().userEditor);
   for (int i = 0; i < kMemoryTypeCount; ++i) show(kFirstMemoryType + i, db.memoryType(i));
   for (int i = 0; i < kPrimitiveTypeCount; ++i) show(kFirstPrimitiveType + i, db.primitiveType(i));
   for (int i = 0; i < kStructureTypeCount; ++i) show(structureTypeId(i), db.structureType(i));
@@ -53,6 +55,10 @@ DialogOutcome LanguageEditorDialog::ok() {
   db.setSourceExtension(entered(kExtension));
   // The comment delimiters are read-only: their bytes stay exactly as they are.
   db.setEditorFilename(entered(kEditor));
+  if (std::string own(entered(kUserEditor)); own != editor().userEditor) {
+    editor().userEditor = own;
+    editor().host.userEditorChanged(own);
+  }
   for (int i = 0; i < kMemoryTypeCount; ++i) db.setMemoryType(i, entered(kFirstMemoryType + i));
   for (int i = 0; i < kPrimitiveTypeCount; ++i) db.setPrimitiveType(i, entered(kFirstPrimitiveType + i));
   for (int i = 0; i < kStructureTypeCount; ++i) db.setStructureType(i, entered(structureTypeId(i)));

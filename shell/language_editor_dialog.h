@@ -1,5 +1,5 @@
 // "Language & Editor configuration": source extension, comment delimiters (shown only),
-// editor command, and the memory-type, primitive-type, structure-type and function
+// editor command (the diagram's, and the user's own for every diagram), and the memory-type, primitive-type, structure-type and function
 // pre/postfix tables of the settings area.
 #pragma once
 
@@ -11,6 +11,10 @@ class LanguageEditorDialog : public EditorDialog {
  public:
   // Control identifiers.
   static constexpr int kExtension = 204, kCommentPrefix = 205, kCommentPostfix = 296, kEditor = 206;
+  // The user's own editor for every diagram (kept with the user's settings, not in the
+  // diagram): it runs in place of the diagram's, without a question.
+  static constexpr int kUserEditor = 207;
+  static constexpr size_t kUserEditorLimit = 255;
   static constexpr int kFirstMemoryType = 350;     // entries 0 to 14: 350 to 364
   static constexpr int kFirstPrimitiveType = 311;  // entries 0 to 14: 311 to 325
   static constexpr int kFirstStructureType = 338;  // entries 0 to 11: 338 to 349

@@ -19,9 +19,11 @@
 #include "editing/repaint_requests.h"
 #include "editing/selection.h"
 #include "files/import.h"
+#include "files/leaving_question.h"
 #include "files/open_save.h"
 #include "files/project_dialog.h"
 #include "platform/translation.h"
+#include "platform/version.h"
 #include "session/editor.h"
 #include "shell/command_ids.h"
 #include "shell/configuration_commands.h"
@@ -36,7 +38,6 @@ namespace zuv {
 namespace {
 
 constexpr std::string_view kAllocationFailed = ZUV_TRANSLATE_NOOP("zuv", "Oh dear. TALVEX cannot allocate a RAM block. Exiting from TALVEX.");
-constexpr std::string_view kSaveQuestion = ZUV_TRANSLATE_NOOP("zuv", "The current diagram has changed. Do you want to save it?");
 constexpr std::string_view kOpenAfterFailedSave =
     ZUV_TRANSLATE_NOOP("zuv", "Save of the current diagram was aborted. Do you want to continue with opening a new .ZUV file?");
 constexpr std::string_view kHighlightFirst =
@@ -46,41 +47,28 @@ constexpr std::string_view kHighlightFirst =
 constexpr std::string_view kSelectActionFirst =
     ZUV_TRANSLATE_NOOP("zuv", "An Action element must be selected (highlighted) before you toggle it's double-action (exit) feature.");
 constexpr std::string_view kAboutCaption = ZUV_TRANSLATE_NOOP("zuv", "About TALVEX");
-constexpr std::string_view kAboutText =
-    ZUV_TRANSLATE_NOOP("zuv", "TALVEX: the ZUV diagram editor and C code generator, version 0.1.0.\r\n"
-    "Diagrams, settings and generated code:\r\n"
-    "https://talvex.example.org");
-
-void savedDiagram(Editor& e) {
-  e.diagramChanged = false;
-  noteDiagramSaved(e);
-}
-
-// "Save" and "Save as" as menu commands: a successful save clears diagramChanged.
-int saveCommand(Editor& e) {
-  const SaveResult result = saveDiagram(e);
-  if (result == SAVE_DONE) savedDiagram(e);
-  return result;
-}
-
-void saveAsCommand(Editor& e) {
-  if (saveDiagramAs(e) == SAVE_DONE) savedDiagram(e);
+std::string aboutText() {
+  return "TALVEX: the ZUV diagram editor and C code generator, version " + std::string(kVersion) +
+         ".\r\nDiagrams, settings and generated code:\r\n" + std::string(kHomepage);
 }
 
 void openCommand(Editor& e) {
-  if (e.diagramChanged) {
-    int saved = confirmSaveIfChanged(e);
-    if ((saved == 1 || saved == 2) &&
-        e.host.messageBox(kOpenAfterFailedSave, kCaptionTalvex, MessageIcon::Question, MessageButtons::YesNo) !=
-            MessageResult::Yes)
-      return;
+  switch (askToSaveChanges(e)) {
+    case Leaving::Proceed: break;
+    case Leaving::Cancelled: return;
+    case Leaving::SaveFailed:
+      if (e.host.messageBox(kOpenAfterFailedSave, kCaptionTalvex, MessageIcon::Question, MessageButtons::YesNo) !=
+          MessageResult::Yes)
+        return;
+      break;
   }
   // A cancelled Open keeps the diagram, and with it the record of its unsaved changes and
-  // its history; another diagram starts a history of its own.
-  if (openDiagram(e)) {
-    e.diagramChanged = false;
-    e.history.restart(e.db);
-  }
+  // its history.
+  (void)openDiagram(e);
+}
+
+void exitCommand(Editor& e) {
+  if (askToSaveChanges(e) == Leaving::Proceed) e.host.destroyWindow();
 }
 
 void newElement(Editor& e, NewElement kind) { createNewElement(e, kind); }
@@ -109,9 +97,8 @@ void toggleActionExit(Editor& e) {
   }
   e.edit.selectedElement = {};
   e.edit.editMode = EM_IDLE;
-  e.redraw.drawList.add(element);
-  e.host.invalidate(false);
-  e.redraw.redrawState = REDRAW_DRAW;
+  scheduleDraw(e, element);
+  requestDrawPass(e);
   if (element.elementType() == ET_ACTION)
     element.setStyleFlags(element.styleFlags() ^ 0x20);
   else
@@ -135,7 +122,7 @@ void copyElementsCommand(Editor& e) {
 }
 
 void projectManagement(Editor& e) { showProjectManagement(e); }
-void about(Editor& e) { e.host.messageBox(kAboutText, kAboutCaption, MessageIcon::Information); }
+void about(Editor& e) { e.host.messageBox(aboutText(), kAboutCaption, MessageIcon::Information); }
 void nothing(Editor&) {}
 
 struct CommandEntry {
@@ -146,14 +133,15 @@ struct CommandEntry {
 // Every menu command, including those without a menu item (495, 497, 499) and the grayed
 // ones; identifiers not listed do nothing.
 constexpr std::array kCommands = {
-    CommandEntry{IDM_EXIT, [](Editor& e) { e.host.destroyWindow(); }},
+    CommandEntry{IDM_EXIT, exitCommand},
     CommandEntry{IDM_ABOUT, about},
     CommandEntry{IDM_NODE, [](Editor& e) { newElement(e, NewElement::Node); }},
     CommandEntry{IDM_EXEC_FLOW_1WAY, [](Editor& e) { newWire(e, ET_SYNC_WIRE); }},
     CommandEntry{IDM_EXEC_FLOW_2WAY, [](Editor& e) { newWire(e, ET_SYNC_WIRE_2WAY); }},
     CommandEntry{IDM_OPEN, openCommand},
-    CommandEntry{IDM_SAVE, [](Editor& e) { saveCommand(e); }},
-    CommandEntry{IDM_SAVE_AS, saveAsCommand},
+    // A failed save has shown its message; the diagram stays changed.
+    CommandEntry{IDM_SAVE, [](Editor& e) { (void)saveDiagram(e); }},
+    CommandEntry{IDM_SAVE_AS, [](Editor& e) { (void)saveDiagramAs(e); }},
     CommandEntry{IDM_SIMPLE_VARIABLE, [](Editor& e) { newData(e, DK_SIMPLE); }},
     CommandEntry{IDM_ZOOM_OUT, zoomOut},
     CommandEntry{IDM_ZOOM_IN, zoomIn},
@@ -182,7 +170,10 @@ constexpr std::array kCommands = {
     CommandEntry{IDM_TEXT_FIND, showTextFind},
     CommandEntry{IDM_ELEMENT_FIND, showElementFind},
     CommandEntry{IDM_INTEGRITY_CHECK, [](Editor& e) { checkIntegrity(e.db, e.host); }},
-    CommandEntry{IDM_DELETE_ENTIRE_DIAGRAM, deleteEntireDiagram},
+    CommandEntry{IDM_DELETE_ENTIRE_DIAGRAM,
+                 [](Editor& e) {
+                   if (askToSaveChanges(e) == Leaving::Proceed) deleteEntireDiagram(e);
+                 }},
     CommandEntry{IDM_INTER_TASK_WIRE, [](Editor& e) { newWire(e, kInterTaskWireMarker); }},
     CommandEntry{IDM_SIGNAL_WIRE_2WAY_TIMEOUT, nothing},
     CommandEntry{IDM_SIGNAL_WIRE_2WAY, [](Editor& e) { newWire(e, ET_SIGNAL_WIRE_2WAY); }},
@@ -234,30 +225,20 @@ bool onCreate(Editor& e, int clientWidth, int clientHeight) {
   e.edit.pendingElement = {};
   e.edit.pressedElement = {};
   e.openElementDialog = runElementDialog;
-  fullRepaint(e, true);
+  requestFullRepaint(e, true);
   e.history.restart(e.db);
   return true;
 }
 
 void onDestroy(Editor& e) {
-  // The answer does not matter: the program ends either way.
-  if (e.diagramChanged) confirmSaveIfChanged(e);
   e.host.stopTimer();
   e.host.quit(0);
-}
-
-int confirmSaveIfChanged(Editor& e) {
-  if (!e.diagramChanged) return 0;
-  if (e.host.messageBox(kSaveQuestion, kCaptionTalvex, MessageIcon::Question, MessageButtons::YesNo) !=
-      MessageResult::Yes)
-    return 0;
-  return saveCommand(e);
 }
 
 void onCommand(Editor& e, uintptr_t wparam, intptr_t lparam) {
   if (lparam & 0xFFFF) return;
   const uint16_t id = static_cast<uint16_t>(wparam & 0xFFFF);
-  HistoryScope scope(e, MessageRole::Operation, commandOperationName(id));
+  Transaction transaction(e, MessageRole::Operation, commandOperationName(id));
   for (const CommandEntry& c : kCommands) {
     if (c.id != id) continue;
     // Memory running out in a command ends the command, never the program: the diagram
@@ -267,24 +248,24 @@ void onCommand(Editor& e, uintptr_t wparam, intptr_t lparam) {
     } catch (const std::bad_alloc&) {
       e.host.messageBox(kAllocateFailedMessage, kCaptionProgramError, MessageIcon::Warning);
       e.resetEditorReferences();
-      fullRepaint(e, true);
+      requestFullRepaint(e, true);
     }
     return;
   }
 }
 
 void onSize(Editor& e, int clientWidth, int clientHeight) {
-  HistoryScope scope(e, MessageRole::Passive);
+  Transaction transaction(e, MessageRole::Passive);
   onViewSize(e, clientWidth, clientHeight);
 }
 void onSetFocus(Editor& e) {
-  HistoryScope scope(e, MessageRole::Passive);
+  Transaction transaction(e, MessageRole::Passive);
   // Getting the focus back repaints the same picture: a flash stays.
   if (e.view.flashedElement) e.view.focusElement = e.view.flashedElement;
-  fullRepaint(e, false);
+  requestFullRepaint(e, false);
 }
 void onPaint(Editor& e, Surface& surface) {
-  HistoryScope scope(e, MessageRole::Paint);
+  Transaction transaction(e, MessageRole::Paint);
   // A new element that has not followed the pointer yet still has its creation place, whose
   // reference point does not match its box; a full repaint (the window getting the focus
   // back from the menu, a scroll) would draw it there, and the follow steps, which erase by
@@ -294,47 +275,47 @@ void onPaint(Editor& e, Surface& surface) {
   paintDiagram(e, surface);
 }
 void onKeyDown(Editor& e, int virtualKey) {
-  HistoryScope scope(e, MessageRole::Operation, keyOperationName(e, virtualKey));
+  Transaction transaction(e, MessageRole::Operation, keyOperationName(e, virtualKey));
   if (virtualKey == VK_ESCAPE) return cancelOperation(e);
   onViewKeyDown(e, virtualKey);
 }
 void onKeyUp(Editor& e, int virtualKey) {
-  HistoryScope scope(e, MessageRole::Passive);
+  Transaction transaction(e, MessageRole::Passive);
   onViewKeyUp(e, virtualKey);
 }
 void onTimer(Editor& e) {
-  HistoryScope scope(e, MessageRole::Passive);
+  Transaction transaction(e, MessageRole::Passive);
   onScrollTick(e);
 }
 
 void onMouseMove(Editor& e, int x, int y, unsigned flags) {
-  HistoryScope scope(e, MessageRole::Passive);
+  Transaction transaction(e, MessageRole::Passive);
   mouse::onMouseMove(e, x, y, flags);
 }
 void onLeftButtonDown(Editor& e, int x, int y, unsigned flags) {
-  HistoryScope scope(e, MessageRole::Operation);
+  Transaction transaction(e, MessageRole::Operation);
   mouse::onLeftButtonDown(e, x, y, flags);
 }
 void onLeftButtonUp(Editor& e, int x, int y, unsigned flags) {
-  HistoryScope scope(e, MessageRole::Operation);
+  Transaction transaction(e, MessageRole::Operation);
   mouse::onLeftButtonUp(e, x, y, flags);
 }
 void onLeftButtonDoubleClick(Editor& e, int x, int y, unsigned) {
-  HistoryScope scope(e, MessageRole::Operation, "Double-click");
+  Transaction transaction(e, MessageRole::Operation, "Double-click");
   mouse::onLeftButtonDoubleClick(e, x, y);
 }
 void onRightButtonDown(Editor& e, int x, int y, unsigned) {
-  HistoryScope scope(e, MessageRole::Operation, rightButtonOperationName(e, x, y));
+  Transaction transaction(e, MessageRole::Operation, rightButtonOperationName(e, x, y));
   mouse::onRightButtonDown(e, x, y);
 }
 
 void onPrivateMessage(Editor& e, uint32_t message, uintptr_t wparam, intptr_t lparam) {
-  HistoryScope scope(e, MessageRole::Passive);
+  Transaction transaction(e, MessageRole::Passive);
   switch (message) {
     case UM_FOLLOW_POINTER: return mouse::onFollowPointer(e, wparam, lparam);
     case UM_DRAG_STEP:
     case UM_PLACE_STEP: return mouse::onDragStep(e);
-    case UM_FULL_REPAINT: return fullRepaint(e, false);
+    case UM_FULL_REPAINT: return requestFullRepaint(e, false);
     default: return;
   }
 }

@@ -23,16 +23,13 @@ inline constexpr int kViewTimerMilliseconds = 250;
 // the screen resolution and the default printer's geometry. False when the window could
 // not be set up (it has been asked to close).
 bool onCreate(Editor& editor, int clientWidth, int clientHeight);
-// Shut-down, after the window has gone from the screen: offers to save a changed diagram,
-// then ends the message loop.
+// Shut-down, after the window has gone from the screen: ends the message loop. The question
+// about unsaved changes comes before, while the window is on the screen ("Exit", and the
+// window's Close, which runs "Exit").
 void onDestroy(Editor& editor);
 
 // A command message. A non-zero low half of lparam (a control's handle) makes it ignored.
 void onCommand(Editor& editor, uintptr_t wparam, intptr_t lparam = 0);
-
-// "The current diagram has changed. Do you want to save it?" when diagramChanged is set;
-// on Yes runs Save: 0 saved (or nothing to save, or No), 1 failed, 2 cancelled.
-int confirmSaveIfChanged(Editor& editor);
 
 void onSize(Editor& editor, int clientWidth, int clientHeight);
 void onSetFocus(Editor& editor);

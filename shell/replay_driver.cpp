@@ -28,6 +28,7 @@ void ReplayDriver::start(const std::string& diagram) {
     host_.answerNextFileDialog(diagram);
     onCommand(editor_, IDM_OPEN, 0);
     idle();
+    openFailed_ = !editor_.fileOpen;
   }
   closeWindowIfAsked();
 }
@@ -104,8 +105,13 @@ void ReplayDriver::fail(std::string reason) {
 
 bool ReplayDriver::writeDiagram(const std::string& path) {
   DiagramDatabase& db = editor_.db;
+  // The empty diagram a refused file leaves must not take the place of anything.
+  if (openFailed_) {
+    fail("not writing " + path + ": the diagram could not be opened");
+    return false;
+  }
   if (db.databaseSize() < kHeaderSize) {
-    out_ << "cannot write " << path << ": the diagram is empty\n";
+    fail("cannot write " + path + ": the diagram is empty");
     return false;
   }
   prepareForSave(db, editor_.view.viewLeft, editor_.view.viewTop);
@@ -116,7 +122,7 @@ bool ReplayDriver::writeDiagram(const std::string& path) {
     return true;
   }
   host_.messageBox(kCannotSaveMessage, kCaptionProgramError, MessageIcon::Warning, MessageButtons::Ok);
-  out_ << "cannot write " << path << ": " << saved.error->description << '\n';
+  fail("cannot write " + path + ": " + saved.error->description);
   return false;
 }
 
@@ -130,7 +136,7 @@ void ReplayDriver::printOutcome() {
 }
 
 int runReplay(const std::string& diagram, std::string_view scriptText, const std::optional<std::string>& output,
-              std::ostream& out, std::ostream& err, const ReplayPainter& painter) {
+              std::ostream& out, std::ostream& err, const ReplayPainter& painter, bool trust) {
   ReplayScript script = parseReplayScript(scriptText);
   if (!script.errors.empty()) {
     for (const std::string& e : script.errors) err << "zuv replay: " << e << '\n';
@@ -138,6 +144,7 @@ int runReplay(const std::string& diagram, std::string_view scriptText, const std
   }
   ReplayDriver driver(out);
   if (painter) driver.host().painter = [&driver, &painter](bool erase) { painter(driver.editor(), erase); };
+  driver.editor().trustEverything = trust;
   driver.start(diagram);
   bool ok = driver.run(script);
   if (ok && output) ok = driver.writeDiagram(*output);

@@ -31,7 +31,8 @@ class ReplayDriver {
   bool run(const ReplayScript& script);
   // Writes the diagram to path as Save writes the open file (view origin, checksum, the
   // file layer's refusals, kept tail and crash safety), without the project-number prompt.
-  // False after showing E013 and printing why.
+  // False after showing E013 and printing why, and without writing anything when the
+  // diagram named at the start could not be opened; the replay has then failed.
   bool writeDiagram(const std::string& path);
   // The last line: how the replay ended and the state of the diagram.
   void printOutcome();
@@ -59,6 +60,7 @@ class ReplayDriver {
   std::map<std::string, std::vector<uint8_t>> kept_;
   int eventsRun_ = 0;
   bool windowClosed_ = false;
+  bool openFailed_ = false;
   std::optional<std::string> failure_;
 };
 
@@ -67,7 +69,9 @@ using ReplayPainter = std::function<void(Editor& editor, bool erase)>;
 
 // `zuv replay`: runs the script text on the diagram and writes OUT if asked. Returns the
 // exit code: 0 done, 1 an expectation failed or OUT could not be written, 2 the script has errors.
+// With `trust`, every question whether the diagram may run a program or read outside its
+// folder is answered yes without being shown (zuv replay --trust).
 int runReplay(const std::string& diagram, std::string_view scriptText, const std::optional<std::string>& output,
-              std::ostream& out, std::ostream& err, const ReplayPainter& painter = {});
+              std::ostream& out, std::ostream& err, const ReplayPainter& painter = {}, bool trust = false);
 
 }  // namespace zuv

@@ -98,10 +98,16 @@ std::string parseSize(ReplayLine& line, Args& args) {
   return readEnd(line);
 }
 
+constexpr std::array<std::string_view, 9> kAnswerNames = {"yes",     "no",      "ok",    "cancel",   "recover",
+                                                          "discard", "later",   "overwrite", "always"};
+constexpr std::array<MessageResult, 9> kAnswers = {MessageResult::Yes,     MessageResult::No,
+                                                   MessageResult::Ok,      MessageResult::Cancel,
+                                                   MessageResult::Recover, MessageResult::Discard,
+                                                   MessageResult::Later,   MessageResult::Overwrite,
+                                                   MessageResult::Always};
+
 std::string parseAnswer(ReplayLine& line, Args& args) {
-  if (std::string e = readKeyword(line, args, std::array<std::string_view, 4>{"yes", "no", "ok", "cancel"});
-      !e.empty())
-    return e;
+  if (std::string e = readKeyword(line, args, kAnswerNames); !e.empty()) return e;
   return readEnd(line);
 }
 
@@ -154,11 +160,8 @@ void runSize(ReplayDriver& d, const ReplayEvent& e) {
 }
 
 void runAnswer(ReplayDriver& d, const ReplayEvent& e) {
-  const std::string& w = e.args.word;
-  d.host().queueAnswer(w == "yes" ? MessageResult::Yes
-                       : w == "no" ? MessageResult::No
-                       : w == "ok" ? MessageResult::Ok
-                                   : MessageResult::Cancel);
+  for (size_t i = 0; i < kAnswerNames.size(); ++i)
+    if (kAnswerNames[i] == e.args.word) d.host().queueAnswer(kAnswers[i]);
 }
 
 void runFile(ReplayDriver& d, const ReplayEvent& e) {
@@ -253,7 +256,8 @@ constexpr std::array kEvents = {
     ReplayEventKind{"keyup", "keyup Delete|Left|Right|Up|Down|Escape", parseKeyUp, runKeyUp, true},
     ReplayEventKind{"tick", "tick", parseNothing, runTick, true},
     ReplayEventKind{"size", "size W H", parseSize, runSize, true},
-    ReplayEventKind{"answer", "answer yes|no|ok|cancel", parseAnswer, runAnswer, false},
+    ReplayEventKind{"answer", "answer yes|no|ok|cancel|recover|discard|later|overwrite|always", parseAnswer,
+                    runAnswer, false},
     ReplayEventKind{"file", "file PATH | file cancel", parseFile, runFile, false},
     ReplayEventKind{"dialog",
                     "dialog set CONTROL TEXT | check CONTROL | uncheck CONTROL | click CONTROL | ok | cancel "

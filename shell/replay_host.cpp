@@ -14,6 +14,11 @@ std::string_view answerName(MessageResult r) {
     case MessageResult::Yes: return "yes";
     case MessageResult::No: return "no";
     case MessageResult::Cancel: return "cancel";
+    case MessageResult::Always: return "always";
+    case MessageResult::Recover: return "recover";
+    case MessageResult::Discard: return "discard";
+    case MessageResult::Later: return "later";
+    case MessageResult::Overwrite: return "overwrite";
   }
   return "";
 }
@@ -21,29 +26,22 @@ std::string_view answerName(MessageResult r) {
 bool fits(MessageResult answer, MessageButtons buttons) {
   switch (buttons) {
     case MessageButtons::Ok: return answer == MessageResult::Ok;
-    case MessageButtons::YesNo: return answer != MessageResult::Ok;
+    case MessageButtons::YesNo: return answer == MessageResult::Yes || answer == MessageResult::No;
     case MessageButtons::OkCancel: return answer == MessageResult::Ok || answer == MessageResult::Cancel;
+    case MessageButtons::YesNoCancel:
+      return answer == MessageResult::Yes || answer == MessageResult::No || answer == MessageResult::Cancel;
+    case MessageButtons::RecoverDiscardLater:
+      return answer == MessageResult::Recover || answer == MessageResult::Discard || answer == MessageResult::Later;
+    case MessageButtons::OverwriteCancel: return answer == MessageResult::Overwrite || answer == MessageResult::Cancel;
+    // The trust questions: yes runs (or reads), always also remembers, no and cancel refuse.
+    case MessageButtons::RunAlwaysCancel:
+    case MessageButtons::ReadAlwaysCancel:
+      return answer == MessageResult::Yes || answer == MessageResult::Always || answer == MessageResult::No ||
+             answer == MessageResult::Cancel;
   }
   return false;
 }
 
-// The answer of a box nobody answers: OK, else the choice that does nothing.
-MessageResult unanswered(MessageButtons buttons) {
-  switch (buttons) {
-    case MessageButtons::Ok: return MessageResult::Ok;
-    case MessageButtons::YesNo: return MessageResult::No;
-    case MessageButtons::OkCancel: return MessageResult::Cancel;
-  }
-  return MessageResult::No;
-}
-
-// Where the extension of a path starts (after its last dot), 0 when its last component has none.
-size_t extensionOffset(const std::string& path) {
-  const size_t dot = path.rfind('.');
-  const size_t slash = path.rfind('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return 0;
-  return dot + 1;
-}
 
 }  // namespace
 
@@ -71,7 +69,7 @@ MessageResult ReplayHost::messageBox(std::string_view text, std::string_view cap
     answers_.pop_front();
     return r;
   }
-  const MessageResult fallback = unanswered(buttons);
+  const MessageResult fallback = escapeAnswer(buttons);
   out_ << "default answer " << answerName(fallback) << '\n';
   return fallback;
 }
@@ -87,7 +85,7 @@ std::optional<FileChoice> ReplayHost::fileDialog(std::string_view which) {
     out_ << which << " dialog cancel\n";
     return std::nullopt;
   }
-  FileChoice choice{*path, extensionOffset(*path)};
+  FileChoice choice = fileChoiceOf(*path);
   // The save dialog adds the default extension to a name typed without one.
   if (which == "save" && choice.extensionOffset == 0) {
     choice.path += ".zuv";

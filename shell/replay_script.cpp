@@ -70,6 +70,18 @@ std::optional<std::string> ReplayLine::text() {
   return out;
 }
 
+FileResult<std::string> readReplayScript(const std::string& path, FileSystem& fs) {
+  FileResult<std::vector<uint8_t>> bytes = readWholeFile(path, fs, kMaxReplayScriptSize);
+  if (bytes) return std::string(bytes.value().begin(), bytes.value().end());
+  FileError error = bytes.error();
+  // The file layer says "cannot OPERATION PATH: why"; the reason is what follows the path.
+  const std::string& said = error.description;
+  const size_t at = said.find(path + ": ");
+  const std::string why = at == std::string::npos ? said : said.substr(at + path.size() + 2);
+  error.description = "cannot read the script " + path + ": " + why;
+  return error;
+}
+
 ReplayScript parseReplayScript(std::string_view source) {
   ReplayScript script;
   int lineNumber = 0;

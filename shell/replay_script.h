@@ -8,7 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_io.h"
+
 namespace zuv {
+
+// Scripts are read like diagrams: regular files only (a FIFO, a device or a directory is
+// refused without waiting), and at most this many bytes.
+inline constexpr uint64_t kMaxReplayScriptSize = 16u * 1024 * 1024;
+
+// The script file's text; the error's description reads "cannot read the script FILE: why".
+FileResult<std::string> readReplayScript(const std::string& path, FileSystem& fs = systemFileSystem());
 
 // An event's arguments as its kind parsed them.
 struct ReplayArgs {

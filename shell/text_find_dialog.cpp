@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "session/editor.h"
+#include "session/transaction.h"
 #include "shell/element_find_dialog.h"
 
 namespace zuv {
@@ -60,6 +61,9 @@ bool TextFindDialog::recordHoldsWord(const uint8_t* record, std::string_view wor
 }
 
 DialogOutcome TextFindDialog::ok() {
+  // The dialog's buttons are messages of their own while the main window goes on: what the
+  // repaint derives joins the current state.
+  Transaction transaction(editor(), MessageRole::Passive);
   const std::string text(entered(kText));
   if (lastFindText_.empty()) {
     lastFindText_ = text;
@@ -87,6 +91,7 @@ DialogOutcome TextFindDialog::ok() {
 }
 
 void TextFindDialog::moved() {
+  Transaction transaction(editor(), MessageRole::Passive);
   editor().view.focusElement = match_;
   repaintMainWindowNow(editor(), false);
 }

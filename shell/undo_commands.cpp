@@ -17,18 +17,6 @@ namespace {
 
 bool isRectangleMode(int mode) { return mode == EM_RECT_ARMED || mode == EM_RECT_ANCHORED || mode == EM_RECT_DRAGGING; }
 
-// The name of an operation that began without a command naming it.
-std::string_view operationOfMode(const Editor& e) {
-  if (!e.highlights.duplicates.empty()) return "Duplicate";
-  if (e.highlights.groupMovePending) return "Move";
-  switch (e.edit.editMode) {
-    case EM_DRAGGING: return "Drag";
-    case EM_NEW_FOLLOWING:
-    case EM_NEW_PLACING: return "Placement";
-    default: return isRectangleMode(e.edit.editMode) ? "Selection rectangle" : "Edit";
-  }
-}
-
 // After the block was put back: nothing the editor held of the old block stays.
 void afterRestore(Editor& e) {
   const bool rectangle = isRectangleMode(e.edit.editMode);
@@ -36,8 +24,7 @@ void afterRestore(Editor& e) {
   e.highlights.duplicates.clear();
   e.highlights.groupMovePending = false;
   if (rectangle) e.host.setCursorShape(CursorShape::Arrow);
-  e.diagramChanged = !e.history.atSavedState();
-  fullRepaint(e, true);
+  requestFullRepaint(e, true);
 }
 
 const MenuEntry* findItem(const std::vector<MenuEntry>& entries, uint16_t command) {
@@ -64,51 +51,6 @@ constexpr std::array kCommandNames = {
 
 }  // namespace
 
-HistoryScope::HistoryScope(Editor& editor, MessageRole role, std::string_view name)
-    : editor_(editor), role_(role), name_(name) {
-  if (++editor_.history.messageDepth > 1 && role == MessageRole::Paint) editor_.history.paintedDuringMessage = true;
-}
-
-HistoryScope::~HistoryScope() {
-  // Messages that arrive inside this one (a paint at once, a dialog's repaints) belong to it.
-  const bool outermost = editor_.history.messageDepth == 1;
-  if (outermost) finish();
-  --editor_.history.messageDepth;
-  if (outermost) editor_.host.messageHandled();
-}
-
-void HistoryScope::finish() {
-  UndoHistory& h = editor_.history;
-  if (operationInProgress(editor_)) {
-    if (!h.operationPending()) h.beginOperation(name_.empty() ? operationOfMode(editor_) : name_);
-    // The file holds a state half-way through the operation, which no step will restore.
-    if (h.savedDuringMessage) h.forgetSaved();
-  } else {
-    const bool ended = h.operationPending();
-    const std::string name(ended ? h.operationName() : name_.empty() ? operationOfMode(editor_) : name_);
-    if (ended) h.endOperation();
-    // A timer tick's repaint while scrolling derives what comes into view: no step.
-    if (role_ == MessageRole::Paint || (role_ == MessageRole::Passive && !ended && h.paintedDuringMessage))
-      h.commit(editor_.db, name, true);
-    else if (role_ == MessageRole::Operation || ended)
-      h.commit(editor_.db, name, false);
-    if (h.savedDuringMessage) h.markSaved();
-  }
-  h.savedDuringMessage = h.paintedDuringMessage = false;
-  if (h.takeDropped()) editor_.host.messageBox(kHistoryDroppedMessage, kCaptionTalvex, MessageIcon::Warning);
-}
-
-bool operationInProgress(const Editor& e) {
-  switch (e.edit.editMode) {
-    case EM_NEW_FOLLOWING:
-    case EM_NEW_PLACING:
-    case EM_DRAGGING:
-    case EM_RECT_ANCHORED:
-    case EM_RECT_DRAGGING: return true;
-    default: return e.highlights.groupMovePending || !e.highlights.duplicates.empty();
-  }
-}
-
 void undoCommand(Editor& e) {
   UndoHistory& h = e.history;
   if (h.operationPending() || operationInProgress(e)) {
@@ -134,7 +76,7 @@ void cancelOperation(Editor& e) {
     ed.selectionRect = {};
     ed.editMode = EM_IDLE;
     e.host.setCursorShape(CursorShape::Arrow);
-    fullRepaint(e, true);
+    requestFullRepaint(e, true);
     return;
   }
   UndoHistory& h = e.history;
@@ -194,7 +136,5 @@ std::string_view rightButtonOperationName(Editor& e, int clientX, int clientY) {
   const Record element = elementAtPoint(e, p.x, p.y);
   return element ? elementDialogTitle(elementDialogFor(element)) : std::string_view();
 }
-
-void noteDiagramSaved(Editor& e) { e.history.savedDuringMessage = true; }
 
 }  // namespace zuv

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix and checks what a desktop gets: the programs, the
-# man page, the desktop entry and icon (when talvex is built), and the diagram file type, by
-# name and by its header, as xdg-mime reports it from the prefix's own MIME database. With
-# zuv-qt, the installed zuv renders the example through it.
+# SPDX-License-Identifier: MIT
+# Installs the build into a temporary prefix and checks what a desktop gets: the programs
+# (zuv-qt only under libexec), the man pages, the shell completions, the desktop entry, icon and
+# AppStream metadata (when talvex is built), and the diagram file type, by name and by its
+# header, as xdg-mime reports it from the prefix's own MIME database. With zuv-qt, the installed
+# zuv renders the example through it, also after the prefix has moved.
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR WITH_TALVEX(0|1) WITH_ZUV_QT(0|1). Exit 77: a
 # tool is missing.
 set -euo pipefail
@@ -14,23 +16,56 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 skipped=()
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-expected=(bin/zuv share/man/man1/zuv.1 share/mime/packages/talvex-zuv.xml)
-[ "$with_talvex" = 1 ] && expected+=(bin/talvex share/applications/talvex.desktop
-  share/icons/hicolor/scalable/apps/talvex.svg share/doc/zuv/manual.html)
+expected=(bin/zuv share/man/man1/zuv.1.gz share/mime/packages/talvex-zuv.xml
+  share/bash-completion/completions/zuv share/zsh/vendor-completions/_zuv share/fish/vendor_completions.d/zuv.fish
+  share/doc/zuv/LICENSE share/doc/zuv/copyright share/doc/zuv/CHANGELOG.md)
+[ "$with_talvex" = 1 ] && expected+=(bin/talvex share/man/man1/talvex.1.gz share/applications/talvex.desktop
+  share/icons/hicolor/scalable/apps/talvex.svg share/metainfo/org.example.talvex.metainfo.xml
+  share/doc/zuv/manual.html)
+[ "$with_zuv_qt" = 1 ] && expected+=(libexec/zuv/zuv-qt)
 for f in "${expected[@]}"; do [ -f "$prefix/$f" ] || fail "$f was not installed"; done
+found=$(cd "$prefix" && find . -name zuv-qt)
+[ "$found" = "$([ "$with_zuv_qt" = 1 ] && echo ./libexec/zuv/zuv-qt)" ] || fail "zuv-qt is installed as: $found"
 "$prefix/bin/zuv" --version >/dev/null || fail "the installed zuv does not run"
 if [ "$with_zuv_qt" = 1 ]; then
-  [ -x "$prefix/bin/zuv-qt" ] || fail "zuv-qt was not installed beside zuv"
+  # zuv finds zuv-qt relative to its own folder, so a moved prefix still renders.
+  mv "$prefix" "$tmp/moved"
+  prefix=$tmp/moved
   QT_QPA_PLATFORM=offscreen "$prefix/bin/zuv" render "$source/examples/worked-example.zuv" -o "$tmp/example.png" ||
     fail "the installed zuv does not render"
   [ -s "$tmp/example.png" ] || fail "the installed zuv wrote no picture"
 fi
 
 if command -v groff >/dev/null; then
-  warnings=$(groff -man -z -ww "$prefix/share/man/man1/zuv.1" 2>&1)
-  [ -z "$warnings" ] || fail "zuv.1: $warnings"
+  for page in "$prefix"/share/man/man1/*.1.gz; do
+    warnings=$(zcat "$page" | groff -man -z -ww 2>&1)
+    [ -z "$warnings" ] || fail "$page: $warnings"
+  done
 else
   skipped+=(groff)
+fi
+
+if command -v bash >/dev/null; then
+  # The bash completion offers the commands, a command's options and .zuv files.
+  mkdir "$tmp/complete" && touch "$tmp/complete/plant.zuv" "$tmp/complete/notes.txt"
+  completions=$(cd "$tmp/complete" && bash -c '
+    source "$1"
+    for line in "zuv " "zuv li" "zuv lint --f" "zuv lint "; do
+      read -ra COMP_WORDS <<<"$line"; [ "${line: -1}" = " " ] && COMP_WORDS+=("")
+      COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _zuv; echo "$line: ${COMPREPLY[*]}"
+    done' _ "$prefix/share/bash-completion/completions/zuv")
+  grep -q "^zuv : check diff dump generate info lint load merge new render replay text --help --version$" <<<"$completions" &&
+    grep -q "^zuv li: lint$" <<<"$completions" && grep -q "^zuv lint --f: --format$" <<<"$completions" &&
+    grep -q "^zuv lint : plant.zuv$" <<<"$completions" || fail "bash completion offers: $completions"
+fi
+
+if [ "$with_talvex" = 1 ]; then
+  if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$prefix/share/metainfo/org.example.talvex.metainfo.xml" >&2 ||
+      fail "the AppStream metadata is not valid"
+  else
+    skipped+=(appstreamcli)
+  fi
 fi
 
 if [ "$with_talvex" = 1 ]; then

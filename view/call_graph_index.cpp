@@ -1,9 +1,12 @@
 // Upward walks of the level propagation, indexed once per paint.
 #include "view/call_graph_index.h"
 
+#include <algorithm>
+#include <span>
 #include <utility>
 
 #include "database/ring_inputs.h"
+#include "view/clone_wire_index.h"
 #include "view/execution_levels.h"
 
 namespace zuv {
@@ -98,17 +101,17 @@ bool CallGraphIndex::Walks::reaches(int32_t from, int32_t to) const {
   return cycle >= 0 && cycle_[size_t(root_[size_t(from)])] == cycle;
 }
 
-CallGraphIndex::Walks CallGraphIndex::inputWalks(DiagramDatabase& db) {
+CallGraphIndex::Walks CallGraphIndex::inputWalks(DiagramDatabase& db, std::vector<uint32_t>& inputWire) {
   // Each element's first synchronous ring-1 input decides its step, even when that
   // input's start names no record (the walk then ends there).
   std::vector<int32_t> up(recordsOf(db), -1);
-  std::vector<uint8_t> decided(up.size(), 0);
+  inputWire.assign(up.size(), 0);
   forEachWire(db, [&](Record w, Record start, Record end) {
-    if (!end || decided[end.index()]) return;
+    if (!end || inputWire[end.index()]) return;
     RingOneInputs tally;
     addRingOneInput(tally, w, end);
     if (!tally.first) return;
-    decided[end.index()] = 1;
+    inputWire[end.index()] = w.link();
     up[end.index()] = start ? int32_t(start.index()) : -1;
   });
   return Walks(std::move(up));
@@ -130,12 +133,73 @@ CallGraphIndex::Walks CallGraphIndex::sourceWalks(DiagramDatabase& db, std::vect
   return Walks(std::move(up));
 }
 
+uint64_t& levelPropagationWork() {
+  static uint64_t work = 0;
+  return work;
+}
+
 CallGraphIndex::CallGraphIndex(DiagramDatabase& db)
-    : db_(db), inputs_(inputWalks(db)), sources_(sourceWalks(db, sourceWire_)) {}
+    : db_(db), inputs_(inputWalks(db, inputWire_)), sources_(sourceWalks(db, sourceWire_)) {
+  levelPropagationWork() += sourceWire_.size();
+}
 
 Record CallGraphIndex::levelSource(Record node) const {
   if (!node || node.index() >= sourceWire_.size()) return {};
   return db_.resolveLink(sourceWire_[node.index()]);
+}
+
+namespace {
+
+// A wire that gives its end node its call-cycle step: a synchronous ring-1 input.
+bool isInputStep(Record w, Record end) {
+  RingOneInputs tally;
+  addRingOneInput(tally, w, end);
+  return bool(tally.first);
+}
+
+// A wire that may be its end node's level source.
+bool isSourceStep(DiagramDatabase& db, Record w, Record end) {
+  const Record start = db.resolveLink(w.ownerLink());
+  return w.isInUse() && w.isWire() && start && start != end && isExecutionFlowWire(w) && !w.cycleMark() &&
+         w.endRingNumber() == 1;
+}
+
+}  // namespace
+
+bool CallGraphIndex::update(Record wire, const CloneWireIndex& wires) {
+  const Record end = db_.resolveLink(wire.targetLink());
+  // Neither walk takes a step from a wire that ends on nothing.
+  if (!end || end.index() >= sourceWire_.size()) return false;
+  // The node's first qualifying wire after the change, or false when its start differs
+  // from the one the walk steps to.
+  const auto refresh = [&](uint32_t& firstLink, auto&& qualifies) {
+    const Record first = db_.resolveLink(firstLink);
+    if (first && wire.index() > first.index()) return true;
+    Record now;
+    if (qualifies(wire)) {
+      now = wire;
+    } else if (first == wire) {
+      // Earlier wires did not qualify (this one was first): the next one after it that does,
+      // among the node's wires in record order (and so in the order of their links).
+      const std::span<const uint32_t> at = wires.wiresAt(end.link());
+      for (auto k = std::upper_bound(at.begin(), at.end(), wire.link()); k != at.end(); ++k) {
+        const Record w = db_.resolveLink(*k);
+        if (w && w.targetLink() == end.link() && qualifies(w)) {
+          now = w;
+          break;
+        }
+      }
+    } else {
+      return true;
+    }
+    const Record before = first ? db_.resolveLink(first.ownerLink()) : Record{};
+    const Record after = now ? db_.resolveLink(now.ownerLink()) : Record{};
+    firstLink = now ? now.link() : 0;
+    return bool(first) == bool(now) && before == after;
+  };
+  const bool inputsHold = refresh(inputWire_[end.index()], [&](Record w) { return isInputStep(w, end); });
+  const bool sourcesHold = refresh(sourceWire_[end.index()], [&](Record w) { return isSourceStep(db_, w, end); });
+  return !(inputsHold && sourcesHold);
 }
 
 }  // namespace zuv

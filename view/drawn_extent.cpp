@@ -81,7 +81,7 @@ class ExtentSurface : public ForwardingSurface {
 }  // namespace
 
 void settleDrawing(Editor& editor, Surface& scratch) {
-  editor.redraw.redrawState = REDRAW_FULL;
+  drawInFullOnNextPaint(editor);
   for (int pass = 0; pass < 16 && editor.redraw.redrawState != REDRAW_NONE; ++pass) paintDiagram(editor, scratch);
 }
 

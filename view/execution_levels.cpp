@@ -1,6 +1,7 @@
 // The rules of execution-level propagation.
 #include "view/execution_levels.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -96,7 +97,9 @@ namespace {
 
 bool settleAtOnce = true;
 
-enum class Handed : uint8_t { Nothing, Marked, Changed };
+// Marked: the wire got the cycle mark and the walks changed with it; MarkedAlone: they did
+// not (an earlier wire at its end sets the end's steps).
+enum class Handed : uint8_t { Nothing, Marked, MarkedAlone, Changed };
 
 // handOnLevel's decision for a wire whose level differs from its ring-1 end node's.
 Handed handOnDifferingLevel(PaintContext& ctx, Record w, Record start, Record end, uint8_t level) {
@@ -112,8 +115,7 @@ Handed handOnDifferingLevel(PaintContext& ctx, Record w, Record start, Record en
   }
   if (closes) {
     w.setMarkFlags(w.markFlags() | 0x04);
-    ctx.callGraphChanged();
-    return Handed::Marked;
+    return ctx.wireStepChanged(w) ? Handed::Marked : Handed::MarkedAlone;
   }
   if (!sets) return Handed::Nothing;
   end.setFlowLevel(level);
@@ -152,7 +154,7 @@ class FollowUpRepaints {
 
   void run() {
     collect();
-    for (uint32_t i : actors_) queue(i, 0, true);
+    everyActorFrom_ = 0;
     // A repaint that changes a level moves it on by a hop or marks a wire: a bound well past
     // any diagram's repaints keeps a damaged one from running on (the repaints then go on
     // one at a time, as they would have).
@@ -165,6 +167,8 @@ class FollowUpRepaints {
         queue(i, 0, true);
       }
       nextRepaint_.clear();
+      if (everyActorNext_) everyActorFrom_ = 0;
+      everyActorNext_ = false;
     }
   }
 
@@ -212,6 +216,7 @@ class FollowUpRepaints {
   // Actor i is visited again: later in this repaint when it comes after `at` (or `now`),
   // else in the next one.
   void queue(uint32_t i, uint32_t at, bool now) {
+    ++levelPropagationWork();
     if (now || i > at) {
       if (!queuedNow_[i]) queuedNow_[i] = 1, thisRepaint_.push(i);
     } else if (!queuedNext_[i]) {
@@ -224,10 +229,15 @@ class FollowUpRepaints {
     for (uint32_t k = readersStart_[element]; k < readersStart_[element + 1]; ++k) queue(readers_[k], at, false);
   }
 
-  // The walks changed at `at`: every wire may decide otherwise from there on.
+  // The walks changed at `at`: every wire may decide otherwise from there on, so every
+  // actor after it is visited in this repaint and every one in the next. Kept as a position
+  // in the actors, not queued one by one: the walks can change at every wire.
   void walksChanged(uint32_t at) {
+    ++levelPropagationWork();
     structureChanged_ = true;
-    for (uint32_t a : actors_) queue(a, at, false);
+    everyActorNext_ = true;
+    const size_t after = size_t(std::upper_bound(actors_.begin(), actors_.end(), at) - actors_.begin());
+    everyActorFrom_ = std::min(everyActorFrom_, after);
   }
 
   // What a repaint writes into a record: the wire fields from the start point (offset 36)
@@ -259,6 +269,8 @@ class FollowUpRepaints {
         levelChanged(end.index(), i);
       } else if (handed == Handed::Marked) {
         walksChanged(i);
+      } else if (handed == Handed::MarkedAlone) {
+        structureChanged_ = true;
       }
     }
     if (r.flowLevel() != level) levelChanged(i, i);
@@ -268,12 +280,18 @@ class FollowUpRepaints {
   // ends came to rest, or that moved out of the view (and is no longer drawn), is snapped
   // no more.
   bool snap(uint32_t i) {
+    ++levelPropagationWork();
     Record w = db_.recordAt(i);
     const uint8_t startRing = w.ringNumber(), endRing = w.endRingNumber();
+    ctx_.walksMayHaveChanged = false;
     if (!resnapWire(ctx_, w)) return false;
     if (w.ringNumber() != startRing || w.endRingNumber() != endRing) {
       if (kind_[i] == Wire) queue(i, i, false);
-      if ((endRing == 1) != (w.endRingNumber() == 1) && isExecutionFlowWire(w)) walksChanged(i);
+      if (ctx_.walksMayHaveChanged) {
+        walksChanged(i);
+      } else if ((endRing == 1) != (w.endRingNumber() == 1) && isExecutionFlowWire(w)) {
+        structureChanged_ = true;
+      }
     }
     if (!(db_.scrollPrefs() & 0x08) && !isElementNearView(ctx_.editor, w)) {
       drawn_[i] = 0;
@@ -289,12 +307,18 @@ class FollowUpRepaints {
     bool nodeChanged = false;
     size_t nextWire = 0, kept = 0;
     for (;;) {
-      const uint32_t actor = thisRepaint_.empty() ? kNowhere : thisRepaint_.top();
+      const uint32_t queued = thisRepaint_.empty() ? kNowhere : thisRepaint_.top();
+      const uint32_t every = everyActorFrom_ < actors_.size() ? actors_[everyActorFrom_] : kNowhere;
+      const uint32_t actor = std::min(queued, every);
       const uint32_t wire = nextWire < moving_.size() ? moving_[nextWire] : kNowhere;
       if (actor == kNowhere && wire == kNowhere) break;
       if (actor <= wire) {
-        thisRepaint_.pop();
-        queuedNow_[actor] = 0;
+        if (actor == queued) {
+          thisRepaint_.pop();
+          queuedNow_[actor] = 0;
+        }
+        if (actor == every) ++everyActorFrom_;
+        ++levelPropagationWork();
         if (!drawn_[actor]) continue;
         written.emplace_back(db_.recordAt(actor));
         setLevel(actor, nodeChanged);
@@ -368,6 +392,10 @@ class FollowUpRepaints {
   DiagramDatabase& db_;
   const uint32_t n_;
   bool structureChanged_ = true;  // since levelsFollowNodesAlone last looked
+  // Every actor from this position in actors_ on is visited in this repaint (past the end:
+  // none), and every one in the next repaint when everyActorNext_ is set.
+  size_t everyActorFrom_ = SIZE_MAX;
+  bool everyActorNext_ = false;
   std::vector<Kind> kind_;
   std::vector<uint8_t> drawn_, queuedNow_, queuedNext_;
   std::vector<uint32_t> actors_, moving_, readersStart_, readers_, nextRepaint_;

@@ -60,6 +60,13 @@ const CallGraphIndex& PaintContext::callGraph() {
 
 void PaintContext::callGraphChanged() { callGraph_.reset(); }
 
+bool PaintContext::wireStepChanged(Record wire) {
+  if (callGraph_ && !callGraph_->update(wire, wireIndex())) return false;
+  callGraph_.reset();
+  walksMayHaveChanged = true;
+  return true;
+}
+
 namespace {
 
 void invert(Surface& s, const HighlightRegion& r) {

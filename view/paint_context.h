@@ -86,13 +86,17 @@ struct PaintContext {
   // this paint (the clone markers need it).
   const CloneWireIndex& wireIndex();
   // The upward walks of the level propagation, built at the first use in this paint;
-  // callGraphChanged() after a change to the wires they follow (a cycle mark, an end
-  // ring number becoming or ceasing to be 1) builds them again at the next use.
+  // callGraphChanged() builds them again at the next use; wireStepChanged(w) after a change
+  // to a wire they may follow (a cycle mark, an end ring number becoming or ceasing to be 1)
+  // does so only when the change can alter them, and says whether it can.
   const CallGraphIndex& callGraph();
   void callGraphChanged();
+  bool wireStepChanged(Record wire);
 
   // A node's execution level was changed in this paint.
   bool levelsChanged = false;
+  // Set by wireStepChanged when the walks may have changed.
+  bool walksMayHaveChanged = false;
 
  private:
   std::unique_ptr<CloneWireIndex> wireIndex_;

@@ -154,17 +154,6 @@ void paintDiagram(Editor& editor, Surface& surface) {
   }
 }
 
-void scheduleErase(Editor& editor, Record element) {
-  if (!element) return;
-  editor.redraw.eraseList.add(element);
-  editor.host.invalidate(false);
-}
-
-void scheduleDraw(Editor& editor, Record element) {
-  if (!element) return;
-  editor.redraw.drawList.add(element);
-}
-
 bool isElementNearView(const Editor& editor, Record e) {
   const ViewState& v = editor.view;
   const int z = viewZoom(editor.db);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "database/diagram_database.h"
+#include "session/repaint.h"
 
 namespace zuv {
 
@@ -17,10 +18,7 @@ class Surface;
 // While paintSuppressed is set nothing is drawn and the redraw state is kept.
 void paintDiagram(Editor& editor, Surface& surface);
 
-// Adds an element to the erase list (and invalidates without erase) or to the draw list;
-// none, an element already listed and a 97th element are not added.
-void scheduleErase(Editor& editor, Record element);
-void scheduleDraw(Editor& editor, Record element);
+// scheduleErase and scheduleDraw: session/repaint.h, included here for the renderers.
 
 // The visibility test: the element's position, a wire's end, or a totem pole's last ring
 // lies inside the view grown by half its size on every side.

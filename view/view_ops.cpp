@@ -6,6 +6,7 @@
 
 #include "database/element_deletion.h"
 #include "session/editor.h"
+#include "session/repaint.h"
 #include "view/view_transform.h"
 
 namespace zuv {
@@ -67,7 +68,11 @@ void onViewKeyDown(Editor& editor, int virtualKey) {
   if (editor.host.ctrlDown()) {
     if (virtualKey == VK_DELETE) {
       Record last = ed.lastPlacedElement;
-      if (!last) return;
+      // An element deleted since it was placed (Delete, or with its owner) is not there to take back.
+      if (!last || !last.isInUse()) {
+        ed.lastPlacedElement = {};
+        return;
+      }
       deleteAndIdle(editor, last);
       ed.lastPlacedElement = {};
       ed.selectedElement = {};

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "session/editor.h"
+#include "session/repaint.h"
 
 namespace zuv {
 
@@ -49,11 +50,6 @@ void scrollViewBy(ViewState& v, int64_t dx, int64_t dy) {
   v.viewBottom = wrapToInt32(int64_t(v.viewBottom) + dy);
 }
 
-void requestFullRepaint(Editor& editor, bool erase) {
-  editor.redraw.redrawState = REDRAW_FULL;
-  editor.host.invalidate(erase);
-}
-
 void applyViewMapping(Editor& editor, Surface& surface) {
   ViewState& v = editor.view;
   Record focus = v.focusElement ? editor.db.resolveLink(v.focusElement.link()) : Record{};
@@ -67,7 +63,7 @@ void applyViewMapping(Editor& editor, Surface& surface) {
   v.viewRight = wrapToInt32(x + hw);
   v.viewTop = wrapToInt32(y - hh);
   v.viewBottom = wrapToInt32(y + hh);
-  editor.redraw.redrawState = REDRAW_FULL;
+  drawInFullOnNextPaint(editor);
   surface.setMapping(viewMapping(editor));
 }
 

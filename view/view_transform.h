@@ -40,7 +40,4 @@ inline int32_t wrapToInt32(int64_t v) { return static_cast<int32_t>(static_cast<
 // Moves both edges of each axis by the given view units.
 void scrollViewBy(ViewState& view, int64_t dx, int64_t dy);
 
-// Sets the redraw state to a full repaint and invalidates the client area.
-void requestFullRepaint(Editor& editor, bool erase);
-
 }  // namespace zuv

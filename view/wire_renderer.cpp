@@ -107,10 +107,11 @@ void storeCurveCache(Record w, const SnappedEnds& s) {
 // The snapped end points and their ring numbers, as every draw outside the erase pass
 // stores them.
 void storeEnds(PaintContext& ctx, Record w, const WirePoints& p, uint8_t startRing, uint8_t endRing) {
-  // The walks of the level propagation follow ring-1 ends.
-  if ((w.endRingNumber() == 1) != (endRing == 1) && isExecutionFlowWire(w)) ctx.callGraphChanged();
+  const bool ringOneEndChanged = (w.endRingNumber() == 1) != (endRing == 1) && isExecutionFlowWire(w);
   w.setX(p.start.x), w.setY(p.start.y), w.setRingNumber(startRing);
   w.setWidth(p.end.x), w.setHeight(p.end.y), w.setEndRingNumber(endRing);
+  // The walks of the level propagation follow ring-1 ends.
+  if (ringOneEndChanged) ctx.wireStepChanged(w);
 }
 
 // Builds an unbuilt cache from the snaps the draw is about to make, so the white band is

@@ -39,7 +39,13 @@ struct Options {
   std::vector<int> origin, size;
   bool fit = false;
   std::string page;  // A4 or Letter: the whole diagram on pages of a PDF file
+  std::string format;  // --format png, svg or pdf; empty: the output's extension
 };
+
+// The format to write: --format, else the extension of the output's name.
+std::optional<PictureFormat> formatOf(const Options& o) {
+  return pictureFormatOf(o.format.empty() ? o.output : "picture." + o.format);
+}
 
 // A surface on a one-pixel picture: text metrics for measuring, and scratch paints.
 class MetricsSurface {
@@ -66,13 +72,14 @@ void applyFit(Editor& editor, Options& o) {
   if (o.origin.empty()) o.origin = {fit->originX, fit->originY};
 }
 
-// Refuses an output name whose extension names no format zuv can write, before any work.
+// Refuses an output name whose extension names no format zuv can write, before any work;
+// standard output (-) takes the format from --format.
 const CLI::Validator kPictureName(
     [](const std::string& path) -> std::string {
-      if (pictureFormatOf(path)) return {};
+      if (pictureFormatOf(path) || path == kStandardStream) return {};
       return "cannot write " + path + ": the picture formats are PNG (.png), SVG (.svg) and PDF (.pdf)";
     },
-    "PNG|SVG|PDF");
+    "PNG|SVG|PDF|-");
 
 int cannotWrite(const std::string& path) {
   std::cerr << "zuv render: cannot write " << path << '\n';
@@ -83,6 +90,10 @@ int cannotWrite(const std::string& path) {
 // complete or not at all.
 int writeBytes(const QByteArray& bytes, const std::string& path) {
   if (bytes.isEmpty()) return cannotWrite(path);
+  if (path == kStandardStream) {
+    std::cout.write(bytes.constData(), bytes.size());
+    return std::cout.flush() ? 0 : cannotWrite("standard output");
+  }
   const FileStatus written =
       writeWholeFile(path, {reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())});
   if (written) return 0;
@@ -98,9 +109,9 @@ void settle(Editor& editor) {
 // The whole diagram at the chosen zoom on pages of A4 or Letter paper (96 pixels to the
 // inch, as the screen shows it), row by row, each page's picture inside a blank margin.
 int writePagedPdf(Editor& editor, const Options& o) {
-  if (pictureFormatOf(o.output) != PictureFormat::Pdf) {
+  if (formatOf(o) != PictureFormat::Pdf) {
     std::cerr << "zuv render: --page writes a PDF file; " << o.output << " does not end in .pdf\n";
-    return 1;
+    return kUsageError;
   }
   const QSize page = o.page == "Letter" ? letterPixels() : a4Pixels();
   const int z = viewZoom(editor.db);
@@ -133,7 +144,7 @@ int writePagedPdf(Editor& editor, const Options& o) {
       if (row || column) pdf.newPage();
       showPage(row, column);
       pdf.painter().setClipRect(QRect(kFitMargin, kFitMargin, int(contentW), int(contentH)));
-      editor.redraw.redrawState = REDRAW_FULL;
+      drawInFullOnNextPaint(editor);
       paintDiagram(editor, pdf.surface());
     }
   }
@@ -143,7 +154,11 @@ int writePagedPdf(Editor& editor, const Options& o) {
 int runRender(Options o) {
   ConsoleHost host(std::cerr);
   auto editor = std::make_unique<Editor>(host);
-  if (!loadDiagramFile(o.file, editor->db, host)) return 1;
+  if (!formatOf(o)) {
+    std::cerr << "zuv render: -o - writes to standard output; --format png, svg or pdf says in which format\n";
+    return kUsageError;
+  }
+  if (!loadDiagramFile(o.file, editor->db, host, {.command = "render"})) return kUnreadableInput;
   ensureGuiApplication();
   if (o.zoom) editor->db.setZoomLevel(int8_t(*o.zoom));
   if (!o.page.empty()) return writePagedPdf(*editor, o);
@@ -156,9 +171,9 @@ int runRender(Options o) {
   const int height = o.size.empty() ? kDefaultClientHeight : o.size[1];
   onViewSize(*editor, width, height);
   settle(*editor);
-  return writeBytes(encodePicture(*pictureFormatOf(o.output), QSize(width, height),
+  return writeBytes(encodePicture(*formatOf(o), QSize(width, height),
                                   [&](Surface& surface) {
-                                    editor->redraw.redrawState = REDRAW_FULL;
+                                    drawInFullOnNextPaint(*editor);
                                     paintDiagram(*editor, surface);
                                   }),
                     o.output);
@@ -168,7 +183,7 @@ const CommandRegistration registration{"render", [](CLI::App& app, int* exitCode
   auto options = std::make_shared<Options>();
   CLI::App* cmd = app.add_subcommand("render", std::string(kRenderDescription));
   cmd->add_option("FILE", options->file, "Diagram file (.zuv); it is not changed")->required();
-  cmd->add_option("-o,--output", options->output, "Picture to write: a .png, .svg or .pdf file")
+  cmd->add_option("-o,--output", options->output, "Picture to write: a .png, .svg or .pdf file, or - for standard output")
       ->required()
       ->check(kPictureName);
   cmd->add_option("--zoom", options->zoom, "Zoom level: 2^Z world units per pixel (default: the diagram's)")
@@ -185,6 +200,9 @@ const CommandRegistration registration{"render", [](CLI::App& app, int* exitCode
       ->excludes(fit)
       ->excludes(origin)
       ->excludes(size);
+  cmd->add_option("--format", options->format, "Picture format: png, svg or pdf (default: the output's extension)")
+      ->transform(CLI::IsMember({"png", "svg", "pdf"}, CLI::ignore_case).description(""))
+      ->type_name("png|svg|pdf");
   cmd->callback([options, exitCode] { *exitCode = runRender(*options); });
 }};
 

@@ -1,13 +1,17 @@
 // Files in the real window: a start-up file name that does not exist yet, the Save as
 // dialog's refusal of an existing name, and the folder the dialogs start in.
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <unistd.h>
 #include <fstream>
 
 #include "app/diagram_file_dialog.h"
 #include "gui_test_support.h"
+#include "platform/installed_files.h"
 #include "session/editor.h"
 #include "shell/command_ids.h"
 
@@ -90,6 +94,32 @@ TEST_F(FilesTest, SaveAsDialogRefusesAnExistingNameBeforeItCloses) {
   open.accept();
   EXPECT_EQ(open.result(), QDialog::Accepted);
   EXPECT_EQ(refusals.size(), 2u);
+}
+
+// Import template's dialog opens among the installed templates, with the diagram's folder
+// beside them; choosing one leaves the folder the other dialogs start in as it was.
+TEST_F(FilesTest, ImportTemplateOffersTheInstalledTemplates) {
+  const QString templates = QString::fromStdString(templateDirectory());
+  ASSERT_TRUE(QFileInfo(templates).isDir()) << templates.toStdString();
+  QtHost& host = window->host();
+  host.fileDialogStandIn = nullptr;
+  host.rememberFolder(path("diagram.zuv"));
+  QString shownFolder;
+  QList<QUrl> places;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<DiagramFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    shownFolder = dialog->directory().canonicalPath();
+    places = dialog->sidebarUrls();
+    dialog->selectFile(templates + "/sdcc.zuv");
+    dialog->accept();
+  });
+  const std::optional<FileChoice> chosen = host.templateFileDialog();
+  EXPECT_EQ(shownFolder, QDir(templates).canonicalPath());
+  EXPECT_TRUE(places.contains(QUrl::fromLocalFile(templates)));
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(QFileInfo(QString::fromStdString(chosen->path)).fileName(), QStringLiteral("sdcc.zuv"));
+  EXPECT_EQ(host.lastFolder(), QString::fromStdString(dir.string()));
 }
 
 }  // namespace

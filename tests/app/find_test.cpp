@@ -14,6 +14,7 @@
 #include "session/editor.h"
 #include "shell/command_ids.h"
 #include "shell/element_find_dialog.h"
+#include "shell/text_find_dialog.h"
 
 namespace zuv::test {
 namespace {
@@ -74,27 +75,91 @@ std::vector<ModelDialog*> openTextFinds() {
 
 TEST_F(FindTest, TextFindSitsBesideTheMainWindowAndOnlyOnce) {
   window->host().dialogStandIn = nullptr;  // the real dialog
-  bool checked = false;
-  QTimer::singleShot(0, [&] {
-    std::vector<ModelDialog*> open = openTextFinds();
-    ASSERT_EQ(open.size(), 1u);
-    ModelDialog* dialog = open[0];
-    const QRect available = window->screen()->availableGeometry();
-    EXPECT_EQ(dialog->frameGeometry().topLeft(),
-              placeBeside(window->frameGeometry(), dialog->frameGeometry().size(), available));
-    if (window->frameGeometry().right() + dialog->frameGeometry().width() < available.right()) {
-      EXPECT_FALSE(dialog->frameGeometry().intersects(window->frameGeometry()));
-    }
-    // The command again, while it is open: no second dialog.
-    window->command(IDM_TEXT_FIND);
-    EXPECT_EQ(openTextFinds().size(), 1u);
-    checked = true;
-    dialog->reject();
-  });
   window->command(IDM_TEXT_FIND);
-  EXPECT_TRUE(checked);
+  std::vector<ModelDialog*> open = openTextFinds();
+  ASSERT_EQ(open.size(), 1u);
+  ModelDialog* dialog = open[0];
+  const QRect available = window->screen()->availableGeometry();
+  // The frame's size is known once the window manager has framed it.
+  QTRY_VERIFY(dialog->frameGeometry().topLeft() ==
+              placeBeside(window->frameGeometry(), dialog->frameGeometry().size(), available));
+  if (window->frameGeometry().right() + dialog->frameGeometry().width() < available.right()) {
+    EXPECT_FALSE(dialog->frameGeometry().intersects(window->frameGeometry()));
+  }
+  // The command again, while it is open: no second dialog.
+  window->command(IDM_TEXT_FIND);
+  EXPECT_EQ(openTextFinds().size(), 1u);
+  dialog->reject();
   EXPECT_TRUE(openTextFinds().empty());
   EXPECT_FALSE(window->editor().textFindOpen);
+}
+
+std::string differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  std::string out;
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    if (a[i] != b[i]) out += " " + std::to_string(i) + ":" + std::to_string(a[i]) + "/" + std::to_string(b[i]);
+  return out;
+}
+
+// The main window goes on while "Text find" is open, each operation a step of its own: Undo
+// and Redo there give back every state byte for byte, and each operation marks the diagram
+// changed.
+TEST_F(FindTest, UndoAndRedoWithTextFindOpenAreOneStepPerOperation) {
+  window->host().dialogStandIn = nullptr;  // the real dialog
+  Editor& e = window->editor();
+  CanvasWidget* canvas = window->canvas();
+  window->command(IDM_TEXT_FIND);
+  ASSERT_EQ(openTextFinds().size(), 1u);
+  ModelDialog* dialog = openTextFinds()[0];
+  QTest::keyClicks(dialog->widgetFor(TextFindDialog::kText), "show");
+  QTest::keyClick(dialog->widgetFor(TextFindDialog::kText), Qt::Key_Return);
+  ASSERT_TRUE(dialog->isVisible());
+  ASSERT_TRUE(messages.empty()) << messages[0];  // found, no "Search complete"
+  QApplication::processEvents();
+  e.diagramChanged = false;
+  const size_t stepsBefore = e.history.undoCount();
+
+  auto drag = [&](QPoint from, QPoint to) {
+    QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+    for (QPoint p : {from + QPoint(1, 0), to}) {
+      QMouseEvent move(QEvent::MouseMove, QPointF(p), canvas->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+      QApplication::sendEvent(canvas, &move);
+      QApplication::processEvents();
+    }
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
+    QApplication::processEvents();
+  };
+  std::vector<std::vector<uint8_t>> states{e.db.block()};
+  const QPoint places[] = {kShowCentre, {420, 250}, {350, 300}, {300, 200}};
+  for (size_t i = 1; i < std::size(places); ++i) {
+    drag(places[i - 1], places[i]);
+    EXPECT_TRUE(e.diagramChanged) << "drag " << i;
+    e.diagramChanged = false;
+    EXPECT_EQ(e.history.undoCount(), stepsBefore + i);
+    states.push_back(e.db.block());
+    EXPECT_NE(states[i], states[i - 1]) << "drag " << i;
+  }
+  ASSERT_TRUE(dialog->isVisible());
+
+  // The user comes back to the main window for its shortcuts.
+  window->activateWindow();
+  QTRY_VERIFY(window->isActiveWindow());
+  auto key = [&](Qt::Key k) {
+    QTest::keyClick(canvas, k, Qt::ControlModifier);
+    QApplication::processEvents();
+  };
+  for (size_t i = states.size() - 1; i > 0; --i) {
+    key(Qt::Key_Z);
+    EXPECT_TRUE(e.db.block() == states[i - 1]) << "undo to state " << i - 1 << differences(e.db.block(), states[i - 1]);
+  }
+  for (size_t i = 1; i < states.size(); ++i) {
+    key(Qt::Key_Y);
+    EXPECT_TRUE(e.db.block() == states[i]) << "redo to state " << i;
+  }
+  dialog->reject();
+  EXPECT_TRUE(openTextFinds().empty());
+  EXPECT_EQ(e.history.undoCount(), stepsBefore + std::size(places) - 1);  // closing it takes no step
 }
 
 TEST(DialogPlacement, RightOfTheWindowElseBelowElseAtTheScreenEdge) {

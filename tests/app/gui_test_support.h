@@ -37,7 +37,7 @@ inline QApplication& guiApplication() {
 }
 
 // The real main window, shown offscreen; every message box is recorded and answered from
-// a queue (OK or No when it is empty), file dialogs and dialogs from queues too.
+// a queue (what Escape chooses when it is empty), file dialogs and dialogs from queues too.
 class WindowFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -49,7 +49,7 @@ class WindowFixture : public ::testing::Test {
       messages.push_back(r.text.toStdString());
       captions.push_back(r.caption.toStdString());
       if (r.buttons == MessageButtons::Ok) return MessageResult::Ok;
-      if (answers.empty()) return MessageResult::No;
+      if (answers.empty()) return escapeAnswer(r.buttons);
       MessageResult a = answers.front();
       answers.pop_front();
       return a;

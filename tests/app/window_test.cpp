@@ -14,6 +14,7 @@
 #include "gui_test_support.h"
 #include "session/editor.h"
 #include "shell/command_ids.h"
+#include "support/diagram_builder.h"
 
 namespace zuv::test {
 namespace {
@@ -234,7 +235,10 @@ TEST_F(WindowFixture, FileRoundTripThroughTheDialogStandIns) {
   const QString path = QString::fromStdString((dir / "roundtrip").string());
 
   // A dialog's OK changes the diagram: the title shows the marker until the save.
-  dialogs.push_back([](DialogModel& d) { return d.ok() == DialogOutcome::Close; });
+  dialogs.push_back([](DialogModel& d) {
+    d.click(d.controlNamed("Display color-coded rings")->id);
+    return d.ok() == DialogOutcome::Close;
+  });
   window->actionFor(IDM_PREFERENCES)->trigger();
   EXPECT_TRUE(window->isWindowModified());
   dialogs.push_back([](DialogModel& d) {
@@ -264,16 +268,59 @@ TEST_F(WindowFixture, FileRoundTripThroughTheDialogStandIns) {
   std::filesystem::remove_all(dir);
 }
 
-TEST_F(WindowFixture, ClosingHidesTheWindowThenAsksToSave) {
-  window->editor().diagramChanged = true;
+TEST_F(WindowFixture, ClosingAsksOverTheVisibleWindowAndCancelKeepsIt) {
+  Editor& e = window->editor();
+  e.db.setSubProjectNumber(9);
+  window->command(IDM_ZOOM_IN);  // the change is committed with the command
+  ASSERT_TRUE(e.diagramChanged);
+  const std::vector<uint8_t> before = e.db.block();
+  bool visibleWhenAsked = false;
+  auto recordAndAnswer = window->host().messageBoxStandIn;
+  window->host().messageBoxStandIn = [&](const QtHost::MessageBoxRequest& r) {
+    visibleWhenAsked = window->isVisible();
+    return recordAndAnswer(r);
+  };
+  answers = {MessageResult::Cancel};
   window->close();
-  EXPECT_FALSE(window->isVisible());
-  EXPECT_TRUE(messages.empty());  // asked only once the window has gone
-  QApplication::processEvents();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 1; }, 3000));
   EXPECT_EQ(messages, std::vector<std::string>{"The current diagram has changed. Do you want to save it?"});
-  EXPECT_TRUE(window->destroyed());
+  EXPECT_TRUE(visibleWhenAsked);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(window->destroyed());
+  EXPECT_EQ(e.db.block(), before);
+
+  window->close();  // Escape chooses Cancel too
+  ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 2; }, 3000));
+  EXPECT_FALSE(window->destroyed());
+  answers = {MessageResult::No};
+  window->close();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->destroyed(); }, 3000));
+  EXPECT_FALSE(window->isVisible());
   window->command(IDM_SELECTION_RECTANGLE);  // a destroyed window handles nothing more
   EXPECT_EQ(window->editor().edit.editMode, EM_IDLE);
+}
+
+// On a diagram of 65,500 records, "Duplicate" of 100 highlighted nodes would need more
+// records than the format holds: it is refused with the records left, the window stays
+// open and the diagram is as it was.
+TEST_F(WindowFixture, DuplicateOnANearlyFullDiagramIsRefusedAndTheWindowStays) {
+  Editor& e = window->editor();
+  DiagramBuilder build(e.db);
+  for (int i = 0; i < 100; ++i) build.node(40 * (i % 10), 40 * (i / 10));
+  build.skipTo(65499);
+  build.element(ET_COMMENT, ROW_COMMENT, 5000, 5000, 4, 4);
+  ASSERT_EQ(e.db.recordCount(), 65500);
+  for (uint32_t i = 0; i < 100; ++i) e.highlights.add(e.db.recordAt(i));
+  const std::vector<uint8_t> before = e.db.block();
+  window->command(IDM_DUPLICATE_SELECTED);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0],
+            "The diagram is too full for this: it needs 100 more element records, and a diagram holds at most "
+            "65535, so only 35 are left. The diagram has not been changed.");
+  QApplication::processEvents();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(window->destroyed());
+  EXPECT_EQ(e.db.block(), before);
 }
 
 }  // namespace

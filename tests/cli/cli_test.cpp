@@ -15,7 +15,6 @@ namespace {
 
 namespace fsys = std::filesystem;
 
-const std::string kChecksumWarningLine = std::string(kChecksumWarning) + "\n";
 
 // A small diagram as the editor would save it: two nodes, a data element on the first, a
 // comment with awkward characters and an execution-flow wire between the nodes.
@@ -90,7 +89,7 @@ TEST_F(ZuvCommand, NewWritesTheStartUpDiagramAsAFirstSaveWould) {
   // Never overwrites, and a diagram needs a project number.
   r = run("new fresh.zuv --project 1");
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err.substr(0, 63), "[PROGRAM OR USER ERROR] TALVEX was unable to save the diagram.\n");
+  EXPECT_EQ(r.err.rfind("zuv new: fresh.zuv: TALVEX was unable to save the diagram. (", 0), 0u) << r.err;
   EXPECT_NE(r.err.find("exists already"), std::string::npos);
   EXPECT_EQ(read("fresh.zuv"), expected.block());
   EXPECT_NE(run("new other.zuv --project 0").exitCode, 0);
@@ -98,33 +97,35 @@ TEST_F(ZuvCommand, NewWritesTheStartUpDiagramAsAFirstSaveWould) {
   EXPECT_FALSE(fsys::exists(dir_ / "other.zuv"));
 }
 
-// Each damaged file gets the editor's own message, with the caption Open shows it with.
+// Each damaged file gets the editor's own message after the file's name; a checksum mismatch
+// is a finding (1), a file Open refuses is unreadable input (2).
 TEST_F(ZuvCommand, CheckReportsWhatOpeningWouldReport) {
   const std::vector<uint8_t> good = sampleDiagram();
   struct Case {
     const char* name;
     std::function<void(std::vector<uint8_t>&)> damage;
     int exitCode;
-    std::string err;
+    std::string out;
   };
-  const std::string e005 = "[PROGRAM OR USER ERROR] E005: The file you have tried to open is damaged or is not a TALVEX diagram: ";
+  const std::string mismatch = "d.zuv: the stored checksum 0x";
+  const std::string e005 = "d.zuv: E005: The file you have tried to open is damaged or is not a TALVEX diagram: ";
   const std::vector<Case> cases = {
-      {"valid", [](auto&) {}, 0, ""},
-      {"trailing bytes changed", [](auto& b) { b.push_back(1); }, 0, ""},
-      {"label changed", [](auto& b) { b[kHeaderSize + 10 * kRecordSize + 132] = 'M'; }, 2, kChecksumWarningLine},
-      {"project changed", [](auto& b) { b[35] ^= 1; }, 2, kChecksumWarningLine},
-      {"version 9", [](auto& b) { b[4] = 9; }, 1,
-       "[PROGRAM OR USER ERROR] E003: The file you have tried to open is for an earlier version of BRINDO Diagrammer. "
+      {"valid", [](auto&) {}, 0, "d.zuv: ok\n"},
+      {"trailing bytes changed", [](auto& b) { b.push_back(1); }, 0, "d.zuv: ok\n"},
+      {"label changed", [](auto& b) { b[kHeaderSize + 10 * kRecordSize + 132] = 'M'; }, 1, mismatch},
+      {"project changed", [](auto& b) { b[35] ^= 1; }, 1, mismatch},
+      {"version 9", [](auto& b) { b[4] = 9; }, 2,
+       "d.zuv: E003: The file you have tried to open is for an earlier version of BRINDO Diagrammer. "
        "Cannot convert.\n"},
-      {"version 11", [](auto& b) { b[4] = 11; }, 1,
-       "[PROGRAM OR USER ERROR] E004: The file you have tried to open is for a later version of TALVEX. Cannot open.\n"},
-      {"five bytes", [](auto& b) { b.resize(5); }, 1,
+      {"version 11", [](auto& b) { b[4] = 11; }, 2,
+       "d.zuv: E004: The file you have tried to open is for a later version of TALVEX. Cannot open.\n"},
+      {"five bytes", [](auto& b) { b.resize(5); }, 2,
        e005 + "it is 5 bytes long, too short to hold a version number.\n"},
-      {"header only", [](auto& b) { b.resize(kHeaderSize); }, 1,
+      {"header only", [](auto& b) { b.resize(kHeaderSize); }, 2,
        e005 + "it is 11961 bytes long, but its 13 records need 28653 bytes.\n"},
-      {"record cut", [](auto& b) { b.resize(28652); }, 1,
+      {"record cut", [](auto& b) { b.resize(28652); }, 2,
        e005 + "it is 28652 bytes long, but its 13 records need 28653 bytes.\n"},
-      {"stride", [](auto& b) { b[8] = 0; }, 1, e005 + "its record size is 1280 bytes instead of 1284.\n"},
+      {"stride", [](auto& b) { b[8] = 0; }, 2, e005 + "its record size is 1280 bytes instead of 1284.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -134,13 +135,13 @@ TEST_F(ZuvCommand, CheckReportsWhatOpeningWouldReport) {
     write("d.zuv", b);
     auto r = run("check d.zuv");
     EXPECT_EQ(r.exitCode, c.exitCode);
-    EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(r.out, c.exitCode == 0 ? "d.zuv: ok\n" : "");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.substr(0, c.out.size()), c.out);
   }
   auto missing = run("check missing.zuv");
-  EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_EQ(missing.err.substr(0, 77),
-            "[PROGRAM OR USER ERROR] E001: Error opening file. Probably it doesn't exist.\n");
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_EQ(missing.out, "missing.zuv: E001: Error opening file. Probably it doesn't exist. (cannot open missing.zuv: No "
+                         "such file or directory)\n");
 }
 
 // Devices, pipes and directories are refused by name at once; a FIFO never blocks.
@@ -149,10 +150,10 @@ TEST_F(ZuvCommand, CheckRefusesWhatIsNotARegularFile) {
   for (const std::string name : {"/dev/zero", "pipe.zuv", "."}) {
     SCOPED_TRACE(name);
     auto r = run("check " + name);
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "[PROGRAM OR USER ERROR] The file \"" + name +
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, name + ": The file \"" + name +
                          "\" is not a regular file (it is a device, a pipe or a directory), so it cannot be read as a "
-                         "diagram.\nzuv: cannot read " + name + ": not a regular file\n");
+                         "diagram.\n");
   }
 }
 
@@ -162,11 +163,12 @@ TEST_F(ZuvCommand, CheckGoesOnAfterABadFileAndReportsTheWorst) {
   b[40] ^= 1;
   write("warn.zuv", b);
   auto r = run("check good.zuv warn.zuv good.zuv");
-  EXPECT_EQ(r.exitCode, 2);
-  EXPECT_EQ(r.out, "good.zuv: ok\ngood.zuv: ok\n");
-  r = run("check missing.zuv warn.zuv good.zuv");
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.out, "good.zuv: ok\n");
+  EXPECT_EQ(r.out.substr(0, 42), "good.zuv: ok\nwarn.zuv: the stored checksum");
+  EXPECT_EQ(r.out.substr(r.out.size() - 13), "good.zuv: ok\n");
+  r = run("check missing.zuv warn.zuv good.zuv");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.out.rfind("missing.zuv: E001:", 0), 0u);
 }
 
 TEST_F(ZuvCommand, InfoSummarisesTheDiagram) {
@@ -335,9 +337,9 @@ TEST_F(ZuvCommand, DumpShowsBrokenLinksAndRefusesBrokenFiles) {
   b.resize(20000);
   write("cut.zuv", b);
   r = run("dump cut.zuv");
-  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err.rfind("[PROGRAM OR USER ERROR] E005:", 0), 0u);
+  EXPECT_EQ(r.err.rfind("zuv dump: cut.zuv: E005:", 0), 0u);
 }
 
 // The listing as a git textconv driver: a changed label shows as one changed line.
@@ -383,12 +385,14 @@ TEST_F(ZuvCommand, UsageErrorsExitWithTheUsageStatus) {
     std::string args, message;
     int exitCode;
   } cases[] = {
-      {"", "A subcommand is required", 64},
-      {"frobnicate s.zuv", "A subcommand is required", 64},
-      {"info --nope s.zuv", "--nope", 64},
-      {"check", "FILE is required", 64},
-      {"new n.zuv --project x", "--project", 64},
-      {"generate s.zuv", "NODE", 64},
+      {"", "zuv: A subcommand is required", 64},
+      {"frobnicate s.zuv", "zuv: unknown command \"frobnicate\"", 64},
+      {"lnt s.zuv", "zuv: unknown command \"lnt\"; the closest is \"lint\"", 64},
+      {"info --nope s.zuv", "zuv info: The following argument was not expected: --nope", 64},
+      {"check", "zuv check: FILE is required", 64},
+      {"check --format xml s.zuv", "zuv check: --format", 64},
+      {"new n.zuv --project x", "zuv new: --project", 64},
+      {"generate s.zuv", "zuv generate: NODE", 64},
       {"--help", "", 0},
       {"dump --help", "", 0},
       {"--version", "", 0},
@@ -397,6 +401,9 @@ TEST_F(ZuvCommand, UsageErrorsExitWithTheUsageStatus) {
     const test::RunResult r = run(c.args);
     EXPECT_EQ(r.exitCode, c.exitCode) << c.args;
     EXPECT_NE((r.err + r.out).find(c.message), std::string::npos) << c.args << ": " << r.err;
+    // Every line of a usage error names the command it belongs to.
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);) EXPECT_EQ(line.rfind("zuv", 0), 0u) << line;
   }
   EXPECT_FALSE(fsys::exists(dir_ / "n.zuv"));
 }

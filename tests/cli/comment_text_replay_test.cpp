@@ -22,18 +22,18 @@ TEST(CommentTextReplay, RightButtonAndDoubleClickOnTheTextAsOnTheDot) {
   std::ofstream(work / "c.replay") << "dialog cancel\n"
                                       "rpress 150 32\n"
                                       "# below the text: nothing\n"
-                                      "rpress 150 52\n"
+                                      "rpress 150 80\n"
                                       "dblclick 300 46\n";
   const RunResult r = runZuv("replay c.zuv c.replay", work);
   EXPECT_EQ(r.exitCode, 0) << r.err;
+  // The double-click on the text edits it in the external editor, as on the dot: the
+  // diagram's editor command is asked about first.
   EXPECT_EQ(r.out,
             "open dialog c.zuv\n"
             "dialog [Comment wire] cancel\n"
-            "message [] TALVEX could not open the temporary file \"temp.txt\". Maybe another application has it "
-            "open? Does it exist? -- if not, create it using an editor, and save in working (current) directory "
-            "(TALVEX does not look outside the current directory for it, i.e., no PATH spec is used). Aborting use "
-            "of external editor.\n"
-            "default answer ok\n"
+            "message [TALVEX] This diagram asks TALVEX to run NOTEPAD temp.txt. Run programs named by this "
+            "diagram?\n"
+            "default answer cancel\n"
             "outcome ok: 4 events, 10 records, 24929 bytes, file c.zuv, unchanged\n");
 }
 

@@ -39,13 +39,26 @@ TEST(UndoReplay, EveryOperationUndoneAndRedoneByteForByte) {
   writeBlock(db, kWork / "settings.zuv");
 
   const fs::path script = kFixtures / "every_operation.replay";
-  const RunResult replay = runZuv("replay start.zuv '" + script.string() + "' -o result.zuv", kWork);
+  const RunResult replay = runZuv("replay --trust start.zuv '" + script.string() + "' -o result.zuv", kWork);
   EXPECT_EQ(replay.exitCode, 0) << replay.out << replay.err;
   EXPECT_EQ(replay.out, readText(kFixtures / "every_operation.out"));
   // The last Save wrote the diagram as it stands after the last Undo, which -o writes too.
   const std::string saved = readText(kWork / "start.zuv"), result = readText(kWork / "result.zuv");
   EXPECT_GT(saved.size(), example.size());
   EXPECT_TRUE(saved == result) << saved.size() << " bytes saved, " << result.size() << " written by -o";
+}
+
+// Each kind of operation on the diagram as opened marks it changed, and undoing it leaves it
+// unchanged again (tests/fixtures/undo/each_operation_changes.replay).
+TEST(UndoReplay, EachOperationMarksTheDiagramChangedAndItsUndoClearsIt) {
+  const fs::path work = kWork.string() + "-each";
+  fs::remove_all(work);
+  fs::create_directories(work);
+  fs::copy_file(fs::path(ZUV_SOURCE_DIR) / "examples/worked-example.zuv", work / "start.zuv");
+  const fs::path script = kFixtures / "each_operation_changes.replay";
+  const RunResult replay = runZuv("replay start.zuv '" + script.string() + "'", work);
+  EXPECT_EQ(replay.exitCode, 0) << replay.out << replay.err;
+  EXPECT_EQ(replay.out, readText(kFixtures / "each_operation_changes.out"));
 }
 
 // tests/fixtures/undo/escape.replay: Escape in each kind of operation under way, the block

@@ -168,6 +168,59 @@ TEST(TextFileIcons, FilesThatCannotBeInsertedAreRefusedByName) {
   }
 }
 
+// The editor asks before inserting a file outside the diagram's folder; "Read always" is
+// kept for the diagram and that file, and a refusal stops the run with nothing written.
+TEST(TextFileIcons, TheEditorAsksBeforeReadingOutsideTheDiagramsFolder) {
+  GeneratorHarness h;
+  std::filesystem::create_directory(h.path("diagrams"));
+  std::ofstream(h.path("diagrams/d.zuv")) << "diagram";
+  std::ofstream(h.path("secret.txt")) << "int secret;";
+  std::ofstream(h.path("diagrams/part.txt")) << "int part;";
+  auto session = [&h](Editor& e) {
+    e.currentFileName = h.path("diagrams/d.zuv").string();
+    e.fileOpen = true;
+    e.trust = TrustStore(h.path("trusted-diagrams").string());
+  };
+  session(h.editor);
+  Record f = h.build.node("f");
+  Record icon = h.build.textFileIcon(f, 0x20, "diagrams/part.txt");
+  GenerateOptions options;
+  options.outputDirectory = h.path("").string();
+  auto run = [&](Editor& e) {
+    e.highlights.clear();
+    e.highlights.add(e.db.recordAt(f.index()));
+    return generateCode(e, options);
+  };
+  ASSERT_EQ(run(h.editor), 0) << h.host.lastText();
+  EXPECT_TRUE(h.host.messages.empty());
+
+  icon.setFilespec("secret.txt");
+  const std::string question = "This diagram asks TALVEX to read \"" + h.path("secret.txt").string() +
+                               "\", which is outside the diagram's folder, into the generated code. Read files named "
+                               "by this diagram?";
+  const std::string before = h.read("S0E0.C");
+  h.host.answers = {MessageResult::Cancel};
+  EXPECT_EQ(run(h.editor), -1);
+  ASSERT_EQ(h.host.messages.size(), 2u);
+  EXPECT_EQ(h.host.messages[0].text, question);
+  EXPECT_EQ(h.host.messages[0].buttons, MessageButtons::ReadAlwaysCancel);
+  EXPECT_EQ(h.host.messages[1].text, "The text-file icon " + std::to_string(icon.index()) + " names \"secret.txt\", "
+                                     "which is " + h.path("secret.txt").string() + ", outside the diagram's folder, "
+                                     "so it is not read; code generation stopped and nothing was written.");
+  EXPECT_EQ(h.read("S0E0.C"), before);
+
+  h.host.messages.clear();
+  h.host.answers = {MessageResult::Always};
+  EXPECT_EQ(run(h.editor), 0);
+  EXPECT_NE(h.read("S0E0.C").find("int secret;"), std::string::npos);
+  FakeHost laterHost;
+  Editor later(laterHost);
+  later.db.replaceBlock(h.editor.db.block());
+  session(later);
+  EXPECT_EQ(run(later), 0) << laterHost.lastText();
+  EXPECT_TRUE(laterHost.messages.empty());
+}
+
 // Every call of the file layer failing in turn (N = 1, 2, ... until the run gets through):
 // each failed run says so and leaves the older source and header byte for byte, with
 // nothing beside them a later run could take for its own output.

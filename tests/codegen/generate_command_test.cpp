@@ -9,6 +9,7 @@
 #include "platform/file_io.h"
 #include "files/zuv_format.h"
 #include "generator_harness.h"
+#include "support/diagram_builder.h"
 
 namespace zuv::test {
 namespace {
@@ -64,8 +65,9 @@ TEST_F(GenerateCommand, WritesTheFileAsTheEditorDoesAndLeavesTheDiagramAlone) {
 TEST_F(GenerateCommand, RefusesNumbersThatAreNotElements) {
   for (const char* number : {"8", "10", "99", "x", "-1"}) {
     const CommandResult run = generate(scratch.path(""), std::string("pump.zuv 3 ") + number);
-    EXPECT_EQ(run.exitCode, 1) << number;
-    EXPECT_EQ(run.errors, "Invalid or out-of-range element number.\n") << number;
+    EXPECT_EQ(run.exitCode, 64) << number;
+    EXPECT_EQ(run.errors, "zuv generate: NODE " + std::string(number) + ": Invalid or out-of-range element number.\n")
+        << number;
     EXPECT_FALSE(scratch.exists("S0E3.C")) << number;
   }
 }
@@ -106,6 +108,58 @@ TEST_F(GenerateCommand, FileNamesThatLeadOutsideTheDirectoryAreRefused) {
   }
 }
 
+// A text-file icon is read only inside the diagram's folder and -C DIR, links resolved: a
+// file elsewhere stops the run with a message naming the icon and the file, and the older
+// output stays byte for byte; --allow-outside reads it.
+TEST_F(GenerateCommand, TextFilesOutsideTheDiagramsFolderAndTheDirectoryAreNotRead) {
+  namespace fs = std::filesystem;
+  fs::create_directory(scratch.path("diagrams"));
+  fs::create_directory(scratch.path("out"));
+  std::ofstream(scratch.path("secret.txt")) << "int secret;";
+  std::ofstream(scratch.path("out/inc.txt")) << "int fromOut;";
+  std::ofstream(scratch.path("diagrams/part.txt")) << "int fromDiagram;";
+  fs::create_symlink(scratch.path("secret.txt"), scratch.path("out/leak.txt"));
+  fs::create_directory_symlink(scratch.path("diagrams"), scratch.path("out/linked"));
+  auto withIcon = [&](const std::string& filespec) {
+    DiagramDatabase db;
+    db.replaceBlock(std::vector<uint8_t>(original.begin(), original.end()));
+    DiagramBuilder b(db);
+    b.skipTo(db.recordCount());
+    const uint32_t icon = b.textFileIcon(db.recordAt(3), 0x20, filespec).index();
+    db.setChecksum(computeChecksum(db));
+    fs::remove(scratch.path("diagrams/icon.zuv"));
+    EXPECT_TRUE(saveDiagramImage(scratch.path("diagrams/icon.zuv").string(), db.block()));
+    return icon;
+  };
+  for (const std::string name : {"inc.txt", "../diagrams/part.txt", "linked/part.txt"}) {
+    SCOPED_TRACE(name);
+    withIcon(name);
+    const CommandResult run = generate(scratch.path(""), "diagrams/icon.zuv 3 -C out");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(readFile(scratch.path("out/S0E3.C")).find("int from"), std::string::npos);
+  }
+  struct Case {
+    std::string filespec, resolved, inserted;
+  };
+  for (const Case& c : {Case{"/etc/passwd", "/etc/passwd", "root:"},
+                        Case{"../secret.txt", scratch.path("secret.txt").string(), "int secret;"},
+                        Case{"leak.txt", scratch.path("secret.txt").string(), "int secret;"}}) {
+    SCOPED_TRACE(c.filespec);
+    const std::string older = readFile(scratch.path("out/S0E3.C"));
+    const uint32_t icon = withIcon(c.filespec);
+    CommandResult run = generate(scratch.path(""), "diagrams/icon.zuv 3 -C out");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors, "The text-file icon " + std::to_string(icon) + " names \"" + c.filespec + "\", which is " +
+                              c.resolved + ", outside the diagram's folder and the output directory, so it is not "
+                              "read; code generation stopped and nothing was written (--allow-outside lets a diagram "
+                              "read there).\nfocus: element " + std::to_string(icon) + "\n");
+    EXPECT_EQ(readFile(scratch.path("out/S0E3.C")), older);
+    run = generate(scratch.path(""), "diagrams/icon.zuv 3 -C out --allow-outside");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(readFile(scratch.path("out/S0E3.C")).find(c.inserted), std::string::npos);
+  }
+}
+
 TEST_F(GenerateCommand, SaveWritesTheWriteBacksWithAFreshChecksum) {
   {
     std::ofstream tail(scratch.path("pump.zuv"), std::ios::binary | std::ios::app);
@@ -137,12 +191,12 @@ TEST_F(GenerateCommand, RefusesFilesItCannotUse) {
   struct Case {
     const char* file;
     const char* errorStart;
-  } cases[] = {{"missing.zuv", "[PROGRAM OR USER ERROR] E001:"},
-               {"short.zuv", "[PROGRAM OR USER ERROR] E005: The file you have tried to open is damaged"},
-               {"newer.zuv", "[PROGRAM OR USER ERROR] E004:"}};
+  } cases[] = {{"missing.zuv", "zuv generate: missing.zuv: E001:"},
+               {"short.zuv", "zuv generate: short.zuv: E005: The file you have tried to open is damaged"},
+               {"newer.zuv", "zuv generate: newer.zuv: E004:"}};
   for (const Case& c : cases) {
     const CommandResult run = generate(scratch.path(""), std::string(c.file) + " 3");
-    EXPECT_EQ(run.exitCode, 1) << c.file;
+    EXPECT_EQ(run.exitCode, 2) << c.file;
     EXPECT_EQ(run.errors.rfind(c.errorStart, 0), 0u) << run.errors;
   }
 }

@@ -30,6 +30,9 @@ int GeneratorHarness::generate(const std::vector<Record>& tops) {
   for (Record r : tops) editor.highlights.add(r);
   GenerateOptions options;
   options.outputDirectory = dir_.string();
+  // The diagram has no file of its own here; where text files may be read from is tested
+  // by itself.
+  options.outsideReads = GenerateOptions::OutsideReads::Allow;
   return generateCode(editor, options);
 }
 

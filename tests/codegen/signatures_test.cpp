@@ -93,6 +93,7 @@ TEST(Calls, CloneCallsTheMasterWithItsOverride) {
   Record filter = h.build.node("filter");
   filter.setStyleFlags(0x80);
   filter.setPassedParams("U8 v");
+  filter.setKindFlags(0x04);  // public, defined in another file
   h.build.skipTo(21);
   Record buf = shareable(h.build, f, "buf");
   h.build.dataWire(buf, filter, 15, -5);
@@ -112,6 +113,7 @@ TEST(Calls, OverridePairsByTerminalAmongSeveral) {
   Record f = h.build.node("f", 1, 2);
   Record m = h.build.node("m");
   m.setStyleFlags(0x80);
+  m.setKindFlags(0x04);  // public, defined in another file
   Record a = shareable(h.build, f, "a");
   Record b = shareable(h.build, f, "b");
   h.build.dataWire(a, m, -20, 0);

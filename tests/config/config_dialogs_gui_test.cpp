@@ -114,26 +114,23 @@ TEST(TextFindWindow, HasNoOwnerAndStaysOpenOnFind) {
   };
   window.show();
   QApplication::processEvents();
-  bool checked = false;
-  QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<ModelDialog*>(QApplication::activeWindow());
-    if (!dialog)
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<ModelDialog*>(w); d && d->isVisible()) dialog = d;
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->windowTitle(), "Text find");
-    EXPECT_EQ(dialog->parentWidget(), nullptr);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    QTest::keyClicks(dialog->widgetFor(TextFindDialog::kText), "x");
-    QTest::keyClick(dialog->widgetFor(TextFindDialog::kText), Qt::Key_Return);
-    QTest::keyClick(dialog->widgetFor(TextFindDialog::kText), Qt::Key_Return);
-    EXPECT_TRUE(dialog->isVisible());
-    checked = true;
-    dialog->reject();
-  });
+  // The command returns with the dialog open: no event loop of its own runs inside it.
   window.command(IDM_TEXT_FIND);
-  EXPECT_TRUE(checked);
+  ModelDialog* dialog = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<ModelDialog*>(w); d && d->isVisible()) dialog = d;
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->windowTitle(), "Text find");
+  EXPECT_EQ(dialog->parentWidget(), nullptr);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_TRUE(window.editor().textFindOpen);
+  QTest::keyClicks(dialog->widgetFor(TextFindDialog::kText), "x");
+  QTest::keyClick(dialog->widgetFor(TextFindDialog::kText), Qt::Key_Return);
+  QTest::keyClick(dialog->widgetFor(TextFindDialog::kText), Qt::Key_Return);
+  EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(messages.size(), 2u);  // nothing to find in the start-up diagram, twice
+  dialog->reject();
+  EXPECT_FALSE(window.editor().textFindOpen);
 }
 
 }  // namespace

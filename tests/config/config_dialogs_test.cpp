@@ -106,6 +106,24 @@ TEST(LanguageEditorDialog, StoresEveryFieldWithinItsLimit) {
   });
 }
 
+// The user's own editor is the user's setting: kept in the editor session and handed to the
+// window to keep, never written into the diagram.
+TEST(LanguageEditorDialog, TheUsersOwnEditorIsKeptOutsideTheDiagram) {
+  FakeHost host;
+  Editor editor(host);
+  editor.userEditor = "gedit --wait";
+  const std::vector<uint8_t> before = editor.db.block();
+  answerNextDialog(host, {shows(L::kUserEditor, "gedit --wait"), typeIn(L::kUserEditor, "kate --block")}, true);
+  showLanguageEditorConfiguration(editor);
+  EXPECT_EQ(editor.userEditor, "kate --block");
+  EXPECT_EQ(host.userEditors, std::vector<std::string>{"kate --block"});
+  EXPECT_TRUE(sameBytes(editor.db.block(), before));
+  // Unchanged, it is not handed on again.
+  answerNextDialog(host, {}, true);
+  showLanguageEditorConfiguration(editor);
+  EXPECT_EQ(host.userEditors.size(), 1u);
+}
+
 using O = OperatingSystemDialog;
 
 TEST(OperatingSystemDialog, StoresTheEightPrototypes) {

@@ -174,6 +174,7 @@ TEST(TextFind, FindsWholeWordsOneRecordPerFind) {
     FakeHost host;
     Editor editor(host);
     putWordExamples(editor.db);
+    editor.history.restart(editor.db);  // as opened: the diagram as it stands is the saved state
     dirtyEditorState(editor);
     runTextFind(editor, host, c.steps);
     expectFindEnded(editor, host);

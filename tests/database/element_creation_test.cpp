@@ -87,19 +87,26 @@ TEST(AddElement, AppendingClearsTheEditorsReferences) {
 
 // A block that cannot grow and a diagram already holding 65535 records are refused alike:
 // E012, the diagram unchanged, the references cleared as for every append.
-TEST(AddElement, RefusesToGrowWithE012) {
+TEST(AddElement, RefusesToGrowWithE012OrTheRecordsLeft) {
   struct Case {
     const char* name;
     std::function<void(Fresh&)> setUp;
+    const char* message;
+    std::string_view caption;
   };
   const Case cases[] = {
-      {"allocation fails", [](Fresh& f) { f.db.setSizeLimit(25000); }},
+      {"allocation fails", [](Fresh& f) { f.db.setSizeLimit(25000); },
+       "E012: TALVEX cannot add another element to database, as RAM block cannot be resized.",
+       kCaptionProgramError},
       {"65535 records",
        [](Fresh& f) {
          f.db.resize(kHeaderSize + kMaxRecords * kRecordSize);
          f.db.setRecordCount(uint16_t(kMaxRecords));
          for (uint32_t i = 0; i < kMaxRecords; ++i) f.db.recordAt(i).setStatus(1);
-       }},
+       },
+       "The diagram is too full for this: it needs 1 more element record, and a diagram holds at most 65535, so "
+       "only 0 are left. The diagram has not been changed.",
+       kCaptionTalvex},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,9 +124,8 @@ TEST(AddElement, RefusesToGrowWithE012) {
     EXPECT_FALSE(f.editor.edit.selectedElement);
     EXPECT_EQ(f.editor.highlights.count(), 0u);
     ASSERT_EQ(f.host.messages.size(), 2u);
-    EXPECT_EQ(f.host.messages[0].text,
-              "E012: TALVEX cannot add another element to database, as RAM block cannot be resized.");
-    EXPECT_EQ(f.host.messages[0].caption, "PROGRAM OR USER ERROR");
+    EXPECT_EQ(f.host.messages[0].text, c.message);
+    EXPECT_EQ(f.host.messages[0].caption, c.caption);
     EXPECT_EQ(f.host.messages[0].icon, MessageIcon::Warning);
   }
 }

@@ -60,6 +60,7 @@ TEST(Delete, OwnerCountsDropButNotBelowZero) {
     owner.setChildNodeCount(c.nodeCount);
     owner.setChildDataCount(c.dataCount);
     deleteElement(d.editor, child);
+    deleteElement(d.editor, child);  // a freed record is not deleted again
     EXPECT_FALSE(child.isInUse());
     EXPECT_TRUE(owner.isInUse());
     EXPECT_EQ(owner.childNodeCount(), c.expectedNodeCount);
@@ -220,17 +221,26 @@ TEST(DeleteEntireDiagram, FreesEveryRecordAndKeepsTheHeader) {
   EXPECT_EQ(db.databaseSize(), kHeaderSize + kRecordSize);
 }
 
-TEST(DeleteEntireDiagram, ResizeFailureIsFatal) {
+TEST(DeleteEntireDiagram, ResizeFailureExitsWithTheDiagramPutBack) {
   test::FakeHost host;
   Editor editor(host);
+  for (int i = 0; i < 12; ++i) createNewElement(editor, NewElement::Comment);
+  editor.history.restart(editor.db);
+  const std::vector<uint8_t> before = editor.db.block();
   editor.db.setSizeLimit(20000);
   deleteEntireDiagram(editor);
-  EXPECT_EQ(editor.db.databaseSize(), 0u);  // nothing can be saved any more
+  EXPECT_EQ(editor.db.block(), before) << "the diagram as it was, so it can still be saved";
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].text, "E009: Oh dear. TALVEX failed to resize a RAM block. Exiting from TALVEX.");
   EXPECT_EQ(host.messages[0].caption, "PROGRAM OR USER ERROR");
   EXPECT_EQ(host.messages[0].icon, MessageIcon::Warning);
   EXPECT_TRUE(host.destroyed);
+
+  // Without a history to put it back from, nothing can be saved any more.
+  Editor bare(host);
+  bare.db.setSizeLimit(20000);
+  deleteEntireDiagram(bare);
+  EXPECT_EQ(bare.db.databaseSize(), 0u);
 }
 
 }  // namespace

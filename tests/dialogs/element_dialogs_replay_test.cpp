@@ -204,9 +204,12 @@ TEST(ElementDialogsReplay, TheExternalEditorRunsTheConfiguredProgram) {
   d.start("-");
   d.editor().db.setEditorFilename(ZUV_SOURCE_DIR "/tests/fixtures/dialogs/fake_editor.sh in.txt");
   Record comment = putElement(d.editor().db, 0, ET_COMMENT);
-  Replayed r = replayDialog(d, comment, ElementDialog::Comment, "dialog click \"External editor\"\n");
+  // The setting is the diagram's: the editor runs once the question is answered yes.
+  Replayed r = replayDialog(d, comment, ElementDialog::Comment, "answer yes\ndialog click \"External editor\"\n");
   fs::current_path(previous);
-  EXPECT_EQ(r.printed, "program [" ZUV_SOURCE_DIR "/tests/fixtures/dialogs/fake_editor.sh] [in.txt] [temp.txt] ended\n"
+  EXPECT_EQ(r.printed, "message [TALVEX] This diagram asks TALVEX to run " ZUV_SOURCE_DIR
+                       "/tests/fixtures/dialogs/fake_editor.sh in.txt temp.txt. Run programs named by this diagram?\n"
+                       "program [" ZUV_SOURCE_DIR "/tests/fixtures/dialogs/fake_editor.sh] [in.txt] [temp.txt] ended\n"
                        "dialog [Comment wire] closed\n");
   EXPECT_EQ(comment.elementText(), "edited");
 }

@@ -45,6 +45,8 @@ struct ExternalEditor : ::testing::Test, ElementFixture {
     fs::copy_file(fs::path(ZUV_SOURCE_DIR) / "tests/fixtures/dialogs/fake_editor.sh", dir / "ed.sh");
     fs::current_path(dir);
     host.runPrograms = true;
+    // The round trip itself; asking before the diagram's editor runs is tested with trust.
+    editor.trustEverything = true;
     db.setEditorFilename("./ed.sh in.txt");
     comment = add(ET_COMMENT);
     comment.setElementText(oldText);

@@ -32,6 +32,10 @@ std::string at(Record r) { return std::to_string(r.centerX()) + " " + std::to_st
 
 class DoubleClick : public ::testing::Test {
  protected:
+  // The actions themselves; asking before a program the diagram names runs is tested with
+  // trust.
+  DoubleClick() { editor.trustEverything = true; }
+
   test::MouseHarness h;
   Editor& editor = h.editor();
   DiagramDatabase& db = editor.db;
@@ -174,7 +178,7 @@ TEST_F(DoubleClick, TopLevelTestOfCallCyclesAndWiredOrInputs) {
   Record e = function(300, 300);
   auto paint = [&] {
     for (int i = 0; i < 3; ++i) {
-      fullRepaint(editor, false);
+      requestFullRepaint(editor, false);
       h.host().paintNow();
     }
   };

@@ -239,20 +239,32 @@ TEST(Duplicate, WireGoesOnlyWithItsHighlightedEnds) {
   }
 }
 
-TEST(Duplicate, BlockThatCannotGrowEndsTheProgramAfterTheCopiesMadeSoFar) {
+TEST(Duplicate, MoreCopiesThanRecordsLeftAreRefusedAndAFailedGrowthExitsWithTheDiagramWhole) {
   Group g;
   Record n = g.build.node(0, 0);
   Record data = g.element(ET_DATA, n, 40, 0);
   const uint32_t count = g.db.recordCount();
   g.highlight({n, data});
+  const std::vector<uint8_t> before = g.db.block();
+  g.db.setRecordCount(uint16_t(kMaxRecords - 1));  // as if the diagram were full but one
+  duplicateHighlighted(g.editor);
+  ASSERT_EQ(g.host.messages.size(), 1u);
+  EXPECT_EQ(g.host.lastText(),
+            "The diagram is too full for this: it needs 2 more element records, and a diagram holds at most 65535, "
+            "so only 1 is left. The diagram has not been changed.");
+  EXPECT_FALSE(g.host.destroyed);
+  EXPECT_FALSE(groupFollowsPointer(g.editor));
+  g.db.setRecordCount(uint16_t(count));
+  EXPECT_EQ(g.db.block(), before);
+
+  g.host.clear();
   g.db.setSizeLimit(kHeaderSize + (count + 1) * kRecordSize);
   duplicateHighlighted(g.editor);
-  EXPECT_EQ(g.db.recordCount(), count + 1);
+  EXPECT_EQ(g.db.block(), before) << "no copy is made when there is no room for all";
   ASSERT_EQ(g.host.messages.size(), 1u);
   EXPECT_EQ(g.host.lastText(), "E009: Oh dear. TALVEX failed to resize a RAM block. Exiting from TALVEX.");
   EXPECT_EQ(g.host.messages[0].icon, MessageIcon::Warning);
   EXPECT_TRUE(g.host.destroyed);
-  EXPECT_TRUE(g.db.recordAt(count).isInUse()) << "the node copy stands alone as a free node";
   EXPECT_FALSE(groupFollowsPointer(g.editor));
 }
 

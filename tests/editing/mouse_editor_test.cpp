@@ -133,6 +133,23 @@ TEST_F(MouseEditorTest, ANewElementFollowsThePointerIsDraggedOutAndCanBeTakenBac
   EXPECT_FALSE(node.isInUse());
   EXPECT_FALSE(ed.lastPlacedElement);
 
+  // Two clones placed on a master, the second selected and deleted: Ctrl+Delete then finds
+  // it gone and changes no byte (the master still counts the first clone).
+  Record master = h.build.node(400, 100);
+  ASSERT_TRUE(h.run("command 102\nmove 416 116\npress 416 116\ndrag 480 200\nrelease 480 200\n"
+                    "command 102\nmove 416 116\npress 416 116\ndrag 560 300\nrelease 560 300\n"));
+  Record clone = ed.lastPlacedElement;
+  ASSERT_TRUE(clone);
+  ASSERT_EQ(master.childNodeCount(), 2);
+  ASSERT_TRUE(h.run("press " + std::to_string(clone.centerX()) + " " + std::to_string(clone.centerY()) +
+                    "\nrelease " + std::to_string(clone.centerX()) + " " + std::to_string(clone.centerY()) +
+                    "\nkey Delete\n"));
+  ASSERT_FALSE(clone.isInUse());
+  EXPECT_EQ(master.childNodeCount(), 1);
+  const std::vector<uint8_t> deleted = editor.db.block();
+  ASSERT_TRUE(h.run("key Delete ctrl\n"));
+  EXPECT_EQ(editor.db.block(), deleted);
+
   // Far from the origin the follow-the-pointer message keeps the whole position.
   ASSERT_TRUE(h.run("command 102\nmove 40000 -35000\n"));
   EXPECT_EQ(ed.pendingElement.x(), 40000);

@@ -19,6 +19,7 @@
 #include "database/diagram_database.h"
 #include "examples/example_diagrams.h"
 #include "shell/main_window.h"
+#include "support/mcs51_tools.h"
 
 namespace zuv::examples {
 // Test names and failure messages show the file name.
@@ -33,6 +34,7 @@ using examples::ExampleDiagram;
 
 const fs::path kExamplesDir = fs::path(ZUV_SOURCE_DIR) / "examples";
 const std::string kZuv = std::string(ZUV_BINARY_DIR) + "/cli/zuv";
+const fs::path kSupportFile = fs::path(ZUV_SOURCE_DIR) / "support" / "talvex00.c";
 
 // Exit status of a shell command; its standard output and error go to `output`.
 int run(const std::string& command, std::string& output) {
@@ -67,6 +69,7 @@ class ExampleTest : public ::testing::TestWithParam<ExampleDiagram> {
     db.replaceBlock(readFile(file()));
     return db;
   }
+  fs::path generate(const std::string& what) const;
 };
 
 TEST_P(ExampleTest, FileIsWhatTheBuilderMakes) {
@@ -84,27 +87,67 @@ TEST_P(ExampleTest, ZuvCheckAcceptsIt) {
   EXPECT_EQ(run(kZuv + " check " + file().string(), output), 0) << output;
 }
 
-// The make icon's list of top-level nodes, generated as the editor would from it.
-TEST_P(ExampleTest, GeneratedCodeCompiles) {
+// The make icon's list of top-level nodes, generated as the editor would from it into a
+// scratch directory; the source file's path.
+fs::path ExampleTest::generate(const std::string& what) const {
   DiagramDatabase db = load();
   std::string nodes;
   db.forEachInUse([&](Record r) {
     if (r.elementType() == ET_MAKE_ICON) nodes = std::string(r.filespec());
   });
-  ASSERT_FALSE(nodes.empty()) << "no make icon lists the nodes to generate";
+  EXPECT_FALSE(nodes.empty()) << "no make icon lists the nodes to generate";
   std::replace(nodes.begin(), nodes.end(), ',', ' ');
-
-  const fs::path dir = scratch("generated");
+  const fs::path dir = scratch(what);
   std::string output;
-  ASSERT_EQ(run(kZuv + " generate " + file().string() + " " + nodes + " -C " + dir.string(), output), 0) << output;
+  EXPECT_EQ(run(kZuv + " generate " + file().string() + " " + nodes + " -C " + dir.string(), output), 0) << output;
   std::istringstream first(nodes);
   std::string top;
   first >> top;
-  const fs::path source = dir / ("S0E" + top + "." + std::string(db.sourceExtension()));
-  ASSERT_TRUE(fs::exists(source)) << output;
-  output.clear();
+  return dir / ("S0E" + top + "." + std::string(db.sourceExtension()));
+}
+
+// Examples for the build machine compile with gcc; the sdcc template's need SDCC's headers.
+TEST_P(ExampleTest, GeneratedCodeCompiles) {
+  if (GetParam().templateName == "sdcc") GTEST_SKIP() << "for SDCC only: LinksWithSdcc builds it";
+  const fs::path source = generate("generated");
+  ASSERT_TRUE(fs::exists(source));
+  std::string output;
   EXPECT_EQ(run("gcc -std=c99 -pedantic-errors -Wall -Werror -fsyntax-only -x c '" + source.string() + "'", output), 0)
       << output;
+}
+
+// Every example builds for the 8051: generated, compiled with SDCC and linked with the
+// signal support file into an .ihx.
+TEST_P(ExampleTest, LinksWithSdcc) {
+  if (!haveProgram("sdcc")) GTEST_SKIP() << "sdcc is not installed (scripts/install-deps.sh installs it)";
+  const fs::path source = generate("sdcc");
+  const fs::path ihx = source.parent_path() / "program.ihx";
+  EXPECT_EQ(sdccBuild({source, kSupportFile}, ihx), "");
+  EXPECT_TRUE(fs::exists(ihx));
+}
+
+// The blinker's ISR sits at timer 0's vector (0x000B), and runs: in s51 the program gets
+// there from its reset.
+TEST(Blinker, IsrSitsAtTheTimerZeroVectorAndRuns) {
+  if (!haveProgram("sdcc") || !haveProgram("s51")) GTEST_SKIP() << "sdcc or s51 (sdcc-ucsim) is not installed";
+  const fs::path dir = fs::path(ZUV_BINARY_DIR) / "examples_test" / "blinker.vector";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::string output;
+  ASSERT_EQ(run(kZuv + " generate " + (kExamplesDir / "blinker.zuv").string() + " 2 5 -C " + dir.string(), output), 0)
+      << output;
+  const fs::path ihx = dir / "blinker.ihx";
+  ASSERT_EQ(sdccBuild({dir / "S0E2.c", kSupportFile}, ihx), "");
+  fs::path rst = dir / "S0E2.rst";
+  std::ifstream listing(rst);
+  std::string line, vector;
+  while (std::getline(listing, line))
+    if (line.find("00000B ") != std::string::npos && line.find("ljmp") != std::string::npos) vector = line;
+  EXPECT_NE(vector.find("_timer_isr"), std::string::npos) << "timer 0's vector: " << vector;
+  const std::optional<uint32_t> isr = mapAddress(ihx, "_timer_isr");
+  ASSERT_TRUE(isr);
+  const SimulatorRun reached = runToBreakpoint(ihx, *isr, {});
+  EXPECT_TRUE(reached.reachedBreakpoint) << reached.transcript;
 }
 
 #if ZUV_HAVE_QT  // the picture comes from zuv render

@@ -11,6 +11,7 @@
 #include "editing/drag_operations.h"
 #include "render/render_diagram.h"
 #include "render/showcase_diagram.h"
+#include "view/call_graph_index.h"
 #include "view/clone_wire_index.h"
 #include "view/execution_levels.h"
 #include "view/view_ops.h"
@@ -634,6 +635,54 @@ TEST(ExecutionLevels, CallCycleWalk) {
     EXPECT_TRUE(closesCallCycle(d.db, CloneWireIndex(d.db), w));
     w.setElementType(ET_SYNC_WIRE_2WAY);
     EXPECT_FALSE(closesCallCycle(d.db, CloneWireIndex(d.db), w));
+  }
+}
+
+// Copies of one execution-flow wire from a condition, with the ring numbers and levels a
+// file stored: as each copy is drawn or snapped its end moves on or off ring 1, which
+// changes the wire the walks take at its end node. The work of a paint must stay a small
+// multiple of the diagram's records (it was quadratic), and the settled diagram is still
+// what one hop per paint reaches.
+TEST(ExecutionLevels, CopiesOfOneWireFromAConditionSettleInLinearWork) {
+  struct Case {
+    const char* name;
+    uint8_t ringsA, ringsB, conditionRing;
+    bool colours, conditionOnB;
+    Point start, end;  // from the condition's and the end node's centres
+    uint16_t type;
+    uint8_t conditionLevel, levelA, levelB, wireRing, wireEndRing, wireLevel;
+  };
+  const Case cases[] = {
+      {"each copy a new first wire at the end node", 3, 1, 1, true, true, {11, -24}, {-11, -28}, ET_SYNC_WIRE_2WAY_B,
+       0, 51, 81, 4, 1, 176},
+      {"each snap moves a copy's end off ring 1", 2, 1, 1, true, false, {35, -5}, {-27, 9}, ET_SYNC_WIRE_2WAY, 215,
+       95, 84, 0, 1, 37},
+      {"without colours", 3, 2, 3, false, false, {2, 23}, {23, 5}, ET_SYNC_WIRE_2WAY, 195, 84, 241, 3, 1, 218},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto build = [&c](RenderDiagram& d, int copies) {
+      d.db.setDisplayPrefs(c.colours ? 0x01 : 0x00);
+      const Record a = d.node(100, 100, c.ringsA), b = d.node(300, 100, c.ringsB);
+      const Record cond = d.condition(c.conditionOnB ? b : a, c.conditionRing, 200, 200, 2);
+      cond.setFlowLevel(c.conditionLevel), a.setFlowLevel(c.levelA), b.setFlowLevel(c.levelB);
+      for (int i = 0; i < copies; ++i) {
+        const Record w = d.wire(c.type, cond, {cond.centerX() + c.start.x, cond.centerY() + c.start.y}, b,
+                                {b.centerX() + c.end.x, b.centerY() + c.end.y});
+        w.setRingNumber(c.wireRing), w.setEndRingNumber(c.wireEndRing), w.setFlowLevel(c.wireLevel);
+      }
+    };
+    RenderDiagram d;
+    build(d, 4000);
+    RecordingSurface s;
+    const uint64_t before = levelPropagationWork();
+    const int paints = paintUntilSettled(d.editor, s);
+    EXPECT_LE(paints, 3);
+    EXPECT_LE(levelPropagationWork() - before, 8u * d.db.recordCount());
+    const auto small = [&](RenderDiagram& r) { build(r, 40); };
+    const Settled oneHop = settled(false, small), atOnce = settled(true, small);
+    EXPECT_TRUE(atOnce.block == oneHop.block) << firstDifference(atOnce.block, oneHop.block);
+    EXPECT_EQ(atOnce.lastPicture, oneHop.lastPicture);
   }
 }
 

@@ -108,7 +108,14 @@ TEST_F(UndoHistoryTest, FoldedWriteBacksJoinTheStateTheyWereDerivedIn) {
 }
 
 TEST_F(UndoHistoryTest, BoundsSavedMarkAndANewStepAfterUndo) {
+  // The listener hears the saved state's verdict after every call that can change it.
+  std::vector<bool> heard;
+  h.setSavedStateListener([&](bool differs) {
+    heard.push_back(differs);
+    EXPECT_EQ(differs, h.differsFromSaved());
+  });
   h.markSaved();
+  EXPECT_EQ(heard, std::vector<bool>{false});
   for (int i = 1; i <= int(UndoHistory::kMaxSteps) + 1; ++i) {
     record(0).setX(i);
     h.commit(db, "Drag", false);
@@ -129,6 +136,14 @@ TEST_F(UndoHistoryTest, BoundsSavedMarkAndANewStepAfterUndo) {
   EXPECT_FALSE(h.atSavedState());
   ASSERT_TRUE(h.undo(db));
   EXPECT_FALSE(h.atSavedState()) << "the saved state could only be redone, and that is gone";
+  // markSaved, 101 commits, then markSaved, undo, undo, redo, redo, undo, a commit, an undo.
+  EXPECT_EQ(heard.size(), 1u + UndoHistory::kMaxSteps + 1 + 8);
+  const std::vector<bool> last(heard.end() - 8, heard.end());
+  EXPECT_EQ(last, (std::vector<bool>{false, true, true, true, false, true, true, true}));
+  // A commit that changes nothing still reports (a dialog's OK that stored nothing).
+  heard.clear();
+  h.commit(db, "Nothing", false);
+  EXPECT_EQ(heard, std::vector<bool>{true});
 }
 
 TEST_F(UndoHistoryTest, AStepCostsWhatChangedNotTheDiagram) {

@@ -50,9 +50,11 @@ TEST_F(ImportTest, TemplateCopiesOnlyTheSettingsArea) {
   const std::vector<uint8_t> before = editor.db.block();
   importWithYes(importTemplate, writeDiagram("settings.zuv", other));
 
-  ASSERT_EQ(host.messages.size(), 1u);
+  ASSERT_EQ(host.messages.size(), 2u);
   EXPECT_EQ(host.messages[0].caption, kCaptionTalvex);
   EXPECT_EQ(host.messages[0].buttons, MessageButtons::YesNo);
+  EXPECT_EQ(host.messages[1].text, "Import template replaced these settings: indentation, editor filename.");
+  EXPECT_EQ(host.messages[1].icon, MessageIcon::Information);
   const std::vector<uint8_t>& after = editor.db.block();
   ASSERT_EQ(after.size(), before.size());
   for (size_t i = 0; i < after.size(); ++i) {

@@ -187,7 +187,8 @@ TEST_F(MainWindowTest, ProjectManagementShowsTheLastFourCharactersAndStoresOnOk)
   EXPECT_EQ(editor.db.version(), 10u);
   EXPECT_TRUE(editor.diagramChanged);
 
-  editor.diagramChanged = false;
+  undoCommand(editor);
+  EXPECT_FALSE(editor.diagramChanged);
   const std::vector<uint8_t> before = editor.db.block();
   host.dialogs.push_back([](DialogModel& d) {
     d.setText(204, "1");
@@ -205,7 +206,7 @@ class OpenQuestionsTest : public MainWindowTest {
     MainWindowTest::SetUp();
     path = dir.file("next.zuv");
     writeBytes(path, diagramImage(3, 4));
-    editor.diagramChanged = true;
+    changeTheDiagram(editor);
   }
   bool opened() const { return editor.fileOpen && editor.currentFileName == path; }
   ScratchDir dir;
@@ -223,14 +224,31 @@ TEST_F(OpenQuestionsTest, NoToTheSaveQuestionOpensWithoutSaving) {
   EXPECT_FALSE(editor.diagramChanged);
 }
 
-TEST_F(OpenQuestionsTest, AbortedSaveAsksWhetherToOpenAnyway) {
+TEST_F(OpenQuestionsTest, AFailedSaveAsksWhetherToOpenAnywayACancelledOneKeepsTheDiagram) {
+  constexpr std::string_view kNoNumber =
+      "Excuse me, but you did not allocate non-zero Project and Sub-project numbers to this diagram. Aborting save "
+      "operation.";
+  // Cancel, Escape (no answer), and Yes with the save's project prompt cancelled: nothing else
+  // is asked and the diagram stays.
+  for (int way = 0; way < 3; ++way) {
+    host.clear();
+    if (way == 0) host.answers = {MessageResult::Cancel};
+    if (way == 2) host.answers = {MessageResult::Yes}, host.cancelNextDialog();
+    onCommand(editor, IDM_OPEN);
+    EXPECT_EQ(host.texts(), std::vector<std::string>{std::string(kSaveQuestion)}) << way;
+    EXPECT_EQ(host.messages[0].buttons, MessageButtons::YesNoCancel);
+    EXPECT_FALSE(opened());
+    EXPECT_TRUE(editor.diagramChanged);
+  }
+  // A save that fails (OK in the prompt without a number) asks whether to open anyway.
   for (MessageResult second : {MessageResult::No, MessageResult::Yes}) {
     host.clear();
     host.answers = {MessageResult::Yes, second};
-    host.cancelNextDialog();  // the project-number prompt of the save
+    host.answerProjectDialog("0");
     if (second == MessageResult::Yes) host.files.push_back(path);
     onCommand(editor, IDM_OPEN);
-    EXPECT_EQ(host.texts(), (std::vector<std::string>{std::string(kSaveQuestion), std::string(kAbortedQuestion)}));
+    EXPECT_EQ(host.texts(), (std::vector<std::string>{std::string(kSaveQuestion), std::string(kNoNumber),
+                                                      std::string(kAbortedQuestion)}));
     EXPECT_EQ(opened(), second == MessageResult::Yes);
     EXPECT_EQ(editor.diagramChanged, second == MessageResult::No);
   }
@@ -257,22 +275,50 @@ TEST_F(OpenQuestionsTest, SaveThatFailsKeepsTheChangedFlag) {
   EXPECT_FALSE(editor.diagramChanged);
 }
 
-TEST_F(MainWindowTest, DestroyOffersToSaveThenEndsTheLoop) {
-  editor.diagramChanged = true;
-  host.answers = {MessageResult::No};
-  onDestroy(editor);
-  EXPECT_EQ(host.texts(), std::vector<std::string>{std::string(kSaveQuestion)});
-  EXPECT_EQ(host.quitCode, 0);
-
-  host.clear();
-  editor.diagramChanged = false;
+TEST_F(MainWindowTest, DestroyEndsTheLoopWithoutAQuestion) {
+  changeTheDiagram(editor);
   onDestroy(editor);
   EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(host.quitCode, 0);
 }
 
-TEST_F(MainWindowTest, ExitDestroysTheWindow) {
+TEST_F(MainWindowTest, ExitAsksFirstAndOnlyNoOrASaveLeaves) {
+  onCommand(editor, IDM_EXIT);
+  EXPECT_TRUE(host.destroyed) << "nothing unsaved: no question";
+  EXPECT_TRUE(host.messages.empty());
+
+  struct Case {
+    std::vector<MessageResult> answers;
+    bool cancelSaveAs;
+    bool leaves;
+  } cases[] = {
+      {{MessageResult::Cancel}, false, false},
+      {{}, false, false},                     // Escape, or the box closed
+      {{MessageResult::Yes}, true, false},    // the Save as dialog that Yes opened, cancelled
+      {{MessageResult::No}, false, true},
+  };
+  editor.db.setProjectNumber(5);
+  changeTheDiagram(editor);
+  for (const Case& c : cases) {
+    host.clear();
+    host.destroyed = false;
+    host.answers = {c.answers.begin(), c.answers.end()};
+    if (c.cancelSaveAs) host.files.push_back(std::nullopt);
+    onCommand(editor, IDM_EXIT);
+    EXPECT_EQ(host.texts(), std::vector<std::string>{std::string(kSaveQuestion)}) << "no other box";
+    EXPECT_EQ(host.destroyed, c.leaves);
+    EXPECT_TRUE(editor.diagramChanged);
+  }
+  // Yes saves, then leaves.
+  ScratchDir dir;
+  host.clear();
+  host.destroyed = false;
+  host.answers = {MessageResult::Yes};
+  host.files.push_back(dir.file("left.zuv"));
   onCommand(editor, IDM_EXIT);
   EXPECT_TRUE(host.destroyed);
+  EXPECT_EQ(readBytes(dir.file("left.zuv")).size(), editor.db.databaseSize());
+  EXPECT_FALSE(editor.diagramChanged);
 }
 
 // Memory running out inside a command ends the command with E009, not the program, and

@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "platform/version.h"
 #include "shell/replay_driver.h"
 #include "shell_fixtures.h"
 
@@ -68,7 +69,8 @@ class ReplayRun {
   std::string previous_;
 };
 
-// Each script's output must equal its .expected file. ZUV_UPDATE_EXPECTED=1 rewrites them.
+// Each script's output must equal its .expected file, where the About box's version reads
+// @VERSION@. ZUV_UPDATE_EXPECTED=1 rewrites them.
 TEST(ReplayScripts, OutputMatchesTheExpectedTranscript) {
   struct Case {
     std::string script, diagram;
@@ -86,7 +88,10 @@ TEST(ReplayScripts, OutputMatchesTheExpectedTranscript) {
     const int code = replay.run(c.diagram, readText(kFixtures + c.script + ".script"), c.output);
     EXPECT_EQ(code, 0) << replay.out.str() << replay.err.str();
     const std::string expectedPath = kFixtures + c.script + ".expected";
-    const std::string transcript = replay.out.str();
+    std::string transcript = replay.out.str();
+    const std::string version = "version " + std::string(kVersion) + ".";
+    if (const size_t at = transcript.find(version); at != std::string::npos)
+      transcript.replace(at, version.size(), "version @VERSION@.");
     if (update) writeBytes(expectedPath, std::vector<uint8_t>(transcript.begin(), transcript.end()));
     EXPECT_EQ(transcript, readText(expectedPath));
   }
@@ -154,6 +159,37 @@ TEST(ReplayScripts, OutputIsWrittenAsSaveWritesTheOpenFile) {
   const std::string longName(251, 'n');
   ASSERT_EQ(replay.run("-", "tick\n", longName + ".zuv"), 0) << replay.out.str();
   EXPECT_EQ(readBytes(replay.dir.file(longName + ".zuv")).size(), kStartupSize);
+}
+
+// A diagram that could not be opened leaves the empty template, which -o must not write over
+// it (or anywhere): the replay fails and every file stays byte for byte.
+TEST(ReplayScripts, OutputIsNotWrittenWhenTheDiagramCouldNotBeOpened) {
+  ReplayRun replay;
+  ASSERT_EQ(::mkdir(replay.dir.file("folder.zuv").c_str(), 0755), 0);
+  auto contents = [&](const char* name) {
+    return std::filesystem::is_regular_file(replay.dir.file(name)) ? readBytes(replay.dir.file(name))
+                                                                   : std::vector<uint8_t>();
+  };
+  for (const char* name : {"newer.zuv", "older.zuv", "truncated.zuv", "stride.zuv", "folder.zuv", "missing.zuv"}) {
+    SCOPED_TRACE(name);
+    const std::vector<uint8_t> before = contents(name);
+    const std::vector<uint8_t> other = readBytes(replay.dir.file("other13.zuv"));
+    for (const std::string& output : {std::string(name), std::string("other13.zuv")}) {
+      EXPECT_EQ(replay.run(name, "tick\n", output), 1);
+      const std::string out = replay.out.str();
+      EXPECT_EQ(out.find("wrote "), std::string::npos) << out;
+      EXPECT_NE(out.find("failed: not writing " + output + ": the diagram could not be opened\n"), std::string::npos)
+          << out;
+      EXPECT_NE(out.find("outcome failed:"), std::string::npos) << out;
+      EXPECT_EQ(contents(name), before);
+      EXPECT_EQ(readBytes(replay.dir.file("other13.zuv")), other);
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(replay.dir.file("missing.zuv")));
+  // A write that fails says so in the outcome too.
+  ASSERT_EQ(::chmod(replay.dir.file("other13.zuv").c_str(), 0444), 0);
+  EXPECT_EQ(replay.run("project12.zuv", "tick\n", "other13.zuv"), 1);
+  EXPECT_NE(replay.out.str().find("outcome failed:"), std::string::npos) << replay.out.str();
 }
 
 TEST(ReplayScripts, ScriptErrorsAreReportedWithTheirLinesBeforeAnythingRuns) {

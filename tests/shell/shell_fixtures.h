@@ -15,6 +15,8 @@
 #include "database/diagram_database.h"
 #include "files/zuv_format.h"
 #include "session/editor.h"
+#include "session/transaction.h"
+#include "shell/undo_commands.h"
 #include "support/fake_host.h"
 
 namespace zuv::test {
@@ -66,6 +68,13 @@ inline std::vector<uint8_t> diagramImage(uint16_t projectNumber, uint16_t record
   }
   db.setChecksum(computeChecksum(db));
   return db.block();
+}
+
+// A real change of the diagram, taken as a step as a user's operation would be: the diagram
+// then counts as changed.
+inline void changeTheDiagram(Editor& editor) {
+  Transaction scope(editor, MessageRole::Operation, "Test change");
+  editor.db.setSubProjectNumber(uint16_t(editor.db.subProjectNumber() + 1));
 }
 
 // Little-endian patches of an image, and the checksum refreshed.

@@ -9,7 +9,7 @@ MessageResult FakeHost::messageBox(std::string_view text, std::string_view capti
                                    MessageButtons buttons) {
   messages.push_back({std::string(text), std::string(caption), icon, buttons});
   if (buttons == MessageButtons::Ok) return MessageResult::Ok;
-  if (answers.empty()) return MessageResult::No;
+  if (answers.empty()) return escapeAnswer(buttons);
   MessageResult r = answers.front();
   answers.pop_front();
   return r;

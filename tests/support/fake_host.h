@@ -45,6 +45,7 @@ class FakeHost : public Host {
   void releaseCursor() override { cursorConfinedTo.reset(); }
   PrinterInfo defaultPrinter() const override { return printer; }
   void diagramFileUsed(const std::string& path) override { usedFiles.push_back(path); }
+  void userEditorChanged(const std::string& command) override { userEditors.push_back(command); }
   bool hasPrinter() const override { return printerInstalled; }
   std::unique_ptr<PrintedPage> startPrinting(std::string_view documentName, const std::string& pdfFile) override;
   std::optional<FileChoice> pdfFileDialog() override { return nextFile(); }
@@ -54,7 +55,7 @@ class FakeHost : public Host {
   }
 
   // Test controls.
-  std::deque<MessageResult> answers;            // next message-box answers (default: Ok / No)
+  std::deque<MessageResult> answers;            // next message-box answers (default: escapeAnswer)
   std::deque<std::optional<std::string>> files;  // next file-dialog answers (nullopt: cancel)
   // Answers the next modal dialogs; without one a dialog is cancelled.
   std::deque<std::function<bool(DialogModel&)>> dialogs;
@@ -68,6 +69,7 @@ class FakeHost : public Host {
   std::vector<bool> invalidations;
   std::vector<uint32_t> posted;
   std::vector<std::string> usedFiles;  // diagrams opened or saved, in order
+  std::vector<std::string> userEditors;  // the user's own editor settings handed on, in order
   int beeps = 0;
   uint32_t ticks = 0;
   bool destroyed = false;

@@ -188,6 +188,13 @@ TEST_F(RenderCommandTest, BadInputIsRefusedWithAMessage) {
   }
   EXPECT_EQ(zuv("render " + good + " -o " + (dir / "x.SVG").string()).status, 0);
   EXPECT_TRUE(fs::exists(dir / "x.SVG"));
+  // -o - writes the same picture to standard output, in the format --format names.
+  ASSERT_EQ(zuv("render " + good + " -o " + (dir / "named.png").string()).status, 0);
+  ASSERT_EQ(zuv("render " + good + " -o - --format PNG >" + (dir / "stdout.png").string()).status, 0);
+  EXPECT_EQ(fileBytes(dir / "stdout.png"), fileBytes(dir / "named.png"));
+  const CommandResult unnamed = zuv("render " + good + " -o -");
+  EXPECT_EQ(WEXITSTATUS(unnamed.status), 64);
+  EXPECT_NE(unnamed.output.find("--format png, svg or pdf"), std::string::npos) << unnamed.output;
 }
 
 // zuv hands render and replay to zuv-qt beside it with the command line as it stands: the help,

@@ -306,12 +306,13 @@ TEST_F(ViewOpsTest, DeleteKeyRules) {
   EXPECT_EQ(editor.edit.editMode, EM_IDLE);
   EXPECT_TRUE(host.invalidations.empty());
   // Idle: Ctrl+Delete removes the last placed element; plain Delete does nothing.
-  editor.edit.lastPlacedElement = a;
+  Record b = build.node(100, 0);
+  editor.edit.lastPlacedElement = b;
   host.ctrl = false;
   onViewKeyDown(editor, VK_DELETE);
   EXPECT_TRUE(editor.edit.lastPlacedElement);
   host.ctrl = true;
-  editor.edit.pendingElement = a;
+  editor.edit.pendingElement = b;
   onViewKeyDown(editor, VK_DELETE);
   EXPECT_FALSE(editor.edit.lastPlacedElement);
   EXPECT_FALSE(editor.edit.pendingElement);

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// zuv load TEXT -o FILE: the diagram file a text of zuv text describes, written complete or
+// not at all; a text that cannot be read is refused with TEXT:LINE: and nothing is written.
+#include <iostream>
+#include <memory>
+
+#include "cli/command_registry.h"
+#include "files/diagram_text.h"
+#include "platform/file_io.h"
+
+namespace zuv::cli {
+namespace {
+
+int loadText(const std::string& textPath, const std::string& outPath, bool fixChecksum) {
+  FileResult<std::vector<uint8_t>> text = readWholeFile(textPath);
+  if (!text) {
+    std::cerr << "zuv: " << text.error().description << '\n';
+    return 1;
+  }
+  const std::vector<uint8_t>& t = text.value();
+  auto image = readDiagramText({reinterpret_cast<const char*>(t.data()), t.size()}, {.fixChecksum = fixChecksum});
+  if (const TextError* e = std::get_if<TextError>(&image)) {
+    std::cerr << textPath << ':' << e->line << ": " << e->message << '\n';
+    return 1;
+  }
+  if (FileStatus st = writeWholeFile(outPath, std::get<std::vector<uint8_t>>(image)); !st) {
+    std::cerr << "zuv: " << st.error->description << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+const CommandRegistration reg{"load", [](CLI::App& app, int* exitCode) {
+  auto text = std::make_shared<std::string>();
+  auto out = std::make_shared<std::string>();
+  auto fix = std::make_shared<bool>(false);
+  CLI::App* cmd = app.add_subcommand("load", "Turn a text written by zuv text back into a diagram file");
+  cmd->add_option("TEXT", *text, "Text file")->required();
+  cmd->add_option("-o,--output", *out, "Diagram file to write")->required();
+  cmd->add_flag("--fix-checksum", *fix, "Compute the checksum afresh even when the text is unchanged");
+  cmd->callback([text, out, fix, exitCode] { *exitCode = loadText(*text, *out, *fix); });
+}};
+
+}  // namespace
+}  // namespace zuv::cli

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+// The repaint requests every layer makes of the window: a full repaint, the erase and draw
+// lists, and the passes over them. Only the functions whose names end in "Now" paint at
+// once (they re-enter the paint driver before they return); the others only ask.
+#pragma once
+
+#include "database/diagram_database.h"
+
+namespace zuv {
+
+struct Editor;
+
+// The window is invalidated (its background erased first when `erase`) and the next paint
+// draws every element.
+void requestFullRepaint(Editor& editor, bool erase);
+// The next paint draws in full, without invalidating: for a paint already under way, or a
+// picture of the caller's own.
+void drawInFullOnNextPaint(Editor& editor);
+
+// Adds an element to the erase list (and invalidates without erase) or to the draw list;
+// none, an element already listed and a 97th element are not added.
+void scheduleErase(Editor& editor, Record element);
+void scheduleDraw(Editor& editor, Record element);
+// Invalidates without erase for the draw pass over the draw list; the paint follows when
+// the loop is idle.
+void requestDrawPass(Editor& editor);
+// Runs the erase pass over the erase list before returning.
+void erasePassNow(Editor& editor);
+// Repaints the whole window before returning (a dialog over it was moved, a find brought
+// an element into view), keeping the pointer position the paint may move.
+void repaintMainWindowNow(Editor& editor, bool erase);
+
+}  // namespace zuv
