@@ -4,20 +4,17 @@
 #include "platform/installed_files.h"
 
 #include <QApplication>
-#include <algorithm>
-#include <iterator>
 #include <QClipboard>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
-#include <QUrl>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
-#include <QMimeData>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -27,6 +24,8 @@
 #include <QSettings>
 #include <QUrl>
 #include <QWindow>
+#include <algorithm>
+#include <iterator>
 
 #include "app/canvas_widget.h"
 #include "app/diagram_file_dialog.h"
@@ -38,10 +37,10 @@
 #include "app/qtgui/windows1252.h"
 #include "app/translations.h"
 #include "editing/element_clipboard.h"
-#include "platform/installed_files.h"
 #include "platform/dialog_model.h"
-#include "shell/main_window.h"
+#include "platform/installed_files.h"
 #include "session/editor.h"
+#include "shell/main_window.h"
 #include "view/view_ops.h"
 #include "view/view_transform.h"
 

@@ -59,7 +59,6 @@ int qtOptionLength(std::string_view arg) {
   return 0;
 }
 
-
 // Memory running out in any event handler (a paint, a key, a timer) ends that handler with
 // a message instead of the program; the diagram stays as the handler left it.
 class GuardedApplication : public QApplication {

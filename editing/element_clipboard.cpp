@@ -10,9 +10,9 @@
 #include "database/number_format.h"
 #include "editing/group_operations.h"
 #include "editing/mouse_editor.h"
-#include "session/repaint.h"
 #include "editing/selection_modes.h"
 #include "session/editor.h"
+#include "session/repaint.h"
 #include "view/view_transform.h"
 
 namespace zuv {

@@ -9,8 +9,8 @@
 
 #include "codegen/code_generator.h"
 #include "database/integrity_check.h"
-#include "editing/double_click.h"
 #include "dialogs/element_dialogs.h"
+#include "editing/double_click.h"
 #include "editing/drag_operations.h"
 #include "editing/element_clipboard.h"
 #include "editing/element_commands.h"
@@ -37,7 +37,8 @@
 namespace zuv {
 namespace {
 
-constexpr std::string_view kAllocationFailed = ZUV_TRANSLATE_NOOP("zuv", "Oh dear. TALVEX cannot allocate a RAM block. Exiting from TALVEX.");
+constexpr std::string_view kAllocationFailed =
+    ZUV_TRANSLATE_NOOP("zuv", "Oh dear. TALVEX cannot allocate a RAM block. Exiting from TALVEX.");
 constexpr std::string_view kOpenAfterFailedSave =
     ZUV_TRANSLATE_NOOP("zuv", "Save of the current diagram was aborted. Do you want to continue with opening a new .ZUV file?");
 constexpr std::string_view kHighlightFirst =

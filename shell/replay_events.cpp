@@ -98,13 +98,12 @@ std::string parseSize(ReplayLine& line, Args& args) {
   return readEnd(line);
 }
 
-constexpr std::array<std::string_view, 9> kAnswerNames = {"yes",     "no",      "ok",    "cancel",   "recover",
-                                                          "discard", "later",   "overwrite", "always"};
-constexpr std::array<MessageResult, 9> kAnswers = {MessageResult::Yes,     MessageResult::No,
-                                                   MessageResult::Ok,      MessageResult::Cancel,
-                                                   MessageResult::Recover, MessageResult::Discard,
-                                                   MessageResult::Later,   MessageResult::Overwrite,
-                                                   MessageResult::Always};
+constexpr std::array<std::string_view, 9> kAnswerNames = {"yes",     "no",    "ok",        "cancel", "recover",
+                                                          "discard", "later", "overwrite", "always"};
+constexpr std::array<MessageResult, 9> kAnswers = {
+    MessageResult::Yes,    MessageResult::No,        MessageResult::Ok,
+    MessageResult::Cancel, MessageResult::Recover,   MessageResult::Discard,
+    MessageResult::Later,  MessageResult::Overwrite, MessageResult::Always};
 
 std::string parseAnswer(ReplayLine& line, Args& args) {
   if (std::string e = readKeyword(line, args, kAnswerNames); !e.empty()) return e;
@@ -248,16 +247,16 @@ constexpr std::array kEvents = {
     ReplayEventKind{"drag", "drag X Y [shift] [ctrl]", parsePointWithModifiers, runPointer<Pointer::Drag>, true},
     ReplayEventKind{"release", "release X Y [shift] [ctrl]", parsePointWithModifiers, runPointer<Pointer::Release>,
                     true},
-    ReplayEventKind{"rpress", "rpress X Y [shift] [ctrl]", parsePointWithModifiers,
-                    runPointer<Pointer::RightPress>, true},
+    ReplayEventKind{"rpress", "rpress X Y [shift] [ctrl]", parsePointWithModifiers, runPointer<Pointer::RightPress>,
+                    true},
     ReplayEventKind{"dblclick", "dblclick X Y [shift] [ctrl]", parsePointWithModifiers,
                     runPointer<Pointer::DoubleClick>, true},
     ReplayEventKind{"key", "key Delete|Left|Right|Up|Down|Escape [ctrl] [shift]", parseKey, runKey, true},
     ReplayEventKind{"keyup", "keyup Delete|Left|Right|Up|Down|Escape", parseKeyUp, runKeyUp, true},
     ReplayEventKind{"tick", "tick", parseNothing, runTick, true},
     ReplayEventKind{"size", "size W H", parseSize, runSize, true},
-    ReplayEventKind{"answer", "answer yes|no|ok|cancel|recover|discard|later|overwrite|always", parseAnswer,
-                    runAnswer, false},
+    ReplayEventKind{"answer", "answer yes|no|ok|cancel|recover|discard|later|overwrite|always", parseAnswer, runAnswer,
+                    false},
     ReplayEventKind{"file", "file PATH | file cancel", parseFile, runFile, false},
     ReplayEventKind{"dialog",
                     "dialog set CONTROL TEXT | check CONTROL | uncheck CONTROL | click CONTROL | ok | cancel "
