@@ -1,9 +1,9 @@
 // The canvas: picture, paint requests and input events.
 #include "app/canvas_widget.h"
 
-#include <QCursor>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -76,8 +76,9 @@ CanvasWidget::CanvasWidget(Editor& editor, QWidget* parent)
   static const bool factoryInstalled = (QAccessible::installFactory(canvasAccessibleFactory), true);
   (void)factoryInstalled;
   setAccessibleName(tr("Diagram"));
-  setAccessibleDescription(tr("The ZUV diagram. The Elements menu places elements, the arrow keys scroll, "
-                              "Escape gives up a placement or a drag, Delete removes the selected element."));
+  setAccessibleDescription(
+      tr("The ZUV diagram. The Elements menu places elements, the arrow keys scroll, "
+         "Escape gives up a placement or a drag, Delete removes the selected element."));
 }
 
 QString CanvasWidget::accessibleValue() const {
@@ -86,11 +87,12 @@ QString CanvasWidget::accessibleValue() const {
   const std::string_view kind = elementTypeName(e.elementType());
   const QString label = fromWindows1252(e.label());
   //: The selected element: its kind, its number and its label.
-  return label.isEmpty() ? tr("%1 %2").arg(QString::fromLatin1(kind.data(), qsizetype(kind.size()))).arg(e.elementNumber())
-                         : tr("%1 %2: %3")
-                               .arg(QString::fromLatin1(kind.data(), qsizetype(kind.size())))
-                               .arg(e.elementNumber())
-                               .arg(label);
+  return label.isEmpty()
+             ? tr("%1 %2").arg(QString::fromLatin1(kind.data(), qsizetype(kind.size()))).arg(e.elementNumber())
+             : tr("%1 %2: %3")
+                   .arg(QString::fromLatin1(kind.data(), qsizetype(kind.size())))
+                   .arg(e.elementNumber())
+                   .arg(label);
 }
 
 void CanvasWidget::noteSelection() {
@@ -120,9 +122,10 @@ void CanvasWidget::renderPicture() {
   // its erase, so the paint is served once printing is over.
   if (editor_.redraw.paintSuppressed) return;
   invalid_ = false;
-  if (strip_ && editor_.redraw.redrawState == REDRAW_FULL) strip_->clear();
+  const bool full = editor_.redraw.redrawState == REDRAW_FULL;
   {
-    QtSurface surface(picture_, strip_ ? &strip_->image() : nullptr, FrameStripWidget::kFrameOrigin);
+    // The file name and the read-out are labels of the strip, not drawn on a frame picture.
+    QtSurface surface(picture_);
     // The erase is the first shape a full repaint's bands draw, each on its own rows.
     if (erase_) surface.clearCanvas(kWhite);
     erase_ = false;
@@ -134,7 +137,7 @@ void CanvasWidget::renderPicture() {
       onPaint(editor_, scaled);
     }
   }
-  if (strip_) strip_->update();
+  if (strip_ && full) strip_->setFileName(editor_.currentFileName);
 }
 
 // The picture has the screen's device pixels (a ratio in quarters), so a high-resolution
@@ -159,12 +162,7 @@ void CanvasWidget::resizePicture() {
 }
 
 void CanvasWidget::showPointerReadout(int32_t worldX, int32_t worldY) {
-  if (!strip_) return;
-  {
-    QtSurface surface(picture_, &strip_->image(), FrameStripWidget::kFrameOrigin);
-    drawPointerReadout(surface, worldX, worldY);
-  }
-  strip_->update();
+  if (strip_) strip_->setReadout(worldX, worldY);
 }
 
 void CanvasWidget::confineCursor(const QRect& rect) {
@@ -200,6 +198,14 @@ void CanvasWidget::paintEvent(QPaintEvent*) {
   if (invalid_) renderPicture();
   QPainter painter(this);
   painter.drawImage(0, 0, picture_);
+  // The ring a wire end would snap to, over the picture (which stays the diagram's own):
+  // blue where the release would be accepted, red where it would be refused.
+  const SnapFeedback& snap = editor_.view.snapFeedback;
+  if (snap.active && snap.hasRing) {
+    painter.setPen(QPen(snap.refused ? QColor(220, 0, 0) : QColor(0, 110, 230), 3));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QRectF(QPointF(snap.ring.left, snap.ring.top), QPointF(snap.ring.right, snap.ring.bottom)).adjusted(-2, -2, 2, 2));
+  }
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent*) {
@@ -212,6 +218,7 @@ void CanvasWidget::keyPressEvent(QKeyEvent* event) {
   releases_.keyPressed(key, event->timestamp());
   if (key) onKeyDown(editor_, key);
   else QWidget::keyPressEvent(event);
+  if (afterInput_) afterInput_();
 }
 
 void CanvasWidget::keyReleaseEvent(QKeyEvent* event) {
@@ -230,23 +237,27 @@ void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {
     p = kept;
   }
   onMouseMove(editor_, p.x(), p.y(), mouseFlags(event));
+  if (afterInput_) afterInput_();
 }
 
 void CanvasWidget::mousePressEvent(QMouseEvent* event) {
   const QPoint p = clientPoint(event);
   if (event->button() == Qt::LeftButton) onLeftButtonDown(editor_, p.x(), p.y(), mouseFlags(event));
   else if (event->button() == Qt::RightButton) onRightButtonDown(editor_, p.x(), p.y(), mouseFlags(event));
+  if (afterInput_) afterInput_();
 }
 
 void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint p = clientPoint(event);
   if (event->button() == Qt::LeftButton) onLeftButtonUp(editor_, p.x(), p.y(), mouseFlags(event));
+  if (afterInput_) afterInput_();
 }
 
 void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   const QPoint p = clientPoint(event);
   if (event->button() == Qt::LeftButton) onLeftButtonDoubleClick(editor_, p.x(), p.y(), mouseFlags(event));
   else mousePressEvent(event);
+  if (afterInput_) afterInput_();
 }
 
 void CanvasWidget::focusOutEvent(QFocusEvent* event) {

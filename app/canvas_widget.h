@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "app/key_repeat_filter.h"
@@ -20,6 +21,8 @@ class CanvasWidget : public QWidget {
   CanvasWidget(Editor& editor, QWidget* parent = nullptr);
 
   void setFrameStrip(FrameStripWidget* strip) { strip_ = strip; }
+  // Called after each input event has been handled (the window updates its status bar).
+  void setAfterInput(std::function<void()> afterInput) { afterInput_ = std::move(afterInput); }
   // The window's invalidation: the next paint runs the paint driver on the picture, after
   // clearing it to white when any invalidation asked for erase.
   void invalidate(bool erase);
@@ -63,6 +66,7 @@ class CanvasWidget : public QWidget {
   std::optional<QRect> confine_;
   FrameStripWidget* strip_ = nullptr;
   KeyRepeatFilter releases_;
+  std::function<void()> afterInput_;
   QString announced_;
 };
 

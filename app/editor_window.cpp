@@ -11,11 +11,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
 #include <QSettings>
+#include <QStatusBar>
 #include <QSvgRenderer>
 #include <QTimer>
 #include <QUrl>
@@ -39,6 +41,7 @@
 #include "shell/main_window.h"
 #include "shell/menu_keys.h"
 #include "shell/menu_layout.h"
+#include "shell/status_texts.h"
 #include "shell/undo_commands.h"
 
 static void initTalvexResources() { Q_INIT_RESOURCE(talvex); }
@@ -168,6 +171,12 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
   setAcceptDrops(true);
   strip_ = new FrameStripWidget(menuBar());
   canvas_->setFrameStrip(strip_);
+  buildStatusBar();
+  connect(host_.get(), &QtHost::resultShown, this, [this](const QString& text) {
+    lastResult_ = text;
+    refreshStatus();
+  });
+  canvas_->setAfterInput([this] { refreshStatus(); });
   restoreRememberedPlace();
   canvas_->setFocus();
   onCreate(*editor_, canvas_->width(), canvas_->height());
@@ -199,7 +208,8 @@ EditorWindow::~EditorWindow() {
 void EditorWindow::buildMenus() {
   std::vector<std::string_view> titles;
   std::vector<std::string> shown;
-  for (const Menu& menu : mainMenuBar()) titles.push_back(menu.title), shown.push_back(translated(kTextContext, menu.title));
+  for (const Menu& menu : mainMenuBar())
+    titles.push_back(menu.title), shown.push_back(translated(kTextContext, menu.title));
   const std::vector<size_t> mnemonics = mnemonicPositions(std::vector<std::string_view>(shown.begin(), shown.end()));
   for (size_t i = 0; i < titles.size(); ++i)
     addEntries(menuBar()->addMenu(withMnemonic(titles[i], mnemonics[i])), mainMenuBar()[i].entries);
@@ -212,8 +222,35 @@ QAction* EditorWindow::actionFor(int command) const {
 }
 
 void EditorWindow::command(int id) {
-  if (!destroyed_) onCommand(*editor_, static_cast<uintptr_t>(id), 0);
+  if (destroyed_) return;
+  onCommand(*editor_, static_cast<uintptr_t>(id), 0);
+  refreshStatus();
 }
+
+void EditorWindow::buildStatusBar() {
+  modeLabel_ = new QLabel(this);
+  elementLabel_ = new QLabel(this);
+  for (QLabel* label : {modeLabel_, elementLabel_}) label->setTextFormat(Qt::PlainText);
+  modeLabel_->setMinimumWidth(1);
+  statusBar()->addWidget(modeLabel_, 1);
+  statusBar()->addPermanentWidget(elementLabel_);
+  statusBar()->setSizeGripEnabled(false);
+}
+
+// The status bar comes on top of the frame's size, so the client area keeps its own.
+int EditorWindow::heightWithStatusBar(int height) const { return height + statusBar()->sizeHint().height(); }
+
+void EditorWindow::refreshStatus() {
+  if (destroyed_ || !modeLabel_) return;
+  const std::string mode = modeText(*editor_);
+  modeLabel_->setText(mode.empty() ? lastResult_ : QString::fromLatin1(mode.c_str()));
+  modeLabel_->setToolTip(modeLabel_->text());
+  elementLabel_->setText(fromWindows1252(elementUnderPointerText(*editor_)));
+  strip_->setFileName(editor_->currentFileName);
+}
+
+QString EditorWindow::statusText() const { return modeLabel_->text(); }
+QString EditorWindow::elementUnderPointerStatus() const { return elementLabel_->text(); }
 
 void EditorWindow::openAtStartup(const QString& path) {
   // A diagram file that does not exist yet is a new diagram of that name.
@@ -337,7 +374,9 @@ void EditorWindow::postPrivateMessage(uint32_t message, uintptr_t wparam, intptr
 void EditorWindow::customEvent(QEvent* event) {
   if (event->type() != kPrivateMessageEvent) return QMainWindow::customEvent(event);
   auto* m = static_cast<PrivateMessageEvent*>(event);
-  if (!destroyed_) onPrivateMessage(*editor_, m->message, m->wparam, m->lparam);
+  if (destroyed_) return;
+  onPrivateMessage(*editor_, m->message, m->wparam, m->lparam);
+  refreshStatus();
 }
 
 void EditorWindow::destroyWindow() {
@@ -387,7 +426,7 @@ void EditorWindow::restoreRememberedPlace() {
   const QSettings settings;
   const QRect remembered = settings.value(QLatin1String(kFrameKey)).toRect();
   const bool usable = remembered.isValid() && onSomeScreen(remembered);
-  frame_ = usable ? remembered : QRect(kWindowX, kWindowY, kWindowWidth, kWindowHeight);
+  frame_ = usable ? remembered : QRect(kWindowX, kWindowY, kWindowWidth, heightWithStatusBar(kWindowHeight));
   // Without a window manager there is no frame, and this is already the frame's place.
   setGeometry(frame_);
   if (usable && settings.value(QLatin1String(kMaximizedKey)).toBool()) setWindowState(Qt::WindowMaximized);

@@ -15,6 +15,7 @@
 #include "view/view_wheel.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 
 namespace zuv {
@@ -35,6 +36,10 @@ class EditorWindow : public QMainWindow {
   Editor& editor() { return *editor_; }
   QtHost& host() { return *host_; }
   CanvasWidget* canvas() { return canvas_; }
+  FrameStripWidget* frameStrip() { return strip_; }
+  // The status bar's two texts: the mode or the last result, and the element under the pointer.
+  QString statusText() const;
+  QString elementUnderPointerStatus() const;
   // The menu action that sends this command, or nullptr when no menu item sends it.
   QAction* actionFor(int command) const;
 
@@ -83,6 +88,12 @@ class EditorWindow : public QMainWindow {
 
  private:
   void buildMenus();
+  void buildStatusBar();
+  // The status bar after a message: the mode (or the last command's result) and the
+  // element under the pointer.
+  void refreshStatus();
+  // The window's height with the status bar below the client area.
+  int heightWithStatusBar(int height) const;
   void addEntries(QMenu* menu, const std::vector<MenuEntry>& entries);
   // Open, its file dialog answered with the path.
   void openThroughOpen(const QString& path);
@@ -106,6 +117,9 @@ class EditorWindow : public QMainWindow {
   std::unique_ptr<Autosave> autosave_;
   CanvasWidget* canvas_ = nullptr;
   FrameStripWidget* strip_ = nullptr;
+  QLabel* modeLabel_ = nullptr;
+  QLabel* elementLabel_ = nullptr;
+  QString lastResult_;
   QMenu* recentMenu_ = nullptr;
   RecentDiagrams recent_;
   ViewWheel wheel_;

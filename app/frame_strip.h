@@ -1,11 +1,13 @@
-// The strip of the menu-bar row where the editor writes the diagram's file name and the
-// pointer read-out: a picture the size of the row, shown right of the menu titles.
+// The strip of the menu-bar row right of the last menu title, where the window shows the
+// diagram's file name and the pointer read-out. Both are labels, so they are drawn at the
+// screen's resolution and are never covered by the menu titles.
 #pragma once
 
-#include <QImage>
-#include <QPoint>
+#include <QString>
 #include <QWidget>
+#include <cstdint>
 
+class QLabel;
 class QMenuBar;
 
 namespace zuv {
@@ -14,25 +16,28 @@ class FrameStripWidget : public QWidget {
   Q_OBJECT
 
  public:
-  // Frame co-ordinates of the strip's top-left pixel: the texts are placed as on a classic
-  // window frame, whose menu-bar row starts below a 4-pixel border and a 19-pixel caption.
-  static constexpr QPoint kFrameOrigin{4, 23};
-
   explicit FrameStripWidget(QMenuBar* menuBar);
 
-  QImage& image() { return image_; }
-  // Clears the strip to the menu bar's colour (before a full repaint draws the file name).
-  void clear();
+  // The diagram's file name; none while it still reads "*.zuv" (no file chosen yet).
+  void setFileName(const std::string& name);
+  // The world position under the pointer: "X=" and "Y=" right-aligned, negative ones in red.
+  void setReadout(int32_t worldX, int32_t worldY);
+  QString fileNameText() const;
+  QString readoutText() const;
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void follow();
+  void layOut();
 
   QMenuBar* menuBar_;
-  QImage image_;
+  QLabel* fileName_;
+  QLabel* readoutX_;
+  QLabel* readoutY_;
+  QString fullName_;
 };
 
 }  // namespace zuv

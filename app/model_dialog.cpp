@@ -259,7 +259,8 @@ void ModelDialog::build() {
   for (QWidget* w : widgets_) {
     order.push_back(w);
     if (w)
-      if (auto* choose = w->property(kChooserProperty).value<QObject*>()) order.push_back(qobject_cast<QWidget*>(choose));
+      if (auto* choose = w->property(kChooserProperty).value<QObject*>())
+        order.push_back(qobject_cast<QWidget*>(choose));
   }
   order.push_back(ok_);
   order.push_back(cancel_);
@@ -283,8 +284,10 @@ void ModelDialog::markMnemonics(const std::vector<Labelled>& labels) {
   const std::vector<size_t> at = mnemonicPositions(std::vector<std::string_view>(texts.begin(), texts.end()), disabled);
   for (size_t i = 0; i < labels.size(); ++i) {
     const QString marked = withMnemonic(labels[i].text, at[i]);
-    if (auto* label = qobject_cast<QLabel*>(labels[i].widget)) label->setText(marked);
-    else if (auto* button = qobject_cast<QAbstractButton*>(labels[i].widget)) button->setText(marked);
+    if (auto* label = qobject_cast<QLabel*>(labels[i].widget))
+      label->setText(marked);
+    else if (auto* button = qobject_cast<QAbstractButton*>(labels[i].widget))
+      button->setText(marked);
   }
 }
 

@@ -182,6 +182,12 @@ void QtHost::userEditorChanged(const std::string& command) {
 
 void QtHost::rememberFolder(const QString& path) { lastFolder_ = QFileInfo(path).absolutePath(); }
 
+void QtHost::showResult(std::string_view text) {
+  emit resultShown(QFile::decodeName(QByteArray(text.data(), qsizetype(text.size()))));
+}
+
+std::string QtHost::fileDialogFolder() const { return QFile::encodeName(lastFolder_).toStdString(); }
+
 std::optional<FileChoice> QtHost::fileDialog(FileDialogKind kind) {
   std::optional<QString> chosen = runFileDialog(kind);
   if (!chosen || chosen->isEmpty()) return std::nullopt;
@@ -283,7 +289,12 @@ void QtHost::showPointerReadout(int32_t worldX, int32_t worldY) {
 }
 
 void QtHost::setCursorShape(CursorShape shape) {
-  if (canvas_) canvas_->setCursor(shape == CursorShape::CrossHair ? Qt::CrossCursor : Qt::ArrowCursor);
+  if (!canvas_) return;
+  switch (shape) {
+    case CursorShape::CrossHair: return canvas_->setCursor(Qt::CrossCursor);
+    case CursorShape::Forbidden: return canvas_->setCursor(Qt::ForbiddenCursor);
+    default: return canvas_->setCursor(Qt::ArrowCursor);
+  }
 }
 
 void QtHost::confineCursor(const ClientRect& rect) {
@@ -357,7 +368,8 @@ void QtHost::putElementsOnClipboard(const std::vector<uint8_t>& bytes, const Cli
     // whole picture when none of it is in sight.
     const QImage& picture = canvas_->picture();
     const qreal ratio = picture.devicePixelRatio();
-    const QRect logical = QRect(QPoint(area.left, area.top), QPoint(area.right, area.bottom)).adjusted(-16, -16, 48, 16);
+    const QRect logical =
+        QRect(QPoint(area.left, area.top), QPoint(area.right, area.bottom)).adjusted(-16, -16, 48, 16);
     const QRect device = QRectF(QPointF(logical.topLeft()) * ratio, QSizeF(logical.size()) * ratio).toAlignedRect();
     const QRect shown = device & picture.rect();
     data->setImageData(shown.isEmpty() ? picture : picture.copy(shown));

@@ -67,6 +67,9 @@ class QtHost : public QObject, public Host {
   void beep() override;
   uint32_t tickCount() const override { return static_cast<uint32_t>(clock_.elapsed()); }
   bool copyCanvasToClipboard() override;
+  void showResult(std::string_view text) override;
+  std::string fileDialogFolder() const override;
+  void userEditorChanged(const std::string& command) override;
   void putElementsOnClipboard(const std::vector<uint8_t>& bytes, const ClientRect& picture) override;
   std::vector<uint8_t> elementsOnClipboard() override;
   void diagramFileUsed(const std::string& path) override;
@@ -81,7 +84,6 @@ class QtHost : public QObject, public Host {
   void aboutToolkit() override;
   // Stands in for the desktop's browser in tests: gets the address Help would open.
   std::function<void(const QUrl&)> openUrlStandIn;
-  void userEditorChanged(const std::string& command) override;
   PrinterInfo defaultPrinter() const override;
   bool hasPrinter() const override;
   std::unique_ptr<PrintedPage> startPrinting(std::string_view documentName, const std::string& pdfFile) override;
@@ -116,12 +118,14 @@ class QtHost : public QObject, public Host {
   void timerTick();
   // A diagram file was opened or saved.
   void diagramUsed(const QString& path);
+  // The result of the last command, for the status bar.
+  void resultShown(const QString& text);
   // After each outermost window message.
   void messageDone();
 
  private:
-  void placeBesideDialogElement(QDialog& dialog);
   MessageResult trustQuestion(const MessageBoxRequest& request, const QString& verb, QWidget* owner);
+  void placeBesideDialogElement(QDialog& dialog);
   std::optional<FileChoice> fileDialog(FileDialogKind kind);
   std::optional<QString> runFileDialog(FileDialogKind kind);
   // A save dialog for a file of one of the filters (the first is the default); the

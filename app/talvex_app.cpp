@@ -40,10 +40,10 @@ constexpr int kUsageError = 64;
 
 // Qt's standard options that take a value (also written -name=value or --name), and those
 // that take none.
-constexpr std::string_view kQtValueOptions[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
-                                                "qwindowgeometry", "qwindowicon", "qwindowtitle", "qwindowscreen",
-                                                "display", "geometry", "title", "name", "style", "stylesheet",
-                                                "session", "qmljsdebugger"};
+constexpr std::string_view kQtValueOptions[] = {
+    "platform",     "platformpluginpath", "platformtheme", "plugin",       "qwindowgeometry", "qwindowicon",
+    "qwindowtitle", "qwindowscreen",      "display",       "geometry",     "title",           "name",
+    "style",        "stylesheet",         "session",       "qmljsdebugger"};
 constexpr std::string_view kQtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
 
 // 0: not one of Qt's options; 1: an option alone; 2: an option followed by its value.

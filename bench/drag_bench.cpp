@@ -1,7 +1,7 @@
 // Dragging a node that owns 20 elements and has 10 wires on it across a crowded diagram
 // (10,000 nodes, 20,000 wires, 10,000 small elements in one screen): one drag step (the
 // pointer move with its erase pass, the posted step, the draw pass) beside one full repaint,
-// both on the Qt surface.
+// both on the Qt surface; and the release that ends the drag with its final repaint.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -194,6 +194,28 @@ void BM_DragStep(benchmark::State& state) {
   state.counters["wires_on_it"] = kDraggedWires;
 }
 BENCHMARK(BM_DragStep)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The end of a drag: the release and the repaint that leaves the window as a full repaint
+// draws it (the drag's steps before it are not timed).
+void BM_DragReleaseWithItsFinalRepaint(benchmark::State& state) {
+  Drag& d = drag();
+  const Record node = d.editor.db.resolveLink(d.dragged);
+  zuv::Point p = d.client(node.centerX(), node.centerY());
+  int step = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    zuv::onLeftButtonDown(d.editor, p.x, p.y, zuv::MK_LBUTTON);
+    zuv::onMouseMove(d.editor, p.x, p.y, zuv::MK_LBUTTON);
+    p.x += (step++ & 1) ? -10 : 10;
+    zuv::onMouseMove(d.editor, p.x, p.y, zuv::MK_LBUTTON);
+    d.host.idle();
+    state.ResumeTiming();
+    zuv::onLeftButtonUp(d.editor, p.x, p.y, 0);
+    d.host.idle();
+    benchmark::DoNotOptimize(d.image.constBits());
+  }
+}
+BENCHMARK(BM_DragReleaseWithItsFinalRepaint)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_FullRepaintOfTheSameDiagram(benchmark::State& state) {
   Drag& d = drag();

@@ -2,6 +2,10 @@
 // output files, the order in which the file is composed, and the end of a run.
 #include "codegen/code_generator.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
 #include <string>
 
 #include "codegen/data_declarations.h"
@@ -103,7 +107,7 @@ int createOutputFile(GeneratorContext& ctx, OutputFile& file, const std::string&
 int createOutputFiles(GeneratorContext& ctx) {
   std::string name;
   if (chooseSourceFileName(ctx, name) == kFailed) return kFailed;
-  ctx.sourceName = name;
+  ctx.sourceFileName = name;
   if (createOutputFile(ctx, ctx.source, name) == kFailed) return kFailed;
   if ((ctx.db.sourceFileOptions() & 0x03) && createOutputFile(ctx, ctx.header, headerFileName(name)) == kFailed)
     return kFailed;
@@ -152,6 +156,7 @@ int writeSection(GeneratorContext& ctx, Record node) {
     return 0;
   }
   ctx.source.write(sectionComment(node));
+  ++ctx.functionsWritten;
   ctx.indentLevel = 1;
   if (writeFunctionHeader(ctx, node) == kFailed) return kFailed;
   if (writeLocalDeclarations(ctx, node) == kFailed) return kFailed;
@@ -179,6 +184,17 @@ int composeFile(GeneratorContext& ctx) {
   return 0;
 }
 
+// "Generated S0E10.c, 3 functions, in /path": the source file's name and folder.
+std::string generatedResult(const GeneratorContext& ctx) {
+  std::error_code error;
+  const std::filesystem::path written(ctx.filePath(ctx.sourceFileName));
+  std::filesystem::path folder = std::filesystem::absolute(written, error).parent_path();
+  if (error) folder = written.parent_path();
+  const int n = ctx.functionsWritten;
+  return "Generated " + written.filename().string() + ", " + std::to_string(n) + (n == 1 ? " function" : " functions") +
+         ", in " + folder.lexically_normal().string();
+}
+
 int generateFile(Editor& editor, const GenerateOptions& options, Record first) {
   GeneratorContext ctx(editor, options);
   ctx.firstNode = first;
@@ -187,6 +203,7 @@ int generateFile(Editor& editor, const GenerateOptions& options, Record first) {
   // Both files complete on disk before either replaces its older version.
   const bool written = ctx.source.prepare() && ctx.header.prepare() && ctx.source.close() && ctx.header.close();
   if (!written) return ctx.fail(msg::kCannotWriteOutput);
+  editor.host.showResult(generatedResult(ctx));
   const uint32_t start = editor.host.tickCount();
   for (int beeps = 1;; ++beeps) {
     editor.host.beep();
@@ -206,6 +223,24 @@ void cleanUp(Editor& editor) {
 }
 
 }  // namespace
+
+std::string editorOutputDirectory(const Editor& editor) {
+  const std::string& name = editor.currentFileName;
+  std::error_code error;
+  if (!name.empty() && name.front() != '*') {
+    const std::filesystem::path diagram = std::filesystem::absolute(name, error);
+    if (!error) return diagram.parent_path().string();
+  }
+  if (std::string folder = editor.host.fileDialogFolder(); !folder.empty()) return folder;
+  const char* home = std::getenv("HOME");
+  return home && *home ? std::string(home) : std::string();
+}
+
+int generateCodeBesideDiagram(Editor& editor) {
+  GenerateOptions options;
+  options.outputDirectory = editorOutputDirectory(editor);
+  return generateCode(editor, options);
+}
 
 int generateCode(Editor& editor, const GenerateOptions& options) {
   const Record selected = editor.edit.selectedElement;

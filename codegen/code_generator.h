@@ -43,7 +43,14 @@ struct GenerateOptions {
   GenerateReport* report = nullptr;
 };
 
-// Runs the command; 0 when the run completed, -1 when it stopped with a message.
+// Runs the command; 0 when the run completed, -1 when it stopped with a message. A
+// completed run tells the host what it wrote: "Generated S0E10.c, 3 functions, in /path".
 [[nodiscard]] int generateCode(Editor& editor, const GenerateOptions& options = {});
+
+// Where the editor writes generated files: beside the diagram (its folder); for a diagram
+// without a file name, the folder of the last file dialog, else the home folder.
+std::string editorOutputDirectory(const Editor& editor);
+// The command as the editor runs it: generateCode writing into editorOutputDirectory.
+[[nodiscard]] int generateCodeBesideDiagram(Editor& editor);
 
 }  // namespace zuv

@@ -200,7 +200,7 @@ int checkMasterGenerated(GeneratorContext& ctx, Record clone, Record master, std
   const uint8_t visibility = master.nodeVisibility();
   const bool mayBeElsewhere = visibility == VIS_PUBLIC || visibility == VIS_EXTERNAL;
   const std::string text = msg::cloneMasterNotGenerated(clone.index(), master.index(), name, mayBeElsewhere,
-                                                        ctx.sourceName, sourceFileNameFor(ctx.db, master));
+                                                        ctx.sourceFileName, sourceFileNameFor(ctx.db, master));
   if (!mayBeElsewhere) return ctx.fail(text, clone);
   auto& reported = ctx.reportedMasters;
   if (std::find(reported.begin(), reported.end(), master.index()) == reported.end()) {

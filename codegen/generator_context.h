@@ -40,6 +40,8 @@ struct GeneratorContext {
   OutputFile header;
   Record firstNode;
 
+  std::string sourceFileName;          // as the diagram names it, before the run's directory
+  int functionsWritten = 0;
   std::vector<Record> threadList;      // sections, in output order
   std::vector<uint8_t> inThreadList;   // by record index
   std::vector<Record> functionList;    // the thread being collected
@@ -78,8 +80,6 @@ struct GeneratorContext {
   Record emptyEntryElement;
   TableEntry emptyEntry{};
 
-  // The source file name of this run, once chosen.
-  std::string sourceName;
   // Masters of called clones whose missing section was already reported.
   std::vector<uint32_t> reportedMasters;
 };

@@ -47,6 +47,11 @@ if(TARGET talvex)
   configure_file(${CMAKE_SOURCE_DIR}/desktop/talvex.metainfo.xml.in
     ${CMAKE_BINARY_DIR}/desktop/${ZUV_APPSTREAM_ID}.metainfo.xml @ONLY)
   install(FILES ${CMAKE_BINARY_DIR}/desktop/${ZUV_APPSTREAM_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  # The manual Help opens, and the translations found at start-up.
+  install(FILES ${ZUV_MANUAL} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  if(ZUV_QM_FILES)
+    install(FILES ${ZUV_QM_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/talvex/translations)
+  endif()
 endif()
 
 # The licence, the changes and, for the package, the Debian copyright and changelog files.

@@ -145,7 +145,7 @@ void makeFromIcon(Editor& e, Record icon) {
   }
   requestDrawPass(e);
   // The run has shown its own messages.
-  (void)generateCode(e);
+  (void)generateCodeBesideDiagram(e);
 }
 
 // Starts the words as a program, detached and without a shell; a program that cannot be

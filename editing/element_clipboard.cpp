@@ -24,7 +24,9 @@ constexpr size_t kHeaderBytes = sizeof(kMagic) + 8, kEntryBytes = 4 + kRecordSiz
 void putU32(std::vector<uint8_t>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
 }
-uint32_t getU32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t getU32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 // The elements to copy in record order: the chosen ones and, again and again, every
 // element one of them owns; wires only with the elements at both of their ends.

@@ -37,8 +37,8 @@ void selectAllElements(Editor& editor);
 
 inline constexpr std::string_view kNothingToCopyMessage =
     ZUV_TRANSLATE_NOOP("zuv", "You have got to highlight some elements, or select one, before you can copy them.");
-inline constexpr std::string_view kNoElementsToPasteMessage =
-    ZUV_TRANSLATE_NOOP("zuv", "The clipboard holds no ZUV elements to paste. Copy elements with Edit/Copy in TALVEX first.");
+inline constexpr std::string_view kNoElementsToPasteMessage = ZUV_TRANSLATE_NOOP(
+    "zuv", "The clipboard holds no ZUV elements to paste. Copy elements with Edit/Copy in TALVEX first.");
 inline constexpr std::string_view kNoRoomToPasteMessage =
     ZUV_TRANSLATE_NOOP("zuv", "The diagram has no room for the elements on the clipboard. Nothing was pasted.");
 

@@ -59,15 +59,6 @@ void relinkCopies(const std::vector<uint32_t>& originals, const std::vector<Reco
   }
 }
 
-Record appendCopy(DiagramDatabase& db, const uint8_t* bytes) {
-  const uint32_t count = db.recordCount();
-  if (count >= kMaxRecords || !db.hasValidLayout() || !db.resize(kHeaderSize + (count + 1) * kRecordSize)) return {};
-  db.setRecordCount(uint16_t(count + 1));
-  Record copy = db.recordAt(count);
-  std::memcpy(copy.data(), bytes, kRecordSize);
-  return copy;
-}
-
 // Appends byte-for-byte copies of the records, the block grown once for all of them; false
 // (and the diagram as it was) when it cannot grow.
 bool appendCopies(DiagramDatabase& db, const std::vector<Record>& originals, std::vector<Record>& copies) {
@@ -81,6 +72,15 @@ bool appendCopies(DiagramDatabase& db, const std::vector<Record>& originals, std
     copies.push_back(copy);
   }
   return true;
+}
+
+Record appendCopy(DiagramDatabase& db, const uint8_t* bytes) {
+  const uint32_t count = db.recordCount();
+  if (count >= kMaxRecords || !db.hasValidLayout() || !db.resize(kHeaderSize + (count + 1) * kRecordSize)) return {};
+  db.setRecordCount(uint16_t(count + 1));
+  Record copy = db.recordAt(count);
+  std::memcpy(copy.data(), bytes, kRecordSize);
+  return copy;
 }
 
 namespace {

@@ -50,6 +50,18 @@ void dropHighlights(Editor& editor) {
 
 // Button down.
 
+// A press can come before the follow step of the last pointer move has been handled: the
+// new element is put where the button went down, so the placement starts there (a wire's
+// start ring is the one pressed on) and not at the previous position.
+void catchUpWithPointer(Editor& editor) {
+  const EditorState& ed = editor.edit;
+  const Record p = ed.pendingElement;
+  if (!p || (p.x() == ed.pointerX && p.y() == ed.pointerY)) return;
+  scheduleErase(editor, p);
+  erasePassNow(editor);
+  positionNewElement(p, ed.pointerX, ed.pointerY);
+}
+
 void pressWhileIdle(Editor& editor) {
   EditorState& ed = editor.edit;
   if (Record hit = pointerElement(editor)) {
@@ -212,7 +224,9 @@ void onLeftButtonDown(Editor& editor, int clientX, int clientY, unsigned) {
       ed.pressedElement = {};
       return goIdle(ed);
     case EM_SELECTED: return pressWhileSelected(editor);
-    case EM_NEW_FOLLOWING: return placeNewElement(editor);
+    case EM_NEW_FOLLOWING:
+      catchUpWithPointer(editor);
+      return placeNewElement(editor);
     case EM_NEW_PLACING: return pressWhilePlacing(editor);
     case EM_DRAGGING: return pressWhileDragging(editor);
     case EM_RECT_ARMED:

@@ -18,6 +18,7 @@
 #include "files/open_save.h"
 #include "files/zuv_format.h"
 #include "platform/replacement_file.h"
+#include "session/repaint.h"
 
 namespace zuv {
 namespace {
@@ -312,8 +313,7 @@ bool Autosave::recover(const AutosaveEntry& entry) {
   e.db.replaceBlock(std::move(image.bytes));
   e.resetEditorReferences();
   adoptLoadedBlock(e.db, e.view);
-  e.host.invalidate(true);
-  e.redraw.redrawState = REDRAW_FULL;
+  requestFullRepaint(e, true);
   e.diagramChanged = true;
   adopt(entry);
   return true;

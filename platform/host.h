@@ -66,7 +66,7 @@ inline FileChoice fileChoiceOf(std::string path) {
   return FileChoice{std::move(path), extension};
 }
 
-enum class CursorShape { Arrow, CrossHair };
+enum class CursorShape { Arrow, CrossHair, Forbidden };
 
 // Private messages the editor posts to itself.
 enum PrivateMessage : uint32_t {
@@ -202,6 +202,11 @@ class Host {
   // holds of that type (empty: none).
   virtual void putElementsOnClipboard(const std::vector<uint8_t>& /*bytes*/, const ClientRect& /*picture*/) {}
   virtual std::vector<uint8_t> elementsOnClipboard() { return {}; }
+
+  // The result of the last command, for the status bar ("Saved /path"); a replay keeps it.
+  virtual void showResult(std::string_view /*text*/) {}
+  // The folder of the file last chosen in a file dialog; empty when none was.
+  virtual std::string fileDialogFolder() const { return {}; }
 
   // A diagram file was opened or saved (the window lists it under "Recent diagrams").
   virtual void diagramFileUsed(const std::string& /*path*/) {}

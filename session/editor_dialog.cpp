@@ -7,7 +7,9 @@ namespace zuv {
 
 EditorDialog::EditorDialog(Editor& editor) : DialogModel(editor.host), editor_(editor) {}
 
-void EditorDialog::moved() { repaintMainWindowNow(editor_, false); }
+// On a cleared picture: drawn over the old one, highlights and a flash would be inverted
+// twice, and an in-line node (which has no fill to cover the old inversion) would vanish.
+void EditorDialog::moved() { repaintMainWindowNow(editor_, true); }
 
 namespace {
 

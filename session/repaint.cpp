@@ -13,6 +13,15 @@ void requestFullRepaint(Editor& editor, bool erase) {
 
 void drawInFullOnNextPaint(Editor& editor) { editor.redraw.redrawState = REDRAW_FULL; }
 
+void settlePicture(Editor& editor) {
+  RedrawProtocol& redraw = editor.redraw;
+  if (redraw.redrawState == REDRAW_FULL && redraw.exactRepaintPending) return;
+  if (redraw.redrawState == REDRAW_NONE && !redraw.pictureStale) return;
+  redraw.redrawState = REDRAW_FULL;
+  redraw.exactRepaintPending = true;
+  editor.host.invalidate(true);
+}
+
 void scheduleErase(Editor& editor, Record element) {
   if (!element) return;
   editor.redraw.eraseList.add(element);
@@ -38,6 +47,7 @@ void erasePassNow(Editor& editor) {
 void repaintMainWindowNow(Editor& editor, bool erase) {
   const int32_t savedX = editor.edit.pointerX, savedY = editor.edit.pointerY;
   requestFullRepaint(editor, erase);
+  editor.redraw.exactRepaintPending = erase;
   editor.host.paintNow();
   editor.edit.pointerX = savedX;
   editor.edit.pointerY = savedY;

@@ -17,6 +17,13 @@ void requestFullRepaint(Editor& editor, bool erase);
 // picture of the caller's own.
 void drawInFullOnNextPaint(Editor& editor);
 
+// Called when a message ends with no operation under way. The incremental passes are for
+// speed while something moves; once it rests, the window must show exactly what a full
+// repaint of the diagram draws. Unless the picture is known to be such a repaint and no
+// paint is pending, this asks for a full repaint on a cleared picture, which covers
+// everything the operation erased or drew and whatever overlaps it.
+void settlePicture(Editor& editor);
+
 // Adds an element to the erase list (and invalidates without erase) or to the draw list;
 // none, an element already listed and a 97th element are not added.
 void scheduleErase(Editor& editor, Record element);

@@ -2,9 +2,12 @@
 // The transaction of one user operation and its commit into the undo history.
 #include "session/transaction.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "session/editor.h"
+#include "session/repaint.h"
 
 namespace zuv {
 namespace {
@@ -38,6 +41,7 @@ Transaction::~Transaction() {
   if (joined_) return;
   editor_.transaction = nullptr;
   commit();
+  if (!operationInProgress(editor_)) settlePicture(editor_);
   editor_.host.messageHandled();
 }
 
@@ -80,6 +84,9 @@ bool operationInProgress(const Editor& e) {
 
 void Editor::diagramSaved() {
   diagramChanged = false;
+  std::error_code error;
+  const std::filesystem::path saved = std::filesystem::absolute(currentFileName, error);
+  host.showResult("Saved " + (error ? currentFileName : saved.lexically_normal().string()));
   if (transaction) {
     transaction->noteSaved();  // the saved mark moves to the state the message leaves
   } else {

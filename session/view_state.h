@@ -3,8 +3,8 @@
 
 #include <array>
 #include <cstdint>
-#include <unordered_map>
 #include <span>
+#include <unordered_map>
 
 #include "database/diagram_database.h"
 #include "platform/host.h"
@@ -25,6 +25,15 @@ struct SnapState {
   int snapRingHint = 0;
   // Ring of the last node hit-test (1 = first), 0 after a miss.
   int hitRingNumber = 0;
+};
+
+// While a wire end follows the pointer (a new wire, or a dragged end): the ring its release
+// would snap the end to, in client pixels, and whether that release would be refused.
+struct SnapFeedback {
+  bool active = false;
+  bool refused = false;
+  bool hasRing = false;
+  ClientRect ring;
 };
 
 struct ViewState {
@@ -54,6 +63,7 @@ struct ViewState {
   // really changes.
   Record flashedElement;
   SnapState snap;
+  SnapFeedback snapFeedback;
 };
 
 enum RedrawState : int { REDRAW_NONE = 0, REDRAW_ERASE = 1, REDRAW_DRAW = 2, REDRAW_FULL = 3 };
@@ -90,6 +100,11 @@ struct RedrawProtocol {
   RedrawList eraseList;
   RedrawList drawList;
   bool paintSuppressed = false;
+  // The picture may differ from a full repaint of the diagram: an erase or draw pass ran,
+  // or a full repaint over a picture not cleared first, since the last exact picture.
+  bool pictureStale = false;
+  // The full repaint requested clears the picture first, so it leaves the picture exact.
+  bool exactRepaintPending = false;
 };
 
 }  // namespace zuv

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "session/editor.h"
+#include "session/repaint.h"
 #include "session/transaction.h"
 #include "shell/element_find_dialog.h"
 #include "shell/language_editor_dialog.h"
@@ -16,10 +17,13 @@ namespace zuv {
 
 namespace {
 
+// A setting stored by OK may change how the diagram is drawn (colour-coded rings,
+// white-space bands): the window is repainted in full.
 template <typename Dialog>
 void runConfigurationDialog(Editor& editor) {
   Dialog dialog(editor);
-  editor.host.runDialog(dialog);
+  if (!editor.host.runDialog(dialog)) return;
+  requestFullRepaint(editor, true);
 }
 
 // After a find: the highlights go, nothing stays selected, and the whole diagram is

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <filesystem>
 #include <new>
 #include <string_view>
+#include <system_error>
 
 #include "codegen/code_generator.h"
 #include "database/integrity_check.h"
@@ -16,6 +18,7 @@
 #include "editing/element_commands.h"
 #include "editing/group_operations.h"
 #include "editing/mouse_editor.h"
+#include "editing/release_verdict.h"
 #include "editing/repaint_requests.h"
 #include "editing/selection.h"
 #include "files/import.h"
@@ -39,14 +42,15 @@ namespace {
 
 constexpr std::string_view kAllocationFailed =
     ZUV_TRANSLATE_NOOP("zuv", "Oh dear. TALVEX cannot allocate a RAM block. Exiting from TALVEX.");
-constexpr std::string_view kOpenAfterFailedSave =
-    ZUV_TRANSLATE_NOOP("zuv", "Save of the current diagram was aborted. Do you want to continue with opening a new .ZUV file?");
-constexpr std::string_view kHighlightFirst =
-    ZUV_TRANSLATE_NOOP("zuv", "You have got to highlight some elements before you can duplicate or move them. You highlight elements from "
+constexpr std::string_view kOpenAfterFailedSave = ZUV_TRANSLATE_NOOP(
+    "zuv", "Save of the current diagram was aborted. Do you want to continue with opening a new .ZUV file?");
+constexpr std::string_view kHighlightFirst = ZUV_TRANSLATE_NOOP(
+    "zuv",
+    "You have got to highlight some elements before you can duplicate or move them. You highlight elements from "
     "the menu \"Control/Selection rectangle\" or manually by holding down the <shift> key and left-clicking on "
     "elements.");
-constexpr std::string_view kSelectActionFirst =
-    ZUV_TRANSLATE_NOOP("zuv", "An Action element must be selected (highlighted) before you toggle it's double-action (exit) feature.");
+constexpr std::string_view kSelectActionFirst = ZUV_TRANSLATE_NOOP(
+    "zuv", "An Action element must be selected (highlighted) before you toggle it's double-action (exit) feature.");
 constexpr std::string_view kAboutCaption = ZUV_TRANSLATE_NOOP("zuv", "About TALVEX");
 std::string aboutText() {
   return "TALVEX: the ZUV diagram editor and C code generator, version " + std::string(kVersion) +
@@ -166,7 +170,7 @@ constexpr std::array kCommands = {
     CommandEntry{IDM_CONDITION, [](Editor& e) { newElement(e, NewElement::Condition); }},
     CommandEntry{IDM_ACTION, [](Editor& e) { newElement(e, NewElement::Action); }},
     // The run has shown its own messages; the menu command has nothing more to do with them.
-    CommandEntry{IDM_GENERATE_CODE, [](Editor& e) { (void)generateCode(e); }},
+    CommandEntry{IDM_GENERATE_CODE, [](Editor& e) { (void)generateCodeBesideDiagram(e); }},
     CommandEntry{IDM_PRINTER_SETUP, nothing},
     CommandEntry{IDM_TEXT_FIND, showTextFind},
     CommandEntry{IDM_ELEMENT_FIND, showElementFind},
@@ -296,10 +300,12 @@ void onMouseMove(Editor& e, int x, int y, unsigned flags) {
 void onLeftButtonDown(Editor& e, int x, int y, unsigned flags) {
   Transaction transaction(e, MessageRole::Operation);
   mouse::onLeftButtonDown(e, x, y, flags);
+  updateSnapFeedback(e);
 }
 void onLeftButtonUp(Editor& e, int x, int y, unsigned flags) {
   Transaction transaction(e, MessageRole::Operation);
   mouse::onLeftButtonUp(e, x, y, flags);
+  updateSnapFeedback(e);
 }
 void onLeftButtonDoubleClick(Editor& e, int x, int y, unsigned) {
   Transaction transaction(e, MessageRole::Operation, "Double-click");
@@ -315,7 +321,9 @@ void onPrivateMessage(Editor& e, uint32_t message, uintptr_t wparam, intptr_t lp
   switch (message) {
     case UM_FOLLOW_POINTER: return mouse::onFollowPointer(e, wparam, lparam);
     case UM_DRAG_STEP:
-    case UM_PLACE_STEP: return mouse::onDragStep(e);
+    case UM_PLACE_STEP:
+      mouse::onDragStep(e);
+      return updateSnapFeedback(e);
     case UM_FULL_REPAINT: return requestFullRepaint(e, false);
     default: return;
   }

@@ -15,14 +15,22 @@ struct Shortcut {
 };
 
 constexpr std::array kShortcuts = {
-    Shortcut{IDM_OPEN, "Ctrl+O"},          Shortcut{IDM_SAVE, "Ctrl+S"},
-    Shortcut{IDM_UNDO, "Ctrl+Z"},          Shortcut{IDM_REDO, "Ctrl+Shift+Z; Ctrl+Y"},
-    Shortcut{IDM_SAVE_AS, "Ctrl+Shift+S"}, Shortcut{IDM_PRINT, "Ctrl+P"},
-    Shortcut{IDM_EXIT, "Ctrl+Q"},          Shortcut{IDM_TEXT_FIND, "Ctrl+F"},
-    Shortcut{IDM_ELEMENT_FIND, "Ctrl+G"},  Shortcut{IDM_ZOOM_IN, "Ctrl++; Ctrl+="},
-    Shortcut{IDM_ZOOM_OUT, "Ctrl+-"},      Shortcut{IDM_NORMAL_SIZE, "Ctrl+0"},
-    Shortcut{IDM_MANUAL, "F1"},            Shortcut{IDM_COPY_ELEMENTS, "Ctrl+C"},
-    Shortcut{IDM_PASTE_ELEMENTS, "Ctrl+V"}, Shortcut{IDM_SELECT_ALL, "Ctrl+A"},
+    Shortcut{IDM_OPEN, "Ctrl+O"},
+    Shortcut{IDM_SAVE, "Ctrl+S"},
+    Shortcut{IDM_UNDO, "Ctrl+Z"},
+    Shortcut{IDM_REDO, "Ctrl+Shift+Z; Ctrl+Y"},
+    Shortcut{IDM_SAVE_AS, "Ctrl+Shift+S"},
+    Shortcut{IDM_PRINT, "Ctrl+P"},
+    Shortcut{IDM_EXIT, "Ctrl+Q"},
+    Shortcut{IDM_TEXT_FIND, "Ctrl+F"},
+    Shortcut{IDM_ELEMENT_FIND, "Ctrl+G"},
+    Shortcut{IDM_ZOOM_IN, "Ctrl++; Ctrl+="},
+    Shortcut{IDM_ZOOM_OUT, "Ctrl+-"},
+    Shortcut{IDM_NORMAL_SIZE, "Ctrl+0"},
+    Shortcut{IDM_MANUAL, "F1"},
+    Shortcut{IDM_COPY_ELEMENTS, "Ctrl+C"},
+    Shortcut{IDM_PASTE_ELEMENTS, "Ctrl+V"},
+    Shortcut{IDM_SELECT_ALL, "Ctrl+A"},
 };
 
 bool isMnemonicChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }

@@ -6,15 +6,27 @@
 #include "platform/file_io.h"
 #include "files/open_save.h"
 #include "files/zuv_format.h"
+#include "session/editor_copy.h"
 #include "shell/command_ids.h"
 #include "shell/main_window.h"
 #include "shell/replay_events.h"
+#include "shell/undo_commands.h"
 
 namespace zuv {
 namespace {
 
 // Posted messages handled after one event at most; a handler that keeps posting is cut off.
 constexpr int kMaxMessagesPerEvent = 100000;
+// Paints in a row after one event at most: each repaint that asks for another is served.
+constexpr int kMaxPaintsPerIdle = 64;
+
+// The host of an editor that only paints: every other service is a no-op.
+class PaintOnlyHost : public Host {
+ public:
+  MessageResult messageBox(std::string_view, std::string_view, MessageIcon, MessageButtons) override {
+    return MessageResult::Ok;
+  }
+};
 
 }  // namespace
 
@@ -54,6 +66,9 @@ bool ReplayDriver::run(const ReplayScript& script) {
     if (kind->windowEvent) {
       idle();
       closeWindowIfAsked();
+      if (afterEvent && !windowClosed_ && !operationInProgress(editor_))
+        if (std::optional<std::string> reason = afterEvent(editor_))
+          fail("line " + std::to_string(event.line) + ": " + *reason);
     }
   }
   return !failure_;
@@ -65,7 +80,19 @@ void ReplayDriver::idle() {
     host_.posted.pop_front();
     onPrivateMessage(editor_, m.message, m.wparam, m.lparam);
   }
-  if (host_.paintPending) host_.paintNow();
+  for (int n = 0; n < kMaxPaintsPerIdle && host_.paintPending && !windowClosed_; ++n) host_.paintNow();
+}
+
+void paintFreshFullRepaint(const Editor& editor, const ReplayPainter& painter) {
+  PaintOnlyHost host;
+  Editor copy(host);
+  copyEditorInto(editor, copy);
+  // A flash on the screen is part of the picture: the repaint shows it again.
+  if (!copy.view.focusElement) copy.view.focusElement = copy.view.flashedElement;
+  copy.view.flashedElement = {};
+  copy.redraw.redrawState = REDRAW_FULL;
+  copy.redraw.exactRepaintPending = true;
+  for (int n = 0; n < kMaxPaintsPerIdle && copy.redraw.redrawState != REDRAW_NONE; ++n) painter(copy, true);
 }
 
 void ReplayDriver::closeWindowIfAsked() {
@@ -136,13 +163,15 @@ void ReplayDriver::printOutcome() {
 }
 
 int runReplay(const std::string& diagram, std::string_view scriptText, const std::optional<std::string>& output,
-              std::ostream& out, std::ostream& err, const ReplayPainter& painter, bool trust) {
+              std::ostream& out, std::ostream& err, const ReplayPainter& painter, bool trust,
+              const std::function<std::optional<std::string>(Editor&)>& afterEvent) {
   ReplayScript script = parseReplayScript(scriptText);
   if (!script.errors.empty()) {
     for (const std::string& e : script.errors) err << "zuv replay: " << e << '\n';
     return 2;
   }
   ReplayDriver driver(out);
+  driver.afterEvent = afterEvent;
   if (painter) driver.host().painter = [&driver, &painter](bool erase) { painter(driver.editor(), erase); };
   driver.editor().trustEverything = trust;
   driver.start(diagram);

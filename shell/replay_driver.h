@@ -29,6 +29,9 @@ class ReplayDriver {
   void start(const std::string& diagram);
   // Runs the events in order; false when an expectation failed or the replay could not go on.
   bool run(const ReplayScript& script);
+  // Asked after each window event that leaves no operation under way, once the message
+  // loop is idle: a reason to fail the replay, or none.
+  std::function<std::optional<std::string>(Editor&)> afterEvent;
   // Writes the diagram to path as Save writes the open file (view origin, checksum, the
   // file layer's refusals, kept tail and crash safety), without the project-number prompt.
   // False after showing E013 and printing why, and without writing anything when the
@@ -67,11 +70,18 @@ class ReplayDriver {
 // Paints the editor's picture for a replay (erase: clear it to white first).
 using ReplayPainter = std::function<void(Editor& editor, bool erase)>;
 
+// What a full repaint shows of the editor's diagram in its present state and view (the
+// flash still on the screen included): an editor of its own gets a copy of the diagram and
+// of the editing, view and highlight state, and `painter` draws its full repaint on a
+// cleared picture, with the repaints that follow it. The editor itself is left as it is.
+void paintFreshFullRepaint(const Editor& editor, const ReplayPainter& painter);
+
 // `zuv replay`: runs the script text on the diagram and writes OUT if asked. Returns the
 // exit code: 0 done, 1 an expectation failed or OUT could not be written, 2 the script has errors.
 // With `trust`, every question whether the diagram may run a program or read outside its
 // folder is answered yes without being shown (zuv replay --trust).
 int runReplay(const std::string& diagram, std::string_view scriptText, const std::optional<std::string>& output,
-              std::ostream& out, std::ostream& err, const ReplayPainter& painter = {}, bool trust = false);
+              std::ostream& out, std::ostream& err, const ReplayPainter& painter = {}, bool trust = false,
+              const std::function<std::optional<std::string>(Editor&)>& afterEvent = {});
 
 }  // namespace zuv

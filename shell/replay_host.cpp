@@ -1,6 +1,9 @@
 // The scripted, printing Host of the replay driver.
 #include "shell/replay_host.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <algorithm>
 
 #include "platform/process_runner.h"
@@ -92,6 +95,9 @@ std::optional<FileChoice> ReplayHost::fileDialog(std::string_view which) {
     choice.extensionOffset = choice.path.size() - 3;
   }
   out_ << which << " dialog " << choice.path << '\n';
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::absolute(choice.path, error).parent_path();
+  if (!error) lastFolder_ = folder.string();
   return choice;
 }
 

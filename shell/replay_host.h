@@ -60,6 +60,10 @@ class ReplayHost : public Host {
   // A clock that moves on by one millisecond at every reading, so waits on it end.
   uint32_t tickCount() const override { return ++clock_; }
   bool copyCanvasToClipboard() override { return true; }
+  void showResult(std::string_view text) override { lastResult = text; }
+  // A script runs where it is started: before any file dialog, generated files of the
+  // start-up diagram go to the current directory, not the home folder.
+  std::string fileDialogFolder() const override { return lastFolder_.empty() ? std::string(".") : lastFolder_; }
   // The replay's own clipboard: what "Copy" put there, for "Paste".
   void putElementsOnClipboard(const std::vector<uint8_t>& bytes, const ClientRect&) override { clipboard = bytes; }
   std::vector<uint8_t> elementsOnClipboard() override { return clipboard; }
@@ -94,6 +98,8 @@ class ReplayHost : public Host {
   bool shift = false, ctrl = false;
   bool windowDestroyed = false;
   std::optional<int> quitCode;
+  // The result of the last command (the status bar's text in the window).
+  std::string lastResult;
   // Serves a paint request on a picture, cleared first when erase is set; without one,
   // paint requests are only acknowledged.
   std::function<void(bool erase)> painter;
@@ -108,6 +114,7 @@ class ReplayHost : public Host {
   std::deque<DialogAction> dialogActions_;
   std::optional<std::string> lastMessage_;
   mutable uint32_t clock_ = 0;
+  std::string lastFolder_;
 };
 
 // A message or dialog text on one output line: CR, LF and tab written as \r, \n and \t.

@@ -93,7 +93,7 @@ DialogOutcome TextFindDialog::ok() {
 void TextFindDialog::moved() {
   Transaction transaction(editor(), MessageRole::Passive);
   editor().view.focusElement = match_;
-  repaintMainWindowNow(editor(), false);
+  repaintMainWindowNow(editor(), true);
 }
 
 }  // namespace zuv

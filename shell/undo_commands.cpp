@@ -4,11 +4,13 @@
 #include <array>
 
 #include "editing/element_dialog_kind.h"
+#include "editing/release_verdict.h"
 #include "editing/repaint_requests.h"
 #include "session/editor.h"
 #include "shell/command_ids.h"
 #include "shell/menu_layout.h"
 #include "view/hit_testing.h"
+#include "view/paint_driver.h"
 #include "view/view_ops.h"
 #include "view/view_transform.h"
 
@@ -24,6 +26,7 @@ void afterRestore(Editor& e) {
   e.highlights.duplicates.clear();
   e.highlights.groupMovePending = false;
   if (rectangle) e.host.setCursorShape(CursorShape::Arrow);
+  updateSnapFeedback(e);
   requestFullRepaint(e, true);
 }
 

@@ -146,6 +146,9 @@ void paintDiagram(Editor& editor, Surface& surface) {
       default: break;
     }
   }
+  if (redraw.redrawState == REDRAW_ERASE || redraw.redrawState == REDRAW_DRAW) redraw.pictureStale = true;
+  if (redraw.redrawState == REDRAW_FULL) redraw.pictureStale = !redraw.exactRepaintPending;
+  if (redraw.redrawState != REDRAW_NONE) redraw.exactRepaintPending = false;
   if (redraw.nextRedrawState != REDRAW_NONE) {
     redraw.redrawState = redraw.nextRedrawState;
     editor.host.invalidate(false);
@@ -168,13 +171,17 @@ bool isElementNearView(const Editor& editor, Record e) {
   return false;
 }
 
+PointerReadout pointerReadout(int32_t value, const char* prefix) {
+  const int16_t v16 = static_cast<int16_t>(value);
+  const bool negative = v16 < 0;
+  const uint32_t shown = negative ? uint32_t(-int32_t(v16)) : uint32_t(value);
+  const std::string field = formatDecimalField(shown);
+  return {std::string(prefix) + field.substr(field.size() - 7), negative};
+}
+
 void drawPointerReadout(Surface& frame, int32_t x, int32_t y) {
   auto readout = [&](int32_t value, const char* prefix, int32_t at) {
-    const int16_t v16 = static_cast<int16_t>(value);
-    const bool negative = v16 < 0;
-    const uint32_t shown = negative ? uint32_t(-int32_t(v16)) : uint32_t(value);
-    const std::string field = formatDecimalField(shown);
-    const std::string text = std::string(prefix) + field.substr(field.size() - 7);
+    const auto [text, negative] = pointerReadout(value, prefix);
     const FrameTextStyle style{negative ? kRed : kBlack, TextBackground::Opaque, kWhite};
     frame.frameText(at, 24, std::string(18, ' '), FrameTextStyle{kBlack, TextBackground::Opaque, kWhite});
     frame.frameText(at, 24, text, style);

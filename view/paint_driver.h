@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "database/diagram_database.h"
 #include "session/repaint.h"
@@ -27,6 +28,14 @@ bool isElementNearView(const Editor& editor, Record element);
 // The per-element step of every pass and of printing: skips free records and the free
 // marker type, selects the element's font and calls its draw operation.
 void drawElement(PaintContext& ctx, Record element);
+
+// One co-ordinate of the read-out: "X=" or "Y=" and the value right-aligned in 7
+// characters; a value negative as a 16-bit number is shown by its magnitude, in red.
+struct PointerReadout {
+  std::string text;
+  bool negative = false;
+};
+PointerReadout pointerReadout(int32_t value, const char* prefix);
 
 // The pointer co-ordinate read-out in the window frame: "X=" and "Y=" with the world
 // position, a negative value in red.

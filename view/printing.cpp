@@ -125,8 +125,8 @@ void printCommand(Editor& editor) {
 }
 
 void copyViewToClipboard(Editor& editor) {
-  // No message, also when the clipboard cannot be had.
-  editor.host.copyCanvasToClipboard();
+  // No message box, also when the clipboard cannot be had; the status bar says it worked.
+  if (editor.host.copyCanvasToClipboard()) editor.host.showResult("Copied the window to the clipboard");
 }
 
 }  // namespace zuv

@@ -9,8 +9,7 @@ namespace zuv {
 struct Editor;
 
 // Virtual key codes of the keys the view handles.
-inline constexpr int VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28, VK_DELETE = 0x2E,
-                     VK_ESCAPE = 0x1B;
+inline constexpr int VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28, VK_DELETE = 0x2E, VK_ESCAPE = 0x1B;
 
 void onViewSize(Editor& editor, int width, int height);
 // Shift and Ctrl are read from the host.

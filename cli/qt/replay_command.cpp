@@ -2,6 +2,8 @@
 // without a display and prints every message shown.
 #include <algorithm>
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include <QImage>
 
@@ -21,7 +23,37 @@ struct ReplayOptions {
   std::string script;
   std::string output;
   bool trust = false;
+  bool checkRepaint = false;
 };
+
+// Paints on a picture of the client area, cleared to white first when erase is set or the
+// size changed.
+void paintOn(QImage& picture, zuv::Editor& editor, bool erase) {
+  const QSize client(std::max(1, editor.view.clientWidth), std::max(1, editor.view.clientHeight));
+  if (picture.size() != client) {
+    picture = QImage(client, QImage::Format_RGB32);
+    erase = true;
+  }
+  if (erase) picture.fill(Qt::white);
+  zuv::QtSurface surface(picture);
+  zuv::onPaint(editor, surface);
+}
+
+// The first pixel where the window's picture differs from a full repaint, or none.
+std::optional<std::string> differenceFromFullRepaint(const QImage& window, zuv::Editor& editor) {
+  QImage fresh;
+  zuv::paintFreshFullRepaint(editor, [&fresh](zuv::Editor& e, bool erase) { paintOn(fresh, e, erase); });
+  if (fresh.size() != window.size()) return "the window's picture has another size than a full repaint";
+  for (int y = 0; y < fresh.height(); ++y) {
+    const auto* a = reinterpret_cast<const QRgb*>(window.constScanLine(y));
+    const auto* b = reinterpret_cast<const QRgb*>(fresh.constScanLine(y));
+    for (int x = 0; x < fresh.width(); ++x)
+      if (a[x] != b[x])
+        return "the window differs from a full repaint at client pixel (" + std::to_string(x) + ", " +
+               std::to_string(y) + ")";
+  }
+  return std::nullopt;
+}
 
 zuv::cli::CommandRegistration reg{"replay", [](CLI::App& app, int* exitCode) {
   auto options = std::make_shared<ReplayOptions>();
@@ -32,6 +64,8 @@ zuv::cli::CommandRegistration reg{"replay", [](CLI::App& app, int* exitCode) {
   cmd->add_option("-o,--output", options->output, "write the diagram as it stands after the last event");
   cmd->add_flag("--trust", options->trust,
                 "let the diagram run the programs it names and read files outside its folder without asking");
+  cmd->add_flag("--check-repaint", options->checkRepaint,
+                "after each event that ends an operation, fail unless the picture equals a full repaint");
   cmd->callback([options, exitCode] {
     zuv::FileResult<std::string> text = zuv::readReplayScript(options->script);
     if (!text) {
@@ -55,17 +89,11 @@ zuv::cli::CommandRegistration reg{"replay", [](CLI::App& app, int* exitCode) {
     // the redraw protocol runs exactly as it does there.
     zuv::ensureGuiApplication();
     QImage canvas;
-    auto paint = [&canvas](zuv::Editor& editor, bool erase) {
-      const QSize client(std::max(1, editor.view.clientWidth), std::max(1, editor.view.clientHeight));
-      if (canvas.size() != client) {
-        canvas = QImage(client, QImage::Format_RGB32);
-        erase = true;
-      }
-      if (erase) canvas.fill(Qt::white);
-      zuv::QtSurface surface(canvas);
-      zuv::onPaint(editor, surface);
-    };
-    *exitCode = zuv::runReplay(options->diagram, text.value(), output, std::cout, std::cerr, paint, options->trust);
+    auto paint = [&canvas](zuv::Editor& editor, bool erase) { paintOn(canvas, editor, erase); };
+    std::function<std::optional<std::string>(zuv::Editor&)> check;
+    if (options->checkRepaint) check = [&canvas](zuv::Editor& editor) { return differenceFromFullRepaint(canvas, editor); };
+    *exitCode = zuv::runReplay(options->diagram, text.value(), output, std::cout, std::cerr, paint, options->trust,
+                               check);
   });
 }};
 

@@ -33,7 +33,7 @@ _zuv() {
     generate) options+=" -C --save --allow-outside --template --list --depfile" ;;
     new) options+=" --project --subproject --template" ;;
     render) options+=" -o --output --format --zoom --origin --size --fit --page" ;;
-    replay) options+=" -o --output --trust" ;;
+    replay) options+=" -o --output --trust --check-repaint" ;;
     dump) options+=" --no-view" ;;
     text) options+=" -o --output" ;;
     load) options+=" -o --output --fix-checksum" ;;

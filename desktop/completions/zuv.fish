@@ -30,6 +30,7 @@ complete -c zuv -n "__fish_seen_subcommand_from new" -l project -x -d 'Project n
 complete -c zuv -n "__fish_seen_subcommand_from new" -l subproject -x -d 'Sub-project number'
 complete -c zuv -n "__fish_seen_subcommand_from render replay text load" -s o -l output -r -F -d 'File to write'
 complete -c zuv -n "__fish_seen_subcommand_from replay" -l trust -d 'Run and read what the diagram names without asking'
+complete -c zuv -n "__fish_seen_subcommand_from replay" -l check-repaint -d 'Fail unless the picture equals a full repaint after each operation'
 complete -c zuv -n "__fish_seen_subcommand_from dump" -l no-view -d 'Leave out the view state'
 complete -c zuv -n "__fish_seen_subcommand_from load" -l fix-checksum -d 'Compute the checksum afresh'
 complete -c zuv -n "__fish_seen_subcommand_from diff" -l all -d 'Also the view state and the checksum'

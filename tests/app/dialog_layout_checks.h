@@ -27,7 +27,8 @@ inline std::vector<QWidget*> expectedTabStops(const ModelDialog& dialog, const D
   size_t chooser = 0;
   for (const DialogControl& c : model.controls()) {
     QWidget* w = dialog.widgetFor(c.id);
-    QWidget* choose = c.colorValue && chooser < dialog.colorButtons().size() ? dialog.colorButtons()[chooser++] : nullptr;
+    QWidget* choose =
+        c.colorValue && chooser < dialog.colorButtons().size() ? dialog.colorButtons()[chooser++] : nullptr;
     if (c.id == kStaticId || !w || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
     if (std::find(stops.begin(), stops.end(), w) == stops.end()) stops.push_back(w);
     if (choose) stops.push_back(choose);

@@ -9,8 +9,8 @@
 #include "app/canvas_widget.h"
 #include "gui_test_support.h"
 #include "session/editor.h"
-#include "shell/main_window.h"
 #include "shell/command_ids.h"
+#include "shell/main_window.h"
 #include "view/view_transform.h"
 
 namespace zuv::test {

@@ -2,6 +2,7 @@
 // talvex's command line with Qt's own options, and the window's place kept from one run to
 // the next in the settings file.
 #include <QProcess>
+#include <QStatusBar>
 #include <QTest>
 
 #include "app/talvex_app.h"
@@ -74,7 +75,10 @@ TEST_F(WindowPlace, APlaceOffEveryScreenGivesTheFirstStartsPlace) {
     QSettings().setValue("window/frame", remembered);
     QSettings().setValue("window/maximized", true);
     auto window = reopened();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() == QRect(5, 10, 625, 440); }, 3000));
+    // The status bar below the canvas comes on top of the 625 x 440 frame.
+    const int statusBar = window->statusBar()->sizeHint().height();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window->frameGeometry() == QRect(5, 10, 625, 440 + statusBar); }, 3000));
     EXPECT_FALSE(window->isMaximized());
   }
 }

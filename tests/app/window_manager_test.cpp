@@ -1,5 +1,6 @@
 // The main window under a real window manager: the frame, title bar included, is 625 x 440
-// at (5, 10). Run by under_window_manager.sh on Xvfb with openbox; skipped elsewhere.
+// at (5, 10), and the status bar below the client area adds its height. Run by under_window_manager.sh on Xvfb with openbox; skipped elsewhere.
+#include <QStatusBar>
 #include <QTest>
 #include <QWindow>
 
@@ -15,7 +16,7 @@ TEST(WindowManagerTest, FrameIsPlacedAndSizedOnceTheManagerReportsIt) {
     GTEST_SKIP() << "needs an X display with a window manager (under_window_manager.sh)";
   EditorWindow window;
   window.show();
-  const QRect wanted(kWindowX, kWindowY, kWindowWidth, kWindowHeight);
+  const QRect wanted(kWindowX, kWindowY, kWindowWidth, kWindowHeight + window.statusBar()->sizeHint().height());
   EXPECT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry() == wanted; }, 8000));
   // Still there once the window manager has settled, with a real frame around the client.
   QTest::qWait(500);

@@ -1,13 +1,14 @@
 // The main window of talvex: its caption, placement and menu tree, commands sent through
 // the real menu actions, the canvas picture, a file round trip and the shut-down.
+#include <unistd.h>
 #include <QAction>
-#include <QUrl>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QStatusBar>
 #include <QTest>
+#include <QUrl>
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
 
 #include "app/canvas_widget.h"
@@ -48,7 +49,8 @@ TEST_F(WindowFixture, MenuTreeHasEveryItemWithItsIdentifier) {
             "  &Open... [Ctrl+O] = 107\n  &Recent diagrams >\n  &Import template... = 500\n"
             "  Import &diagram... = 501\n  &Save [Ctrl+S] = 108\n  Save &as... [Ctrl+Shift+S] = 109\n"
             "  Se&lected elements save as... = 510 (grayed)\n  Pri&nter setup... = 254 (grayed)\n"
-            "  &Print [Ctrl+P] = 131\n  &Export... = 511\n  E&xit [Ctrl+Q] = 100\n  ---\n  &Generate code for selected node[s] = 253\n"
+            "  &Print [Ctrl+P] = 131\n  &Export... = 511\n  E&xit [Ctrl+Q] = 100\n  ---\n  &Generate code for selected "
+            "node[s] = 253\n"
             "&Edit:\n"
             "  &Undo [Ctrl+Z] = 512 (grayed)\n  &Redo [Ctrl+Shift+Z; Ctrl+Y] = 513 (grayed)\n"
             "  ---\n  &Copy [Ctrl+C] = 516\n  &Paste [Ctrl+V] = 517\n  &Select all [Ctrl+A] = 518\n"
@@ -93,8 +95,10 @@ TEST_F(WindowFixture, HelpOpensTheManualBuiltFromTheReadme) {
 TEST_F(WindowFixture, CaptionPlacementIconAndStartupState) {
   EXPECT_EQ(window->windowTitle(), QString::fromUtf8("untitled[*] \u2014 Win32 TALVEX Corvantis"));
   EXPECT_FALSE(window->isWindowModified());
-  // Placed once the platform reports the frame.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() == QRect(5, 10, 625, 440); }, 3000));
+  // Placed once the platform reports the frame; the status bar below the client area comes
+  // on top of the 625 x 440 frame.
+  const int statusBar = window->statusBar()->sizeHint().height();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() == QRect(5, 10, 625, 440 + statusBar); }, 3000));
   EXPECT_FALSE(window->windowIcon().isNull());
   EXPECT_EQ(window->canvas()->cursor().shape(), Qt::ArrowCursor);
   Editor& e = window->editor();

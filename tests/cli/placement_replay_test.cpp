@@ -104,7 +104,10 @@ TEST(PlacementReplay, ScriptsDrawTheDiagramAUserWould) {
     SCOPED_TRACE(name);
     const auto builder = kDiagrams.find(name);
     const std::string diagram = builder == kDiagrams.end() ? "-" : builder->second();
-    const RunResult replay = runZuv("replay --trust " + diagram + " '" + script.string() + "' -o " + name + ".result.zuv", kWork);
+    // Every placement, refusal and release must also leave the window as a full repaint draws it.
+    const RunResult replay = runZuv("replay --trust --check-repaint " + diagram + " '" + script.string() + "' -o " +
+                                        name + ".result.zuv",
+                                    kWork);
     EXPECT_EQ(replay.exitCode, 0) << replay.out << replay.err;
     fs::path expectedOut = script;
     EXPECT_EQ(replay.out, readText(expectedOut.replace_extension(".out")));

@@ -39,7 +39,9 @@ TEST(UndoReplay, EveryOperationUndoneAndRedoneByteForByte) {
   writeBlock(db, kWork / "settings.zuv");
 
   const fs::path script = kFixtures / "every_operation.replay";
-  const RunResult replay = runZuv("replay --trust start.zuv '" + script.string() + "' -o result.zuv", kWork);
+  // Each step, undo and redo also leaves the window as a full repaint draws it.
+  const RunResult replay =
+      runZuv("replay --trust --check-repaint start.zuv '" + script.string() + "' -o result.zuv", kWork);
   EXPECT_EQ(replay.exitCode, 0) << replay.out << replay.err;
   EXPECT_EQ(replay.out, readText(kFixtures / "every_operation.out"));
   // The last Save wrote the diagram as it stands after the last Undo, which -o writes too.

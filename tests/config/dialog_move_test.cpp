@@ -46,7 +46,8 @@ std::unique_ptr<DialogModel> make(Editor& e) {
   return std::make_unique<D>(e);
 }
 
-TEST(DialogMove, ConfigurationDialogsRepaintWithoutEraseAndKeepThePointer) {
+// On a cleared picture: over the old one, a highlighted in-line node would be inverted twice.
+TEST(DialogMove, ConfigurationDialogsRepaintOnAClearedPictureAndKeepThePointer) {
   for (auto factory : {make<LanguageEditorDialog>, make<OperatingSystemDialog>, make<SourceFileDialog>,
                        make<PreferencesDialog>}) {
     Fixture f;
@@ -56,7 +57,7 @@ TEST(DialogMove, ConfigurationDialogsRepaintWithoutEraseAndKeepThePointer) {
     dialog->moved();
     EXPECT_EQ(f.host.repaints, 1);
     EXPECT_EQ(f.host.redrawStateAtRepaint, REDRAW_FULL);
-    EXPECT_EQ(f.host.invalidations, std::vector<bool>{false});
+    EXPECT_EQ(f.host.invalidations, std::vector<bool>{true});
     EXPECT_EQ(f.editor.edit.pointerX, 120);
     EXPECT_EQ(f.editor.edit.pointerY, 80);
     EXPECT_FALSE(f.editor.diagramChanged);
@@ -79,7 +80,7 @@ TEST(DialogMove, TextFindFlashesTheLastMatchAgain) {
   f.editor.view.focusElement = {};  // the view flashed it and let go
   dialog.moved();
   EXPECT_EQ(f.host.repaints, 2);
-  EXPECT_EQ(f.host.invalidations.back(), false);
+  EXPECT_EQ(f.host.invalidations.back(), true);
   EXPECT_EQ(f.host.focusAtRepaint, f.editor.db.recordAt(2));
   EXPECT_EQ(f.editor.edit.pointerY, 80);
 }

@@ -168,24 +168,20 @@ TEST_F(MouseEditorTest, ReleasingWhileANewElementFollowsThePointerDiscardsIt) {
   EXPECT_EQ(h.passes.front(), REDRAW_ERASE) << "its picture is painted over before the record is freed";
 }
 
-TEST_F(MouseEditorTest, AnElementReleasedOnAnotherRedrawsWhatTheReleasePaintedOver) {
+// The release paints the element over where it was dropped (which wipes parts of its new
+// owner and neighbours); once the placement has ended the window is repainted in full.
+TEST_F(MouseEditorTest, AnElementReleasedOnAnotherEndsWithAFullRepaint) {
   Record node = h.build.node(100, 100);
-  Record neighbour = h.build.node(150, 100);
+  h.build.node(150, 100);
   ASSERT_TRUE(h.run("command 166\nmove 116 116\npress 116 116\ndrag 120 118\n"));
   Record comment = ed.pendingElement;
   ASSERT_TRUE(comment);
-  std::vector<Record> drawn;
-  h.beforePaint = [&](int pass) {
-    if (pass != REDRAW_DRAW) return;
-    const auto list = editor.redraw.drawList.entries();
-    drawn.assign(list.begin(), list.end());
-  };
+  h.passes.clear();
   ASSERT_TRUE(h.run("release 120 118\n"));
   EXPECT_EQ(comment.ownerLink(), node.link());
-  for (Record r : {node, neighbour, comment}) {
-    SCOPED_TRACE(r.index());
-    EXPECT_NE(std::find(drawn.begin(), drawn.end(), r), drawn.end());
-  }
+  ASSERT_FALSE(h.passes.empty());
+  EXPECT_EQ(h.passes.front(), REDRAW_ERASE);
+  EXPECT_EQ(h.passes.back(), REDRAW_FULL);
 }
 
 TEST_F(MouseEditorTest, RightButtonOpensTheElementsDialogOnlyWhenIdle) {
@@ -285,6 +281,23 @@ TEST_F(MouseEditorTest, ASecondPressDuringADragOrAPlacementLetsTheElementGo) {
   EXPECT_EQ(ed.pressedElement, placed);
 }
 
+// A fast move's follow step may still be queued when the button goes down: the wire starts
+// where it was pressed, on the ring under the press, not at the previous position.
+TEST_F(MouseEditorTest, APressBeforeTheLastFollowStepPlacesWhereThePressIs) {
+  Record node = h.build.node(84, 84, 4, test::Layout::GrowDown);
+  ASSERT_TRUE(h.run("command 103\nmove 100 100\n"));
+  Record wire = ed.pendingElement;
+  ASSERT_TRUE(wire);
+  const ClientPoint far = h.driver.worldToClient(100, 100 + 3 * node.ringStepY());
+  const ClientPoint ring3 = h.driver.worldToClient(100, 100 + 2 * node.ringStepY());
+  onMouseMove(editor, far.x, far.y, 0);
+  onLeftButtonDown(editor, ring3.x, ring3.y, MK_LBUTTON);
+  EXPECT_EQ(ed.editMode, EM_NEW_PLACING);
+  EXPECT_EQ(wire.x(), ed.pointerX);
+  EXPECT_EQ(wire.y(), ed.pointerY);
+  EXPECT_EQ(wire.ownerLink(), node.link());
+}
+
 // A replayed double-click is what the window receives: down, up, double-click, up. Its
 // first click selects the element (a free element without an action stays selected).
 TEST_F(MouseEditorTest, ADoubleClickSelectsWithItsFirstClick) {
@@ -293,7 +306,7 @@ TEST_F(MouseEditorTest, ADoubleClickSelectsWithItsFirstClick) {
   ASSERT_TRUE(h.run("dblclick 116 116\n"));
   EXPECT_EQ(ed.editMode, EM_SELECTED);
   EXPECT_EQ(ed.selectedElement, hardware);
-  EXPECT_EQ(h.passes, std::vector<int>{REDRAW_DRAW});
+  EXPECT_EQ(h.passes, std::vector<int>{REDRAW_FULL});
 }
 
 TEST_F(MouseEditorTest, EveryMoveKeepsThePointerAndItsDisplacementSinceTheLastMove) {

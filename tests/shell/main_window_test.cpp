@@ -152,10 +152,9 @@ TEST_F(MainWindowTest, ToggleActionExitFlipsTheDoubleActionOfASelectedAction) {
     EXPECT_EQ(action.styleFlags(), expected);
     EXPECT_FALSE(editor.edit.selectedElement);
     EXPECT_EQ(editor.edit.editMode, EM_IDLE);
-    EXPECT_EQ(editor.redraw.redrawState, REDRAW_DRAW);
-    ASSERT_EQ(editor.redraw.drawList.entries().size(), 1u);
-    EXPECT_EQ(editor.redraw.drawList.entries()[0], action);
-    editor.redraw.drawList.clear();
+    // The command has ended: the window is repainted in full, without the selection.
+    EXPECT_EQ(editor.redraw.redrawState, REDRAW_FULL);
+    EXPECT_TRUE(editor.redraw.exactRepaintPending);
   }
 
   // Another selected element is deselected and redrawn, but keeps its flags.

@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+// The release verdict of a wire end and the snapping feedback built on it.
+#include "editing/release_verdict.h"
+
+#include <string_view>
+
+#include "editing/wire_syntax.h"
+#include "session/editor.h"
+#include "session/editor_copy.h"
+#include "view/hit_testing.h"
+#include "view/node_geometry.h"
+#include "view/paint_context.h"
+#include "view/view_transform.h"
+
+namespace zuv {
+namespace {
+
+// Takes every message and answers OK: the rules run on a scratch copy and only their
+// verdict counts.
+class VerdictHost : public Host {
+ public:
+  MessageResult messageBox(std::string_view, std::string_view, MessageIcon, MessageButtons) override {
+    return MessageResult::Ok;
+  }
+};
+
+bool draggedEnd(const EditorState& ed) { return ed.wirePartHit == WP_START || ed.wirePartHit == WP_END; }
+
+// The syntax check the release runs, on a copy of the session with the end snapped to the
+// ring: the rules snap wired-OR ends and flash offenders, which must not happen for real.
+bool syntaxAccepts(const Editor& editor, Record element, int ring, bool start, int32_t x, int32_t y) {
+  VerdictHost host;
+  Editor copy(host);
+  copyEditorInto(editor, copy);
+  Record wire = copy.edit.pendingElement;
+  if (start) {
+    wire.setX(x), wire.setY(y), wire.setRingNumber(uint8_t(ring));
+  } else {
+    wire.setTargetLink(element.link());
+    wire.setWidth(x), wire.setHeight(y), wire.setEndRingNumber(uint8_t(ring));
+  }
+  return checkWireSyntax(copy, wire);
+}
+
+ClientRect clientBoxOf(const Editor& editor, Record node, int ring) {
+  const RingBox box = ringBox(node, ring);
+  const int zoom = viewZoom(editor.db);
+  auto x = [&](int64_t w) { return int(worldToView(w, zoom) - editor.view.viewLeft); };
+  auto y = [&](int64_t w) { return int(worldToView(w, zoom) - editor.view.viewTop); };
+  return {x(box.left), y(box.top), x(box.right), y(box.bottom)};
+}
+
+}  // namespace
+
+std::optional<ReleaseVerdict> wireReleaseVerdict(Editor& editor) {
+  const EditorState& ed = editor.edit;
+  const Record wire = ed.pendingElement;
+  if (!wire || !wire.isWire()) return std::nullopt;
+  const bool placing = ed.editMode == EM_NEW_PLACING;
+  if (!placing && !(ed.editMode == EM_DRAGGING && draggedEnd(ed))) return std::nullopt;
+  const bool start = !placing && ed.wirePartHit == WP_START;
+  ReleaseVerdict verdict;
+  const SnapState snap = editor.view.snap;
+  const int wirePart = ed.wirePartHit;
+  // A new wire ends on the element under the pointer; a dragged end stays on its node.
+  verdict.element = placing ? elementAtPoint(editor, ed.pointerX, ed.pointerY)
+                            : editor.db.resolveLink(start ? wire.ownerLink() : wire.targetLink());
+  editor.edit.wirePartHit = wirePart;
+  if (!verdict.element || verdict.element.elementType() != ET_NODE) {
+    editor.view.snap = snap;
+    verdict.refused = true;
+    return verdict;
+  }
+  int32_t x = start ? wire.x() : wire.width(), y = start ? wire.y() : wire.height();
+  verdict.ring = snapOnto(editor, verdict.element, x, y);
+  editor.view.snap = snap;
+  verdict.refused = !syntaxAccepts(editor, verdict.element, verdict.ring, start, x, y);
+  return verdict;
+}
+
+void updateSnapFeedback(Editor& editor) {
+  SnapFeedback& feedback = editor.view.snapFeedback;
+  const bool wasRefused = feedback.active && feedback.refused;
+  feedback = {};
+  if (const std::optional<ReleaseVerdict> verdict = wireReleaseVerdict(editor)) {
+    feedback.active = true;
+    feedback.refused = verdict->refused;
+    feedback.hasRing = verdict->ring > 0;
+    if (feedback.hasRing) feedback.ring = clientBoxOf(editor, verdict->element, verdict->ring);
+  }
+  const bool refused = feedback.active && feedback.refused;
+  if (refused != wasRefused) editor.host.setCursorShape(refused ? CursorShape::Forbidden : CursorShape::Arrow);
+}
+
+}  // namespace zuv

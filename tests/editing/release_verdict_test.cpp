@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: MIT
+// The snapping feedback while a wire end follows the pointer: the ring the release would
+// snap to and the forbidden cursor where it would be refused, the same verdict the release
+// then reaches (a kept or a deleted wire).
+#include <gtest/gtest.h>
+
+#include "editing/release_verdict.h"
+#include "mouse_harness.h"
+#include "session/editor.h"
+
+namespace zuv {
+namespace {
+
+// Nodes A (10) at (100, 100), B (11) at (300, 100), C (12) at (300, 250), one ring each;
+// a 1-way wire from A to C, so A's ring 1 has its output already.
+struct ThreeNodes {
+  test::MouseHarness h;
+  Editor& editor = h.editor();
+  Record a = h.build.node(84, 84);
+  Record b = h.build.node(284, 84);
+  Record c = h.build.node(284, 234);
+  Record ac = h.build.wire(ET_SYNC_WIRE, a, 1, c, 1);
+  // Drawn once, as the window shows it: the wire's ends snapped to their rings.
+  ThreeNodes() {
+    editor.redraw.redrawState = REDRAW_FULL;
+    h.host().invalidate(true);
+    h.driver.idle();
+  }
+};
+
+TEST(ReleaseVerdictTest, TheFeedbackShowsWhatTheReleaseThenDoes) {
+  struct Case {
+    const char* name;
+    const char* placing;  // up to the last drag; the release follows at the same point
+    int32_t x, y;
+    bool hasRing, refused;
+  };
+  const Case cases[] = {
+      {"a wire from B to A's free ring", "command 103\nmove 300 100\npress 300 100\ndrag 200 100\n", 100, 100, true, false},
+      {"a second output from A's ring 1", "command 103\nmove 100 100\npress 100 100\ndrag 200 100\n", 300, 100, true, true},
+      {"a wire ending on empty space", "command 103\nmove 300 100\npress 300 100\ndrag 200 150\n", 200, 400, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ThreeNodes d;
+    test::MouseHarness& h = d.h;
+    Editor& editor = d.editor;
+    const std::string to = std::to_string(c.x) + " " + std::to_string(c.y) + "\n";
+    ASSERT_TRUE(h.run(std::string(c.placing) + "drag " + to));
+    const Record wire = editor.edit.pendingElement;
+    ASSERT_TRUE(wire) << h.out.str();
+    const SnapFeedback& f = editor.view.snapFeedback;
+    EXPECT_TRUE(f.active);
+    EXPECT_EQ(f.hasRing, c.hasRing);
+    EXPECT_EQ(f.refused, c.refused);
+    EXPECT_EQ(h.host().cursor, c.refused ? CursorShape::Forbidden : CursorShape::Arrow);
+    if (c.hasRing) {
+      // The ring of the node under the pointer, in client pixels (the view starts at 4, 4).
+      EXPECT_LT(f.ring.left, c.x - 4);
+      EXPECT_GT(f.ring.right, c.x - 4);
+    }
+    h.run("release " + to);
+    EXPECT_EQ(wire.isInUse(), !c.refused) << "the release decided as the feedback said";
+    EXPECT_FALSE(editor.view.snapFeedback.active);
+    EXPECT_EQ(h.host().cursor, CursorShape::Arrow);
+  }
+}
+
+// A dragged end: the verdict follows the end along its node's rings without snapping any
+// wire for real and without a message.
+TEST(ReleaseVerdictTest, ADraggedEndIsJudgedWithoutMessagesOrChanges) {
+  ThreeNodes d;
+  test::MouseHarness& h = d.h;
+  Editor& editor = d.editor;
+  Record ac = d.ac;
+  const std::vector<uint8_t> before = editor.db.block();
+  editor.edit.pendingElement = ac;
+  editor.edit.editMode = EM_DRAGGING;
+  editor.edit.wirePartHit = WP_END;
+  const std::optional<ReleaseVerdict> verdict = wireReleaseVerdict(editor);
+  ASSERT_TRUE(verdict);
+  EXPECT_EQ(verdict->element, d.c);
+  EXPECT_EQ(verdict->ring, 1);
+  EXPECT_FALSE(verdict->refused);
+  EXPECT_EQ(editor.db.block(), before);
+  EXPECT_EQ(h.out.str().find("message"), std::string::npos) << h.out.str();
+  editor.edit.editMode = EM_IDLE;
+  editor.edit.pendingElement = {};
+}
+
+}  // namespace
+}  // namespace zuv
