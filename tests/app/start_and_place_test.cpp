@@ -77,8 +77,7 @@ TEST_F(WindowPlace, APlaceOffEveryScreenGivesTheFirstStartsPlace) {
     auto window = reopened();
     // The status bar below the canvas comes on top of the 625 x 440 frame.
     const int statusBar = window->statusBar()->sizeHint().height();
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return window->frameGeometry() == QRect(5, 10, 625, 440 + statusBar); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() == QRect(5, 10, 625, 440 + statusBar); }, 3000));
     EXPECT_FALSE(window->isMaximized());
   }
 }
