@@ -4,8 +4,9 @@
 #pragma once
 
 #include "database/diagram_database.h"
-#include "session/editor_dialog.h"
 #include "platform/host.h"
+#include "platform/translation.h"
+#include "session/editor_dialog.h"
 
 namespace zuv {
 
@@ -33,7 +34,7 @@ class NodeDialog : public EditorDialog {
   // Edits editor.edit.dialogElement.
   explicit NodeDialog(Editor& editor);
 
-  std::string caption() const override { return "Node configuration"; }
+  std::string caption() const override { return ZUV_TRANSLATE_NOOP("zuv", "Node configuration"); }
   void open() override;
   DialogOutcome ok() override;
 
