@@ -75,7 +75,7 @@ TEST_F(WindowPlace, APlaceOffEveryScreenGivesTheFirstStartsPlace) {
     QSettings().setValue("window/frame", remembered);
     QSettings().setValue("window/maximized", true);
     auto window = reopened();
-    // The status bar below the canvas comes on top of the 625 x 440 frame.
+    // The first start's frame, with the status bar below the client area on top of it.
     const int statusBar = window->statusBar()->sizeHint().height();
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() == QRect(5, 10, 625, 440 + statusBar); }, 3000));
     EXPECT_FALSE(window->isMaximized());

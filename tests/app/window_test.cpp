@@ -15,6 +15,7 @@
 #include "gui_test_support.h"
 #include "session/editor.h"
 #include "shell/command_ids.h"
+#include "shell/preferences_dialog.h"
 #include "support/diagram_builder.h"
 
 namespace zuv::test {
@@ -238,9 +239,9 @@ TEST_F(WindowFixture, FileRoundTripThroughTheDialogStandIns) {
   std::filesystem::create_directories(dir);
   const QString path = QString::fromStdString((dir / "roundtrip").string());
 
-  // A dialog's OK changes the diagram: the title shows the marker until the save.
+  // A dialog's OK that changes the diagram: the title shows the marker until the save.
   dialogs.push_back([](DialogModel& d) {
-    d.click(d.controlNamed("Display color-coded rings")->id);
+    d.click(PreferencesDialog::kColorRings);
     return d.ok() == DialogOutcome::Close;
   });
   window->actionFor(IDM_PREFERENCES)->trigger();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A comment's text answers the right button and the double-click as its dot does, as
 // `zuv replay` drives them on the worked example (its comment's text starts right of the
-// dot at (36, 36) and runs over two lines).
+// dot at (36, 36) and runs over three lines).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,15 +22,15 @@ TEST(CommentTextReplay, RightButtonAndDoubleClickOnTheTextAsOnTheDot) {
   std::ofstream(work / "c.replay") << "dialog cancel\n"
                                       "rpress 150 32\n"
                                       "# below the text: nothing\n"
-                                      "rpress 150 80\n"
+                                      "rpress 150 62\n"
                                       "dblclick 300 46\n";
   const RunResult r = runZuv("replay c.zuv c.replay", work);
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  // The double-click on the text edits it in the external editor, as on the dot: the
-  // diagram's editor command is asked about first.
   EXPECT_EQ(r.out,
             "open dialog c.zuv\n"
             "dialog [Comment wire] cancel\n"
+            // The double-click starts the external editor round trip, which first asks whether
+            // the diagram may run its editor (refused here).
             "message [TALVEX] This diagram asks TALVEX to run NOTEPAD temp.txt. Run programs named by this "
             "diagram?\n"
             "default answer cancel\n"
