@@ -66,7 +66,7 @@ TEST(UndoReplay, EachOperationMarksTheDiagramChangedAndItsUndoClearsIt) {
 // tests/fixtures/undo/escape.replay: Escape in each kind of operation under way, the block
 // compared with the one before it began.
 TEST(UndoReplay, EscapeLeavesTheDiagramAsBeforeTheOperation) {
-  // A folder of its own: CTest runs the other replays at the same time.
+  // A folder of its own: the tests of this file run side by side.
   const fs::path work = kWork.string() + "-escape";
   fs::remove_all(work);
   fs::create_directories(work);
