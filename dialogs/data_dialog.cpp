@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The shared part of the data and hardware-interface dialogs.
 #include "dialogs/data_dialog.h"
+#include "platform/translation.h"
 
 #include <cstring>
 
@@ -42,7 +43,7 @@ uint8_t withVisibility(uint8_t style, uint8_t bits56) {
 DataDialog::DataDialog(Editor& editor, const Kind& kind) : PropertyDialog(editor), kind_(kind) {
   unsignedColor = true;
   addLabel(kind.labelLabel, kDataSection);
-  addCheckBox(kInvisible, "Invisible", kDataSection);
+  addCheckBox(kInvisible, ZUV_TRANSLATE_NOOP("zuv", "Invisible"), kDataSection);
   if (kind.displayLabel) addCheckBox(kDisplayName, kind.displayLabel, kDataSection).sameRow = true;
 }
 
@@ -59,34 +60,38 @@ void DataDialog::addVisibility() {
   const size_t first = controls().size();
   if (lifetime) {
     addStatic("", kSection);
-    addStatic("LIFETIME: temporary", kSection).sameRow = true;
+    addStatic(ZUV_TRANSLATE_NOOP("zuv", "LIFETIME: temporary"), kSection).sameRow = true;
   }
-  addRadio(kPrivate, "Private", kVisibilityGroup, kSection);
+  addRadio(kPrivate, ZUV_TRANSLATE_NOOP("zuv", "Private"), kVisibilityGroup, kSection);
   // The lifetime column's radios say what they mean: these two are the temporary ones.
-  if (lifetime) addRadio(kPrivateTemporary, "Private, temporary", kVisibilityGroup, kSection).sameRow = true;
-  addRadio(kShareable, "Shareable", kVisibilityGroup, kSection);
-  if (lifetime) addRadio(kShareableTemporary, "Shareable, temporary", kVisibilityGroup, kSection).sameRow = true;
-  addRadio(kVisibilityFile, "File", kVisibilityGroup, kSection);
-  addRadio(kPublic, "Public", kVisibilityGroup, kSection);
+  if (lifetime)
+    addRadio(kPrivateTemporary, ZUV_TRANSLATE_NOOP("zuv", "Private, temporary"), kVisibilityGroup, kSection).sameRow =
+        true;
+  addRadio(kShareable, ZUV_TRANSLATE_NOOP("zuv", "Shareable"), kVisibilityGroup, kSection);
+  if (lifetime)
+    addRadio(kShareableTemporary, ZUV_TRANSLATE_NOOP("zuv", "Shareable, temporary"), kVisibilityGroup, kSection)
+        .sameRow = true;
+  addRadio(kVisibilityFile, ZUV_TRANSLATE_NOOP("zuv", "File"), kVisibilityGroup, kSection);
+  addRadio(kPublic, ZUV_TRANSLATE_NOOP("zuv", "Public"), kVisibilityGroup, kSection);
   controls()[first].column = 1;  // beside the type section
 }
 
 void DataDialog::addForce() {
   constexpr const char* kSection = "Source";
-  addCheckBox(kForceNotInstantiated, "Force not instantiated in source", kSection);
-  addCheckBox(kForceExternal, "Force external in source file", kSection).sameRow = true;
+  addCheckBox(kForceNotInstantiated, ZUV_TRANSLATE_NOOP("zuv", "Force not instantiated in source"), kSection);
+  addCheckBox(kForceExternal, ZUV_TRANSLATE_NOOP("zuv", "Force external in source file"), kSection).sameRow = true;
 }
 
 void DataDialog::addMemoryType() {
   const DiagramDatabase& db = editor().db;
   // Bits 0-3 hold positions 1 to 15 after the empty entry: the editable entries 0 to 14.
   constexpr uint32_t kListedMemoryTypes = 15;
-  addList(kMemoryType, "Memory type:",
+  addList(kMemoryType, ZUV_TRANSLATE_NOOP("zuv", "Memory type:"),
           listUpToEmpty(kListedMemoryTypes, [&](uint32_t i) { return db.memoryType(i); }), kTypeSection);
 }
 
 void DataDialog::addDeclarationFormat() {
-  addStatic("[storage prefix] data type [memory type] name [=initial value];");
+  addStatic(ZUV_TRANSLATE_NOOP("zuv", "[storage prefix] data type [memory type] name [=initial value];"));
 }
 
 void DataDialog::addDataTypeList(int id, const char* label, TypeTable table, bool emptyFirst) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The node dialog.
 #include "dialogs/node_dialog.h"
+#include "platform/translation.h"
 
 #include <algorithm>
 #include <cstring>
@@ -125,16 +126,17 @@ int layoutOf(Record node) {
 
 NodeDialog::NodeDialog(Editor& editor) : EditorDialog(editor) {
   constexpr const char* kLabelSection = "Label";
-  addEdit(kLabel, "Enter a label for the node:", 62, kLabelSection).width = 32;
-  addRadio(kDisplayName, "Display name", kDisplayGroup, kLabelSection);
-  addRadio(kDisplayFilespec, "Display Filespec", kDisplayGroup, kLabelSection).sameRow = true;
-  addRadio(kDisplayNeither, "neither", kDisplayGroup, kLabelSection).sameRow = true;
+  addEdit(kLabel, ZUV_TRANSLATE_NOOP("zuv", "Enter a label for the node:"), 62, kLabelSection).width = 32;
+  addRadio(kDisplayName, ZUV_TRANSLATE_NOOP("zuv", "Display name"), kDisplayGroup, kLabelSection);
+  addRadio(kDisplayFilespec, ZUV_TRANSLATE_NOOP("zuv", "Display Filespec"), kDisplayGroup, kLabelSection).sameRow =
+      true;
+  addRadio(kDisplayNeither, ZUV_TRANSLATE_NOOP("zuv", "neither"), kDisplayGroup, kLabelSection).sameRow = true;
   const char* fonts[] = {"Font x1", "Font x1.5", "Font x2", "Font x4"};
   for (int i = 0; i < 4; ++i) addRadio(kFontIds[i], fonts[i], kFontGroup, kLabelSection).sameRow = i > 0;
-  addCheckBox(kInvisible, "Invisible", kLabelSection).enabled = false;
-  addCheckBox(kLabelIsFunctionName, "Label is function-name", kLabelSection).sameRow = true;
-  addEdit(kOffsetX, "X offset:", 3, kLabelSection).width = 4;
-  auto& offsetY = addEdit(kOffsetY, "Y offset:", 3, kLabelSection);
+  addCheckBox(kInvisible, ZUV_TRANSLATE_NOOP("zuv", "Invisible"), kLabelSection).enabled = false;
+  addCheckBox(kLabelIsFunctionName, ZUV_TRANSLATE_NOOP("zuv", "Label is function-name"), kLabelSection).sameRow = true;
+  addEdit(kOffsetX, ZUV_TRANSLATE_NOOP("zuv", "X offset:"), 3, kLabelSection).width = 4;
+  auto& offsetY = addEdit(kOffsetY, ZUV_TRANSLATE_NOOP("zuv", "Y offset:"), 3, kLabelSection);
   offsetY.width = 4;
   offsetY.sameRow = true;
 
@@ -148,9 +150,9 @@ NodeDialog::NodeDialog(Editor& editor) : EditorDialog(editor) {
   }
 
   constexpr const char* kFill = "Fill";
-  addRadio(kNoFill, "No fill", kFillGroup, kFill);
-  addRadio(kColorFill, "Color fill", kFillGroup, kFill).sameRow = true;
-  DialogControl& color = addEdit(kColor, "32-bit color (dec):", 9, kFill);
+  addRadio(kNoFill, ZUV_TRANSLATE_NOOP("zuv", "No fill"), kFillGroup, kFill);
+  addRadio(kColorFill, ZUV_TRANSLATE_NOOP("zuv", "Color fill"), kFillGroup, kFill).sameRow = true;
+  DialogControl& color = addEdit(kColor, ZUV_TRANSLATE_NOOP("zuv", "32-bit color (dec):"), 9, kFill);
   color.width = 11;
   color.colorValue = true;
 
@@ -159,9 +161,9 @@ NodeDialog::NodeDialog(Editor& editor) : EditorDialog(editor) {
   for (int i = 0; i < 4; ++i) addRadio(kKindIds[i], kinds[i], kKindGroup, kKind).column = 1;
 
   constexpr const char* kVisibility = "Visibility";
-  addRadio(kVisibilityFile, "File", kVisibilityGroup, kVisibility).column = 2;
-  addRadio(kVisibilityPublic, "Public", kVisibilityGroup, kVisibility);
-  addCheckBox(kVisibilityExternal, "External", kVisibility).enabled = false;
+  addRadio(kVisibilityFile, ZUV_TRANSLATE_NOOP("zuv", "File"), kVisibilityGroup, kVisibility).column = 2;
+  addRadio(kVisibilityPublic, ZUV_TRANSLATE_NOOP("zuv", "Public"), kVisibilityGroup, kVisibility);
+  addCheckBox(kVisibilityExternal, ZUV_TRANSLATE_NOOP("zuv", "External"), kVisibility).enabled = false;
 
   constexpr const char* kRings = "Rings";
   const std::pair<int, const char*> layouts[] = {{kConcentric, "Concentric rings"}, {kGrowUp, "Totem-pole, grow-up"},
@@ -172,22 +174,22 @@ NodeDialog::NodeDialog(Editor& editor) : EditorDialog(editor) {
     radio.sameRow = i % 2 == 1;
   }
   control(kCustom)->enabled = false;
-  addCheckBox(kInsertRing, "Insert a ring (after)", kRings);
-  addCheckBox(kDeleteRing, "Delete ring", kRings).sameRow = true;
+  addCheckBox(kInsertRing, ZUV_TRANSLATE_NOOP("zuv", "Insert a ring (after)"), kRings);
+  addCheckBox(kDeleteRing, ZUV_TRANSLATE_NOOP("zuv", "Delete ring"), kRings).sameRow = true;
 
   constexpr const char* kAction = "Double-click action";
   const char* actions[] = {"Open a textfile, automatic filename", "Open a textfile, custom filename", "Command",
                            "Open a child .ZUV diagram"};
   for (int i = 0; i < 4; ++i) addRadio(kActionIds[i], actions[i], kActionGroup, kAction).sameRow = i % 2 == 1;
   control(kActionCommand)->enabled = false;
-  addEdit(kFilespec, "Filespec:", 126, kAction).width = 60;
+  addEdit(kFilespec, ZUV_TRANSLATE_NOOP("zuv", "Filespec:"), 126, kAction).width = 60;
 
   constexpr const char* kPrototype = "Prototype";
-  addEdit(kReturned, "Returned:", 62, kPrototype).width = 24;
-  addEdit(kPrefix, "Prefix:", 62, kPrototype).width = 24;
-  auto& passed = addEdit(kPassed, "Passed:", 382, kPrototype);
+  addEdit(kReturned, ZUV_TRANSLATE_NOOP("zuv", "Returned:"), 62, kPrototype).width = 24;
+  addEdit(kPrefix, ZUV_TRANSLATE_NOOP("zuv", "Prefix:"), 62, kPrototype).width = 24;
+  auto& passed = addEdit(kPassed, ZUV_TRANSLATE_NOOP("zuv", "Passed:"), 382, kPrototype);
   passed.width = 60;
-  addEdit(kPostfix, "postfix:", 62, kPrototype).width = 24;
+  addEdit(kPostfix, ZUV_TRANSLATE_NOOP("zuv", "postfix:"), 62, kPrototype).width = 24;
   control(kPrefix)->sameRow = true;
   const DiagramDatabase& db = editor.db;
   const std::pair<int, const char*> lists[] = {{kAffixList, "Func. post/prefix*"}, {kMemoryTypeList, "Memory type*"},
@@ -205,8 +207,8 @@ NodeDialog::NodeDialog(Editor& editor) : EditorDialog(editor) {
   control(kMemoryTypeList)->items = listUpToEmpty(16, [&](uint32_t i) { return db.memoryType(i); });
   control(kDataTypeList)->items = listUpToEmpty(16, [&](uint32_t i) { return db.primitiveType(i); });
   control(kStructureTypeList)->items = listUpToEmpty(13, [&](uint32_t i) { return db.structureType(i); });
-  addStatic("*FUTURE: may select from listboxes. NOW: type full prototype strings.", kPrototype);
-
+  addStatic(ZUV_TRANSLATE_NOOP("zuv", "*FUTURE: may select from listboxes. NOW: type full prototype strings."),
+            kPrototype);
 }
 
 void NodeDialog::open() {

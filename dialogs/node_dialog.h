@@ -7,8 +7,9 @@
 #include <optional>
 
 #include "database/diagram_database.h"
-#include "session/editor_dialog.h"
 #include "platform/host.h"
+#include "platform/translation.h"
+#include "session/editor_dialog.h"
 
 namespace zuv {
 
@@ -36,7 +37,7 @@ class NodeDialog : public EditorDialog {
   // Edits editor.edit.dialogElement.
   explicit NodeDialog(Editor& editor);
 
-  std::string caption() const override { return "Node configuration"; }
+  std::string caption() const override { return ZUV_TRANSLATE_NOOP("zuv", "Node configuration"); }
   void open() override;
   DialogOutcome ok() override;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The preferences dialog.
 #include "shell/preferences_dialog.h"
+#include "platform/translation.h"
 
 #include "database/record_flags.h"
 #include "session/editor.h"
@@ -24,23 +25,24 @@ constexpr const char* kEmergency = "TALVEX emergency fix";
 }  // namespace
 
 PreferencesDialog::PreferencesDialog(Editor& editor) : EditorDialog(editor) {
-  addRadio(kIncremental, "Incremental, accelerate", kArrowGroup, kArrowKeys);
-  addRadio(kJumpWindow, "Jump a window", kArrowGroup, kArrowKeys);
+  addRadio(kIncremental, ZUV_TRANSLATE_NOOP("zuv", "Incremental, accelerate"), kArrowGroup, kArrowKeys);
+  addRadio(kJumpWindow, ZUV_TRANSLATE_NOOP("zuv", "Jump a window"), kArrowGroup, kArrowKeys);
   addStatic(
       "Note: <ctrl> key held down while press an arrow key jumps a printer-paper width, regardless of the settings "
       "here.",
       kArrowKeys, 220);
-  addCheckBox(kColorRings, "Display color-coded rings", kDisplay);
-  addCheckBox(kWhiteSpace, "Display white-space beside action, cond, wires", kDisplay);
-  addStatic("Default for new nodes:", kDisplay);
-  addRadio(kConcentric, "Concentric rings", kLayoutGroup, kDisplay);
-  addRadio(kGrowUp, "Totem-pole, grow-up", kLayoutGroup, kDisplay);
-  addRadio(kGrowDown, "Totem-pole, grow-down", kLayoutGroup, kDisplay);
-  addCheckBox(kNoMouseScroll, "Disable diagram scrolling by mouse", kEmergency);
-  addCheckBox(kNoIntelligentRedraw, "Disable intelligent window paint/redraw", kEmergency);
-  addStatic("Note: Only check the emergency-fix boxes if talvex.exe does not work properly on your PC.", kEmergency,
-            222);
-  addStatic("Please report success/failure of these \"fixes\".", kEmergency, 223);
+  addCheckBox(kColorRings, ZUV_TRANSLATE_NOOP("zuv", "Display color-coded rings"), kDisplay);
+  addCheckBox(kWhiteSpace, ZUV_TRANSLATE_NOOP("zuv", "Display white-space beside action, cond, wires"), kDisplay);
+  addStatic(ZUV_TRANSLATE_NOOP("zuv", "Default for new nodes:"), kDisplay);
+  addRadio(kConcentric, ZUV_TRANSLATE_NOOP("zuv", "Concentric rings"), kLayoutGroup, kDisplay);
+  addRadio(kGrowUp, ZUV_TRANSLATE_NOOP("zuv", "Totem-pole, grow-up"), kLayoutGroup, kDisplay);
+  addRadio(kGrowDown, ZUV_TRANSLATE_NOOP("zuv", "Totem-pole, grow-down"), kLayoutGroup, kDisplay);
+  addCheckBox(kNoMouseScroll, ZUV_TRANSLATE_NOOP("zuv", "Disable diagram scrolling by mouse"), kEmergency);
+  addCheckBox(kNoIntelligentRedraw, ZUV_TRANSLATE_NOOP("zuv", "Disable intelligent window paint/redraw"), kEmergency);
+  addStatic(ZUV_TRANSLATE_NOOP(
+                "zuv", "Note: Only check the emergency-fix boxes if talvex.exe does not work properly on your PC."),
+            kEmergency, 222);
+  addStatic(ZUV_TRANSLATE_NOOP("zuv", "Please report success/failure of these \"fixes\"."), kEmergency, 223);
 }
 
 void PreferencesDialog::open() {

@@ -99,13 +99,12 @@ std::string parseSize(ReplayLine& line, Args& args) {
   return readEnd(line);
 }
 
-constexpr std::array<std::string_view, 9> kAnswerNames = {"yes",     "no",      "ok",    "cancel",   "recover",
-                                                          "discard", "later",   "overwrite", "always"};
-constexpr std::array<MessageResult, 9> kAnswers = {MessageResult::Yes,     MessageResult::No,
-                                                   MessageResult::Ok,      MessageResult::Cancel,
-                                                   MessageResult::Recover, MessageResult::Discard,
-                                                   MessageResult::Later,   MessageResult::Overwrite,
-                                                   MessageResult::Always};
+constexpr std::array<std::string_view, 9> kAnswerNames = {"yes",     "no",    "ok",        "cancel", "recover",
+                                                          "discard", "later", "overwrite", "always"};
+constexpr std::array<MessageResult, 9> kAnswers = {
+    MessageResult::Yes,    MessageResult::No,        MessageResult::Ok,
+    MessageResult::Cancel, MessageResult::Recover,   MessageResult::Discard,
+    MessageResult::Later,  MessageResult::Overwrite, MessageResult::Always};
 
 std::string parseAnswer(ReplayLine& line, Args& args) {
   if (std::string e = readKeyword(line, args, kAnswerNames); !e.empty()) return e;
