@@ -170,7 +170,7 @@ std::vector<uint8_t> buildCallChain(int nodes, bool againstFlow, uint8_t display
   return db.block();
 }
 
-std::vector<uint8_t> buildCopiesOfOneWire(uint32_t records) {
+std::vector<uint8_t> buildCopiesOfOneWire(uint32_t records, bool conditionOwnsItself) {
   test::QuietHost host;
   Editor editor(host);
   DiagramDatabase& db = editor.db;
@@ -183,8 +183,13 @@ std::vector<uint8_t> buildCopiesOfOneWire(uint32_t records) {
   condition.setOwnerLink(target), condition.setRootLink(target), condition.setRingNumber(1);
   condition.setX(180), condition.setY(180), condition.setCenterX(200), condition.setCenterY(200);
   const uint32_t from = condition.link();
+  if (conditionOwnsItself) condition.setOwnerLink(from), condition.setRingNumber(2);
   while (db.recordCount() < records) {
     const Record w = wire(editor, ET_SYNC_WIRE_2WAY_B, db.resolveLink(from), 1, db.resolveLink(target), 1);
+    if (conditionOwnsItself) {
+      w.setRingNumber(2);
+      continue;
+    }
     w.setX(211), w.setY(176), w.setWidth(289), w.setHeight(72);
     w.setRingNumber(4), w.setFlowLevel(176);
   }

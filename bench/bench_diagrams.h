@@ -39,8 +39,9 @@ std::vector<uint8_t> buildCallChain(int nodes, bool againstFlow, uint8_t display
 // A hostile diagram of `records` records: copies of one 2-way execution-flow wire from a
 // condition on a node to ring 1 of that node fill what the node, the condition and the
 // template's records leave, each stored with ring numbers that its first snap changes, and
-// stale levels; colour-coded rings on.
-std::vector<uint8_t> buildCopiesOfOneWire(uint32_t records);
+// stale levels; colour-coded rings on. With `conditionOwnsItself` (a damaged file) the
+// condition raises its level on every repaint, so the levels never rest.
+std::vector<uint8_t> buildCopiesOfOneWire(uint32_t records, bool conditionOwnsItself = false);
 
 // Fills the diagram with `records` free nodes with the menu's defaults on a 40-unit grid,
 // 256 a row.

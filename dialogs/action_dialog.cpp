@@ -2,11 +2,10 @@
 #include "dialogs/action_dialog.h"
 
 #include "database/number_format.h"
+#include "database/record_flags.h"
 
 namespace zuv {
-namespace {
-constexpr uint8_t kStyleExit = 0x20, kMarkNoSemicolon = 0x08;
-}  // namespace
+namespace {}  // namespace
 
 ActionDialog::ActionDialog(Editor& editor)
     : TextElementDialog(editor, {"Enter action on exit from ring:", "(1022 characters maximum)", true,

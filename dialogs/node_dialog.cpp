@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "database/number_format.h"
+#include "database/record_flags.h"
 #include "dialogs/property_dialog.h"
 #include "dialogs/ring_editing.h"
 #include "session/editor.h"
@@ -26,10 +28,7 @@ enum Kind { kInlineKind = 0, kNormalKind = 1, kIsrKind = 2, kLibraryKind = 3 };
 enum Action { kAutoFile = 0, kCustomFile = 1, kCommand = 2, kChildDiagram = 3 };
 enum Layout { kConcentricLayout, kGrowUpLayout, kGrowDownLayout, kCustomLayout };
 
-constexpr uint8_t kStatusInvisible = 0x02, kStatusExternal = 0x04, kStatusFont = 0x18;
 constexpr uint8_t kStatusDisplayName = 0x20, kStatusDisplayFilespec = 0x40;
-constexpr uint8_t kStyleFill = 0x04, kStyleAction = 0x18, kStyleLabelIsFunctionName = 0x80;
-constexpr uint8_t kVisibilityMask = 0x06, kFileBits = 0x02, kPublicBits = 0x04, kExternalBits = 0x06;
 constexpr uint32_t kFirstNodeColor = 65535;  // yellow: the first node of a thread
 constexpr uint32_t kColorCustomFile = 16711935, kColorCommand = 255, kColorChildDiagram = 16776960;
 
@@ -223,7 +222,7 @@ void NodeDialog::open() {
   // A clone (or datatype-node) has its root's function kind and file visibility.
   if (root) {
     node.setFunctionKind(root.functionKind());
-    node.setKindFlags(static_cast<uint8_t>((node.kindFlags() & ~kVisibilityMask) | kFileBits));
+    node.setKindFlags(static_cast<uint8_t>((node.kindFlags() & ~kKindVisibility) | kKindVisibilityFile));
   }
   const bool cloneOfNode = owner && owner.elementType() == ET_NODE;
   if (cloneOfNode && root) {
@@ -259,10 +258,10 @@ void NodeDialog::open() {
 
   const uint8_t kind = node.functionKind();
   choices_.kind = kind <= kLibraryKind ? kind : -1;
-  const uint8_t visibility = node.kindFlags() & kVisibilityMask;
-  choices_.file = visibility == kFileBits;
-  choices_.isPublic = visibility == kPublicBits;
-  choices_.external = visibility == kExternalBits;
+  const uint8_t visibility = node.kindFlags() & kKindVisibility;
+  choices_.file = visibility == kKindVisibilityFile;
+  choices_.isPublic = visibility == kKindVisibilityPublic;
+  choices_.external = visibility == kKindVisibilityExternal;
   if (kind == kLibraryKind || levelZero_) choices_.action = (style & kStyleAction) >> 3;
   else control(kFilespec)->readOnly = true;  // shown, and stored again as shown
   if (kind == kLibraryKind) {
@@ -420,12 +419,25 @@ DialogOutcome NodeDialog::refuse(std::string_view message, MessageIcon icon) {
 DialogOutcome NodeDialog::ok() {
   editor().diagramChanged = true;
   if (!node_) return DialogOutcome::Close;
-  Record node = node_;
-  DiagramDatabase& db = editor().db;
-  Record root = db.resolveLink(node.rootLink());
-  Record owner = db.resolveLink(node.ownerLink());
+  storeTexts();
+  storeDisplay();
+  // The steps in this order: each may refuse, keeping the dialog open with what the steps
+  // before it stored.
+  for (auto step : {&NodeDialog::storeDoubleClickAction, &NodeDialog::storeActionColour, &NodeDialog::storeFunctionKind,
+                    &NodeDialog::storeVisibility})
+    if (const std::optional<DialogOutcome> refused = (this->*step)()) return *refused;
+  if (!storeRingChange(node_)) return DialogOutcome::StayOpen;
+  node_.setStyleFlags(withBits(node_.styleFlags(), kStyleLabelIsFunctionName, checked(kLabelIsFunctionName)));
+  storeLayout(node_);
+  return DialogOutcome::Close;
+}
 
-  // 1 and 2: label, then the prototype texts the node owns.
+int NodeDialog::chosenAction() const { return choices_.action < 0 ? kAutoFile : choices_.action; }
+
+// The label, then the prototype texts the node owns (a clone's come from its master).
+void NodeDialog::storeTexts() {
+  Record node = node_;
+  const Record owner = editor().db.resolveLink(node.ownerLink());
   node.setLabel(zeros(Record::labelSize));
   node.setFilespec(zeros(Record::filespecSize));
   node.setLabel(entered(kLabel));
@@ -441,8 +453,11 @@ DialogOutcome NodeDialog::ok() {
     node.setPrototypePostfix(zeros(Record::prototypePostfixSize));
     node.setPrototypePostfix(entered(kPostfix));
   }
+}
 
-  // 3: display options, fill, colour, offsets and Filespec.
+// Display options, fill, colour, label offsets and Filespec.
+void NodeDialog::storeDisplay() {
+  Record node = node_;
   uint8_t status = node.status() & ~(kStatusInvisible | kStatusDisplayName | kStatusDisplayFilespec | kStatusFont);
   if (checked(kInvisible)) status |= kStatusInvisible;
   if (checked(kDisplayName)) status |= kStatusDisplayName;
@@ -455,16 +470,24 @@ DialogOutcome NodeDialog::ok() {
   node.setLabelOffsetX(static_cast<int16_t>(parseNumber(entered(kOffsetX))));
   node.setLabelOffsetY(static_cast<int16_t>(parseNumber(entered(kOffsetY))));
   node.setFilespec(entered(kFilespec));
+}
 
-  // 4: the double-click action.
-  const int action = choices_.action < 0 ? kAutoFile : choices_.action;
+// The double-click action; a child diagram needs a label and a Filespec, and a function.
+std::optional<DialogOutcome> NodeDialog::storeDoubleClickAction() {
+  Record node = node_;
+  const int action = chosenAction();
   node.setStyleFlags(static_cast<uint8_t>((node.styleFlags() & ~kStyleAction) | (action << 3)));
   if (action == kChildDiagram) {
     if (node.label().empty() || node.filespec().empty()) return refuse(kChildDiagramNeedsNames, MessageIcon::Question);
     if (node.functionKind() == kInlineKind) node.setFunctionKind(kNormalKind);
   }
+  return std::nullopt;
+}
 
-  // 5 and 6: actions allowed with several rings, and the colour each action gives.
+// The actions a node of several rings may have, and the colour each action gives.
+std::optional<DialogOutcome> NodeDialog::storeActionColour() {
+  Record node = node_;
+  const int action = chosenAction();
   auto clearAction = [&] {
     node.setStyleFlags(node.styleFlags() & ~kStyleAction);
     choices_.action = -1;
@@ -489,8 +512,15 @@ DialogOutcome NodeDialog::ok() {
     node.setStyleFlags(node.styleFlags() | kStyleFill);
     node.setColor(action == kCustomFile ? kColorCustomFile : action == kCommand ? kColorCommand : kColorChildDiagram);
   }
+  return std::nullopt;
+}
 
-  // 7: the function kind.
+// The function kind, under the rules of clones, masters, rings and owned data.
+std::optional<DialogOutcome> NodeDialog::storeFunctionKind() {
+  Record node = node_;
+  DiagramDatabase& db = editor().db;
+  const Record root = db.resolveLink(node.rootLink());
+  const Record owner = db.resolveLink(node.ownerLink());
   auto restoreFromRoot = [&](uint8_t kind, std::string_view told) {
     if (root && root.functionKind() != kind) {
       node.setFunctionKind(root.functionKind());
@@ -518,27 +548,24 @@ DialogOutcome NodeDialog::ok() {
       break;
     default: restoreFromRoot(kIsrKind, kIsrRestored); break;
   }
+  return std::nullopt;
+}
 
-  // 8: visibility.
+// Visibility: file, public or external (external only with one ring).
+std::optional<DialogOutcome> NodeDialog::storeVisibility() {
+  Record node = node_;
   uint8_t visibility = 0;
   if (choices_.file) {
-    visibility = kFileBits;
+    visibility = kKindVisibilityFile;
   } else if (choices_.isPublic) {
-    visibility = kPublicBits;
+    visibility = kKindVisibilityPublic;
   } else if (choices_.external) {
     if (node.childDataCount() > 0) host().messageBox(kExternalResources, "", MessageIcon::Warning);
     if (node.ringCount() > 1) return refuse(kExternalRings);
-    visibility = kExternalBits;
+    visibility = kKindVisibilityExternal;
   }
-  node.setKindFlags(static_cast<uint8_t>((node.kindFlags() & ~kVisibilityMask) | visibility));
-
-  // 9 and 10: the right-clicked ring.
-  if (!storeRingChange(node)) return DialogOutcome::StayOpen;
-
-  // 11 and 12.
-  node.setStyleFlags(withBits(node.styleFlags(), kStyleLabelIsFunctionName, checked(kLabelIsFunctionName)));
-  storeLayout(node);
-  return DialogOutcome::Close;
+  node.setKindFlags(static_cast<uint8_t>((node.kindFlags() & ~kKindVisibility) | visibility));
+  return std::nullopt;
 }
 
 // Inserts or deletes ring hitRing_; false after a refusal that keeps the dialog open.
@@ -551,7 +578,7 @@ bool NodeDialog::storeRingChange(Record node) {
   if (checked(kInsertRing)) {
     // Refused for a clone or an external node, but the OK goes on.
     if (node.ownerLink() != 0) host().messageBox(kInsertOnClone, "", MessageIcon::Warning);
-    else if ((node.kindFlags() & kVisibilityMask) == kExternalBits)
+    else if ((node.kindFlags() & kKindVisibility) == kKindVisibilityExternal)
       host().messageBox(kInsertOnExternal, "", MessageIcon::Warning);
     else if (k > rings) return refused(kRingTooLarge);
     else if (k > 0) insertRing(editor(), node, k);

@@ -2,6 +2,7 @@
 #include "dialogs/property_dialog.h"
 
 #include "database/number_format.h"
+#include "database/record_flags.h"
 #include "session/editor.h"
 
 namespace zuv {
@@ -9,7 +10,6 @@ namespace {
 constexpr int kFontGroup = 11, kFillGroup = 12;
 constexpr int kFontIds[] = {PropertyDialog::kFont1, PropertyDialog::kFont15, PropertyDialog::kFont2,
                             PropertyDialog::kFont4};
-constexpr uint8_t kStatusFont = 0x18, kStatusExternal = 0x04, kStyleFill = 0x04;
 }  // namespace
 
 PropertyDialog::PropertyDialog(Editor& editor) : EditorDialog(editor) {}

@@ -2,6 +2,7 @@
 #include "dialogs/text_element_dialog.h"
 
 #include "database/number_format.h"
+#include "database/record_flags.h"
 #include "editing/external_editor.h"
 #include "session/editor.h"
 
@@ -10,7 +11,7 @@ namespace {
 constexpr int kFontGroup = 1;
 constexpr int kFontIds[] = {TextElementDialog::kFont1, TextElementDialog::kFont15, TextElementDialog::kFont2,
                             TextElementDialog::kFont4};
-constexpr uint8_t kStatusDisplay = 0x20, kStatusFont = 0x18;
+constexpr uint8_t kStatusDisplay = 0x20;
 constexpr size_t kTextLimit = 1022;
 }  // namespace
 

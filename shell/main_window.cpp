@@ -12,6 +12,7 @@
 #include "codegen/code_generator.h"
 #include "database/integrity_check.h"
 #include "dialogs/element_dialogs.h"
+#include "editing/delete_keys.h"
 #include "editing/double_click.h"
 #include "editing/drag_operations.h"
 #include "editing/element_clipboard.h"
@@ -34,7 +35,7 @@
 #include "shell/undo_commands.h"
 #include "view/paint_driver.h"
 #include "view/printing.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 #include "view/view_transform.h"
 
 namespace zuv {
@@ -287,7 +288,7 @@ void onPaint(Editor& e, Surface& surface) {
 void onKeyDown(Editor& e, int virtualKey) {
   Transaction transaction(e, MessageRole::Operation, keyOperationName(e, virtualKey));
   if (virtualKey == VK_ESCAPE) return cancelOperation(e);
-  onViewKeyDown(e, virtualKey);
+  if (!onDeleteKeyDown(e, virtualKey)) onViewKeyDown(e, virtualKey);
 }
 void onKeyUp(Editor& e, int virtualKey) {
   Transaction transaction(e, MessageRole::Passive);

@@ -1,6 +1,7 @@
 // The preferences dialog.
 #include "shell/preferences_dialog.h"
 
+#include "database/record_flags.h"
 #include "session/editor.h"
 
 namespace zuv {
@@ -8,9 +9,7 @@ namespace zuv {
 namespace {
 enum RadioGroup { kArrowGroup = 1, kLayoutGroup };
 // scrollPrefs bits.
-constexpr uint8_t kJumpBit = 0x02, kNoMouseScrollBit = 0x04, kNoIntelligentRedrawBit = 0x08;
 // displayPrefs bits and the layout field.
-constexpr uint8_t kColorRingsBit = 0x01, kWhiteSpaceBit = 0x02, kLayoutMask = 0x0C;
 struct LayoutRadio {
   int id;
   uint8_t bits;
@@ -45,28 +44,28 @@ PreferencesDialog::PreferencesDialog(Editor& editor) : EditorDialog(editor) {
 
 void PreferencesDialog::open() {
   const uint8_t scroll = editor().db.scrollPrefs(), display = editor().db.displayPrefs();
-  control(scroll & kJumpBit ? kJumpWindow : kIncremental)->checked = true;
-  control(kNoMouseScroll)->checked = scroll & kNoMouseScrollBit;
-  control(kNoIntelligentRedraw)->checked = scroll & kNoIntelligentRedrawBit;
-  control(kColorRings)->checked = display & kColorRingsBit;
-  control(kWhiteSpace)->checked = display & kWhiteSpaceBit;
+  control(scroll & kPrefJumpWindow ? kJumpWindow : kIncremental)->checked = true;
+  control(kNoMouseScroll)->checked = scroll & kPrefNoMouseScroll;
+  control(kNoIntelligentRedraw)->checked = scroll & kPrefNoIntelligentRedraw;
+  control(kColorRings)->checked = display & kDisplayColorRings;
+  control(kWhiteSpace)->checked = display & kDisplayWhiteSpace;
   // 0x0C names no layout: no radio is checked then.
-  for (const LayoutRadio& l : kLayouts) control(l.id)->checked = (display & kLayoutMask) == l.bits;
+  for (const LayoutRadio& l : kLayouts) control(l.id)->checked = (display & kDisplayLayout) == l.bits;
 }
 
 DialogOutcome PreferencesDialog::ok() {
   editor().diagramChanged = true;
   DiagramDatabase& db = editor().db;
   uint8_t scroll = db.scrollPrefs();
-  scroll = withBits(scroll, kJumpBit, checked(kJumpWindow));
-  scroll = withBits(scroll, kNoMouseScrollBit, checked(kNoMouseScroll));
-  scroll = withBits(scroll, kNoIntelligentRedrawBit, checked(kNoIntelligentRedraw));
+  scroll = withBits(scroll, kPrefJumpWindow, checked(kJumpWindow));
+  scroll = withBits(scroll, kPrefNoMouseScroll, checked(kNoMouseScroll));
+  scroll = withBits(scroll, kPrefNoIntelligentRedraw, checked(kNoIntelligentRedraw));
   db.setScrollPrefs(scroll);
   uint8_t display = db.displayPrefs();
-  display = withBits(display, kColorRingsBit, checked(kColorRings));
-  display = withBits(display, kWhiteSpaceBit, checked(kWhiteSpace));
+  display = withBits(display, kDisplayColorRings, checked(kColorRings));
+  display = withBits(display, kDisplayWhiteSpace, checked(kWhiteSpace));
   for (const LayoutRadio& l : kLayouts)
-    if (checked(l.id)) display = static_cast<uint8_t>((display & ~kLayoutMask) | l.bits);
+    if (checked(l.id)) display = static_cast<uint8_t>((display & ~kDisplayLayout) | l.bits);
   db.setDisplayPrefs(display);
   return DialogOutcome::Close;
 }

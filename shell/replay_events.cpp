@@ -6,11 +6,11 @@
 #include <charconv>
 
 #include "session/editor.h"
+#include "shell/command_ids.h"
 #include "shell/main_window.h"
 #include "shell/replay_driver.h"
 #include "shell/undo_commands.h"
-#include "shell/command_ids.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 namespace zuv {
 namespace {

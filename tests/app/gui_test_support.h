@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "platform/dialog_model.h"
 #include "session/editor.h"
 #include "shell/command_ids.h"
+#include "shell/main_window.h"
 
 namespace zuv::test {
 
@@ -36,6 +39,14 @@ inline QApplication& guiApplication() {
     return a;
   }();
   return *app;
+}
+
+// Waits until the window has the first start's frame (the status bar below the client area
+// on top of it): the platform reports the frame some polls after showing it, and a resize
+// in the middle of a test would repaint.
+inline bool waitUntilPlaced(EditorWindow& window) {
+  const QRect wanted(kWindowX, kWindowY, kWindowWidth, kWindowHeight + window.statusBar()->sizeHint().height());
+  return QTest::qWaitFor([&] { return window.frameGeometry() == wanted; }, 8000);
 }
 
 // The real main window, shown offscreen; every message box is recorded and answered from

@@ -5,7 +5,7 @@
 #include "shell/main_window.h"
 #include "shell_fixtures.h"
 #include "support/recording_surface.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 namespace zuv::test {
 namespace {
