@@ -396,6 +396,16 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
   if (!destroyed_) QTimer::singleShot(0, this, [this] { command(IDM_EXIT); });
 }
 
+void EditorWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // Back from another program: the file check asks its question from the event loop, not
+  // from inside the activation.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !destroyed_)
+    QTimer::singleShot(0, this, [this] {
+      if (!destroyed_ && !QApplication::activeModalWidget()) onActivate(*editor_);
+    });
+}
+
 void EditorWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (placed_) return;

@@ -81,6 +81,7 @@ class EditorWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void customEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   // The wheel on the canvas scrolls and zooms; a .zuv file dropped on the window is opened.
   void wheelEvent(QWheelEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;

@@ -29,6 +29,7 @@ class KeyRepeatFilter : public QObject {
   void keyPressed(int key, quint64 timestamp);
   // Delivers a held release now.
   void flush();
+  bool holding() const { return held_.has_value(); }
 
  private:
   struct Held {

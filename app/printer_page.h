@@ -11,7 +11,7 @@
 
 #include "app/qtgui/painter_surface.h"
 #include "platform/host.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 namespace zuv {
 

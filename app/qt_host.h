@@ -125,7 +125,7 @@ class QtHost : public QObject, public Host {
   void messageDone();
 
  private:
-  MessageResult trustQuestion(const MessageBoxRequest& request, const QString& verb, QWidget* owner);
+  MessageResult trustQuestion(const MessageBoxRequest& request, QWidget* owner);
   void placeBesideDialogElement(QDialog& dialog);
   std::optional<FileChoice> fileDialog(FileDialogKind kind);
   std::optional<QString> runFileDialog(FileDialogKind kind);

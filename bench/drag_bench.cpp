@@ -17,7 +17,7 @@
 #include "session/editor.h"
 #include "shell/main_window.h"
 #include "view/paint_driver.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 // Every allocation of the program is counted, so the benchmark can show what the repaint
 // lists cost in allocations.

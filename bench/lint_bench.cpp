@@ -13,7 +13,7 @@
 #include "platform/host.h"
 #include "session/editor.h"
 #include "view/paint_driver.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 namespace {
 

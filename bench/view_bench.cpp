@@ -12,7 +12,7 @@
 #include "support/diagram_builder.h"
 #include "support/quiet_host.h"
 #include "view/paint_driver.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-// zuv load TEXT -o FILE: the diagram file a text of zuv text describes, written complete or
-// not at all; a text that cannot be read is refused with "zuv load: TEXT:LINE:" and nothing is
-// written.
+// zuv load TEXT -o FILE: the diagram file a text of zuv text describes, written as Save writes
+// (complete or not at all, the file keeping its identity); a text that cannot be read is
+// refused with "zuv load: TEXT:LINE:" (unreadable input) and nothing is written.
 #include <iostream>
 #include <memory>
 
 #include "cli/command_registry.h"
+#include "cli/exit_status.h"
 #include "files/diagram_text.h"
 #include "platform/file_io.h"
 
@@ -24,11 +25,11 @@ int loadText(const std::string& textPath, const std::string& outPath, bool fixCh
     std::cerr << "zuv load: " << textPath << ':' << e->line << ": " << e->message << '\n';
     return kUnreadableInput;
   }
-  if (FileStatus st = writeWholeFile(outPath, std::get<std::vector<uint8_t>>(image)); !st) {
+  if (FileStatus st = saveWholeDiagramImage(outPath, std::get<std::vector<uint8_t>>(image)); !st) {
     std::cerr << "zuv load: " << st.error->description << '\n';
     return kFindingsOrFailure;
   }
-  return 0;
+  return kSuccess;
 }
 
 const CommandRegistration reg{"load", [](CLI::App& app, int* exitCode) {

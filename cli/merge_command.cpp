@@ -8,6 +8,7 @@
 #include "cli/command_registry.h"
 #include "cli/console_host.h"
 #include "cli/diagram_loader.h"
+#include "cli/exit_status.h"
 #include "database/integrity_check.h"
 #include "editing/diagram_lint.h"
 #include "files/diagram_merge.h"
@@ -61,11 +62,11 @@ int mergeFiles(const std::string& basePath, const std::string& oursPath, const s
 
   std::vector<uint8_t> image = result.block();
   bytes::put<uint32_t>(image.data(), computeChecksum(image.data(), image.size()));
-  if (FileStatus st = writeWholeFile(oursPath, image); !st) {
+  if (FileStatus st = saveWholeDiagramImage(oursPath, image); !st) {
     std::cerr << "zuv merge: " << st.error->description << '\n';
     return kFindingsOrFailure;
   }
-  return merged.conflicts.empty() && merged.problems.empty() && !newFindings ? 0 : 1;
+  return merged.conflicts.empty() && merged.problems.empty() && !newFindings ? kSuccess : kFindingsOrFailure;
 }
 
 const CommandRegistration reg{"merge", [](CLI::App& app, int* exitCode) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dialogs/text_element_dialog.h"
+#include "platform/translation.h"
 
 namespace zuv {
 
@@ -12,7 +13,7 @@ class ActionDialog : public TextElementDialog {
   enum Id { kExitAfterReentry = 431, kNoTrailingSemicolon };
 
   explicit ActionDialog(Editor& editor);
-  std::string caption() const override { return "Action wire"; }
+  std::string caption() const override { return ZUV_TRANSLATE_NOOP("zuv", "Action wire"); }
   void open() override;
 
  protected:

@@ -3,13 +3,14 @@
 #pragma once
 
 #include "dialogs/text_element_dialog.h"
+#include "platform/translation.h"
 
 namespace zuv {
 
 class CommentDialog : public TextElementDialog {
  public:
   explicit CommentDialog(Editor& editor);
-  std::string caption() const override { return "Comment wire"; }
+  std::string caption() const override { return ZUV_TRANSLATE_NOOP("zuv", "Comment wire"); }
 };
 
 }  // namespace zuv

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dialogs/text_element_dialog.h"
+#include "platform/translation.h"
 
 namespace zuv {
 
@@ -12,7 +13,7 @@ class ConditionDialog : public TextElementDialog {
   enum Id { kIfTrue = 421, kWhileTrue };
 
   explicit ConditionDialog(Editor& editor);
-  std::string caption() const override { return "Condition element"; }
+  std::string caption() const override { return ZUV_TRANSLATE_NOOP("zuv", "Condition element"); }
   void open() override;
 
  protected:

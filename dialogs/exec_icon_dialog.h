@@ -4,13 +4,14 @@
 #pragma once
 
 #include "dialogs/icon_dialog.h"
+#include "platform/translation.h"
 
 namespace zuv {
 
 class ExecIconDialog : public IconDialog {
  public:
   explicit ExecIconDialog(Editor& editor);
-  std::string caption() const override { return "Execution-icon configuration"; }
+  std::string caption() const override { return ZUV_TRANSLATE_NOOP("zuv", "Execution-icon configuration"); }
 };
 
 }  // namespace zuv

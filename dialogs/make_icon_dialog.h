@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dialogs/icon_dialog.h"
+#include "platform/translation.h"
 
 namespace zuv {
 
@@ -12,7 +13,7 @@ class MakeIconDialog : public IconDialog {
   enum Id { kLoad = 521 };
 
   explicit MakeIconDialog(Editor& editor);
-  std::string caption() const override { return "Make icon configuration"; }
+  std::string caption() const override { return ZUV_TRANSLATE_NOOP("zuv", "Make icon configuration"); }
 
  protected:
   void onClicked(int id) override;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dialogs/wire_dialog.h"
+#include "platform/translation.h"
 
 namespace zuv {
 
@@ -13,7 +14,9 @@ class SyncWireDialog : public WireDialog {
 
   explicit SyncWireDialog(Editor& editor);
 
-  std::string caption() const override { return "Synchronous execution-flow wire configuration"; }
+  std::string caption() const override {
+    return ZUV_TRANSLATE_NOOP("zuv", "Synchronous execution-flow wire configuration");
+  }
   void open() override;
   DialogOutcome ok() override;
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "dialogs/icon_dialog.h"
+#include "platform/translation.h"
 
 namespace zuv {
 
@@ -13,7 +14,7 @@ class TextFileIconDialog : public IconDialog {
   enum Id { kInclude = 511, kContents, kThisText, kText };
 
   explicit TextFileIconDialog(Editor& editor);
-  std::string caption() const override { return "Text-file icon configuration"; }
+  std::string caption() const override { return ZUV_TRANSLATE_NOOP("zuv", "Text-file icon configuration"); }
   void open() override;
 
  protected:

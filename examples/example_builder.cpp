@@ -14,7 +14,7 @@
 #include "shell/main_window.h"
 #include "view/paint_context.h"
 #include "view/paint_driver.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 namespace zuv::examples {
 

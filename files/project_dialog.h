@@ -3,6 +3,7 @@
 // database version shown read-only.
 #pragma once
 
+#include "platform/translation.h"
 #include "session/editor_dialog.h"
 
 namespace zuv {
@@ -15,7 +16,7 @@ class ProjectDialog : public EditorDialog {
 
   explicit ProjectDialog(Editor& editor);
 
-  std::string caption() const override { return "Project management"; }
+  std::string caption() const override { return ZUV_TRANSLATE_NOOP("zuv", "Project management"); }
   void open() override;
   DialogOutcome ok() override;
 };

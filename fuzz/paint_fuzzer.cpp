@@ -10,11 +10,11 @@
 #include "files/zuv_format.h"
 #include "fuzz/fuzz_input.h"
 #include "session/editor.h"
-#include "tests/support/quiet_host.h"
 #include "shell/main_window.h"
+#include "tests/support/quiet_host.h"
 #include "view/hit_testing.h"
 #include "view/paint_driver.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 ZUV_FUZZ_DIAGRAM_MUTATOR
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "database/diagram_database.h"
+#include "platform/translation.h"
 #include "session/editor_dialog.h"
 
 namespace zuv {
@@ -13,7 +14,7 @@ class ElementFindDialog : public EditorDialog {
 
   explicit ElementFindDialog(Editor& editor);
 
-  std::string caption() const override { return "Element# find"; }
+  std::string caption() const override { return ZUV_TRANSLATE_NOOP("zuv", "Element# find"); }
   void open() override;
   // Accepts the index of an element in use (the view returns to normal size), or refuses.
   DialogOutcome ok() override;

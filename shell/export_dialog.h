@@ -3,6 +3,7 @@
 // before the file name is asked for.
 #pragma once
 
+#include "platform/translation.h"
 #include "session/editor_dialog.h"
 
 namespace zuv {
@@ -13,7 +14,7 @@ class ExportDialog : public EditorDialog {
 
   explicit ExportDialog(Editor& editor);
 
-  std::string caption() const override { return "Export"; }
+  std::string caption() const override { return ZUV_TRANSLATE_NOOP("zuv", "Export"); }
   DialogOutcome ok() override { return DialogOutcome::Close; }
   void moved() override {}
 

@@ -4,6 +4,7 @@
 // structure-type and function pre/postfix tables of the settings area.
 #pragma once
 
+#include "platform/translation.h"
 #include "session/editor_dialog.h"
 
 namespace zuv {
@@ -26,7 +27,7 @@ class LanguageEditorDialog : public EditorDialog {
 
   explicit LanguageEditorDialog(Editor& editor);
 
-  std::string caption() const override { return "Language & Editor configuration"; }
+  std::string caption() const override { return ZUV_TRANSLATE_NOOP("zuv", "Language & Editor configuration"); }
   void open() override;
   DialogOutcome ok() override;
 

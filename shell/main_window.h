@@ -34,6 +34,9 @@ void onCommand(Editor& editor, uintptr_t wparam, intptr_t lparam = 0);
 
 void onSize(Editor& editor, int clientWidth, int clientHeight);
 void onSetFocus(Editor& editor);
+// The window became the active one again (from another program): a diagram file that
+// another program changed meanwhile is reported once, with the offer to reload it.
+void onActivate(Editor& editor);
 void onPaint(Editor& editor, Surface& surface);
 void onKeyDown(Editor& editor, int virtualKey);
 void onKeyUp(Editor& editor, int virtualKey);

@@ -3,6 +3,7 @@
 // for the sending and one for the receiving end.
 #pragma once
 
+#include "platform/translation.h"
 #include "session/editor_dialog.h"
 
 namespace zuv {
@@ -15,7 +16,7 @@ class OperatingSystemDialog : public EditorDialog {
 
   explicit OperatingSystemDialog(Editor& editor);
 
-  std::string caption() const override { return "Operating System"; }
+  std::string caption() const override { return ZUV_TRANSLATE_NOOP("zuv", "Operating System"); }
   void open() override;
   DialogOutcome ok() override;
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "database/diagram_database.h"
+#include "platform/translation.h"
 #include "session/editor_dialog.h"
 
 namespace zuv {
@@ -18,7 +19,7 @@ class TextFindDialog : public EditorDialog {
 
   explicit TextFindDialog(Editor& editor);
 
-  std::string caption() const override { return "Text find"; }
+  std::string caption() const override { return ZUV_TRANSLATE_NOOP("zuv", "Text find"); }
   std::string okLabel() const override { return "Find"; }
   std::string cancelLabel() const override { return "Done"; }
   void open() override;

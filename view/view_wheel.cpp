@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "session/editor.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 #include "view/view_transform.h"
 
 namespace zuv {

@@ -23,7 +23,7 @@
 #include "shell/main_window.h"
 #include "view/drawn_extent.h"
 #include "view/paint_driver.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 #include "view/view_transform.h"
 
 namespace zuv::cli {

@@ -26,7 +26,9 @@ class KeyboardTest : public WindowFixture {
     QApplication::sendEvent(window->canvas(), &event);
   }
   // Lets a held-back release run out.
-  void settle() { QTest::qWait(KeyRepeatFilter::kWaitMilliseconds * 3); }
+  void settle() {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->canvas()->holdingKeyRelease(); }));
+  }
   ViewState& view() { return window->editor().view; }
 };
 

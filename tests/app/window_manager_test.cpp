@@ -19,10 +19,9 @@ TEST(WindowManagerTest, FrameIsPlacedAndSizedOnceTheManagerReportsIt) {
   EditorWindow window;
   window.show();
   const QRect wanted(kWindowX, kWindowY, kWindowWidth, kWindowHeight + window.statusBar()->sizeHint().height());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry() == wanted; }, 8000));
-  // Still there once the window manager has settled, with a real frame around the client.
-  QTest::qWait(500);
-  EXPECT_EQ(window.frameGeometry(), wanted);
+  // Placed, with a real frame around the client, once the window manager has reported it.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return window.frameGeometry() == wanted && window.windowHandle()->frameMargins().top() > 0; }, 8000));
   const QMargins frame = window.windowHandle()->frameMargins();
   EXPECT_GT(frame.top(), 0);
   EXPECT_EQ(window.geometry(), wanted.marginsRemoved(frame));

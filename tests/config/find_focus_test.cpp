@@ -10,7 +10,7 @@
 #include "support/fake_host.h"
 #include "support/recording_surface.h"
 #include "view/paint_driver.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 namespace zuv::test {
 namespace {

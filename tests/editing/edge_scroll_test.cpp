@@ -7,7 +7,7 @@
 #include "session/editor.h"
 #include "shell/main_window.h"
 #include "support/fake_host.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 namespace zuv {
 namespace {

@@ -22,7 +22,7 @@
 #include "render/showcase_diagram.h"
 #include "support/diagram_builder.h"
 #include "view/paint_driver.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 namespace zuv {
 namespace {

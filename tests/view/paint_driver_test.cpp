@@ -5,13 +5,13 @@
 
 #include <algorithm>
 
-#include "support/diagram_builder.h"
 #include "session/editor.h"
+#include "support/diagram_builder.h"
 #include "support/fake_host.h"
 #include "support/recording_surface.h"
 #include "view/paint_context.h"
 #include "view/paint_driver.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 namespace zuv {
 namespace {

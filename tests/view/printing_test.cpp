@@ -4,16 +4,16 @@
 // repaint that follows; the clipboard copy.
 #include <gtest/gtest.h>
 
-#include "support/diagram_builder.h"
 #include "editing/selection.h"
-#include "shell/command_ids.h"
 #include "session/editor.h"
+#include "shell/command_ids.h"
 #include "shell/main_window.h"
+#include "support/diagram_builder.h"
 #include "support/fake_host.h"
 #include "support/recording_surface.h"
 #include "view/paint_driver.h"
 #include "view/printing.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 namespace zuv {
 namespace {

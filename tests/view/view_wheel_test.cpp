@@ -7,7 +7,7 @@
 
 #include "session/editor.h"
 #include "support/fake_host.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 #include "view/view_transform.h"
 #include "view/view_wheel.h"
 
