@@ -52,16 +52,21 @@ TEST(UndoReplay, EveryOperationUndoneAndRedoneByteForByte) {
 }
 
 // Replays tests/fixtures/undo/NAME.replay on the worked example, in a folder of its own (the
-// tests of this file run side by side); the output must equal NAME.out.
-void expectReplayOnWorkedExample(const std::string& name) {
+// tests of this file run side by side); the output must equal NAME.out. With `lintResult`
+// the diagram as the script leaves it is written and must break no rule.
+void expectReplayOnWorkedExample(const std::string& name, bool lintResult = false) {
   const fs::path work = kWork.string() + "-" + name;
   fs::remove_all(work);
   fs::create_directories(work);
   fs::copy_file(fs::path(ZUV_SOURCE_DIR) / "examples/worked-example.zuv", work / "start.zuv");
   const fs::path script = kFixtures / (name + ".replay");
-  const RunResult replay = runZuv("replay start.zuv '" + script.string() + "'", work);
+  const std::string output = lintResult ? " --check-repaint -o result.zuv" : "";
+  const RunResult replay = runZuv("replay start.zuv '" + script.string() + "'" + output, work);
   EXPECT_EQ(replay.exitCode, 0) << replay.out << replay.err;
   EXPECT_EQ(replay.out, readText(kFixtures / (name + ".out")));
+  if (!lintResult) return;
+  const RunResult lint = runZuv("lint result.zuv", work);
+  EXPECT_EQ(lint.exitCode, 0) << lint.out << lint.err;
 }
 
 // Each kind of operation on the diagram as opened marks it changed, and undoing it leaves it
@@ -75,6 +80,11 @@ TEST(UndoReplay, EscapeLeavesTheDiagramAsBeforeTheOperation) { expectReplayOnWor
 
 // A command that saves and then changes the diagram leaves that change unsaved.
 TEST(UndoReplay, SavedMarkIsTheStateTheSaveWrote) { expectReplayOnWorkedExample("saved_mark"); }
+
+// A find that ends during a placement or a pending "Move" leaves the operation to finish.
+TEST(UndoReplay, FindEndingDuringAnOperationLeavesItGoingOn) {
+  expectReplayOnWorkedExample("find_during_operation", true);
+}
 
 }  // namespace
 }  // namespace zuv::test
