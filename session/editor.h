@@ -93,7 +93,7 @@ struct Editor {
   DiagramAutosave* autosave = nullptr;
 
   // A save wrote the block to the diagram's file: it counts as unchanged, and the history's
-  // saved mark moves to the state the message leaves.
+  // saved mark moves to the state the save wrote.
   void diagramSaved();
 
   // Forgets every element reference the editor holds and returns to idle; called

@@ -49,8 +49,6 @@ void Transaction::commit() {
   UndoHistory& h = editor_.history;
   if (operationInProgress(editor_)) {
     if (!h.operationPending()) h.beginOperation(name_.empty() ? operationOfMode(editor_) : name_);
-    // The file holds a state half-way through the operation, which no step will restore.
-    if (saved_) h.forgetSaved();
   } else {
     const bool ended = h.operationPending();
     const std::string name(ended ? h.operationName() : name_.empty() ? operationOfMode(editor_) : name_);
@@ -63,12 +61,19 @@ void Transaction::commit() {
       outcome = h.commit(editor_.db, name, false);
     // A step is a change of the diagram, whether or not the operation said so.
     if (outcome == UndoHistory::Outcome::Step) editor_.diagramChanged = true;
-    if (saved_) {
-      h.markSaved();
-      editor_.diagramChanged = false;
-    }
   }
   if (h.takeDropped()) editor_.host.messageBox(kHistoryDroppedMessage, kCaptionTalvex, MessageIcon::Warning);
+}
+
+void Transaction::noteSaved() {
+  UndoHistory& h = editor_.history;
+  // The file holds a state half-way through an operation, which no step will restore.
+  if (operationInProgress(editor_)) return h.forgetSaved();
+  // A message that saved is an operation: what it changed before the save is its step.
+  role_ = MessageRole::Operation;
+  commit();
+  h.markSaved();
+  editor_.diagramChanged = false;
 }
 
 bool operationInProgress(const Editor& e) {
@@ -88,7 +93,7 @@ void Editor::diagramSaved() {
   const std::filesystem::path saved = std::filesystem::absolute(currentFileName, error);
   host.showResult("Saved " + (error ? currentFileName : saved.lexically_normal().string()));
   if (transaction) {
-    transaction->noteSaved();  // the saved mark moves to the state the message leaves
+    transaction->noteSaved();
   } else {
     history.markSaved();
   }

@@ -31,8 +31,10 @@ class Transaction {
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
-  // Save wrote the block during the transaction: the saved mark moves when it commits.
-  void noteSaved() { saved_ = true; }
+  // Save wrote the block during the transaction: what the message changed up to the save
+  // is committed now and the saved mark set on it, so that a change the message goes on to
+  // make (Yes at the question before "Delete entire diagram") counts as unsaved.
+  void noteSaved();
 
  private:
   void commit();
@@ -42,7 +44,6 @@ class Transaction {
   std::string_view name_;
   Transaction* joined_;  // the open transaction this message joined, or none
   bool painted_ = false;
-  bool saved_ = false;
 };
 
 // A placement, drag, selection rectangle, group move or duplicate is under way.

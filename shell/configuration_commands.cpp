@@ -28,14 +28,17 @@ void runConfigurationDialog(Editor& editor) {
 }
 
 // After a find: the highlights go, nothing stays selected, and the whole diagram is
-// repainted (bringing a found element into view).
+// repainted (bringing a found element into view). An operation under way in the main window
+// (an element following the pointer, a pending "Move") goes on with its elements: ended
+// here, it would leave an element where no click put it, owned by nothing.
 void endFind(Editor& editor) {
+  editor.view.flashedElement = {};
+  requestFullRepaint(editor, true);
+  if (operationInProgress(editor)) return;
   editor.highlights.clear();
   editor.highlights.clearHighlightsOnPaint = true;
   editor.edit.selectedElement = {};
   editor.edit.editMode = EM_IDLE;
-  editor.view.flashedElement = {};
-  requestFullRepaint(editor, true);
 }
 
 }  // namespace

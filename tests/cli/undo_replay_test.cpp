@@ -51,31 +51,39 @@ TEST(UndoReplay, EveryOperationUndoneAndRedoneByteForByte) {
   EXPECT_TRUE(saved == result) << saved.size() << " bytes saved, " << result.size() << " written by -o";
 }
 
-// Each kind of operation on the diagram as opened marks it changed, and undoing it leaves it
-// unchanged again (tests/fixtures/undo/each_operation_changes.replay).
-TEST(UndoReplay, EachOperationMarksTheDiagramChangedAndItsUndoClearsIt) {
-  const fs::path work = kWork.string() + "-each";
+// Replays tests/fixtures/undo/NAME.replay on the worked example, in a folder of its own (the
+// tests of this file run side by side); the output must equal NAME.out. With `lintResult`
+// the diagram as the script leaves it is written and must break no rule.
+void expectReplayOnWorkedExample(const std::string& name, bool lintResult = false) {
+  const fs::path work = kWork.string() + "-" + name;
   fs::remove_all(work);
   fs::create_directories(work);
   fs::copy_file(fs::path(ZUV_SOURCE_DIR) / "examples/worked-example.zuv", work / "start.zuv");
-  const fs::path script = kFixtures / "each_operation_changes.replay";
-  const RunResult replay = runZuv("replay start.zuv '" + script.string() + "'", work);
+  const fs::path script = kFixtures / (name + ".replay");
+  const std::string output = lintResult ? " --check-repaint -o result.zuv" : "";
+  const RunResult replay = runZuv("replay start.zuv '" + script.string() + "'" + output, work);
   EXPECT_EQ(replay.exitCode, 0) << replay.out << replay.err;
-  EXPECT_EQ(replay.out, readText(kFixtures / "each_operation_changes.out"));
+  EXPECT_EQ(replay.out, readText(kFixtures / (name + ".out")));
+  if (!lintResult) return;
+  const RunResult lint = runZuv("lint result.zuv", work);
+  EXPECT_EQ(lint.exitCode, 0) << lint.out << lint.err;
 }
 
-// tests/fixtures/undo/escape.replay: Escape in each kind of operation under way, the block
-// compared with the one before it began.
-TEST(UndoReplay, EscapeLeavesTheDiagramAsBeforeTheOperation) {
-  // A folder of its own: the tests of this file run side by side.
-  const fs::path work = kWork.string() + "-escape";
-  fs::remove_all(work);
-  fs::create_directories(work);
-  fs::copy_file(fs::path(ZUV_SOURCE_DIR) / "examples/worked-example.zuv", work / "escape.zuv");
-  const fs::path script = kFixtures / "escape.replay";
-  const RunResult replay = runZuv("replay escape.zuv '" + script.string() + "'", work);
-  EXPECT_EQ(replay.exitCode, 0) << replay.out << replay.err;
-  EXPECT_EQ(replay.out, readText(kFixtures / "escape.out"));
+// Each kind of operation on the diagram as opened marks it changed, and undoing it leaves it
+// unchanged again.
+TEST(UndoReplay, EachOperationMarksTheDiagramChangedAndItsUndoClearsIt) {
+  expectReplayOnWorkedExample("each_operation_changes");
+}
+
+// Escape in each kind of operation under way, the block compared with the one before it began.
+TEST(UndoReplay, EscapeLeavesTheDiagramAsBeforeTheOperation) { expectReplayOnWorkedExample("escape"); }
+
+// A command that saves and then changes the diagram leaves that change unsaved.
+TEST(UndoReplay, SavedMarkIsTheStateTheSaveWrote) { expectReplayOnWorkedExample("saved_mark"); }
+
+// A find that ends during a placement or a pending "Move" leaves the operation to finish.
+TEST(UndoReplay, FindEndingDuringAnOperationLeavesItGoingOn) {
+  expectReplayOnWorkedExample("find_during_operation", true);
 }
 
 }  // namespace

@@ -76,13 +76,26 @@ TEST_F(TransactionTest, AnOperationUnderWaySpansItsMessagesAndASaveDuringItIsFor
   EXPECT_EQ(editor.history.undoCount(), 1u);
   EXPECT_EQ(editor.history.undoName(), "Drag");
   EXPECT_FALSE(editor.history.atSavedState()) << "the file holds a state half-way through the drag";
-  // A save in a transaction of its own moves the saved mark when it commits.
+  // A save in a transaction of its own puts the saved mark on the state it wrote.
   {
     Transaction save(editor, MessageRole::Operation, "Save");
     editor.diagramSaved();
-    EXPECT_FALSE(editor.history.atSavedState());
   }
   EXPECT_TRUE(editor.history.atSavedState());
+  EXPECT_FALSE(editor.diagramChanged);
+}
+
+TEST_F(TransactionTest, AChangeAfterASaveInTheSameMessageIsUnsaved) {
+  {
+    Transaction command(editor, MessageRole::Operation, "Delete entire diagram");
+    node.setX(node.x() + 5);  // before the save: written to the file
+    editor.diagramSaved();
+    node.setY(node.y() + 5);  // after it: not in the file
+  }
+  EXPECT_FALSE(editor.history.atSavedState());
+  EXPECT_TRUE(editor.diagramChanged);
+  ASSERT_TRUE(editor.history.undo(editor.db));
+  EXPECT_TRUE(editor.history.atSavedState()) << "the state the save wrote";
   EXPECT_FALSE(editor.diagramChanged);
 }
 
