@@ -184,7 +184,12 @@ bool readChosenDiagram(Editor& e, const FileChoice& choice) {
   if (!reading::canOpen(path, fs)) return openFails(e, kOpenFailedMessage);
   if (!reading::hasZuvExtension(choice)) return openFails(e, kWrongExtensionMessage);
   if (std::string fault = reading::checkVersion(path, fs); !fault.empty()) return openFails(e, fault);
-  reading::WholeFile file = reading::readDiagramFile(path, fs);
+  reading::WholeFile file;
+  if (e.readAhead && e.readAhead->path == path)
+    file.bytes = std::move(e.readAhead->image);
+  else
+    file = reading::readDiagramFile(path, fs);
+  e.readAhead.reset();
   if (!file.ok()) return openFails(e, file.message);
   e.db.replaceBlock(std::move(file.bytes));
   e.resetEditorReferences();
