@@ -2,11 +2,11 @@
 // The release verdict of a wire end and the snapping feedback built on it.
 #include "editing/release_verdict.h"
 
-#include <string_view>
+#include <array>
+#include <cstring>
 
 #include "editing/wire_syntax.h"
 #include "session/editor.h"
-#include "session/editor_copy.h"
 #include "view/hit_testing.h"
 #include "view/node_geometry.h"
 #include "view/paint_context.h"
@@ -15,31 +15,24 @@
 namespace zuv {
 namespace {
 
-// Takes every message and answers OK: the rules run on a scratch copy and only their
-// verdict counts.
-class VerdictHost : public Host {
- public:
-  MessageResult messageBox(std::string_view, std::string_view, MessageIcon, MessageButtons) override {
-    return MessageResult::Ok;
-  }
-};
-
 bool draggedEnd(const EditorState& ed) { return ed.wirePartHit == WP_START || ed.wirePartHit == WP_END; }
 
-// The syntax check the release runs, on a copy of the session with the end snapped to the
-// ring: the rules snap wired-OR ends and flash offenders, which must not happen for real.
-bool syntaxAccepts(const Editor& editor, Record element, int ring, bool start, int32_t x, int32_t y) {
-  VerdictHost host;
-  Editor copy(host);
-  copyEditorInto(editor, copy);
-  Record wire = copy.edit.pendingElement;
+// The syntax check the release runs, with the end snapped to the ring for the time of the
+// check: the verdict neither shows nor moves anything, so only the wire's own record is put
+// back (no copy of the diagram, which would cost a large one dearly on every pointer move).
+bool syntaxAccepts(Editor& editor, Record element, int ring, bool start, int32_t x, int32_t y) {
+  Record wire = editor.edit.pendingElement;
+  std::array<uint8_t, kRecordSize> saved;
+  std::memcpy(saved.data(), wire.data(), kRecordSize);
   if (start) {
     wire.setX(x), wire.setY(y), wire.setRingNumber(uint8_t(ring));
   } else {
     wire.setTargetLink(element.link());
     wire.setWidth(x), wire.setHeight(y), wire.setEndRingNumber(uint8_t(ring));
   }
-  return checkWireSyntax(copy, wire);
+  const bool allowed = wireSyntaxVerdict(editor.db, wire).allowed();
+  std::memcpy(wire.data(), saved.data(), kRecordSize);
+  return allowed;
 }
 
 ClientRect clientBoxOf(const Editor& editor, Record node, int ring) {

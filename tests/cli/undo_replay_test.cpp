@@ -66,11 +66,13 @@ TEST(UndoReplay, EachOperationMarksTheDiagramChangedAndItsUndoClearsIt) {
 // tests/fixtures/undo/escape.replay: Escape in each kind of operation under way, the block
 // compared with the one before it began.
 TEST(UndoReplay, EscapeLeavesTheDiagramAsBeforeTheOperation) {
-  fs::create_directories(kWork);
-  fs::copy_file(fs::path(ZUV_SOURCE_DIR) / "examples/worked-example.zuv", kWork / "escape.zuv",
-                fs::copy_options::overwrite_existing);
+  // A folder of its own: the tests of this file run side by side.
+  const fs::path work = kWork.string() + "-escape";
+  fs::remove_all(work);
+  fs::create_directories(work);
+  fs::copy_file(fs::path(ZUV_SOURCE_DIR) / "examples/worked-example.zuv", work / "escape.zuv");
   const fs::path script = kFixtures / "escape.replay";
-  const RunResult replay = runZuv("replay escape.zuv '" + script.string() + "'", kWork);
+  const RunResult replay = runZuv("replay escape.zuv '" + script.string() + "'", work);
   EXPECT_EQ(replay.exitCode, 0) << replay.out << replay.err;
   EXPECT_EQ(replay.out, readText(kFixtures / "escape.out"));
 }
