@@ -4,20 +4,9 @@
 # (another build's zuv, say the one before a change) that one is run in the same turns too.
 #   bench/dump_vs_cat.sh [BUILD_DIR] [RUNS] [OTHER_ZUV]   (a Release build with -DZUV_BUILD_BENCH=ON)
 set -euo pipefail
-build=${1:-build-rel}
 runs=${2:-21}
-other=${3:-}
-zuv="$build/cli/zuv"
-writer="$build/bench/write_bench_diagram"
-for program in "$zuv" "$writer" ${other:+"$other"}; do
-  [[ -x $program ]] || { echo "dump_vs_cat: $program not built" >&2; exit 2; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-diagram="$work/full.zuv"
-"$writer" "$diagram" >/dev/null
-
 source "$(dirname "$0")/process_timing.sh"
+full_diagram_in_scratch "${1:-build-rel}" "${3:-}"
 
 cat "$diagram" >/dev/null
 "$zuv" dump "$diagram" >/dev/null

@@ -6,20 +6,10 @@
 # say the one before a change) that one's replay is run in the same turns too.
 #   bench/open_and_save.sh [BUILD_DIR] [RUNS] [OTHER_ZUV]   (a Release build with -DZUV_BUILD_BENCH=ON)
 set -euo pipefail
-build=${1:-build-rel}
 runs=${2:-11}
-other=${3:-}
-zuv="$build/cli/zuv"
-writer="$build/bench/write_bench_diagram"
-for program in "$zuv" "$writer" ${other:+"$other"}; do
-  [[ -x $program ]] || { echo "open_and_save: $program not built" >&2; exit 2; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-diagram="$work/full.zuv"
-"$writer" "$diagram" >/dev/null
-: >"$work/empty.replay"
 source "$(dirname "$0")/process_timing.sh"
+full_diagram_in_scratch "${1:-build-rel}" "${3:-}"
+: >"$work/empty.replay"
 
 printf 'answer yes\ncommand 361\ncommand 512\n' >"$work/delete_undo.replay"  # Delete entire diagram, Undo
 

@@ -12,3 +12,18 @@ elapsed() {
 
 # Median, lowest and highest of a file of numbers.
 summary() { sort -n "$1" | awk '{v[NR] = $1} END {printf "%.1f %.1f %.1f\n", v[int((NR + 1) / 2)], v[1], v[NR]}'; }
+
+# Checks that BUILD's zuv, its diagram writer and OTHER (when given) are built, and writes a
+# full diagram into a scratch folder removed at exit. Sets zuv, other, work and diagram.
+full_diagram_in_scratch() {
+  zuv="$1/cli/zuv"
+  other=$2
+  local writer="$1/bench/write_bench_diagram" program
+  for program in "$zuv" "$writer" ${other:+"$other"}; do
+    [[ -x $program ]] || { echo "$(basename "$0"): $program not built" >&2; exit 2; }
+  done
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  diagram="$work/full.zuv"
+  "$writer" "$diagram" >/dev/null
+}
