@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The canvas: picture, paint requests and input events.
 #include "app/canvas_widget.h"
 
@@ -16,7 +17,7 @@
 #include "session/editor.h"
 #include "shell/main_window.h"
 #include "view/paint_driver.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 namespace zuv {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The client area of the main window: owns the persistent picture the paint driver draws
 // on, copies it to the screen, and turns Qt's input events into the window's messages.
 #pragma once
@@ -28,6 +29,8 @@ class CanvasWidget : public QWidget {
   void invalidate(bool erase);
   // Paints at once if the picture is invalid.
   void paintNow();
+  // An invalidation waits for its paint.
+  bool paintPending() const { return invalid_; }
   // In device pixels: on a high-resolution screen larger than the widget (see its ratio).
   const QImage& picture() const { return picture_; }
   void showPointerReadout(int32_t worldX, int32_t worldY);
@@ -35,6 +38,8 @@ class CanvasWidget : public QWidget {
   // confinement, so the canvas takes every pointer move and moves the cursor back itself.
   void confineCursor(const QRect& rect);
   void releaseCursor();
+  // A key release is held back, waiting to be shown an auto-repeat.
+  bool holdingKeyRelease() const { return releases_.holding(); }
   // The selected element as a screen reader is told it: "node 3: main", or that none is.
   QString accessibleValue() const;
   // After each message: tells assistive technology when the selection changed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The diagram file dialogs.
 #include "app/diagram_file_dialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The open and save dialogs for diagram files: the "TALVEX Data Files " filter, the default
 // extension "zuv", a start in the folder last used, and a save dialog that refuses an
 // existing name before it closes (Save as never replaces a file).

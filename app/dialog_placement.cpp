@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Placement of a dialog beside the main window.
 #include "app/dialog_placement.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a dialog without owner goes so that it hides nothing of the main window: right of
 // it where the screen allows, else below it, else at the screen's right edge.
 #pragma once

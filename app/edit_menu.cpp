@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Edit menu's Undo and Redo in talvex.
 #include "app/edit_menu.h"
 

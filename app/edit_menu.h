@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Edit menu's Undo and Redo in talvex: their texts and greying kept up with the undo
 // history.
 #pragma once

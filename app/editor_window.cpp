@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window of talvex.
 #include "app/editor_window.h"
 
@@ -393,6 +394,16 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
   // window is still on the screen, and Cancel keeps it open.
   event->ignore();
   if (!destroyed_) QTimer::singleShot(0, this, [this] { command(IDM_EXIT); });
+}
+
+void EditorWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // Back from another program: the file check asks its question from the event loop, not
+  // from inside the activation.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !destroyed_)
+    QTimer::singleShot(0, this, [this] {
+      if (!destroyed_ && !QApplication::activeModalWidget()) onActivate(*editor_);
+    });
 }
 
 void EditorWindow::showEvent(QShowEvent* event) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window of talvex: caption, placement, icon, the menu bar built from the shell's
 // menu table, the canvas, and the window's life from create to destroy.
 #pragma once
@@ -80,6 +81,7 @@ class EditorWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void customEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   // The wheel on the canvas scrolls and zooms; a .zuv file dropped on the window is opened.
   void wheelEvent(QWheelEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;

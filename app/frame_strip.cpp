@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame strip of the menu-bar row.
 #include "app/frame_strip.h"
 

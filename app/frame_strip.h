@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The strip of the menu-bar row right of the last menu title, where the window shows the
 // diagram's file name and the pointer read-out. Both are labels, so they are drawn at the
 // screen's resolution and are never covered by the menu titles.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Auto-repeat detection for key releases.
 #include "app/key_repeat_filter.h"
 

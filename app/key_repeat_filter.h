@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key releases held back for a moment, so that an auto-repeat release the window system did
 // not flag as one (a release followed at once by a press of the same key) does not end a
 // held key's scroll.
@@ -28,6 +29,7 @@ class KeyRepeatFilter : public QObject {
   void keyPressed(int key, quint64 timestamp);
   // Delivers a held release now.
   void flush();
+  bool holding() const { return held_.has_value(); }
 
  private:
   struct Held {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // talvex: the ZUV diagram editor.
 #include "app/talvex_app.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generic binder of dialog models to Qt widgets.
 #include "app/model_dialog.h"
 

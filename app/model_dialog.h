@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Qt dialog built from any dialog model: group boxes by section, aligned labels, edits
 // with their limits, radio buttons, check boxes, drop-down lists, push buttons, and OK and
 // Cancel. Every user action goes to the model's handlers, and the widgets then show the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Export pictures.
 #include "app/picture_export.h"
 

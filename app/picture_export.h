@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures "Export..." writes: the current view as the window shows it, or the whole
 // diagram fitted as zuv render --fit does, as PNG, SVG or PDF.
 #pragma once

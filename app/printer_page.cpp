@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printed pages on QPrinter.
 #include "app/printer_page.h"
 

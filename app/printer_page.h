@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A printed page on Qt's print support: the default printer, or a PDF file of the page
 // printing falls back to without a printer, drawn through the vector surface.
 #pragma once
@@ -10,7 +11,7 @@
 
 #include "app/qtgui/painter_surface.h"
 #include "platform/host.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 namespace zuv {
 

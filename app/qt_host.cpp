@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Host on Qt.
 #include "app/qt_host.h"
 
@@ -39,9 +40,10 @@
 #include "editing/element_clipboard.h"
 #include "platform/dialog_model.h"
 #include "platform/installed_files.h"
+#include "platform/translation.h"
 #include "session/editor.h"
 #include "shell/main_window.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 #include "view/view_transform.h"
 
 namespace zuv {
@@ -84,7 +86,7 @@ MessageResult QtHost::messageBox(std::string_view text, std::string_view caption
   if (!owner) owner = QApplication::activeWindow();
   if (!owner && window_.isVisible()) owner = &window_;
   if (buttons == MessageButtons::RunAlwaysCancel || buttons == MessageButtons::ReadAlwaysCancel)
-    return trustQuestion(request, buttons == MessageButtons::RunAlwaysCancel ? "Run" : "Read", owner);
+    return trustQuestion(request, owner);
   // A box without caption is titled like the main window, not after the program file.
   const QString title = request.caption.isEmpty() ? QString::fromLatin1(kWindowCaption) : request.caption;
   QMessageBox box(qtIcon(icon), title, request.text, QMessageBox::NoButton, owner);
@@ -113,12 +115,12 @@ MessageResult QtHost::messageBox(std::string_view text, std::string_view caption
       add(QMessageBox::Cancel, MessageResult::Cancel);
       break;
     case MessageButtons::RecoverDiscardLater:
-      addNamed("Recover", QMessageBox::AcceptRole, MessageResult::Recover);
-      addNamed("Discard", QMessageBox::DestructiveRole, MessageResult::Discard);
-      addNamed("Later", QMessageBox::RejectRole, MessageResult::Later);
+      addNamed("&Recover", QMessageBox::AcceptRole, MessageResult::Recover);
+      addNamed("&Discard", QMessageBox::DestructiveRole, MessageResult::Discard);
+      addNamed("&Later", QMessageBox::RejectRole, MessageResult::Later);
       break;
     case MessageButtons::OverwriteCancel:
-      addNamed("Overwrite", QMessageBox::AcceptRole, MessageResult::Overwrite);
+      addNamed("&Overwrite", QMessageBox::AcceptRole, MessageResult::Overwrite);
       add(QMessageBox::Cancel, MessageResult::Cancel);
       break;
     case MessageButtons::RunAlwaysCancel:
@@ -136,10 +138,14 @@ MessageResult QtHost::messageBox(std::string_view text, std::string_view caption
 
 // "Run" (or "Read"), "Run always for this diagram" and "Cancel", which Escape chooses and is
 // the default: a question about what a diagram may do is refused unless the user agrees.
-MessageResult QtHost::trustQuestion(const MessageBoxRequest& request, const QString& verb, QWidget* owner) {
+MessageResult QtHost::trustQuestion(const MessageBoxRequest& request, QWidget* owner) {
+  const bool run = request.buttons == MessageButtons::RunAlwaysCancel;
   QMessageBox box(QMessageBox::Question, request.caption, request.text, QMessageBox::NoButton, owner);
-  QPushButton* once = box.addButton(verb, QMessageBox::AcceptRole);
-  QPushButton* always = box.addButton(verb + QStringLiteral(" always for this diagram"), QMessageBox::AcceptRole);
+  QPushButton* once = box.addButton(
+      shownText(run ? ZUV_TRANSLATE_NOOP("zuv", "Run") : ZUV_TRANSLATE_NOOP("zuv", "Read")), QMessageBox::AcceptRole);
+  QPushButton* always = box.addButton(shownText(run ? ZUV_TRANSLATE_NOOP("zuv", "Run always for this diagram")
+                                                    : ZUV_TRANSLATE_NOOP("zuv", "Read always for this diagram")),
+                                      QMessageBox::AcceptRole);
   QPushButton* cancel = box.addButton(QMessageBox::Cancel);
   box.setDefaultButton(cancel);
   box.setEscapeButton(cancel);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Host on Qt: message boxes, file dialogs and modal dialogs, invalidation and painting
 // of the canvas, posted private messages, the view timer, the cursor, processes, beep,
 // clock, clipboard and printer. Tests replace the user-facing boxes and dialogs with
@@ -124,7 +125,7 @@ class QtHost : public QObject, public Host {
   void messageDone();
 
  private:
-  MessageResult trustQuestion(const MessageBoxRequest& request, const QString& verb, QWidget* owner);
+  MessageResult trustQuestion(const MessageBoxRequest& request, QWidget* owner);
   void placeBesideDialogElement(QDialog& dialog);
   std::optional<FileChoice> fileDialog(FileDialogKind kind);
   std::optional<QString> runFileDialog(FileDialogKind kind);

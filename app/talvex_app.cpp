@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // talvex's start and its command line.
 #include "app/talvex_app.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // talvex's start: the command line (--help, --version, Qt's own options, an optional diagram
 // file), the application object and the main window.
 #pragma once

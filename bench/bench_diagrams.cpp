@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The benchmarks' diagrams, built through the element defaults of the "Elements" menu.
 #include "bench/bench_diagrams.h"
 
@@ -170,7 +171,7 @@ std::vector<uint8_t> buildCallChain(int nodes, bool againstFlow, uint8_t display
   return db.block();
 }
 
-std::vector<uint8_t> buildCopiesOfOneWire(uint32_t records) {
+std::vector<uint8_t> buildCopiesOfOneWire(uint32_t records, bool conditionOwnsItself) {
   test::QuietHost host;
   Editor editor(host);
   DiagramDatabase& db = editor.db;
@@ -183,13 +184,39 @@ std::vector<uint8_t> buildCopiesOfOneWire(uint32_t records) {
   condition.setOwnerLink(target), condition.setRootLink(target), condition.setRingNumber(1);
   condition.setX(180), condition.setY(180), condition.setCenterX(200), condition.setCenterY(200);
   const uint32_t from = condition.link();
+  if (conditionOwnsItself) condition.setOwnerLink(from), condition.setRingNumber(2);
   while (db.recordCount() < records) {
     const Record w = wire(editor, ET_SYNC_WIRE_2WAY_B, db.resolveLink(from), 1, db.resolveLink(target), 1);
+    if (conditionOwnsItself) {
+      w.setRingNumber(2);
+      continue;
+    }
     w.setX(211), w.setY(176), w.setWidth(289), w.setHeight(72);
     w.setRingNumber(4), w.setFlowLevel(176);
   }
   db.resolveLink(target).setFlowLevel(81);
   return db.block();
+}
+
+void fillWithNodeGrid(DiagramDatabase& db, uint32_t records) {
+  db.resize(kHeaderSize + records * kRecordSize);
+  db.setRecordCount(uint16_t(records));
+  const std::vector<uint8_t> empty = emptyRecordImage();
+  for (uint32_t i = 0; i < records; ++i) {
+    Record r = db.recordAt(i);
+    std::copy(empty.begin(), empty.end(), r.data());
+    applyNodeDefaults(r);
+    r.setStatus(0x21);
+    r.setElementNumber(uint16_t(i));
+    const int32_t x = int32_t(i % 256) * 40, y = int32_t(i / 256) * 40;
+    r.setX(x), r.setY(y), r.setCenterX(x + r.width() / 2), r.setCenterY(y + r.height() / 2);
+  }
+}
+
+NodeGridReplay::NodeGridReplay(uint32_t records) : driver(out) {
+  driver.start("-");
+  fillWithNodeGrid(driver.editor().db, records);
+  driver.editor().history.restart(driver.editor().db);
 }
 
 }  // namespace zuv::bench

@@ -1,9 +1,14 @@
+// SPDX-License-Identifier: MIT
 // Diagrams the benchmarks draw and list: a crowded screen of call chains, wires of every
 // kind and small elements, and one long call chain.
 #pragma once
 
 #include <cstdint>
+#include <sstream>
+#include <string>
 #include <vector>
+
+#include "shell/replay_driver.h"
 
 namespace zuv::bench {
 
@@ -35,7 +40,22 @@ std::vector<uint8_t> buildCallChain(int nodes, bool againstFlow, uint8_t display
 // A hostile diagram of `records` records: copies of one 2-way execution-flow wire from a
 // condition on a node to ring 1 of that node fill what the node, the condition and the
 // template's records leave, each stored with ring numbers that its first snap changes, and
-// stale levels; colour-coded rings on.
-std::vector<uint8_t> buildCopiesOfOneWire(uint32_t records);
+// stale levels; colour-coded rings on. With `conditionOwnsItself` (a damaged file) the
+// condition raises its level on every repaint, so the levels never rest.
+std::vector<uint8_t> buildCopiesOfOneWire(uint32_t records, bool conditionOwnsItself = false);
+
+// Fills the diagram with `records` free nodes with the menu's defaults on a 40-unit grid,
+// 256 a row.
+void fillWithNodeGrid(DiagramDatabase& db, uint32_t records);
+
+// A replay driver's editor on the start-up diagram filled with such a node grid, the
+// history started there.
+struct NodeGridReplay {
+  explicit NodeGridReplay(uint32_t records);
+  void run(const std::string& script) { driver.run(parseReplayScript(script)); }
+
+  std::ostringstream out;
+  ReplayDriver driver;
+};
 
 }  // namespace zuv::bench

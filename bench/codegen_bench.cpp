@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code generation on a large diagram: long threads of function nodes, each with an inline
 // expansion, conditions, actions and data, inside a diagram of 65535 records. Reports the
 // generation time and, from the same run, the time gcc -fsyntax-only takes on the file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed of the diagram database on the largest diagrams: the checksum beside a plain read of
 // the same bytes, appending records one by one, and a deletion cascade over 60000 dependents.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dragging a node that owns 20 elements and has 10 wires on it across a crowded diagram
 // (10,000 nodes, 20,000 wires, 10,000 small elements in one screen): one drag step (the
 // pointer move with its erase pass, the posted step, the draw pass) beside one full repaint,
@@ -16,7 +17,7 @@
 #include "session/editor.h"
 #include "shell/main_window.h"
 #include "view/paint_driver.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 // Every allocation of the program is counted, so the benchmark can show what the repaint
 // lists cost in allocations.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Whole-process time of "zuv dump" on a full diagram (65,535 records) against "cat" of the
 # same file, both writing to /dev/null from a warm page cache, run in turns. With OTHER_ZUV
 # (another build's zuv, say the one before a change) that one is run in the same turns too.

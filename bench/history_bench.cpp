@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The undo history on a diagram of 65,535 records: its memory after 100 drags of one node
 // each (through the window's handlers, so each drag is one step), beside the bytes of 100
 // records; and the cost of the comparison at the end of a message that changed nothing.
@@ -5,6 +6,7 @@
 
 #include <sstream>
 
+#include "bench/bench_diagrams.h"
 #include "database/element_creation.h"
 #include "session/editor.h"
 #include "shell/main_window.h"
@@ -16,28 +18,8 @@ constexpr uint32_t kRecords = zuv::kMaxRecords;
 constexpr int kDrags = 100;
 
 // Nodes on a 40-unit grid, 256 a row.
-struct BigDiagram {
-  BigDiagram() : driver(out) {
-    driver.start("-");
-    zuv::DiagramDatabase& db = driver.editor().db;
-    db.resize(zuv::kHeaderSize + kRecords * zuv::kRecordSize);
-    db.setRecordCount(uint16_t(kRecords));
-    const std::vector<uint8_t> empty = zuv::emptyRecordImage();
-    for (uint32_t i = 0; i < kRecords; ++i) {
-      zuv::Record r = db.recordAt(i);
-      std::copy(empty.begin(), empty.end(), r.data());
-      zuv::applyNodeDefaults(r);
-      r.setStatus(0x21);
-      r.setElementNumber(uint16_t(i));
-      const int32_t x = int32_t(i % 256) * 40, y = int32_t(i / 256) * 40;
-      r.setX(x), r.setY(y), r.setCenterX(x + r.width() / 2), r.setCenterY(y + r.height() / 2);
-    }
-    driver.editor().history.restart(db);
-  }
-  void run(const std::string& script) { driver.run(zuv::parseReplayScript(script)); }
-
-  std::ostringstream out;
-  zuv::ReplayDriver driver;
+struct BigDiagram : zuv::bench::NodeGridReplay {
+  BigDiagram() : NodeGridReplay(kRecords) {}
 };
 
 void BM_HistoryAfterHundredDrags(benchmark::State& state) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wire syntax rules on a large diagram: one wire's check (a walk over every record), the
 // whole-diagram lint (every wire through the wire index, and every owned element), and one
 // full repaint of the same diagram for scale. 10,500 nodes, 20,000 wires.
@@ -12,7 +13,7 @@
 #include "platform/host.h"
 #include "session/editor.h"
 #include "view/paint_driver.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 namespace {
 

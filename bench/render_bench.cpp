@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Full repaints of a crowded diagram: 10,000 nodes, 20,000 wires (half of them
 // execution-flow wires in chains, so levels are handed on) and 10,000 small elements,
 // all in one screen at normal size; the paints that follow opening it until the levels
@@ -17,7 +18,7 @@
 #include "session/editor.h"
 #include "support/quiet_host.h"
 #include "view/paint_driver.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 namespace {
 
@@ -195,22 +196,35 @@ BENCHMARK(BM_ChainRepaint)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRe
 
 // A hostile diagram: copies of one wire from a condition, each changing the wire the level
 // walks take as it is first drawn (bench_diagrams.h), in a diagram of that many records.
-void BM_CopiesOfOneWireOpenAndSettle(benchmark::State& state) {
+Canvas& copiesOfOneWire(uint32_t records, bool conditionOwnsItself) {
   static std::vector<std::vector<uint8_t>> diagrams;
   static std::vector<std::unique_ptr<Canvas>> canvases;
-  diagrams.reserve(8);
-  diagrams.push_back(zuv::bench::buildCopiesOfOneWire(uint32_t(state.range(0))));
+  diagrams.reserve(16);
+  diagrams.push_back(zuv::bench::buildCopiesOfOneWire(records, conditionOwnsItself));
   canvases.push_back(std::make_unique<Canvas>(diagrams.back()));
-  timeOpenAndSettle(state, *canvases.back());
-  state.counters["records"] = double(canvases.back()->editor.db.recordCount());
+  return *canvases.back();
 }
-BENCHMARK(BM_CopiesOfOneWireOpenAndSettle)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Arg(65535)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
+
+void BM_CopiesOfOneWireOpenAndSettle(benchmark::State& state) {
+  Canvas& c = copiesOfOneWire(uint32_t(state.range(0)), false);
+  timeOpenAndSettle(state, c);
+  state.counters["records"] = double(c.editor.db.recordCount());
+}
+// Diagrams of 1,000 to 65,535 records, timed as the window sees them.
+void copiesOfOneWireSizes(benchmark::internal::Benchmark* b) {
+  for (int64_t records : {1000, 2000, 4000, 65535}) b->Arg(records);
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+}
+BENCHMARK(BM_CopiesOfOneWireOpenAndSettle)->Apply(copiesOfOneWireSizes);
+
+// The same with a condition that owns itself: the levels never rest, and every full repaint
+// runs the follow-up repaints up to their bound and asks for another. One such repaint.
+void BM_CopiesOfOneWireFromASelfOwnedConditionRepaint(benchmark::State& state) {
+  Canvas& c = copiesOfOneWire(uint32_t(state.range(0)), true);
+  Workers workers(state, 0);
+  for (auto _ : state) c.repaint();
+  state.counters["records"] = double(c.editor.db.recordCount());
+}
+BENCHMARK(BM_CopiesOfOneWireFromASelfOwnedConditionRepaint)->Apply(copiesOfOneWireSizes);
 
 }  // namespace

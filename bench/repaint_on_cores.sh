@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The repaint benchmarks pinned to 1, 2 and 4 CPUs (taskset) and unpinned, each run with
 # repetitions so medians and spread can be read; the band workers follow the CPUs the
 # process may use.

@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: MIT
 // The lossless text of a full diagram (65,535 records) read back into its image, beside the
-// listing of the same diagram (zuv dump's work) in the same run; and the text written.
+// listing of the same diagram in the same run: what zuv load and zuv dump do from their files
+// (read, check, list or rebuild, checksum; the output discarded), and the parts in memory.
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
 
+#include <filesystem>
+#include <fstream>
+
 #include "bench/bench_diagrams.h"
 #include "files/diagram_text.h"
 #include "files/zuv_format.h"
+#include "platform/file_io.h"
 
 namespace zuv {
 namespace {
@@ -38,6 +44,51 @@ const std::string& fullText() {
   }();
   return text;
 }
+
+// The diagram and its text as files, written once.
+const std::string& fileOf(const std::string& name, const std::string& contents) {
+  static std::map<std::string, std::string> paths;
+  auto [it, added] = paths.try_emplace(name);
+  if (added) {
+    it->second = (std::filesystem::temp_directory_path() / ("zuv-text-bench-" + name)).string();
+    std::ofstream(it->second, std::ios::binary) << contents;
+  }
+  return it->second;
+}
+const std::string& diagramFile() {
+  const std::vector<uint8_t>& b = fullDiagram().block();
+  return fileOf("full.zuv", std::string(b.begin(), b.end()));
+}
+const std::string& textFile() { return fileOf("full.txt", fullText()); }
+
+// zuv dump FILE > /dev/null: the file read and checked, its checksum, the listing.
+void BM_DumpCommand(benchmark::State& state) {
+  const std::string& path = diagramFile();
+  Discard sink;
+  std::ostream out(&sink);
+  for (auto _ : state) {
+    FileResult<std::vector<uint8_t>> file = readWholeFile(path);
+    if (!file || !checkImage(file.value().data(), file.value().size()).ok()) state.SkipWithError("unreadable");
+    DiagramDatabase db;
+    db.replaceBlock(std::move(file.value()));
+    writeDiagramText(db, out, TextForm::Listing, computeChecksum(db));
+  }
+}
+BENCHMARK(BM_DumpCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// zuv load TEXT -o FILE without the write: the text read and turned into the file's image.
+void BM_LoadCommand(benchmark::State& state) {
+  const std::string& path = textFile();
+  for (auto _ : state) {
+    FileResult<std::vector<uint8_t>> text = readWholeFile(path);
+    if (!text) state.SkipWithError("unreadable");
+    const std::vector<uint8_t>& t = text.value();
+    auto image = readDiagramText({reinterpret_cast<const char*>(t.data()), t.size()});
+    if (!std::holds_alternative<std::vector<uint8_t>>(image)) state.SkipWithError("refused");
+    benchmark::DoNotOptimize(image);
+  }
+}
+BENCHMARK(BM_LoadCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DumpListing(benchmark::State& state) {
   DiagramDatabase& db = fullDiagram();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Full repaints of a 10,000-node diagram at normal size with every node in view, beside
 // the copy of the canvas picture to a screen-sized buffer that every window update costs.
 #include <benchmark/benchmark.h>
@@ -11,7 +12,7 @@
 #include "support/diagram_builder.h"
 #include "support/quiet_host.h"
 #include "view/paint_driver.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // write_bench_diagram OUT.zuv: writes the crowded benchmark diagram grown to 65,535
 // records (16,000 nodes, 32,000 wires, small elements in the rest), for timing the
 // command-line tool on a full diagram.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zuv check FILE...: each file read as the editor opens it; exit 0 when every one is a valid
 // diagram whose checksum matches.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lists the sub-commands register themselves in.
 #include "cli/command_registry.h"
 

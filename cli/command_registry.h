@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sub-commands of zuv register themselves here, one source file each.
 #pragma once
 

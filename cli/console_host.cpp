@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message boxes printed for the command line.
 #include "cli/console_host.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Host for zuv: message boxes become lines on stderr, "[CAPTION] text" ("text" alone for a
 // box without caption); questions are answered No, dialogs are cancelled.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text listing of a diagram, one "name: value" per line (written by files/diagram_text).
 #include "cli/diagram_dump.h"
 

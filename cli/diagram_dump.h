@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A stable, diff-friendly text listing of a diagram: the header settings and every record in
 // use with the fields its type uses. Texts are quoted with escapes, links shown as element
 // numbers, so the listing is plain ASCII and one field per line.

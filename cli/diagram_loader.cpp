@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reading rules of Open, applied to a file named on the command line.
 #include "cli/diagram_loader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading a diagram file for a zuv command: the editor's reading rules and messages, on a
 // Host that prints them. "-" names standard input.
 #pragma once

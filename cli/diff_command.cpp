@@ -6,6 +6,7 @@
 #include "cli/command_registry.h"
 #include "cli/console_host.h"
 #include "cli/diagram_loader.h"
+#include "cli/exit_status.h"
 #include "files/diagram_diff.h"
 
 namespace zuv::cli {
@@ -15,12 +16,11 @@ namespace {
 int diffFiles(const std::string& a, const std::string& b, bool all) {
   ConsoleHost host(std::cerr);
   DiagramDatabase da, db;
-  if (!loadDiagramFile(a, da, host, {.warnOnChecksumMismatch = false}) ||
-      !loadDiagramFile(b, db, host, {.warnOnChecksumMismatch = false}))
-    return 2;
+  const LoadOptions options{.warnOnChecksumMismatch = false, .command = "diff"};
+  if (!loadDiagramFile(a, da, host, options) || !loadDiagramFile(b, db, host, options)) return kUnreadableInput;
   const DiagramDiff diff = diffDiagrams(da, db, {.withView = all});
   for (const std::string& line : diff.lines) std::cout << line << '\n';
-  return diff.differ ? 1 : 0;
+  return diff.differ ? kFindingsOrFailure : kSuccess;
 }
 
 const CommandRegistration reg{"diff", [](CLI::App& app, int* exitCode) {

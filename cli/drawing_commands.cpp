@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // render and replay in zuv: listed in the help with their descriptions, carried out by the
 // drawing program (installed under libexec), which gets the same arguments (argv[0] included,
 // so its help and messages read as zuv's) and the same standard streams.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The commands that draw through Qt, render and replay. They are built into a program of their
 // own beside zuv, so that zuv's other commands start without loading Qt; zuv lists them and
 // hands their command lines on to it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zuv dump FILE: the text listing of a diagram (also usable as a git textconv driver).
 #include <iostream>
 #include <memory>

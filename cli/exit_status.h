@@ -23,7 +23,7 @@ inline constexpr std::string_view kExitStatusHelp =
     "  1   findings (lint violations, a checksum mismatch, a failed expect) or a failure\n"
     "      (generation stopped, output not written)\n"
     "  2   unreadable input: a file missing, not a regular file, damaged or of another version,\n"
-    "      or a replay script that cannot be read\n"
+    "      a text zuv load cannot read, or a replay script that cannot be read\n"
     "  64  usage error: unknown command or option, missing or bad argument\n"
     "With several files the status is the worst of them.";
 

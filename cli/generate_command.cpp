@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zuv generate: the editor's code generation on a diagram file, for a list of top-level
 // nodes given by element number; optionally saves the diagram's write-backs, generates with
 // a template's settings, lists the files a run writes or writes a make dependency file.
@@ -155,6 +156,7 @@ CommandRegistration registration{"generate", [](CLI::App& app, int* exitCode) {
                 "text-file icons read outside the diagram's folder and the directory");
   cmd->add_option("--template", a->templateName,
                   "Generate with the settings of a template (sdcc, host, or a .zuv file) instead of the diagram's")
+      ->type_name("sdcc|host|FILE")
       ->excludes(save);
   cmd->add_flag("--list", a->list, "Print the files the run would write, one per line, and write none")
       ->excludes(save);

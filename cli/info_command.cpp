@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zuv info FILE: a summary of a diagram file.
 #include <cstdio>
 #include <iostream>

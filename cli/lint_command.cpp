@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zuv lint FILE...: the language's placement, ownership, wire-destination and wire-syntax rules
 // over whole diagrams, for CI.
 #include <iostream>

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-// zuv load TEXT -o FILE: the diagram file a text of zuv text describes, written complete or
-// not at all; a text that cannot be read is refused with TEXT:LINE: and nothing is written.
+// zuv load TEXT -o FILE: the diagram file a text of zuv text describes, written as Save writes
+// (complete or not at all, the file keeping its identity); a text that cannot be read is
+// refused with "zuv load: TEXT:LINE:" (unreadable input) and nothing is written.
 #include <iostream>
 #include <memory>
 
 #include "cli/command_registry.h"
+#include "cli/exit_status.h"
 #include "files/diagram_text.h"
 #include "platform/file_io.h"
 
@@ -14,20 +16,20 @@ namespace {
 int loadText(const std::string& textPath, const std::string& outPath, bool fixChecksum) {
   FileResult<std::vector<uint8_t>> text = readWholeFile(textPath);
   if (!text) {
-    std::cerr << "zuv: " << text.error().description << '\n';
-    return 1;
+    std::cerr << "zuv load: " << text.error().description << '\n';
+    return kUnreadableInput;
   }
   const std::vector<uint8_t>& t = text.value();
   auto image = readDiagramText({reinterpret_cast<const char*>(t.data()), t.size()}, {.fixChecksum = fixChecksum});
   if (const TextError* e = std::get_if<TextError>(&image)) {
-    std::cerr << textPath << ':' << e->line << ": " << e->message << '\n';
-    return 1;
+    std::cerr << "zuv load: " << textPath << ':' << e->line << ": " << e->message << '\n';
+    return kUnreadableInput;
   }
-  if (FileStatus st = writeWholeFile(outPath, std::get<std::vector<uint8_t>>(image)); !st) {
-    std::cerr << "zuv: " << st.error->description << '\n';
-    return 1;
+  if (FileStatus st = saveWholeDiagramImage(outPath, std::get<std::vector<uint8_t>>(image)); !st) {
+    std::cerr << "zuv load: " << st.error->description << '\n';
+    return kFindingsOrFailure;
   }
-  return 0;
+  return kSuccess;
 }
 
 const CommandRegistration reg{"load", [](CLI::App& app, int* exitCode) {

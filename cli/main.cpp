@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zuv: inspect, check, generate, render and replay ZUV diagrams from the command line.
 #include <algorithm>
 #include <iostream>

@@ -8,6 +8,7 @@
 #include "cli/command_registry.h"
 #include "cli/console_host.h"
 #include "cli/diagram_loader.h"
+#include "cli/exit_status.h"
 #include "database/integrity_check.h"
 #include "editing/diagram_lint.h"
 #include "files/diagram_merge.h"
@@ -29,17 +30,18 @@ std::set<Finding> findings(DiagramDatabase& db, const std::function<uint32_t(uin
   return out;
 }
 
-// Exit codes: 0 merged cleanly, 1 conflicts (ours kept for each) or a result with problems,
-// 2 a file cannot be read or written.
+// Exit codes: 0 merged cleanly, 1 conflicts (ours kept for each), a result with problems or
+// one that cannot be written, 2 a file cannot be read or merged.
 int mergeFiles(const std::string& basePath, const std::string& oursPath, const std::string& theirsPath) {
   ConsoleHost host(std::cerr);
   DiagramDatabase base, ours, theirs;
   for (auto [path, db] : {std::pair{&basePath, &base}, {&oursPath, &ours}, {&theirsPath, &theirs}})
-    if (!loadDiagramFile(*path, *db, host, {.warnOnChecksumMismatch = false})) return 2;
+    if (!loadDiagramFile(*path, *db, host, {.warnOnChecksumMismatch = false, .command = "merge"}))
+      return kUnreadableInput;
   MergeResult merged = mergeDiagrams(base, ours, theirs);
   if (!merged.error.empty()) {
-    std::cerr << "zuv: cannot merge: " << merged.error << '\n';
-    return 2;
+    std::cerr << "zuv merge: cannot merge: " << merged.error << '\n';
+    return kUnreadableInput;
   }
   for (const MergeConflict& c : merged.conflicts) std::cerr << describeConflict(c) << '\n';
   for (const std::string& p : merged.problems) std::cerr << p << '\n';
@@ -47,7 +49,7 @@ int mergeFiles(const std::string& basePath, const std::string& oursPath, const s
   DiagramDatabase result;
   result.replaceBlock(std::move(merged.image));
   if (const uint32_t renumbered = renumberElements(result))
-    std::cerr << "zuv: the integrity check renumbered " << renumbered << " elements\n";
+    std::cerr << "zuv merge: the integrity check renumbered " << renumbered << " elements\n";
   // Lint findings that neither side had are the merge's own.
   std::set<Finding> known = findings(ours, [](uint32_t n) { return n; });
   known.merge(findings(theirs, [&](uint32_t n) { return merged.theirsNumber(n); }));
@@ -60,11 +62,11 @@ int mergeFiles(const std::string& basePath, const std::string& oursPath, const s
 
   std::vector<uint8_t> image = result.block();
   bytes::put<uint32_t>(image.data(), computeChecksum(image.data(), image.size()));
-  if (FileStatus st = writeWholeFile(oursPath, image); !st) {
-    std::cerr << "zuv: " << st.error->description << '\n';
-    return 2;
+  if (FileStatus st = saveWholeDiagramImage(oursPath, image); !st) {
+    std::cerr << "zuv merge: " << st.error->description << '\n';
+    return kFindingsOrFailure;
   }
-  return merged.conflicts.empty() && merged.problems.empty() && !newFindings ? 0 : 1;
+  return merged.conflicts.empty() && merged.problems.empty() && !newFindings ? kSuccess : kFindingsOrFailure;
 }
 
 const CommandRegistration reg{"merge", [](CLI::App& app, int* exitCode) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zuv new [--template NAME] FILE --project N [--subproject M]: writes the start-up diagram, or
 // a template, as a first Save would.
 #include <iostream>
@@ -47,7 +48,8 @@ const CommandRegistration reg{"new", [](CLI::App& app, int* exitCode) {
   cmd->add_option("--project", o->project, "Project number (1 to 65535)")->required()->check(CLI::Range(1, 65535));
   cmd->add_option("--subproject", o->subProject, "Sub-project number (0 to 65535)")->check(CLI::Range(0, 65535));
   cmd->add_option("--template", o->templateName,
-                  "Start from a template: an installed one (sdcc, host) or a .zuv file (default: the start-up diagram)");
+                  "Start from a template: an installed one (sdcc, host) or a .zuv file (default: the start-up diagram)")
+      ->type_name("sdcc|host|FILE");
   cmd->callback([o, exitCode] { *exitCode = runNew(*o); });
 }};
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generation driver: the checks of the chosen nodes, the names and creation of the
 // output files, the order in which the file is composed, and the end of a run.
 #include "codegen/code_generator.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C code generator: "Generate code for selected node[s]" over the highlight list.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File-level and local data declarations by visibility and lifetime.
 #include "codegen/data_declarations.h"
 
@@ -6,6 +7,7 @@
 #include "codegen/declaration_composer.h"
 #include "codegen/element_kinds.h"
 #include "codegen/generator_context.h"
+#include "database/record_flags.h"
 
 namespace zuv::codegen {
 
@@ -82,7 +84,7 @@ int writeLocalDeclarations(GeneratorContext& ctx, Record node) {
     const bool sharedTemporary = type == ET_SHARED_DATA && hasNumberedName(x) && (x.styleFlags() & 0x80);
     if (!genericInside && !privateData && !sharedTemporary) continue;
     std::string_view prefix;
-    if (privateData && !(x.styleFlags() & kPrivateTemporary)) prefix = forceExternal(x) ? "extern" : "static";
+    if (privateData && !(x.styleFlags() & kStyleDataTemporary)) prefix = forceExternal(x) ? "extern" : "static";
     if (declare(ctx, x, prefix, ctx.indent(0)) == kFailed) return kFailed;
   }
   return 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which data elements of the threads are declared, where, and with which storage prefix.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The declaration composers of every data kind, written as the data dialogs show the
 // format: "[storage prefix] data type [memory type] name [=initial value];".
 #include "codegen/declaration_composer.h"

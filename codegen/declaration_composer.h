@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Composition of data declarations: the text of one data element in declaration form
 // ("type [memory type] name[dims]=init") or in parameter form ("type *ptr_name"), and the
 // scan of the elements attached to a parent.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds the owner and target tables in two passes (count, then fill), so that each list
 // comes out in record order.
 #include "codegen/diagram_index.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Per-run lookup tables of the generator: for every record, the in-use records that name
 // it as owner and those that name it as target, both in record order.
 #pragma once

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 // Small predicates over element records that the generator's rules are written in.
 #pragma once
 
 #include <string_view>
 
 #include "database/diagram_database.h"
+#include "database/record_flags.h"
 
 namespace zuv::codegen {
 
@@ -15,10 +17,8 @@ enum FunctionKind : uint8_t { FK_INLINE = 0, FK_NORMAL = 1, FK_ISR = 2, FK_LIBRA
 enum DoubleClickAction : uint8_t { ACT_AUTO_FILE = 0x00, ACT_CUSTOM_FILE = 0x08, ACT_COMMAND = 0x10, ACT_CHILD_DIAGRAM = 0x18 };
 // Visibility and lifetime of data (styleFlags & 0xE0).
 enum DataVisibility : uint8_t { DV_SHAREABLE = 0x00, DV_FILE = 0x20, DV_PUBLIC = 0x40, DV_SHAREABLE_TEMPORARY = 0x80 };
-inline constexpr uint8_t kPrivateTemporary = 0x20;  // type 3: lifetime temporary
 // Text-file icon modes (markFlags & 0x70).
 enum TextFileMode : uint8_t { TFM_INCLUDE = 0x10, TFM_FILE_CONTENTS = 0x20, TFM_OWN_TEXT = 0x40 };
-inline constexpr uint8_t kLabelIsFunctionName = 0x80;  // node styleFlags
 inline constexpr uint8_t kConditionIf = 1, kConditionWhile = 2;
 
 inline bool isNode(Record r) { return r && r.isInUse() && r.elementType() == ET_NODE; }
@@ -27,11 +27,11 @@ inline bool isTwoWayType(uint16_t t) { return t == ET_SYNC_WIRE_2WAY || t == ET_
 inline bool isDataType(uint16_t t) { return t == ET_DATA || t == ET_SHARED_DATA; }
 inline bool isDataWireType(uint16_t t) { return t == ET_DATA_WIRE || t == ET_HARDWARE_WIRE; }
 
-inline uint8_t doubleClickAction(Record r) { return r.styleFlags() & 0x18; }
-inline bool labelIsFunctionName(Record r) { return r.styleFlags() & kLabelIsFunctionName; }
+inline uint8_t doubleClickAction(Record r) { return r.styleFlags() & kStyleAction; }
+inline bool labelIsFunctionName(Record r) { return r.styleFlags() & kStyleLabelIsFunctionName; }
 inline uint8_t dataVisibility(Record r) { return r.styleFlags() & 0xE0; }
-inline bool forceNotInstantiated(Record r) { return r.styleFlags() & 0x02; }
-inline bool forceExternal(Record r) { return r.status() & 0x04; }
+inline bool forceNotInstantiated(Record r) { return r.styleFlags() & kStyleNotInstantiated; }
+inline bool forceExternal(Record r) { return r.status() & kStatusExternal; }
 inline bool isDataKind(Record r, uint8_t kind) { return r.elementType() == ET_DATA && r.dataKind() == kind; }
 inline uint8_t dataTypeOf(Record r) { return r.dataTypeIndex() & 0x0F; }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prototype, definition line and call composition.
 #include "codegen/function_signatures.h"
 
@@ -12,6 +13,7 @@
 #include "codegen/generator_messages.h"
 #include "codegen/thread_collection.h"
 #include "database/number_format.h"
+#include "database/record_flags.h"
 #include "session/editor.h"
 
 namespace zuv::codegen {
@@ -163,7 +165,7 @@ int writePrototype(GeneratorContext& ctx, Record node, Record top) {
   line += ";\r\n";
   const uint8_t visibility = node.nodeVisibility();
   if (node == top || visibility == VIS_PUBLIC || visibility == VIS_EXTERNAL)
-    node.setStyleFlags(node.styleFlags() | kLabelIsFunctionName);
+    node.setStyleFlags(node.styleFlags() | kStyleLabelIsFunctionName);
   const bool toHeader = (ctx.db.sourceFileOptions() & 0x01) && visibility == VIS_PUBLIC && ctx.header.isOpen();
   (toHeader ? ctx.header : ctx.source).write(line);
   return 0;
@@ -230,7 +232,7 @@ int writeCall(GeneratorContext& ctx, Record callee, Record callingWire, std::str
   }
   std::string masterName;
   if (master) {
-    callee.setStyleFlags(callee.styleFlags() & ~kLabelIsFunctionName);
+    callee.setStyleFlags(callee.styleFlags() & ~kStyleLabelIsFunctionName);
     // The name the master is defined and declared by, also when it is not in this file's
     // threads (a public master defined in another file is called by its label).
     const size_t nameStart = call.size();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prototypes, function definition lines and call statements, with the naming rule and the
 // clone-chain rules for shareable data.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message, indentation and path helpers of a generation run.
 #include "codegen/generator_context.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The working state of one generation run, handed to every step of the generator.
 #pragma once
 

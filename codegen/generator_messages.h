@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The code generator's messages, shown in warning boxes with the default caption.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Buffered writing of a generated file; bytes go out exactly as composed (single-byte text,
 // CR LF already in place).
 #include "codegen/output_file.h"

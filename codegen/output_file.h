@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One generated file: written through a buffer into a temporary beside its name, and put in
 // place of an older file of that name only when the run completed. A name that is a device
 // (/dev/null, a terminal) is written straight to it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Composition of rings from the outermost down to ring 1, and the following of the
 // execution-flow path that leaves each ring.
 #include "codegen/ring_composition.h"

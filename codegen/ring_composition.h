@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ring control flow: a node's rings, conditions, actions, signal wires and execution-flow
 // paths turned into statements.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ring lookups over the run's owner and target tables, in record order.
 #include "codegen/ring_lookup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lookups of what is attached to one ring of a node: its action, condition and comment,
 // its execution-flow exit wire, and its async signal inputs and outputs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text-file icons, by their mode; an icon without a mode is switched to #include.
 #include "codegen/text_file_insertion.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The contribution of a text-file icon attached to a node: an #include line, a text file's
 // contents or the icon's own text.
 #pragma once

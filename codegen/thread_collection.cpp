@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Thread membership by walking ring-1 input wires backwards. Each node's distance to the
 // top-level node is remembered for the collection, so every wire is followed once however
 // long the chains are.

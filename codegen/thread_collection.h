@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Thread collection: the function nodes whose chain of ring-1 input wires leads back to a
 // highlighted top-level node, with their depths and prototypes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One pass to collect the links, one to lay the reverse lists out contiguously.
 #include "database/dependent_index.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reverse of the ownerLink and targetLink links: for each record, the records in use
 // that are owned by it or end on it, in index order. Built in one pass over the records so
 // cascades over large diagrams take linear time instead of one walk per visited record.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in template, block management and link resolution of the diagram database.
 #include "database/diagram_database.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The diagram database: one contiguous byte block (header, settings, element records)
 // with typed little-endian accessors at the file's byte offsets.
 #pragma once

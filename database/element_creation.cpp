@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Taking a record for a new element and giving it the defaults of its kind.
 #include "database/element_creation.h"
 

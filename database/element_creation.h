@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Element creation: taking a record (reuse or append) and the defaults of each kind.
 #pragma once
 

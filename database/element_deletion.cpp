@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Deleting elements: each kind's bookkeeping, the cascade over everything that depends on
 // the element, and clearing the whole diagram.
 #include "database/element_deletion.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Element deletion: the per-kind delete operations (the deletion column of the handler
 // table), the cascade that frees every dependent element, and clearing the whole diagram.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Choosing a record's row of the handler table.
 #include "database/element_handlers.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The element-type handler table: 18 rows chosen by a record's stored handlerRow (row * 24).
 // Drawing, deletion, dragging, hit-testing, erasing of dependents and terminal snapping all
 // dispatch through it; nothing switches on the element type. This layer owns the rows; each

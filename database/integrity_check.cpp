@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renumbers every element in use whose element number is not its record index.
 #include "database/integrity_check.h"
 

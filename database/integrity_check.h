@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Database integrity check": renumbers elements whose element number is not their index.
 #pragma once
 

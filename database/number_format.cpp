@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared number helpers.
 #include "database/number_format.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared number helpers of the dialogs and the generator: the decimal formatter,
 // parseNumber and formatFiveDigits.
 #pragma once

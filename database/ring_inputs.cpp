@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counting of synchronous ring-1 input wires with the wired-OR rule.
 #include "database/ring_inputs.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The synchronous ring-1 inputs of a node, shared by thread collection, the function
 // header check and the wire renderer.
 #pragma once

@@ -39,6 +39,11 @@ if(TARGET talvex)
   install(TARGETS talvex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${CMAKE_SOURCE_DIR}/desktop/talvex.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${CMAKE_SOURCE_DIR}/app/resources/talvex.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  # The manual Help opens, and the translations talvex loads.
+  install(FILES ${ZUV_MANUAL} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  if(ZUV_QM_FILES)
+    install(FILES ${ZUV_QM_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/talvex/translations)
+  endif()
   configure_file(${CMAKE_SOURCE_DIR}/desktop/talvex.metainfo.xml.in
     ${CMAKE_BINARY_DIR}/desktop/${ZUV_APPSTREAM_ID}.metainfo.xml @ONLY)
   install(FILES ${CMAKE_BINARY_DIR}/desktop/${ZUV_APPSTREAM_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -1,19 +1,20 @@
+// SPDX-License-Identifier: MIT
 // The action dialog.
 #include "dialogs/action_dialog.h"
+#include "platform/translation.h"
 
 #include "database/number_format.h"
+#include "database/record_flags.h"
 
 namespace zuv {
-namespace {
-constexpr uint8_t kStyleExit = 0x20, kMarkNoSemicolon = 0x08;
-}  // namespace
+namespace {}  // namespace
 
 ActionDialog::ActionDialog(Editor& editor)
     : TextElementDialog(editor, {"Enter action on exit from ring:", "(1022 characters maximum)", true,
                                  "Display action on diagram"}) {
   addRingEdit();
-  addCheckBox(kExitAfterReentry, "Exit from ring-1 after reentry");
-  addCheckBox(kNoTrailingSemicolon, "Do not auto-compose trailing \";\"");
+  addCheckBox(kExitAfterReentry, ZUV_TRANSLATE_NOOP("zuv", "Exit from ring-1 after reentry"));
+  addCheckBox(kNoTrailingSemicolon, ZUV_TRANSLATE_NOOP("zuv", "Do not auto-compose trailing \";\""));
   addEditorButtonAndNotes(
       true, "(exit will be from closest encompassing \"?\" attached to ring-1 of a node within current function)");
 }

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The array dialog.
 #include "dialogs/array_data_dialog.h"
+#include "platform/translation.h"
 
 namespace zuv {
 
@@ -9,9 +11,10 @@ ArrayDataDialog::ArrayDataDialog(Editor& editor)
   addFontFillAndFacts();
   addDataTypeList(kDataType, "Data type:", TypeTable::Primitive, true);
   addMemoryType();
-  addEdit(kElementCount, "# elements in array:", 62, kTypeSection).width = 10;
+  addEdit(kElementCount, ZUV_TRANSLATE_NOOP("zuv", "# elements in array:"), 62, kTypeSection).width = 10;
   // The long label goes above its edit.
-  addStatic("Initialization of elements, comma-delimited, double-quotes for strings:", kTypeSection);
+  addStatic(ZUV_TRANSLATE_NOOP("zuv", "Initialization of elements, comma-delimited, double-quotes for strings:"),
+            kTypeSection);
   addEdit(kInitializer, "", 894, kTypeSection).width = 60;
   addVisibility();
   addForce();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Data configuration: array": an array's element type, memory type, number of elements,
 // initializer, visibility and lifetime.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The comment dialog.
 #include "dialogs/comment_dialog.h"
 

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The condition dialog.
 #include "dialogs/condition_dialog.h"
+#include "platform/translation.h"
 
 #include "database/number_format.h"
 
@@ -13,8 +15,8 @@ ConditionDialog::ConditionDialog(Editor& editor)
     : TextElementDialog(editor, {"Enter condition expression to exit ring:", "(note maximum 1022 characters)", false,
                                  "Display label on diagram"}) {
   addRingEdit();
-  addRadio(kIfTrue, "if TRUE, exit ring", kKindGroup);
-  addRadio(kWhileTrue, "while TRUE, exit ring", kKindGroup).sameRow = true;
+  addRadio(kIfTrue, ZUV_TRANSLATE_NOOP("zuv", "if TRUE, exit ring"), kKindGroup);
+  addRadio(kWhileTrue, ZUV_TRANSLATE_NOOP("zuv", "while TRUE, exit ring"), kKindGroup).sameRow = true;
   addEditorButtonAndNotes(
       false, "(Ring-1 is a special case: if TRUE, will exit node, else execution goes to outermost ring)");
 }

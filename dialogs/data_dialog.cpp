@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The shared part of the data and hardware-interface dialogs.
 #include "dialogs/data_dialog.h"
+#include "platform/translation.h"
 
 #include <cstring>
 
+#include "database/record_flags.h"
 #include "session/editor.h"
 
 namespace zuv {
@@ -11,10 +14,7 @@ namespace {
 using D = DataDialog;
 
 constexpr int kVisibilityGroup = 21;
-constexpr uint8_t kStatusInvisible = 0x02, kStatusExternal = 0x04, kStatusDisplayName = 0x20;
-constexpr uint8_t kStyleNotInstantiated = 0x02, kStyleFill = 0x04, kStyleAction = 0x18;
-constexpr uint8_t kLifetimeTemporary = 0x20, kFileBits = 0x20, kPublicBits = 0x40, kSharedTemporary = 0x80;
-constexpr uint8_t kVisibilityBits = 0x60, kExternalNode = 0x06;
+constexpr uint8_t kStatusDisplayName = 0x20;
 constexpr uint32_t kGrey = 0xC0C0C0;
 constexpr uint8_t kReferenceType = 15;
 // OK clears the label and the field behind it, or every text field of a hardware element.
@@ -35,7 +35,7 @@ constexpr std::string_view kForceExternalPublicOnly =
 bool isData(Record r) { return r && (r.elementType() == ET_DATA || r.elementType() == ET_SHARED_DATA); }
 
 uint8_t withVisibility(uint8_t style, uint8_t bits56) {
-  return static_cast<uint8_t>((style & ~kVisibilityBits) | bits56);
+  return static_cast<uint8_t>((style & ~kStyleDataShareability) | bits56);
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ uint8_t withVisibility(uint8_t style, uint8_t bits56) {
 DataDialog::DataDialog(Editor& editor, const Kind& kind) : PropertyDialog(editor), kind_(kind) {
   unsignedColor = true;
   addLabel(kind.labelLabel, kDataSection);
-  addCheckBox(kInvisible, "Invisible", kDataSection);
+  addCheckBox(kInvisible, ZUV_TRANSLATE_NOOP("zuv", "Invisible"), kDataSection);
   if (kind.displayLabel) addCheckBox(kDisplayName, kind.displayLabel, kDataSection).sameRow = true;
 }
 
@@ -60,34 +60,38 @@ void DataDialog::addVisibility() {
   const size_t first = controls().size();
   if (lifetime) {
     addStatic("", kSection);
-    addStatic("LIFETIME: temporary", kSection).sameRow = true;
+    addStatic(ZUV_TRANSLATE_NOOP("zuv", "LIFETIME: temporary"), kSection).sameRow = true;
   }
-  addRadio(kPrivate, "Private", kVisibilityGroup, kSection);
+  addRadio(kPrivate, ZUV_TRANSLATE_NOOP("zuv", "Private"), kVisibilityGroup, kSection);
   // The lifetime column's radios say what they mean: these two are the temporary ones.
-  if (lifetime) addRadio(kPrivateTemporary, "Private, temporary", kVisibilityGroup, kSection).sameRow = true;
-  addRadio(kShareable, "Shareable", kVisibilityGroup, kSection);
-  if (lifetime) addRadio(kShareableTemporary, "Shareable, temporary", kVisibilityGroup, kSection).sameRow = true;
-  addRadio(kVisibilityFile, "File", kVisibilityGroup, kSection);
-  addRadio(kPublic, "Public", kVisibilityGroup, kSection);
+  if (lifetime)
+    addRadio(kPrivateTemporary, ZUV_TRANSLATE_NOOP("zuv", "Private, temporary"), kVisibilityGroup, kSection).sameRow =
+        true;
+  addRadio(kShareable, ZUV_TRANSLATE_NOOP("zuv", "Shareable"), kVisibilityGroup, kSection);
+  if (lifetime)
+    addRadio(kShareableTemporary, ZUV_TRANSLATE_NOOP("zuv", "Shareable, temporary"), kVisibilityGroup, kSection)
+        .sameRow = true;
+  addRadio(kVisibilityFile, ZUV_TRANSLATE_NOOP("zuv", "File"), kVisibilityGroup, kSection);
+  addRadio(kPublic, ZUV_TRANSLATE_NOOP("zuv", "Public"), kVisibilityGroup, kSection);
   controls()[first].column = 1;  // beside the type section
 }
 
 void DataDialog::addForce() {
   constexpr const char* kSection = "Source";
-  addCheckBox(kForceNotInstantiated, "Force not instantiated in source", kSection);
-  addCheckBox(kForceExternal, "Force external in source file", kSection).sameRow = true;
+  addCheckBox(kForceNotInstantiated, ZUV_TRANSLATE_NOOP("zuv", "Force not instantiated in source"), kSection);
+  addCheckBox(kForceExternal, ZUV_TRANSLATE_NOOP("zuv", "Force external in source file"), kSection).sameRow = true;
 }
 
 void DataDialog::addMemoryType() {
   const DiagramDatabase& db = editor().db;
   // Bits 0-3 hold positions 1 to 15 after the empty entry: the editable entries 0 to 14.
   constexpr uint32_t kListedMemoryTypes = 15;
-  addList(kMemoryType, "Memory type:",
+  addList(kMemoryType, ZUV_TRANSLATE_NOOP("zuv", "Memory type:"),
           listUpToEmpty(kListedMemoryTypes, [&](uint32_t i) { return db.memoryType(i); }), kTypeSection);
 }
 
 void DataDialog::addDeclarationFormat() {
-  addStatic("[storage prefix] data type [memory type] name [=initial value];");
+  addStatic(ZUV_TRANSLATE_NOOP("zuv", "[storage prefix] data type [memory type] name [=initial value];"));
 }
 
 void DataDialog::addDataTypeList(int id, const char* label, TypeTable table, bool emptyFirst) {
@@ -164,15 +168,19 @@ void DataDialog::openVisibility(Record e) {
   const uint8_t style = e.styleFlags();
   int id = 0;
   switch (e.elementType()) {
-    case ET_DATA: id = style & kVisibilityBits ? kPrivateTemporary : kPrivate; break;
+    case ET_DATA: id = style & kStyleDataShareability ? kPrivateTemporary : kPrivate; break;
     case ET_SHARED_DATA:
-      id = style & kPublicBits ? kPublic : style & kFileBits ? kVisibilityFile
-           : style & kSharedTemporary ? kShareableTemporary : kShareable;
+      id = style & kStyleDataPublic        ? kPublic
+           : style & kStyleDataFile        ? kVisibilityFile
+           : style & kStyleSharedTemporary ? kShareableTemporary
+                                           : kShareable;
       break;
-    case ET_HARDWARE: id = style & kVisibilityBits ? 0 : kPrivate; break;
+    case ET_HARDWARE: id = style & kStyleDataShareability ? 0 : kPrivate; break;
     case ET_SHARED_HARDWARE:
-      id = style & kPublicBits ? kPublic : style & kFileBits ? kVisibilityFile
-           : style & kSharedTemporary ? 0 : kShareable;
+      id = style & kStyleDataPublic        ? kPublic
+           : style & kStyleDataFile        ? kVisibilityFile
+           : style & kStyleSharedTemporary ? 0
+                                           : kShareable;
       break;
     default: break;
   }
@@ -237,20 +245,24 @@ bool DataDialog::storeVisibility(Record e) {
     }
     // Private to the parent, with the parent's lifetime.
     e.setElementType(ET_DATA);
-    const bool temporaryParent = (o.styleFlags() & kVisibilityBits) == kLifetimeTemporary;
-    e.setStyleFlags(withVisibility(e.styleFlags(), temporaryParent ? kLifetimeTemporary : 0));
+    const bool temporaryParent = (o.styleFlags() & kStyleDataShareability) == kStyleDataTemporary;
+    e.setStyleFlags(withVisibility(e.styleFlags(), temporaryParent ? kStyleDataTemporary : 0));
     return true;
   }
   const uint8_t style = e.styleFlags();
   if (checked(kPrivateTemporary) || checked(kPrivate)) {
     e.setElementType(ET_DATA);
-    e.setStyleFlags(withVisibility(style, checked(kPrivateTemporary) ? kLifetimeTemporary : 0));
+    e.setStyleFlags(withVisibility(style, checked(kPrivateTemporary) ? kStyleDataTemporary : 0));
   } else {
     e.setElementType(ET_SHARED_DATA);
-    if (checked(kShareable)) e.setStyleFlags(style & ~(kVisibilityBits | kSharedTemporary));
-    else if (checked(kVisibilityFile)) e.setStyleFlags(withVisibility(style, kFileBits));
-    else if (checked(kShareableTemporary)) e.setStyleFlags(static_cast<uint8_t>(withVisibility(style, 0) | kSharedTemporary));
-    else e.setStyleFlags(withVisibility(style, kPublicBits));
+    if (checked(kShareable))
+      e.setStyleFlags(style & ~(kStyleDataShareability | kStyleSharedTemporary));
+    else if (checked(kVisibilityFile))
+      e.setStyleFlags(withVisibility(style, kStyleDataFile));
+    else if (checked(kShareableTemporary))
+      e.setStyleFlags(static_cast<uint8_t>(withVisibility(style, 0) | kStyleSharedTemporary));
+    else
+      e.setStyleFlags(withVisibility(style, kStyleDataPublic));
   }
   return true;
 }
@@ -263,8 +275,10 @@ bool DataDialog::storeHardwareVisibility(Record e) {
     return true;
   }
   e.setElementType(ET_SHARED_HARDWARE);
-  if (checked(kShareable)) e.setStyleFlags(style & ~(kVisibilityBits | kSharedTemporary));
-  else e.setStyleFlags(withVisibility(style, checked(kVisibilityFile) ? kFileBits : kPublicBits));
+  if (checked(kShareable))
+    e.setStyleFlags(style & ~(kStyleDataShareability | kStyleSharedTemporary));
+  else
+    e.setStyleFlags(withVisibility(style, checked(kVisibilityFile) ? kStyleDataFile : kStyleDataPublic));
   return true;
 }
 
@@ -281,7 +295,7 @@ bool DataDialog::storeForce(Record e) {
   }
   if (checked(kForceExternal)) {
     const uint16_t shared = kind_.visibility == Visibility::Hardware ? ET_SHARED_HARDWARE : ET_SHARED_DATA;
-    if (e.elementType() != shared || (e.styleFlags() & kVisibilityBits) != kPublicBits) {
+    if (e.elementType() != shared || (e.styleFlags() & kStyleDataShareability) != kStyleDataPublic) {
       refuseForceExternal();
       return false;
     }
@@ -290,7 +304,8 @@ bool DataDialog::storeForce(Record e) {
   }
   // The data of an external node is external.
   const Record o = owner();
-  const bool externalNode = o && o.elementType() == ET_NODE && (o.kindFlags() & kExternalNode) == kExternalNode;
+  const bool externalNode =
+      o && o.elementType() == ET_NODE && (o.kindFlags() & kKindVisibilityExternal) == kKindVisibilityExternal;
   e.setStatus(withBits(e.status(), kStatusExternal, externalNode));
   return true;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the six data and hardware-interface dialogs share: the label and display options,
 // the visibility and lifetime radios that decide the element type, the two force check
 // boxes, the memory-type and data-type lists from the diagram's tables, and OK storing it

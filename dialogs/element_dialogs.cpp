@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The element dialogs by kind.
 #include "dialogs/element_dialogs.h"
 

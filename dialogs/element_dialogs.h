@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The opener of the element property dialogs that the right button uses.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The execution-icon dialog.
 #include "dialogs/exec_icon_dialog.h"
 

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The generic data dialog.
 #include "dialogs/generic_data_dialog.h"
+#include "platform/translation.h"
 
 #include "session/editor.h"
 
@@ -13,18 +15,20 @@ constexpr uint8_t kComposeMask = 0x03, kComposeInside = 1, kComposeBefore = 2, k
 GenericDataDialog::GenericDataDialog(Editor& editor)
     : DataDialog(editor, {"Data configuration: generic", "Label:", nullptr, Visibility::None, MemoryField::None, true,
                           true}) {
-  addRadio(kDisplayLabel, "Display label", kDisplayGroup, kDataSection);
-  addRadio(kDisplayDeclaration, "Display data declaration", kDisplayGroup, kDataSection).sameRow = true;
-  addRadio(kDisplayNeither, "Neither", kDisplayGroup, kDataSection).sameRow = true;
+  addRadio(kDisplayLabel, ZUV_TRANSLATE_NOOP("zuv", "Display label"), kDisplayGroup, kDataSection);
+  addRadio(kDisplayDeclaration, ZUV_TRANSLATE_NOOP("zuv", "Display data declaration"), kDisplayGroup, kDataSection)
+      .sameRow = true;
+  addRadio(kDisplayNeither, ZUV_TRANSLATE_NOOP("zuv", "Neither"), kDisplayGroup, kDataSection).sameRow = true;
   addFontFillAndFacts();
-  auto& text = addEdit(kDeclaration, "Data declaration:", 894, kTypeSection);
+  auto& text = addEdit(kDeclaration, ZUV_TRANSLATE_NOOP("zuv", "Data declaration:"), 894, kTypeSection);
   text.kind = ControlKind::MultiLineEdit;
   text.width = 60;
   text.lines = 6;
-  addStatic("(Text in this edit-box will be composed as-is)", kTypeSection);
-  addRadio(kBeforeAllFunctions, "Compose before all functions", kComposeGroup, kTypeSection);
-  addRadio(kBeforeFunction, "Compose before function", kComposeGroup, kTypeSection).enabled = false;
-  addRadio(kInsideFunction, "Compose inside function", kComposeGroup, kTypeSection);
+  addStatic(ZUV_TRANSLATE_NOOP("zuv", "(Text in this edit-box will be composed as-is)"), kTypeSection);
+  addRadio(kBeforeAllFunctions, ZUV_TRANSLATE_NOOP("zuv", "Compose before all functions"), kComposeGroup, kTypeSection);
+  addRadio(kBeforeFunction, ZUV_TRANSLATE_NOOP("zuv", "Compose before function"), kComposeGroup, kTypeSection).enabled =
+      false;
+  addRadio(kInsideFunction, ZUV_TRANSLATE_NOOP("zuv", "Compose inside function"), kComposeGroup, kTypeSection);
 }
 
 void GenericDataDialog::open() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Data configuration: generic": a declaration text composed as it is, where it is
 // composed, and what the diagram shows of it.
 #pragma once

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The hardware-interface dialog.
 #include "dialogs/hardware_dialog.h"
+#include "platform/translation.h"
 
 namespace zuv {
 namespace {
@@ -13,9 +15,9 @@ HardwareDialog::HardwareDialog(Editor& editor)
   addDataTypeList(kDataType, "Data type:", TypeTable::Primitive, false);
   addMemoryType();
   constexpr const char* kAccess = "ACCESS BY:";
-  addRadio(kVariable, "Variable", kAccessGroup, kAccess);
-  addRadio(kInterrupt, "Interrupt", kAccessGroup, kAccess).sameRow = true;
-  auto& text = addEdit(kDescription, "Description:", 894, kAccess);
+  addRadio(kVariable, ZUV_TRANSLATE_NOOP("zuv", "Variable"), kAccessGroup, kAccess);
+  addRadio(kInterrupt, ZUV_TRANSLATE_NOOP("zuv", "Interrupt"), kAccessGroup, kAccess).sameRow = true;
+  auto& text = addEdit(kDescription, ZUV_TRANSLATE_NOOP("zuv", "Description:"), 894, kAccess);
   text.kind = ControlKind::MultiLineEdit;
   text.width = 40;
   text.lines = 4;

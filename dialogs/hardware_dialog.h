@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Data configuration: hardware interface": a hardware interface's data type, memory type,
 // access (variable or interrupt), description, visibility and force options.
 #pragma once

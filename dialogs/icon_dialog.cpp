@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The shared part of the icon dialogs.
 #include "dialogs/icon_dialog.h"
+#include "platform/translation.h"
 
 #include <algorithm>
 
@@ -22,7 +24,7 @@ void IconDialog::addSharedControls() {
   addLabel(texts_.labelLabel, kLabelSection);
   addRadio(kDisplayLabel, texts_.displayLabel, kDisplayGroup, kLabelSection);
   addRadio(kDisplayWorkingText, texts_.displayWorkingText, kDisplayGroup, kLabelSection).sameRow = true;
-  addRadio(kDisplayNeither, "neither", kDisplayGroup, kLabelSection).sameRow = true;
+  addRadio(kDisplayNeither, ZUV_TRANSLATE_NOOP("zuv", "neither"), kDisplayGroup, kLabelSection).sameRow = true;
   addFonts(kLabelSection);
   addOffsets(kLabelSection);
   addFill(9, "Fill");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the three icon dialogs share: the heading, the working text (the icon's Filespec),
 // the label and its display options, font size, fill and colour, label offsets and the
 // element facts; OK stores them and refuses nothing.

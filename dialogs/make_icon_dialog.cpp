@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The make icon dialog.
 #include "dialogs/make_icon_dialog.h"
+#include "platform/translation.h"
 
 #include <string>
 
@@ -16,8 +18,8 @@ constexpr std::string_view kNothingHighlighted =
 MakeIconDialog::MakeIconDialog(Editor& editor)
     : IconDialog(editor, {"GENERATE .C CODE FILE", "Top-level-node element#s:", "Enter a label for the icon:",
                           "Display label", "Display node# list"}) {
-  addStatic("(comma-separated list)", kWorkSection);
-  addButton(kLoad, "Load", kWorkSection);
+  addStatic(ZUV_TRANSLATE_NOOP("zuv", "(comma-separated list)"), kWorkSection);
+  addButton(kLoad, ZUV_TRANSLATE_NOOP("zuv", "Load"), kWorkSection);
   for (const char* note :
        {"Note: Enter element #s directly into edit-box above, or highlight one or more (holding <shift> key down) "
         "top-level node[s] prior to bringing up this dialog box, then press \"Load\" button.",

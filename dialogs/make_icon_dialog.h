@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 // "Make icon configuration": the list of top-level nodes a make icon generates code for,
 // typed or loaded from the highlight list with "Load".
 #pragma once
 
 #include "dialogs/icon_dialog.h"
+#include "platform/translation.h"
 
 namespace zuv {
 
@@ -11,7 +13,7 @@ class MakeIconDialog : public IconDialog {
   enum Id { kLoad = 521 };
 
   explicit MakeIconDialog(Editor& editor);
-  std::string caption() const override { return "Make icon configuration"; }
+  std::string caption() const override { return ZUV_TRANSLATE_NOOP("zuv", "Make icon configuration"); }
 
  protected:
   void onClicked(int id) override;

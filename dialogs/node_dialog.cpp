@@ -1,12 +1,16 @@
+// SPDX-License-Identifier: MIT
 // The node dialog.
 #include "dialogs/node_dialog.h"
+#include "platform/translation.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "database/number_format.h"
+#include "database/record_flags.h"
 #include "dialogs/property_dialog.h"
 #include "dialogs/ring_editing.h"
 #include "session/editor.h"
@@ -26,10 +30,7 @@ enum Kind { kInlineKind = 0, kNormalKind = 1, kIsrKind = 2, kLibraryKind = 3 };
 enum Action { kAutoFile = 0, kCustomFile = 1, kCommand = 2, kChildDiagram = 3 };
 enum Layout { kConcentricLayout, kGrowUpLayout, kGrowDownLayout, kCustomLayout };
 
-constexpr uint8_t kStatusInvisible = 0x02, kStatusExternal = 0x04, kStatusFont = 0x18;
 constexpr uint8_t kStatusDisplayName = 0x20, kStatusDisplayFilespec = 0x40;
-constexpr uint8_t kStyleFill = 0x04, kStyleAction = 0x18, kStyleLabelIsFunctionName = 0x80;
-constexpr uint8_t kVisibilityMask = 0x06, kFileBits = 0x02, kPublicBits = 0x04, kExternalBits = 0x06;
 constexpr uint32_t kFirstNodeColor = 65535;  // yellow: the first node of a thread
 constexpr uint32_t kColorCustomFile = 16711935, kColorCommand = 255, kColorChildDiagram = 16776960;
 
@@ -125,16 +126,17 @@ int layoutOf(Record node) {
 
 NodeDialog::NodeDialog(Editor& editor) : EditorDialog(editor) {
   constexpr const char* kLabelSection = "Label";
-  addEdit(kLabel, "Enter a label for the node:", 62, kLabelSection).width = 32;
-  addRadio(kDisplayName, "Display name", kDisplayGroup, kLabelSection);
-  addRadio(kDisplayFilespec, "Display Filespec", kDisplayGroup, kLabelSection).sameRow = true;
-  addRadio(kDisplayNeither, "neither", kDisplayGroup, kLabelSection).sameRow = true;
+  addEdit(kLabel, ZUV_TRANSLATE_NOOP("zuv", "Enter a label for the node:"), 62, kLabelSection).width = 32;
+  addRadio(kDisplayName, ZUV_TRANSLATE_NOOP("zuv", "Display name"), kDisplayGroup, kLabelSection);
+  addRadio(kDisplayFilespec, ZUV_TRANSLATE_NOOP("zuv", "Display Filespec"), kDisplayGroup, kLabelSection).sameRow =
+      true;
+  addRadio(kDisplayNeither, ZUV_TRANSLATE_NOOP("zuv", "neither"), kDisplayGroup, kLabelSection).sameRow = true;
   const char* fonts[] = {"Font x1", "Font x1.5", "Font x2", "Font x4"};
   for (int i = 0; i < 4; ++i) addRadio(kFontIds[i], fonts[i], kFontGroup, kLabelSection).sameRow = i > 0;
-  addCheckBox(kInvisible, "Invisible", kLabelSection).enabled = false;
-  addCheckBox(kLabelIsFunctionName, "Label is function-name", kLabelSection).sameRow = true;
-  addEdit(kOffsetX, "X offset:", 3, kLabelSection).width = 4;
-  auto& offsetY = addEdit(kOffsetY, "Y offset:", 3, kLabelSection);
+  addCheckBox(kInvisible, ZUV_TRANSLATE_NOOP("zuv", "Invisible"), kLabelSection).enabled = false;
+  addCheckBox(kLabelIsFunctionName, ZUV_TRANSLATE_NOOP("zuv", "Label is function-name"), kLabelSection).sameRow = true;
+  addEdit(kOffsetX, ZUV_TRANSLATE_NOOP("zuv", "X offset:"), 3, kLabelSection).width = 4;
+  auto& offsetY = addEdit(kOffsetY, ZUV_TRANSLATE_NOOP("zuv", "Y offset:"), 3, kLabelSection);
   offsetY.width = 4;
   offsetY.sameRow = true;
 
@@ -148,9 +150,9 @@ NodeDialog::NodeDialog(Editor& editor) : EditorDialog(editor) {
   }
 
   constexpr const char* kFill = "Fill";
-  addRadio(kNoFill, "No fill", kFillGroup, kFill);
-  addRadio(kColorFill, "Color fill", kFillGroup, kFill).sameRow = true;
-  DialogControl& color = addEdit(kColor, "32-bit color (dec):", 9, kFill);
+  addRadio(kNoFill, ZUV_TRANSLATE_NOOP("zuv", "No fill"), kFillGroup, kFill);
+  addRadio(kColorFill, ZUV_TRANSLATE_NOOP("zuv", "Color fill"), kFillGroup, kFill).sameRow = true;
+  DialogControl& color = addEdit(kColor, ZUV_TRANSLATE_NOOP("zuv", "32-bit color (dec):"), 9, kFill);
   color.width = 11;
   color.colorValue = true;
 
@@ -159,9 +161,9 @@ NodeDialog::NodeDialog(Editor& editor) : EditorDialog(editor) {
   for (int i = 0; i < 4; ++i) addRadio(kKindIds[i], kinds[i], kKindGroup, kKind).column = 1;
 
   constexpr const char* kVisibility = "Visibility";
-  addRadio(kVisibilityFile, "File", kVisibilityGroup, kVisibility).column = 2;
-  addRadio(kVisibilityPublic, "Public", kVisibilityGroup, kVisibility);
-  addCheckBox(kVisibilityExternal, "External", kVisibility).enabled = false;
+  addRadio(kVisibilityFile, ZUV_TRANSLATE_NOOP("zuv", "File"), kVisibilityGroup, kVisibility).column = 2;
+  addRadio(kVisibilityPublic, ZUV_TRANSLATE_NOOP("zuv", "Public"), kVisibilityGroup, kVisibility);
+  addCheckBox(kVisibilityExternal, ZUV_TRANSLATE_NOOP("zuv", "External"), kVisibility).enabled = false;
 
   constexpr const char* kRings = "Rings";
   const std::pair<int, const char*> layouts[] = {{kConcentric, "Concentric rings"}, {kGrowUp, "Totem-pole, grow-up"},
@@ -172,22 +174,22 @@ NodeDialog::NodeDialog(Editor& editor) : EditorDialog(editor) {
     radio.sameRow = i % 2 == 1;
   }
   control(kCustom)->enabled = false;
-  addCheckBox(kInsertRing, "Insert a ring (after)", kRings);
-  addCheckBox(kDeleteRing, "Delete ring", kRings).sameRow = true;
+  addCheckBox(kInsertRing, ZUV_TRANSLATE_NOOP("zuv", "Insert a ring (after)"), kRings);
+  addCheckBox(kDeleteRing, ZUV_TRANSLATE_NOOP("zuv", "Delete ring"), kRings).sameRow = true;
 
   constexpr const char* kAction = "Double-click action";
   const char* actions[] = {"Open a textfile, automatic filename", "Open a textfile, custom filename", "Command",
                            "Open a child .ZUV diagram"};
   for (int i = 0; i < 4; ++i) addRadio(kActionIds[i], actions[i], kActionGroup, kAction).sameRow = i % 2 == 1;
   control(kActionCommand)->enabled = false;
-  addEdit(kFilespec, "Filespec:", 126, kAction).width = 60;
+  addEdit(kFilespec, ZUV_TRANSLATE_NOOP("zuv", "Filespec:"), 126, kAction).width = 60;
 
   constexpr const char* kPrototype = "Prototype";
-  addEdit(kReturned, "Returned:", 62, kPrototype).width = 24;
-  addEdit(kPrefix, "Prefix:", 62, kPrototype).width = 24;
-  auto& passed = addEdit(kPassed, "Passed:", 382, kPrototype);
+  addEdit(kReturned, ZUV_TRANSLATE_NOOP("zuv", "Returned:"), 62, kPrototype).width = 24;
+  addEdit(kPrefix, ZUV_TRANSLATE_NOOP("zuv", "Prefix:"), 62, kPrototype).width = 24;
+  auto& passed = addEdit(kPassed, ZUV_TRANSLATE_NOOP("zuv", "Passed:"), 382, kPrototype);
   passed.width = 60;
-  addEdit(kPostfix, "postfix:", 62, kPrototype).width = 24;
+  addEdit(kPostfix, ZUV_TRANSLATE_NOOP("zuv", "postfix:"), 62, kPrototype).width = 24;
   control(kPrefix)->sameRow = true;
   const DiagramDatabase& db = editor.db;
   const std::pair<int, const char*> lists[] = {{kAffixList, "Func. post/prefix*"}, {kMemoryTypeList, "Memory type*"},
@@ -205,8 +207,8 @@ NodeDialog::NodeDialog(Editor& editor) : EditorDialog(editor) {
   control(kMemoryTypeList)->items = listUpToEmpty(16, [&](uint32_t i) { return db.memoryType(i); });
   control(kDataTypeList)->items = listUpToEmpty(16, [&](uint32_t i) { return db.primitiveType(i); });
   control(kStructureTypeList)->items = listUpToEmpty(13, [&](uint32_t i) { return db.structureType(i); });
-  addStatic("*FUTURE: may select from listboxes. NOW: type full prototype strings.", kPrototype);
-
+  addStatic(ZUV_TRANSLATE_NOOP("zuv", "*FUTURE: may select from listboxes. NOW: type full prototype strings."),
+            kPrototype);
 }
 
 void NodeDialog::open() {
@@ -223,7 +225,7 @@ void NodeDialog::open() {
   // A clone (or datatype-node) has its root's function kind and file visibility.
   if (root) {
     node.setFunctionKind(root.functionKind());
-    node.setKindFlags(static_cast<uint8_t>((node.kindFlags() & ~kVisibilityMask) | kFileBits));
+    node.setKindFlags(static_cast<uint8_t>((node.kindFlags() & ~kKindVisibility) | kKindVisibilityFile));
   }
   const bool cloneOfNode = owner && owner.elementType() == ET_NODE;
   if (cloneOfNode && root) {
@@ -259,10 +261,10 @@ void NodeDialog::open() {
 
   const uint8_t kind = node.functionKind();
   choices_.kind = kind <= kLibraryKind ? kind : -1;
-  const uint8_t visibility = node.kindFlags() & kVisibilityMask;
-  choices_.file = visibility == kFileBits;
-  choices_.isPublic = visibility == kPublicBits;
-  choices_.external = visibility == kExternalBits;
+  const uint8_t visibility = node.kindFlags() & kKindVisibility;
+  choices_.file = visibility == kKindVisibilityFile;
+  choices_.isPublic = visibility == kKindVisibilityPublic;
+  choices_.external = visibility == kKindVisibilityExternal;
   if (kind == kLibraryKind || levelZero_) choices_.action = (style & kStyleAction) >> 3;
   else control(kFilespec)->readOnly = true;  // shown, and stored again as shown
   if (kind == kLibraryKind) {
@@ -420,12 +422,25 @@ DialogOutcome NodeDialog::refuse(std::string_view message, MessageIcon icon) {
 DialogOutcome NodeDialog::ok() {
   editor().diagramChanged = true;
   if (!node_) return DialogOutcome::Close;
-  Record node = node_;
-  DiagramDatabase& db = editor().db;
-  Record root = db.resolveLink(node.rootLink());
-  Record owner = db.resolveLink(node.ownerLink());
+  storeTexts();
+  storeDisplay();
+  // The steps in this order: each may refuse, keeping the dialog open with what the steps
+  // before it stored.
+  for (auto step : {&NodeDialog::storeDoubleClickAction, &NodeDialog::storeActionColour, &NodeDialog::storeFunctionKind,
+                    &NodeDialog::storeVisibility})
+    if (const std::optional<DialogOutcome> refused = (this->*step)()) return *refused;
+  if (!storeRingChange(node_)) return DialogOutcome::StayOpen;
+  node_.setStyleFlags(withBits(node_.styleFlags(), kStyleLabelIsFunctionName, checked(kLabelIsFunctionName)));
+  storeLayout(node_);
+  return DialogOutcome::Close;
+}
 
-  // 1 and 2: label, then the prototype texts the node owns.
+int NodeDialog::chosenAction() const { return choices_.action < 0 ? kAutoFile : choices_.action; }
+
+// The label, then the prototype texts the node owns (a clone's come from its master).
+void NodeDialog::storeTexts() {
+  Record node = node_;
+  const Record owner = editor().db.resolveLink(node.ownerLink());
   node.setLabel(zeros(Record::labelSize));
   node.setFilespec(zeros(Record::filespecSize));
   node.setLabel(entered(kLabel));
@@ -441,8 +456,11 @@ DialogOutcome NodeDialog::ok() {
     node.setPrototypePostfix(zeros(Record::prototypePostfixSize));
     node.setPrototypePostfix(entered(kPostfix));
   }
+}
 
-  // 3: display options, fill, colour, offsets and Filespec.
+// Display options, fill, colour, label offsets and Filespec.
+void NodeDialog::storeDisplay() {
+  Record node = node_;
   uint8_t status = node.status() & ~(kStatusInvisible | kStatusDisplayName | kStatusDisplayFilespec | kStatusFont);
   if (checked(kInvisible)) status |= kStatusInvisible;
   if (checked(kDisplayName)) status |= kStatusDisplayName;
@@ -455,16 +473,24 @@ DialogOutcome NodeDialog::ok() {
   node.setLabelOffsetX(static_cast<int16_t>(parseNumber(entered(kOffsetX))));
   node.setLabelOffsetY(static_cast<int16_t>(parseNumber(entered(kOffsetY))));
   node.setFilespec(entered(kFilespec));
+}
 
-  // 4: the double-click action.
-  const int action = choices_.action < 0 ? kAutoFile : choices_.action;
+// The double-click action; a child diagram needs a label and a Filespec, and a function.
+std::optional<DialogOutcome> NodeDialog::storeDoubleClickAction() {
+  Record node = node_;
+  const int action = chosenAction();
   node.setStyleFlags(static_cast<uint8_t>((node.styleFlags() & ~kStyleAction) | (action << 3)));
   if (action == kChildDiagram) {
     if (node.label().empty() || node.filespec().empty()) return refuse(kChildDiagramNeedsNames, MessageIcon::Question);
     if (node.functionKind() == kInlineKind) node.setFunctionKind(kNormalKind);
   }
+  return std::nullopt;
+}
 
-  // 5 and 6: actions allowed with several rings, and the colour each action gives.
+// The actions a node of several rings may have, and the colour each action gives.
+std::optional<DialogOutcome> NodeDialog::storeActionColour() {
+  Record node = node_;
+  const int action = chosenAction();
   auto clearAction = [&] {
     node.setStyleFlags(node.styleFlags() & ~kStyleAction);
     choices_.action = -1;
@@ -489,8 +515,15 @@ DialogOutcome NodeDialog::ok() {
     node.setStyleFlags(node.styleFlags() | kStyleFill);
     node.setColor(action == kCustomFile ? kColorCustomFile : action == kCommand ? kColorCommand : kColorChildDiagram);
   }
+  return std::nullopt;
+}
 
-  // 7: the function kind.
+// The function kind, under the rules of clones, masters, rings and owned data.
+std::optional<DialogOutcome> NodeDialog::storeFunctionKind() {
+  Record node = node_;
+  DiagramDatabase& db = editor().db;
+  const Record root = db.resolveLink(node.rootLink());
+  const Record owner = db.resolveLink(node.ownerLink());
   auto restoreFromRoot = [&](uint8_t kind, std::string_view told) {
     if (root && root.functionKind() != kind) {
       node.setFunctionKind(root.functionKind());
@@ -518,27 +551,24 @@ DialogOutcome NodeDialog::ok() {
       break;
     default: restoreFromRoot(kIsrKind, kIsrRestored); break;
   }
+  return std::nullopt;
+}
 
-  // 8: visibility.
+// Visibility: file, public or external (external only with one ring).
+std::optional<DialogOutcome> NodeDialog::storeVisibility() {
+  Record node = node_;
   uint8_t visibility = 0;
   if (choices_.file) {
-    visibility = kFileBits;
+    visibility = kKindVisibilityFile;
   } else if (choices_.isPublic) {
-    visibility = kPublicBits;
+    visibility = kKindVisibilityPublic;
   } else if (choices_.external) {
     if (node.childDataCount() > 0) host().messageBox(kExternalResources, "", MessageIcon::Warning);
     if (node.ringCount() > 1) return refuse(kExternalRings);
-    visibility = kExternalBits;
+    visibility = kKindVisibilityExternal;
   }
-  node.setKindFlags(static_cast<uint8_t>((node.kindFlags() & ~kVisibilityMask) | visibility));
-
-  // 9 and 10: the right-clicked ring.
-  if (!storeRingChange(node)) return DialogOutcome::StayOpen;
-
-  // 11 and 12.
-  node.setStyleFlags(withBits(node.styleFlags(), kStyleLabelIsFunctionName, checked(kLabelIsFunctionName)));
-  storeLayout(node);
-  return DialogOutcome::Close;
+  node.setKindFlags(static_cast<uint8_t>((node.kindFlags() & ~kKindVisibility) | visibility));
+  return std::nullopt;
 }
 
 // Inserts or deletes ring hitRing_; false after a refusal that keeps the dialog open.
@@ -551,7 +581,7 @@ bool NodeDialog::storeRingChange(Record node) {
   if (checked(kInsertRing)) {
     // Refused for a clone or an external node, but the OK goes on.
     if (node.ownerLink() != 0) host().messageBox(kInsertOnClone, "", MessageIcon::Warning);
-    else if ((node.kindFlags() & kVisibilityMask) == kExternalBits)
+    else if ((node.kindFlags() & kKindVisibility) == kKindVisibilityExternal)
       host().messageBox(kInsertOnExternal, "", MessageIcon::Warning);
     else if (k > rings) return refused(kRingTooLarge);
     else if (k > 0) insertRing(editor(), node, k);

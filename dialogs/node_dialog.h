@@ -1,11 +1,15 @@
+// SPDX-License-Identifier: MIT
 // "Node configuration": a node's label and display options, colour, double-click action and
 // Filespec, function kind, visibility, prototype texts and ring layout, and the insertion or
 // deletion of the right-clicked ring, under the rules that tie them to clones and rings.
 #pragma once
 
+#include <optional>
+
 #include "database/diagram_database.h"
-#include "session/editor_dialog.h"
 #include "platform/host.h"
+#include "platform/translation.h"
+#include "session/editor_dialog.h"
 
 namespace zuv {
 
@@ -33,7 +37,7 @@ class NodeDialog : public EditorDialog {
   // Edits editor.edit.dialogElement.
   explicit NodeDialog(Editor& editor);
 
-  std::string caption() const override { return "Node configuration"; }
+  std::string caption() const override { return ZUV_TRANSLATE_NOOP("zuv", "Node configuration"); }
   void open() override;
   DialogOutcome ok() override;
 
@@ -52,6 +56,14 @@ class NodeDialog : public EditorDialog {
   void setPrototypesReadOnly(bool readOnly, bool clear);
   void offerInterruptPostfix();
   void setFilespecEditable(bool editable);
+  // The store steps of OK, in order; those that may refuse return the refusal.
+  int chosenAction() const;
+  void storeTexts();
+  void storeDisplay();
+  std::optional<DialogOutcome> storeDoubleClickAction();
+  std::optional<DialogOutcome> storeActionColour();
+  std::optional<DialogOutcome> storeFunctionKind();
+  std::optional<DialogOutcome> storeVisibility();
   bool storeRingChange(Record node);
   void storeLayout(Record node);
   DialogOutcome refuse(std::string_view message, MessageIcon icon = MessageIcon::Warning);

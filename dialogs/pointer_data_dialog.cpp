@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The pointer dialog.
 #include "dialogs/pointer_data_dialog.h"
+#include "platform/translation.h"
 
 namespace zuv {
 
@@ -7,7 +9,8 @@ PointerDataDialog::PointerDataDialog(Editor& editor)
     : DataDialog(editor, {"Data configuration: pointer", "Name of pointer:", "Display variable name", Visibility::Data,
                           MemoryField::Pointer, false, false}) {
   addFontFillAndFacts();
-  addStatic("Note: You must attach a data-element to this pointer.", kTypeSection, kAttachNote);
+  addStatic(ZUV_TRANSLATE_NOOP("zuv", "Note: You must attach a data-element to this pointer."), kTypeSection,
+            kAttachNote);
   addMemoryType();
   addVisibility();
   addForce();

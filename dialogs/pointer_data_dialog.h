@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Data configuration: pointer": a pointer's memory type, visibility and lifetime; the type
 // it points to is the data element attached to it.
 #pragma once

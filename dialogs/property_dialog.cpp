@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The controls the icon and data dialogs share.
 #include "dialogs/property_dialog.h"
+#include "platform/translation.h"
 
 #include "database/number_format.h"
+#include "database/record_flags.h"
 #include "session/editor.h"
 
 namespace zuv {
@@ -9,7 +12,6 @@ namespace {
 constexpr int kFontGroup = 11, kFillGroup = 12;
 constexpr int kFontIds[] = {PropertyDialog::kFont1, PropertyDialog::kFont15, PropertyDialog::kFont2,
                             PropertyDialog::kFont4};
-constexpr uint8_t kStatusFont = 0x18, kStatusExternal = 0x04, kStyleFill = 0x04;
 }  // namespace
 
 PropertyDialog::PropertyDialog(Editor& editor) : EditorDialog(editor) {}
@@ -24,16 +26,16 @@ void PropertyDialog::addFonts(std::string section) {
 }
 
 void PropertyDialog::addFill(size_t colorLimit, std::string section) {
-  addRadio(kNoFill, "No fill", kFillGroup, section);
-  addRadio(kColorFill, "Color fill", kFillGroup, section).sameRow = true;
-  DialogControl& color = addEdit(kColor, "32-bit color (dec):", colorLimit, section);
+  addRadio(kNoFill, ZUV_TRANSLATE_NOOP("zuv", "No fill"), kFillGroup, section);
+  addRadio(kColorFill, ZUV_TRANSLATE_NOOP("zuv", "Color fill"), kFillGroup, section).sameRow = true;
+  DialogControl& color = addEdit(kColor, ZUV_TRANSLATE_NOOP("zuv", "32-bit color (dec):"), colorLimit, section);
   color.width = 11;
   color.colorValue = true;
 }
 
 void PropertyDialog::addOffsets(std::string section) {
-  addEdit(kOffsetX, "X offset:", 3, section).width = 4;
-  auto& y = addEdit(kOffsetY, "Y offset:", 3, section);
+  addEdit(kOffsetX, ZUV_TRANSLATE_NOOP("zuv", "X offset:"), 3, section).width = 4;
+  auto& y = addEdit(kOffsetY, ZUV_TRANSLATE_NOOP("zuv", "Y offset:"), 3, section);
   y.width = 4;
   y.sameRow = true;
 }

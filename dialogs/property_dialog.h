@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Base of the icon and data dialogs: the label, font size, fill and colour, label offsets
 // and the read-only element facts they share, by the control identifiers of the data
 // dialogs, with their opening and their storing on OK.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ring insertion, deletion and relayout of a node's attachments.
 #include "dialogs/ring_editing.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inserting and deleting a ring of a node, and moving what is attached to its rings when
 // the node changes between concentric and totem-pole layouts.
 #pragma once

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The signal wire dialog.
 #include "dialogs/signal_wire_dialog.h"
+#include "platform/translation.h"
 
 #include "session/editor.h"
 
@@ -13,7 +15,8 @@ SignalWireDialog::SignalWireDialog(Editor& editor) : WireDialog(editor) {
   addStatic(
       "A signal input wire to a ring sets the flag fASYNC when execution enters the ring,\nif the wire has "
       "\"signalled\".");
-  addStatic("Only one input signal wire is allowed per ring. Multiple signal o/ps ARE allowed.");
+  addStatic(
+      ZUV_TRANSLATE_NOOP("zuv", "Only one input signal wire is allowed per ring. Multiple signal o/ps ARE allowed."));
 }
 
 DialogOutcome SignalWireDialog::ok() {

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 // "Asynchronous signal wire configuration": the type of a signal wire.
 #pragma once
 
 #include "dialogs/wire_dialog.h"
+#include "platform/translation.h"
 
 namespace zuv {
 
@@ -9,7 +11,7 @@ class SignalWireDialog : public WireDialog {
  public:
   explicit SignalWireDialog(Editor& editor);
 
-  std::string caption() const override { return "Asynchronous signal wire configuration"; }
+  std::string caption() const override { return ZUV_TRANSLATE_NOOP("zuv", "Asynchronous signal wire configuration"); }
   DialogOutcome ok() override;
 };
 

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The simple-variable dialog.
 #include "dialogs/simple_data_dialog.h"
+#include "platform/translation.h"
 
 namespace zuv {
 namespace {
@@ -9,11 +11,11 @@ constexpr uint8_t kStatusDisplayInitialValue = 0x40;
 SimpleDataDialog::SimpleDataDialog(Editor& editor)
     : DataDialog(editor, {"Data configuration: simple variable", "Enter a name for data:", "Display variable name",
                           Visibility::Data, MemoryField::Own, true, false}) {
-  addCheckBox(kDisplayInitialValue, "Display initial value", kDataSection).sameRow = true;
+  addCheckBox(kDisplayInitialValue, ZUV_TRANSLATE_NOOP("zuv", "Display initial value"), kDataSection).sameRow = true;
   addFontFillAndFacts();
   addDataTypeList(kDataType, "Data type:", TypeTable::Primitive, false);
   addMemoryType();
-  addEdit(kInitialValue, "Initial value:", 126, kTypeSection).width = 32;
+  addEdit(kInitialValue, ZUV_TRANSLATE_NOOP("zuv", "Initial value:"), 126, kTypeSection).width = 32;
   addVisibility();
   addForce();
   addDeclarationFormat();

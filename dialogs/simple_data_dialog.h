@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Data configuration: simple variable": a variable's data type, memory type, initial
 // value, visibility and lifetime; as the child of a pointer or an array it only gives its
 // parent's type and has no name or value of its own.

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The structure dialog.
 #include "dialogs/structure_data_dialog.h"
+#include "platform/translation.h"
 
 namespace zuv {
 
@@ -8,12 +10,13 @@ StructureDataDialog::StructureDataDialog(Editor& editor)
                           Visibility::Data, MemoryField::Own, true, true}) {
   addFontFillAndFacts();
   addDataTypeList(kStructureType, "Structure type:", TypeTable::Structure, true);
-  addStatic("Note: a structure whose structure type is the blank first entry is a template: it requires "
-            "data-elements to be attached as its members.",
+  addStatic(ZUV_TRANSLATE_NOOP("zuv",
+                               "Note: a structure whose structure type is the blank first entry is a template: it "
+                               "requires ") "data-elements to be attached as its members.",
             kTypeSection);
-  addStatic("-- NOT SUPPORTED THIS VERSION OF TALVEX", kTypeSection);
+  addStatic(ZUV_TRANSLATE_NOOP("zuv", "-- NOT SUPPORTED THIS VERSION OF TALVEX"), kTypeSection);
   addMemoryType();
-  auto& init = addEdit(kInitializer, "Initialization (comma-delimited):", 894, kTypeSection);
+  auto& init = addEdit(kInitializer, ZUV_TRANSLATE_NOOP("zuv", "Initialization (comma-delimited):"), 894, kTypeSection);
   init.width = 40;
   addVisibility();
   addForce();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Data configuration: structure": a structure's type, memory type, initializer,
 // visibility and lifetime; without a type it is a template whose members are attached.
 #pragma once

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The execution-flow wire dialog.
 #include "dialogs/sync_wire_dialog.h"
+#include "platform/translation.h"
 
 #include "session/editor.h"
 
@@ -9,11 +11,11 @@ constexpr uint8_t kStatusDisplayParams = 0x20;
 }  // namespace
 
 SyncWireDialog::SyncWireDialog(Editor& editor) : WireDialog(editor) {
-  addEdit(kPassedParams, "Passed parameters (comma-delimited):", 190).width = 48;
-  addEdit(kReturnParam, "Return parameter:", 62).width = 32;
-  addCheckBox(kDisplayParams, "Display params");
+  addEdit(kPassedParams, ZUV_TRANSLATE_NOOP("zuv", "Passed parameters (comma-delimited):"), 190).width = 48;
+  addEdit(kReturnParam, ZUV_TRANSLATE_NOOP("zuv", "Return parameter:"), 62).width = 32;
+  addCheckBox(kDisplayParams, ZUV_TRANSLATE_NOOP("zuv", "Display params"));
   addTypeRadios("Wire type");
-  addStatic("NOTE: the return parameter will be ignored for 1-way wires.");
+  addStatic(ZUV_TRANSLATE_NOOP("zuv", "NOTE: the return parameter will be ignored for 1-way wires."));
 }
 
 void SyncWireDialog::open() {

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 // "Synchronous execution-flow wire configuration": the parameters code generation passes
 // along an execution-flow wire, whether they are shown, and the wire's type.
 #pragma once
 
 #include "dialogs/wire_dialog.h"
+#include "platform/translation.h"
 
 namespace zuv {
 
@@ -12,7 +14,9 @@ class SyncWireDialog : public WireDialog {
 
   explicit SyncWireDialog(Editor& editor);
 
-  std::string caption() const override { return "Synchronous execution-flow wire configuration"; }
+  std::string caption() const override {
+    return ZUV_TRANSLATE_NOOP("zuv", "Synchronous execution-flow wire configuration");
+  }
   void open() override;
   DialogOutcome ok() override;
 

@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The shared part of the text element dialogs.
 #include "dialogs/text_element_dialog.h"
+#include "platform/translation.h"
 
 #include "database/number_format.h"
+#include "database/record_flags.h"
 #include "editing/external_editor.h"
 #include "session/editor.h"
 
@@ -10,7 +13,7 @@ namespace {
 constexpr int kFontGroup = 1;
 constexpr int kFontIds[] = {TextElementDialog::kFont1, TextElementDialog::kFont15, TextElementDialog::kFont2,
                             TextElementDialog::kFont4};
-constexpr uint8_t kStatusDisplay = 0x20, kStatusFont = 0x18;
+constexpr uint8_t kStatusDisplay = 0x20;
 constexpr size_t kTextLimit = 1022;
 }  // namespace
 
@@ -27,7 +30,7 @@ TextElementDialog::TextElementDialog(Editor& editor, const Texts& texts) : Edito
   for (int i = 0; i < 4; ++i) addRadio(kFontIds[i], fonts[i], kFontGroup, "Font").sameRow = i > 0;
 }
 
-void TextElementDialog::addRingEdit() { addEdit(kRing, "Ring#:", 2).width = 3; }
+void TextElementDialog::addRingEdit() { addEdit(kRing, ZUV_TRANSLATE_NOOP("zuv", "Ring#:"), 2).width = 3; }
 
 void TextElementDialog::addEditorButtonAndNotes(bool cutAndPasteHints, const char* note) {
   if (note) addStatic(note);
@@ -37,10 +40,10 @@ void TextElementDialog::addEditorButtonAndNotes(bool cutAndPasteHints, const cha
   button.label = "External editor";
   add(std::move(button));
   if (cutAndPasteHints) {
-    addStatic("Ctrl-x : Cut selection");
-    addStatic("Ctrl-v: Paste from clipboard");
+    addStatic(ZUV_TRANSLATE_NOOP("zuv", "Ctrl-x : Cut selection"));
+    addStatic(ZUV_TRANSLATE_NOOP("zuv", "Ctrl-v: Paste from clipboard"));
   }
-  addStatic("NOTE: see Control/ Language & Editor... for configuring external editor.");
+  addStatic(ZUV_TRANSLATE_NOOP("zuv", "NOTE: see Control/ Language & Editor... for configuring external editor."));
 }
 
 void TextElementDialog::open() {

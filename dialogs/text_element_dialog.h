@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the comment, condition and action dialogs share: the element's text, its display
 // options, the ring number of conditions and actions, and the "External editor" button.
 #pragma once

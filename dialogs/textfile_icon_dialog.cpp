@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The text-file icon dialog.
 #include "dialogs/textfile_icon_dialog.h"
+#include "platform/translation.h"
 
 namespace zuv {
 namespace {
@@ -17,9 +19,9 @@ TextFileIconDialog::TextFileIconDialog(Editor& editor)
       "If icon is attached to (child of) a node (normal-function, isr-function, or inline-code), text will be "
       "inserted:",
       kGeneration);
-  addRadio(kInclude, "#include \"[path]filename\"", kModeGroup, kGeneration);
-  addRadio(kContents, "Contents of text-file", kModeGroup, kGeneration).sameRow = true;
-  addRadio(kThisText, "This text:", kModeGroup, kGeneration).sameRow = true;
+  addRadio(kInclude, ZUV_TRANSLATE_NOOP("zuv", "#include \"[path]filename\""), kModeGroup, kGeneration);
+  addRadio(kContents, ZUV_TRANSLATE_NOOP("zuv", "Contents of text-file"), kModeGroup, kGeneration).sameRow = true;
+  addRadio(kThisText, ZUV_TRANSLATE_NOOP("zuv", "This text:"), kModeGroup, kGeneration).sameRow = true;
   auto& text = addEdit(kText, "", kTextLimit, kGeneration);
   text.kind = ControlKind::MultiLineEdit;
   text.width = 60;

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 // "Text-file icon configuration": the text file the icon opens and, for an icon attached to
 // a node, what code generation inserts for it: an #include of the file, the file's contents
 // or a text of its own.
 #pragma once
 
 #include "dialogs/icon_dialog.h"
+#include "platform/translation.h"
 
 namespace zuv {
 
@@ -12,7 +14,7 @@ class TextFileIconDialog : public IconDialog {
   enum Id { kInclude = 511, kContents, kThisText, kText };
 
   explicit TextFileIconDialog(Editor& editor);
-  std::string caption() const override { return "Text-file icon configuration"; }
+  std::string caption() const override { return ZUV_TRANSLATE_NOOP("zuv", "Text-file icon configuration"); }
   void open() override;
 
  protected:

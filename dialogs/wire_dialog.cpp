@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wire type radios and their type change.
 #include "dialogs/wire_dialog.h"
 

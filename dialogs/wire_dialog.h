@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the two wire dialogs share: the "Wire type" radios and the type change, which the
 // wire syntax rules must accept before it is stored.
 #pragma once

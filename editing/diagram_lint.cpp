@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Linting a diagram: the rules' verdicts on every element, read directly.
 #include "editing/diagram_lint.h"
 
@@ -33,28 +34,27 @@ std::vector<LintViolation> lintDiagram(DiagramDatabase& db) {
   // owner's count as it was before that child was placed, in record order.
   std::vector<uint8_t> dataChildren(db.recordCount());
   db.forEachInUse([&](Record r) {
+    auto report = [&](const RuleVerdict& verdict) {
+      if (!verdict.allowed()) found.push_back({r.index(), verdict.rule, std::string(verdict.messages.front())});
+      return verdict.allowed();
+    };
     const Record owner = db.resolveLink(r.ownerLink());
     if (!owner) {
-      if (std::string_view refusal = ownershipRefusal(db, r, owner); !refusal.empty())
-        found.push_back({r.index(), kFreePlacementRule, std::string(refusal)});
+      report(ownershipVerdict(db, r, owner));
     } else if (owner.isInUse()) {
       uint8_t& seen = dataChildren[owner.index()];
       const uint8_t stored = owner.childDataCount();
       owner.setChildDataCount(seen);
-      const std::string_view refusal = ownershipRefusal(db, r, owner);
+      const RuleVerdict verdict = ownershipVerdict(db, r, owner);
       owner.setChildDataCount(stored);
-      if (!refusal.empty()) found.push_back({r.index(), kOwnershipRule, std::string(refusal)});
+      report(verdict);
       if (countsAsDataChild(r, owner) && seen < 255) ++seen;
     }
-    if (!r.isWire()) return;
-    if (std::string_view refusal = releaseRefusal(r, db.resolveLink(r.targetLink())); !refusal.empty()) {
-      found.push_back({r.index(), kWireDestinationRule, std::string(refusal)});
-      return;
-    }
+    if (!r.isWire() || !report(releaseVerdict(r, db.resolveLink(r.targetLink())))) return;
     // The wired-OR snaps apply before the next wire is judged, as in the editor.
     const RuleVerdict verdict = wireSyntaxVerdict(index, r);
     applySnaps(verdict, &index);
-    if (!verdict.allowed()) found.push_back({r.index(), kWireSyntaxRule, std::string(verdict.messages.front())});
+    report(verdict);
   });
   return found;
 }

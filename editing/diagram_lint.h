@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The language's rules over a whole diagram, as if each element had just been placed: where it
 // may stand (free or owned), its owner, a wire's destination, and the wire syntax.
 #pragma once
@@ -8,18 +9,13 @@
 #include <vector>
 
 #include "database/diagram_database.h"
+#include "editing/rule_verdict.h"
 
 namespace zuv {
 
-// The rules a finding names.
-inline constexpr std::string_view kFreePlacementRule = "free-placement";  // may it stand without an owner
-inline constexpr std::string_view kOwnershipRule = "ownership";           // may its owner have it
-inline constexpr std::string_view kWireDestinationRule = "wire-destination";  // a wire ends on a node
-inline constexpr std::string_view kWireSyntaxRule = "wire-syntax";            // paths, calls, wired-OR
-
 struct LintViolation {
   uint32_t element;       // the element's number (its record index)
-  std::string_view rule;  // one of the rules above
+  std::string_view rule;  // one of the rules of editing/rule_verdict.h
   std::string message;    // the first message the editor would show
 };
 

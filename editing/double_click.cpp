@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // onLeftButtonDoubleClick by mode, and the actions of each kind of element.
 #include "editing/double_click.h"
 
@@ -8,6 +9,7 @@
 #include "codegen/code_generator.h"
 #include "codegen/element_kinds.h"
 #include "database/number_format.h"
+#include "database/record_flags.h"
 #include "editing/external_editor.h"
 #include "editing/repaint_requests.h"
 #include "editing/selection.h"
@@ -46,14 +48,13 @@ constexpr std::string_view kNeedLabel =
 
 // Marking colours of the actions (red in the low byte).
 constexpr uint32_t kLightYellow = 12648447, kMagenta = 16711935, kRed = 255, kCyan = 16776960;
-constexpr uint8_t kFillBit = 0x04, kHighlightMark = 0x80;
 // A make icon's field is read into ten characters: a longer one cannot be a valid number.
 constexpr size_t kMaxFieldLength = 10;
 
 void warn(Editor& e, std::string_view text) { e.host.messageBox(text, "", MessageIcon::Warning); }
 
 void mark(Record element, uint32_t color) {
-  element.setStyleFlags(element.styleFlags() | kFillBit);
+  element.setStyleFlags(element.styleFlags() | kStyleFill);
   element.setColor(color);
 }
 
@@ -114,7 +115,7 @@ Record listedElement(DiagramDatabase& db, std::string_view field) {
 void makeFromIcon(Editor& e, Record icon) {
   deselect(e, icon);
   for (Record old : e.highlights.entries) {
-    old.setMarkFlags(old.markFlags() & ~kHighlightMark);
+    old.setMarkFlags(old.markFlags() & ~kMarkHighlight);
     scheduleDraw(e, old);
   }
   e.highlights.clear();
@@ -138,7 +139,7 @@ void makeFromIcon(Editor& e, Record icon) {
     // The icon listing itself would own itself: a loop every owner walk would have to stop.
     if (first && node != icon) icon.setOwnerLink(node.link());
     scheduleDraw(e, node);
-    node.setMarkFlags(node.markFlags() | kHighlightMark);
+    node.setMarkFlags(node.markFlags() | kMarkHighlight);
     addHighlight(e, node);
     if (comma == std::string_view::npos) break;
     rest.remove_prefix(comma + 1);
@@ -192,12 +193,12 @@ void performAction(Editor& e, Record element) {
   switch (doubleClickAction(element)) {
     case ACT_AUTO_FILE:
       // A text-file action marks only an element not yet filled.
-      if (!(element.styleFlags() & kFillBit)) mark(element, kLightYellow);
+      if (!(element.styleFlags() & kStyleFill)) mark(element, kLightYellow);
       openInEditor(e, automaticSourceFileName(e.db, element));
       break;
     case ACT_CUSTOM_FILE:
       openInEditor(e, std::string(element.filespec()));
-      if (!(element.styleFlags() & kFillBit)) mark(element, kMagenta);
+      if (!(element.styleFlags() & kStyleFill)) mark(element, kMagenta);
       break;
     case ACT_COMMAND:
       runCommand(e, element);

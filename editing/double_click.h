@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The double-click actions: back to normal size from empty space, a text element in the
 // external editor, code generation from a make icon, and a node's or icon's own action
 // (its source file in the editor, its command, its child diagram).

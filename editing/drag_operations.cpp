@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drag operations of the handler table (every element but wires, and wires), the
 // placing of a new element at a point, and the elements that follow a dragged one.
 #include "editing/drag_operations.h"

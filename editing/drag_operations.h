@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drag operations of the handler table (one for wires, one shared by every other kind), a
 // new element put at a point, and everything that hangs on a dragged element carried along.
 #pragma once

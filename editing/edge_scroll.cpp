@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Edge scrolling: the pointer within 7 pixels of an edge starts a scroll the view timer
 // carries on; the cursor stays inside the window until the scroll stops.
 #include "editing/edge_scroll.h"

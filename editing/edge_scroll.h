@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scrolling the diagram while a button (or Shift, or Ctrl) is held with the pointer near an
 // edge of the client area, with the cursor kept inside the window meanwhile.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse editor's rows of the handler table.
 #include "editing/editing_handlers.h"
 

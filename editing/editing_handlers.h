@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse editor's column of the element-type handler table: each row's drag operation
 // (rows as in database/element_handlers.h; slot 4 is scheduleEraseOwned in every row,
 // editing/erase_dependents.h).

@@ -10,7 +10,6 @@
 #include "database/number_format.h"
 #include "editing/group_operations.h"
 #include "editing/mouse_editor.h"
-#include "editing/repaint_requests.h"
 #include "editing/selection_modes.h"
 #include "session/editor.h"
 #include "session/repaint.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The element commands over the editor session.
 #include "editing/element_commands.h"
 

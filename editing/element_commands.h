@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The element commands on the editor session: a new element from the Elements menu, deleting
 // one element, and "Delete entire diagram".
 #pragma once

@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The element property dialog of each element type, and the dialogs' titles.
 #include "editing/element_dialog_kind.h"
+
+#include "database/record_flags.h"
 
 #include <array>
 
@@ -41,7 +44,6 @@ ElementDialog dataDialog(uint8_t kind) {
 }
 
 // A node whose double-click action is the command action is configured as an execution icon.
-constexpr uint8_t kDoubleClickActionBits = 0x18, kCommandAction = 0x10;
 
 }  // namespace
 
@@ -53,8 +55,7 @@ ElementDialog elementDialogFor(Record e) {
     case ET_SIGNAL_WIRE:
     case ET_SIGNAL_WIRE_2WAY: return ElementDialog::SignalWire;
     case ET_NODE:
-      return (e.styleFlags() & kDoubleClickActionBits) == kCommandAction ? ElementDialog::ExecIcon
-                                                                         : ElementDialog::Node;
+      return (e.styleFlags() & kStyleAction) == kStyleCommandAction ? ElementDialog::ExecIcon : ElementDialog::Node;
     case ET_DATA:
     case ET_SHARED_DATA: return dataDialog(e.dataKind());
     case ET_HARDWARE:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The property dialog the right button opens for each element (the kinds and the opener hook
 // are in session/element_dialog.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Slot 4 of every handler row: schedules the erasing of everything that hangs on an element
 // while it is dragged, so its dependents are redrawn where they follow it.
 #include "editing/erase_dependents.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The erasing of everything that hangs on an element while it is dragged. It is slot 4 of
 // every row of the handler table, so it is called directly rather than through a row.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The external-editor round trip through "temp.txt" in the current directory.
 #include "editing/external_editor.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The external-editor round trip: an element's text out to "temp.txt", the configured
 // editor run until it ends, and the edited text read back into the element.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Duplicating and moving the highlighted group.
 #include "editing/group_operations.h"
 
@@ -6,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "database/element_creation.h"
 #include "editing/mouse_editor.h"
 #include "editing/repaint_requests.h"
 #include "editing/selection.h"
 #include "editing/selection_modes.h"
-#include "database/element_creation.h"
 #include "files/leaving_question.h"
 #include "session/editor.h"
 #include "view/view_transform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Duplicate" and "Move" of the highlighted elements: the copies and the group follow the
 // pointer until the next left-button-up.
 #pragma once

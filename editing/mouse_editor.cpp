@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The mouse state machine: one function per mode and message, dispatched from the four
 // pointer handlers, and the private messages that finish each pointer move.
 #include "editing/mouse_editor.h"
 
 #include <string>
 
+#include "database/record_flags.h"
 #include "editing/drag_operations.h"
 #include "editing/edge_scroll.h"
 #include "editing/editing_handlers.h"
@@ -24,8 +26,6 @@ namespace zuv::mouse {
 namespace {
 
 // scrollPrefs bits: mouse edge scrolling off; external editing of texts on the right button.
-constexpr uint8_t kNoMouseScrollBit = 0x04, kExternalTextEditBit = 0x01;
-constexpr uint8_t kHighlightMark = 0x80;
 
 void setPointer(Editor& editor, int clientX, int clientY) {
   const Point p = clientToWorld(editor, clientX, clientY);
@@ -155,7 +155,7 @@ void releaseWhilePressed(Editor& editor) {
   scheduleDraw(editor, element);
   editor.highlights.clearHighlightsOnPaint = false;
   if (editor.host.shiftDown() && element) {
-    element.setMarkFlags(element.markFlags() | kHighlightMark);
+    element.setMarkFlags(element.markFlags() | kMarkHighlight);
     editor.highlights.add(element);
     ed.selectedElement = {};
     goIdle(ed);
@@ -192,7 +192,7 @@ void releaseWhileDragging(Editor& editor) {
 // Right button: the element's property dialog, or its text in the external editor.
 
 bool editsTextExternally(const Editor& editor, ElementDialog kind) {
-  return (editor.db.scrollPrefs() & kExternalTextEditBit) &&
+  return (editor.db.scrollPrefs() & kPrefExternalTextEdit) &&
          (kind == ElementDialog::Comment || kind == ElementDialog::Condition || kind == ElementDialog::Action);
 }
 
@@ -240,7 +240,7 @@ void onLeftButtonDown(Editor& editor, int clientX, int clientY, unsigned) {
 }
 
 void onMouseMove(Editor& editor, int clientX, int clientY, unsigned flags) {
-  if (!(editor.db.scrollPrefs() & kNoMouseScrollBit)) updateEdgeScroll(editor, flags, clientX, clientY);
+  if (!(editor.db.scrollPrefs() & kPrefNoMouseScroll)) updateEdgeScroll(editor, flags, clientX, clientY);
   setPointer(editor, clientX, clientY);
   EditorState& ed = editor.edit;
   editor.host.showPointerReadout(ed.pointerX, ed.pointerY);

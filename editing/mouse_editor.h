@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse editing state machine: the pointer messages of the main window in every
 // editing mode, and the private messages that spread a pointer move over the message loop.
 #pragma once

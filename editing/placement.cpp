@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Placement of a new element: the ownership rules in their fixed order, the bookkeeping an
 // accepted owner takes on, the release that fixes a position or a wire's destination, and
 // the removal of a refused element.
@@ -6,6 +7,7 @@
 #include <cstring>
 
 #include "database/number_format.h"
+#include "database/record_flags.h"
 #include "editing/repaint_requests.h"
 #include "editing/wire_syntax.h"
 #include "session/editor.h"
@@ -77,13 +79,6 @@ constexpr std::string_view kWireDestinationMessage =
     "a hardware/data wire, move mouse over a data/hardware element and drag to a node. When placing an "
     "execution-flow wire, it must start from a node and also end on a node.";
 
-constexpr uint8_t kExternalStatus = 0x04;
-constexpr uint8_t kDatatypeNodeMark = 0x08;
-constexpr uint8_t kVisibilityMask = 0x06;
-constexpr uint8_t kVisibilityFile = 0x02;
-constexpr uint8_t kVisibilityExternal = 0x06;
-constexpr uint8_t kLabelIsFunctionName = 0x80;
-constexpr uint8_t kShareabilityBits = 0x60;
 constexpr uint8_t kInlineCode = 0, kNormalFunction = 1, kLibraryFunction = 3;
 constexpr uint8_t kAccessByInterrupt = 1;  // a hardware element's "ACCESS BY:"
 // The node texts copied from a master to its clone: returned type to postfix, one block.
@@ -92,7 +87,7 @@ constexpr uint32_t kPrototypeBlockOffset = 324, kPrototypeBlockSize = 576;
 bool isNode(Record r) { return r.elementType() == ET_NODE; }
 bool isDataElement(Record r) { return r.elementType() == ET_DATA || r.elementType() == ET_SHARED_DATA; }
 bool isDataOfKind(Record r, uint8_t kind) { return isDataElement(r) && r.dataKind() == kind; }
-bool hasDatatypeMark(Record r) { return r.kindFlags() & kDatatypeNodeMark; }
+bool hasDatatypeMark(Record r) { return r.kindFlags() & kKindDatatypeNode; }
 bool hasOwner(Record r) { return r.ownerLink() != 0; }
 bool isFreeKind(uint16_t t) {
   return t == ET_NODE || t == ET_COMMENT || t == ET_EXEC_ICON || t == ET_TEXTFILE_ICON || t == ET_MAKE_ICON;
@@ -128,7 +123,7 @@ std::string_view wireStartRefusal(Record p, Record o) {
   const uint16_t t = p.elementType(), ot = o.elementType();
   if (t == ET_DATA_WIRE) {
     const bool shareable = ot == ET_SHARED_DATA || ot == ET_SHARED_HARDWARE;
-    if (shareable && (o.styleFlags() & kShareabilityBits) == 0) return {};
+    if (shareable && (o.styleFlags() & kStyleDataShareability) == 0) return {};
     if (shareable || ot == ET_DATA || ot == ET_HARDWARE) return kShareableWireMessage;
     return kDataWireStartMessage;
   }
@@ -158,8 +153,8 @@ void makeFunction(Record node, bool asCloneMaster) {
     node.setFunctionKind(kNormalFunction);
     if (!node.label().empty()) return;
     makeDefaultLabel(node);
-    node.setStyleFlags(node.styleFlags() | kLabelIsFunctionName);
-    node.setKindFlags(uint8_t((node.kindFlags() & ~kVisibilityMask) | kVisibilityFile));
+    node.setStyleFlags(node.styleFlags() | kStyleLabelIsFunctionName);
+    node.setKindFlags(uint8_t((node.kindFlags() & ~kKindVisibility) | kKindVisibilityFile));
     return;
   }
   if (node.functionKind() == kInlineCode) node.setFunctionKind(kNormalFunction);
@@ -180,23 +175,23 @@ void applyOwnership(Editor& editor, Record p, Record o) {
   } else if (t == ET_NODE) {
     // On a pointer: the node names the pointed-to function type.
     o.setChildDataCount(uint8_t(o.childDataCount() + 1));
-    p.setKindFlags(kDatatypeNodeMark);
+    p.setKindFlags(kKindDatatypeNode);
     p.setFunctionKind(kNormalFunction);
     p.setWidth(16);
     p.setHeight(16);
-    p.setStatus(uint8_t(p.status() & ~kExternalStatus));
+    p.setStatus(uint8_t(p.status() & ~kStatusExternal));
   } else if ((t == ET_DATA || t == ET_HARDWARE) && isNode(o)) {
     o.setChildDataCount(uint8_t(o.childDataCount() + 1));
     if (hasOwner(o)) {
       p.setElementType(t == ET_DATA ? ET_SHARED_DATA : ET_SHARED_HARDWARE);
-      p.setStyleFlags(uint8_t(p.styleFlags() & ~kShareabilityBits));
-    } else if (o.nodeVisibility() == kVisibilityExternal) {
-      p.setStatus(uint8_t(p.status() | kExternalStatus));
+      p.setStyleFlags(uint8_t(p.styleFlags() & ~kStyleDataShareability));
+    } else if (o.nodeVisibility() == kKindVisibilityExternal) {
+      p.setStatus(uint8_t(p.status() | kStatusExternal));
     }
     makeFunction(o, false);
   } else if (t == ET_DATA) {
     o.setChildDataCount(uint8_t(o.childDataCount() + 1));
-    if (o.status() & kExternalStatus) p.setStatus(uint8_t(p.status() | kExternalStatus));
+    if (o.status() & kStatusExternal) p.setStatus(uint8_t(p.status() | kStatusExternal));
     o.setDataTypeIndex(0);
   } else if (t == ET_CONDITION || t == ET_ACTION) {
     int32_t x = editor.edit.pointerX, y = editor.edit.pointerY;
@@ -236,8 +231,8 @@ int64_t clampWithin100(int64_t value, int64_t centre) {
 
 // The release of a new wire over element E: its destination, then the syntax check.
 void releaseWire(Editor& editor, Record p, Record e) {
-  if (std::string_view refusal = releaseRefusal(p, e); !refusal.empty()) {
-    refuse(editor, p, refusal);
+  if (const RuleVerdict verdict = releaseVerdict(p, e); !verdict.allowed()) {
+    refuse(editor, p, verdict.messages.front());
     return;
   }
   p.setTargetLink(e.link());
@@ -271,6 +266,12 @@ std::string_view ownershipRefusal(const DiagramDatabase& db, Record p, Record o)
   return dataOwnerRefusal(p, o);
 }
 
+RuleVerdict ownershipVerdict(const DiagramDatabase& db, Record p, Record o) {
+  return refusalVerdict(o ? kOwnershipRule : kFreePlacementRule, p, ownershipRefusal(db, p, o));
+}
+
+RuleVerdict releaseVerdict(Record p, Record e) { return refusalVerdict(kWireDestinationRule, p, releaseRefusal(p, e)); }
+
 std::string_view releaseRefusal(Record p, Record e) {
   if (!p.isWire()) return {};
   if (!e) return kWireEndsMessage;
@@ -286,8 +287,8 @@ void placeNewElement(Editor& editor) {
     return;
   }
   const Record o = elementAtPoint(editor, edit.pointerX, edit.pointerY);
-  if (std::string_view refusal = ownershipRefusal(editor.db, p, o); !refusal.empty()) {
-    refuse(editor, p, refusal);
+  if (const RuleVerdict verdict = ownershipVerdict(editor.db, p, o); !verdict.allowed()) {
+    refuse(editor, p, verdict.messages.front());
     return;
   }
   if (o) applyOwnership(editor, p, o);

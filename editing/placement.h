@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Placement of a new element from the Elements menu: the ownership rules with their
 // bookkeeping, refusals with the program's explanations, and the release that fixes the
 // element's position or names a wire's destination.
@@ -6,6 +7,7 @@
 #include <string_view>
 
 #include "database/diagram_database.h"
+#include "editing/rule_verdict.h"
 
 namespace zuv {
 
@@ -17,12 +19,14 @@ void placeNewElement(Editor& editor);
 // The left-button-up while a new element is dragged out.
 void releaseNewElement(Editor& editor);
 
-// The message that refuses new element P on owner O (O none: placed free), or empty when the
-// ownership rules accept it. Changes nothing.
+// The ownership rules' verdict on new element P on owner O (O none: placed free): the
+// free-placement or ownership rule and the message that refuses it. Changes nothing.
+RuleVerdict ownershipVerdict(const DiagramDatabase& db, Record p, Record o);
 std::string_view ownershipRefusal(const DiagramDatabase& db, Record p, Record o);
 
-// The message that refuses new wire P released over element E (E none: empty space), or empty
-// when its destination is accepted (a node; the wire syntax is checked after that).
+// The verdict on new wire P released over element E (E none: empty space): refused under the
+// wire-destination rule unless E is a node (the wire syntax is checked after that).
+RuleVerdict releaseVerdict(Record p, Record e);
 std::string_view releaseRefusal(Record p, Record e);
 
 // label = "fnc" followed by the element number.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse editor's repaint requests and the pointer hit-test walk.
 #include "editing/repaint_requests.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The neighbours an erase pass may have painted over, to be drawn again (the requests
 // themselves: session/repaint.h; the element under the pointer: view/hit_testing.h).
 #pragma once

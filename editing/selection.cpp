@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Highlighting and the selection rectangle's three modes.
 #include "editing/selection.h"
 

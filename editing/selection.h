@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The highlight list as the user builds it: Shift-click, the selection rectangle, and the
 // cursor placed on the group before it is duplicated or moved.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the mouse state machine hands over to the selection rectangle and the group moves
 // of "Duplicate" and "Move": the modes EM_RECT_ARMED, EM_RECT_ANCHORED, EM_RECT_DRAGGING and
 // the group that follows the pointer in idle mode.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Wires by (node, ring) and by end position.
 #include "editing/wire_index.h"
 

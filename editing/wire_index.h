@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wires of a diagram indexed by the (node, ring) of each end and by end position, so that
 // checking every wire of a large diagram looks only at the wires each check can meet.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wire syntax checker, the type-change pre-check and the clone-chain rule. Each check
 // walks the wires in record order; the counters are running totals over that walk, so the
 // order of the records decides some verdicts.
@@ -82,10 +83,6 @@ constexpr std::string_view kHoldOnTypeMismatch =
     "or destination) at the terminals.\r\nTALVEX has highlighted the offending wire. Fix this now.";
 
 #undef ZUV_WIRE_FATE
-
-constexpr std::string_view kRuleOneInputOneOutput = "one input and one output path a ring";
-constexpr std::string_view kRuleTwoWayCall = "a 2-way wire calls ring 1 of another node";
-constexpr std::string_view kRuleCloneChain = "matching terminals of a clone chain";
 
 enum class WireClass { Unchecked, Sync, Signal };
 
@@ -232,9 +229,9 @@ bool checkIn(RuleVerdict& verdict, Scope& scope, Record w) {
   const uint32_t start = w.ownerLink(), dest = w.targetLink();
   const uint8_t startRing = w.ringNumber(), destRing = w.endRingNumber();
   if (isTwoWay(type)) {
-    if (startRing == 1) return refuse(verdict, kRuleTwoWayCall, kTwoWayFromRing1);
-    if (destRing != 1) return refuse(verdict, kRuleTwoWayCall, kTwoWayOntoRing1);
-    if (start == dest) return refuse(verdict, kRuleTwoWayCall, kTwoWaySameNode);
+    if (startRing == 1) return refuse(verdict, kWireSyntaxRule, kTwoWayFromRing1);
+    if (destRing != 1) return refuse(verdict, kWireSyntaxRule, kTwoWayOntoRing1);
+    if (start == dest) return refuse(verdict, kWireSyntaxRule, kTwoWaySameNode);
   }
 
   int outputs = weightOf(type), inputs = weightOf(type);
@@ -272,10 +269,10 @@ bool checkIn(RuleVerdict& verdict, Scope& scope, Record w) {
     }
     return true;
   });
-  if (violated) return refuse(verdict, kRuleOneInputOneOutput, kOneInputOneOutput);
+  if (violated) return refuse(verdict, kWireSyntaxRule, kOneInputOneOutput);
 
   const WiredOrAnalysis a = analyzeIn(verdict, scope, start, startRing, w);
-  if (a.illegalStart || a.outputs > 1) return refuse(verdict, kRuleOneInputOneOutput, kOneInputOneOutput);
+  if (a.illegalStart || a.outputs > 1) return refuse(verdict, kWireSyntaxRule, kOneInputOneOutput);
   return true;
 }
 
@@ -341,9 +338,9 @@ bool checkWireTypeChange(Editor& editor, Record wire, uint16_t newType) {
   if (isTwoWay(newType)) {
     RuleVerdict verdict{.element = wire};
     if (wire.ringNumber() == 1)
-      refuse(verdict, kRuleTwoWayCall, kTypeChangeFromRing1);
+      refuse(verdict, kWireSyntaxRule, kTypeChangeFromRing1);
     else if (wire.endRingNumber() != 1)
-      refuse(verdict, kRuleTwoWayCall, kTypeChangeOntoRing1);
+      refuse(verdict, kWireSyntaxRule, kTypeChangeOntoRing1);
     if (!verdict.allowed()) return applyVerdict(editor, verdict);
   }
   const uint16_t oldType = wire.elementType();
@@ -381,11 +378,11 @@ RuleVerdict cloneTerminalVerdict(DiagramDatabase& db, Record wire, WireEnd end, 
     const bool atTerminal = within3(ox, oy, tx, ty);
     if (onClone && ((isSyncTwoWay(type) && ot == ET_SYNC_WIRE) || (type == ET_SIGNAL_WIRE_2WAY && ot == ET_SIGNAL_WIRE))) {
       verdict.element = o;
-      return refuse(verdict, kRuleCloneChain, kHoldOnTwoWayRing1);
+      return refuse(verdict, kCloneChainRule, kHoldOnTwoWayRing1);
     }
     if (ot != type && atTerminal) {
       verdict.element = o;
-      return refuse(verdict, kRuleCloneChain, kHoldOnTypeMismatch);
+      return refuse(verdict, kCloneChainRule, kHoldOnTypeMismatch);
     }
     if (atTerminal && (atStart ? o.ownerLink() : o.targetLink()) == clone.link())
       verdict.snaps.push_back({o, int32_t(tx), int32_t(ty), end});

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The visual-syntax rules of execution-flow and signal wires: the checker run after a wire
 // is placed or an end is dragged, the pre-check of a type change, and the clone-chain rule.
 #pragma once
@@ -7,31 +8,12 @@
 #include <vector>
 
 #include "database/diagram_database.h"
+#include "editing/rule_verdict.h"
 
 namespace zuv {
 
 struct Editor;
 class WireIndex;
-
-enum class WireEnd { Start, End };
-
-// A wire end to move: onto a wired-OR bundle point, or to a clone's matching terminal.
-struct WireSnap {
-  Record wire;
-  int32_t x, y;
-  WireEnd end = WireEnd::End;
-};
-
-// What a rule decides about an element, without showing or changing anything: the rule
-// broken (none: allowed), the element it is about, the messages the editor shows for it in
-// order, and the wire ends to move, which move whatever the verdict.
-struct RuleVerdict {
-  std::string_view rule;
-  Record element;
-  std::vector<std::string_view> messages;
-  std::vector<WireSnap> snaps;
-  bool allowed() const { return rule.empty(); }
-};
 
 // What analyzeWiredOr found at one node's ring.
 struct WiredOrAnalysis {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Example diagrams built through the core's element creation, snapping and paint driver.
 #include "examples/example_builder.h"
 
@@ -13,7 +14,7 @@
 #include "shell/main_window.h"
 #include "view/paint_context.h"
 #include "view/paint_driver.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 namespace zuv::examples {
 

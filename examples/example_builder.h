@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds an example diagram the way the editor's "Elements" menu and mouse would: records
 // taken and given their kind's defaults by the core, placed on their owners' rings, wire
 // ends on ring terminals, then painted once so the renderers store what they derive.

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The example diagrams: what each one shows, laid out to fit the editor's first window.
 #include "examples/example_diagrams.h"
 
 #include <stdexcept>
 #include <string>
 
+#include "database/record_flags.h"
 #include "examples/example_builder.h"
 #include "examples/template_diagrams.h"
 #include "platform/host.h"
@@ -21,8 +23,7 @@ class RefusingHost : public Host {
   }
 };
 
-constexpr uint8_t kU8 = 1;            // primitive type index of "U8"
-constexpr uint8_t kFileScope = 0x02;  // node visibility "file"
+constexpr uint8_t kU8 = 1;  // primitive type index of "U8"
 
 // The generator's reference program: main counts x down from 5, calling show(x) each
 // time; show writes the value to port P1, which a generic declaration provides.
@@ -34,7 +35,7 @@ std::vector<uint8_t> buildWorkedExample(ExampleBuilder& b) {
             "Settings: the start-up diagram's (gcc, SDCC).");
   Record make = b.makeIcon({60, 300}, "make");
   Record show = b.node("show", {500, 196}, 1, 1, "void", "U8 v");
-  show.setKindFlags(kFileScope);
+  show.setKindFlags(kKindVisibilityFile);
   Record main = b.node("main", {250, 154}, 2, 1, "int", "void");
   b.listNodes(make, {main});
 
@@ -59,9 +60,9 @@ std::vector<uint8_t> buildBlinker(ExampleBuilder& b) {
   Record make = b.makeIcon({30, 316}, "make");
   Record main = b.node("main", {110, 150}, 2, 1, "int", "void");
   Record loop = b.node("blink", {270, 120}, 3, 1, "void", "void");
-  loop.setKindFlags(kFileScope);
+  loop.setKindFlags(kKindVisibilityFile);
   Record toggle = b.node("toggle", {440, 150}, 1, 1, "void", "void");
-  toggle.setKindFlags(kFileScope);
+  toggle.setKindFlags(kKindVisibilityFile);
   Record isr = b.node("timer_isr", {460, 276}, 2, 2, "void", "void");
   isr.setPrototypePostfix("__interrupt(1)");  // timer 0's vector
   b.listNodes(make, {main, isr});

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The example diagrams shipped in examples/: each one's file name and its builder, and
 // the file image built from it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // make_examples: writes the example diagrams into a directory (default: examples) and the
 // templates into another (default: templates), so the shipped files are always what the
 // builders make.

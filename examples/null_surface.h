@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A drawing surface that keeps the drawing state and draws nothing: painting the examples
 // on it lets the renderers store what they derive (fills, levels, wire ends) before a save.
 #pragma once

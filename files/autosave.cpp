@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,6 +31,8 @@ constexpr std::string_view kRecordHeading = "TALVEX autosave";
 std::string fileOf(const std::string& directory, const std::string& key, std::string_view ending) {
   return directory + "/" + key + std::string(ending);
 }
+
+int64_t modifiedNs(const struct stat& st) { return int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec; }
 
 bool unnamed(const std::string& name) { return name.empty() || name.front() == '*'; }
 
@@ -115,10 +118,11 @@ std::vector<AutosaveEntry> abandonedAutosaves(const std::string& directory) {
     if (!std::getline(record, heading) || heading != kRecordHeading) continue;
     std::getline(record, entry.diagramPath);
     entry.written = st.st_mtime;
+    entry.writtenNs = modifiedNs(st);
     entries.push_back(std::move(entry));
   }
   std::sort(entries.begin(), entries.end(), [](const AutosaveEntry& a, const AutosaveEntry& b) {
-    return a.written != b.written ? a.written > b.written : a.key < b.key;
+    return a.writtenNs != b.writtenNs ? a.writtenNs > b.writtenNs : a.key < b.key;
   });
   return entries;
 }
@@ -208,24 +212,49 @@ void Autosave::tick(uint32_t nowMs) {
   }
   if (editor_.history.operationPending() || writtenVersion_ == editor_.history.stateVersion()) return;
   if (!pendingSince_) pendingSince_ = nowMs;
-  if (nowMs - *pendingSince_ >= intervalMs_) submit();
+  if (nowMs - *pendingSince_ >= intervalMs_) submit(kTickBudget);
 }
 
-void Autosave::submit() {
+void Autosave::submit(std::chrono::steady_clock::duration budget) {
+  const auto start = std::chrono::steady_clock::now();
   DiagramDatabase& db = editor_.db;
   if (db.databaseSize() < kHeaderSize) return;
   const std::string key = currentKey();
   if (key.empty()) return;
+  const size_t size = db.block().size();
+  const uint64_t version = editor_.history.stateVersion();
+  if (!copy_) {
+    std::unique_lock lock(mutex_);
+    if (busy_) return;  // the worker is still writing the last one: the next tick tries again
+    if (spare_.capacity() < size) {
+      // Fresh memory costs far more than a copy: the worker makes the buffer first.
+      job_ = Job{std::move(spare_), {}, {}, size};
+      busy_ = true;
+      lock.unlock();
+      wake_.notify_one();
+      return;
+    }
+    copy_ = Copy{std::move(spare_), 0, version};
+  }
+  // The state changed under a copy begun at an earlier tick: it starts again.
+  if (copy_->version != version || copy_->image.size() > size) copy_->done = 0, copy_->version = version;
+  if (copy_->done == 0) {
+    // The view origin goes with the diagram, as a save stores it; the worker adds the checksum.
+    db.setViewOriginX(editor_.view.viewLeft);
+    db.setViewOriginY(editor_.view.viewTop);
+  }
+  // In slices while the budget lasts; the rest at the next tick.
+  copy_->image.resize(size);
+  while (copy_->done < size) {
+    const size_t n = std::min(kSlice, size - copy_->done);
+    std::memcpy(copy_->image.data() + copy_->done, db.block().data() + copy_->done, n);
+    copy_->done += n;
+    if (copy_->done < size && std::chrono::steady_clock::now() - start >= budget) return;
+  }
+  Job job{std::move(copy_->image), key,
+          std::string(kRecordHeading) + "\n" + recordedPath(editor_.currentFileName) + "\n"};
+  copy_.reset();
   std::unique_lock lock(mutex_);
-  if (busy_) return;  // the worker is still writing the last one: the next tick tries again
-  std::vector<uint8_t> image = std::move(spare_);
-  lock.unlock();
-  // The view origin goes with the diagram, as a save stores it; the worker adds the checksum.
-  db.setViewOriginX(editor_.view.viewLeft);
-  db.setViewOriginY(editor_.view.viewTop);
-  image.assign(db.block().begin(), db.block().end());
-  Job job{std::move(image), key, std::string(kRecordHeading) + "\n" + recordedPath(editor_.currentFileName) + "\n"};
-  lock.lock();
   job_ = std::move(job);
   busy_ = true;
   lock.unlock();
@@ -236,13 +265,20 @@ void Autosave::submit() {
 
 void Autosave::writeNow() {
   if (intervalMs_ == 0 || !editor_.diagramChanged || writtenVersion_ == editor_.history.stateVersion()) return;
-  waitUntilWritten();
-  submit();
-  waitUntilWritten();
+  // At most twice: the buffer may have to be made first.
+  for (int i = 0; i < 2 && writtenVersion_ != editor_.history.stateVersion(); ++i) {
+    waitUntilWritten();
+    submit(std::chrono::steady_clock::duration::max());
+    waitUntilWritten();
+  }
 }
 
 void Autosave::discard() {
   waitUntilWritten();
+  if (copy_) {
+    spare_ = std::move(copy_->image);
+    copy_.reset();
+  }
   if (lockFd_ >= 0) removeImageAndRecord(directory_, key_);
   std::string adopted;
   {
@@ -272,9 +308,9 @@ void Autosave::diagramOpened() {
   if (offering_) return;
   const std::string path = recordedPath(editor_.currentFileName);
   struct stat st {};
-  const std::time_t fileWritten = ::stat(path.c_str(), &st) == 0 ? st.st_mtime : 0;
+  const int64_t fileWritten = ::stat(path.c_str(), &st) == 0 ? modifiedNs(st) : 0;
   for (const AutosaveEntry& entry : abandonedAutosaves(directory_))
-    if (entry.diagramPath == path && entry.written > fileWritten && offer(entry)) return;
+    if (entry.diagramPath == path && entry.writtenNs > fileWritten && offer(entry)) return;
 }
 
 void Autosave::offerAtStartup() {
@@ -347,6 +383,15 @@ void Autosave::work() {
     if (!job_) return;
     Job job = std::move(*job_);
     job_.reset();
+    if (job.prepare) {
+      lock.unlock();
+      job.image.resize(job.prepare);
+      lock.lock();
+      spare_ = std::move(job.image);
+      busy_ = false;
+      idle_.notify_all();
+      continue;
+    }
     const std::string adopted = adoptedKey_;
     lock.unlock();
     bytes::put<uint32_t>(job.image.data(), computeChecksum(job.image.data(), job.image.size()));
@@ -356,7 +401,6 @@ void Autosave::work() {
     lock.lock();
     if (failure.empty() && adoptedKey_ == adopted) adoptedKey_.clear();
     failure_ = std::move(failure);
-    job.image.clear();
     spare_ = std::move(job.image);
     busy_ = false;
     idle_.notify_all();

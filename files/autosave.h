@@ -4,6 +4,7 @@
 // program left behind (a crash, a kill, a power cut) can be found again for recovery.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <ctime>
@@ -24,6 +25,7 @@ struct AutosaveEntry {
   std::string diagramPath;  // empty: the start-up diagram without a name
   std::string imagePath;
   std::time_t written = 0;  // when the image was last written
+  int64_t writtenNs = 0;    // the same in nanoseconds, to compare with the diagram file
 };
 
 // $XDG_STATE_HOME/talvex/autosave, or ~/.local/state/talvex/autosave.
@@ -47,7 +49,8 @@ class Autosave : public DiagramAutosave {
 
   // From the window's timer: writes the diagram once it has had unsaved changes that are
   // not in the autosave for the interval. Takes a copy of the block; the worker computes the
-  // checksum and writes.
+  // checksum and writes. The first time (or when the diagram grew) the worker first makes the
+  // buffer, so the UI thread never waits for fresh memory; the copy follows at the next tick.
   void tick(uint32_t nowMs);
   void writeNow() override;
   void discard() override;
@@ -60,6 +63,8 @@ class Autosave : public DiagramAutosave {
   void adopt(const AutosaveEntry& entry);
   // Waits until the worker has written everything it was given.
   void waitUntilWritten();
+  // The autosave holds the current state (or is being written with it).
+  bool upToDate() const { return writtenVersion_ == editor_.history.stateVersion(); }
 
   const std::string& directory() const { return directory_; }
   // The files of the diagram's autosave now (empty before the first write).
@@ -71,6 +76,7 @@ class Autosave : public DiagramAutosave {
   struct Job {
     std::vector<uint8_t> image;
     std::string key, record;
+    size_t prepare = 0;  // non-zero: only make the buffer that large, its pages in place
   };
   // Asks "Recover ...?"; true when the user chose Recover and the autosave was loaded.
   bool offer(const AutosaveEntry& entry);
@@ -82,7 +88,18 @@ class Autosave : public DiagramAutosave {
   void releaseKey();
   // The key of the diagram as it is named now, locked.
   const std::string& currentKey();
-  void submit();
+  // Copies the block into the worker's buffer for at most `budget` (continuing a copy that
+  // an earlier tick began), then hands it to the worker.
+  void submit(std::chrono::steady_clock::duration budget);
+  struct Copy {
+    std::vector<uint8_t> image;
+    size_t done = 0;
+    uint64_t version = 0;
+  };
+  std::optional<Copy> copy_;  // a copy under way, on the UI thread
+  // What one tick may spend copying, well inside a frame; and the size of one slice.
+  static constexpr std::chrono::milliseconds kTickBudget{4};
+  static constexpr size_t kSlice = size_t(1) << 20;
   void work();
   static void writeJob(const std::string& directory, const Job& job, std::string& failure);
 

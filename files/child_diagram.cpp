@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening a linked child diagram.
 #include "files/child_diagram.h"
 
@@ -41,6 +42,7 @@ bool openChildDiagram(Editor& e, Record node) {
   e.createOnSave = false;
   // The view keeps its origin; the zoom level comes with the child's header.
   e.db.replaceBlock(std::move(file.bytes));
+  e.fileOnDisk = fileOnDisk(path, e.db.block());
   e.resetEditorReferences();
   verifyLoadedChecksum(e.db, e.host);
   e.history.restart(e.db);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening the child diagram of a library-function node: the file named by the node's
 // filespec replaces the current diagram (the caller has handled unsaved changes).
 #pragma once

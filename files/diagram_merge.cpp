@@ -90,7 +90,10 @@ void relocateRecord(Record r, uint32_t from, uint32_t shift, uint32_t recordCoun
   if (!r.isInUse()) return;
   auto renumber = [&](uint16_t n) { return uint16_t(n >= from && n < recordCount ? n + shift : n); };
   r.setElementNumber(renumber(r.elementNumber()));
-  r.setFileNumber(renumber(r.fileNumber()));
+  // A file number names the node that began a generated file: renumbered when that is one of
+  // the moved elements (the empty record's 1 in a tiny diagram names nothing).
+  const uint16_t file = r.fileNumber();
+  if (file >= from && file < recordCount && r.database()->recordAt(file).isInUse()) r.setFileNumber(renumber(file));
   if (r.elementType() == ET_MAKE_ICON) {
     const std::string list = renumberList(r.filespec(), from, shift);
     if (list.size() < Record::filespecSize) r.setFilespec(list);

@@ -225,7 +225,9 @@ namespace {
 // Lines of the text, each without its line end (a CR before the LF is dropped too).
 class Lines {
  public:
-  explicit Lines(std::string_view text) : text_(text) {}
+  // The lines of text[from, to); positions count from the start of the whole text.
+  explicit Lines(std::string_view text, size_t from = 0, size_t to = std::string_view::npos)
+      : text_(text.substr(0, to)), pos_(from) {}
   bool next(std::string_view& line) {
     if (pos_ >= text_.size()) return false;
     start_ = pos_;
@@ -253,6 +255,8 @@ class Lines {
     return found;
   }
   size_t lineStart() const { return peeked_ ? peekedStart_ : start_; }
+  // Where the next line not yet taken starts.
+  size_t position() const { return peeked_ ? peekedStart_ : pos_; }
   size_t lineNumber(size_t at) const { return 1 + size_t(std::count(text_.begin(), text_.begin() + at, '\n')); }
 
  private:
@@ -261,7 +265,7 @@ class Lines {
     return first == std::string_view::npos || line[first] == '#';
   }
   std::string_view text_;
-  size_t pos_ = 0, start_ = 0;
+  size_t pos_, start_ = 0;
   bool peeked_ = false;
   std::string_view peekedLine_;
   size_t peekedStart_ = 0;
@@ -304,6 +308,8 @@ class BlockReader {
   using Special = std::function<std::optional<Failure>(std::string_view name, std::string_view value, size_t at, bool& taken)>;
 
   std::optional<Failure> read(std::vector<std::pair<uint32_t, size_t>>* linkUses, const Special& special = {}) {
+    thread_local std::vector<Pending> pending;  // kept from block to block: a block is read at a time
+    pending.clear();
     std::string_view line;
     while (lines_.peekContent(line) && line[0] == ' ') {
       lines_.nextContent(line);
@@ -325,7 +331,7 @@ class BlockReader {
       }
       const Field* field = findField(fields_, name);
       if (!field)
-        return Failure{at, "unknown field \"" + std::string(name) + "\" of " + (article_ ? "a " : "") + std::string(what_)};
+        return Failure{at, "unknown field \"" + std::string(name) + "\" of " + article() + std::string(what_)};
       Pending p{field, value, at, std::string(), false};
       if (value.empty() && field->format == Format::Text) {
         // A text listed a line a row: the quoted rows below it.
@@ -340,20 +346,29 @@ class BlockReader {
           p.text += piece;
         }
       }
-      pending_.push_back(std::move(p));
+      pending.push_back(std::move(p));
     }
-    for (Pending& p : pending_) {
+    for (Pending& p : pending) {
       std::optional<uint32_t> linked;
       std::optional<std::string> e =
           p.multiLine ? storeText(*p.field, p.text, area_) : parseValue(*p.field, p.value, area_, &linked);
       if (e) return Failure{p.at, *e};
       if (linked && linkUses) linkUses->emplace_back(*linked, p.at);
     }
-    pending_.clear();
     return std::nullopt;
   }
 
-  static std::string quote(std::string_view s) { return "\"" + std::string(s.substr(0, 60)) + "\""; }
+  // The start of a line as a message shows it.
+  const char* article() const {
+    if (!article_) return "";
+    return what_.find_first_of("aeiou") == 0 ? "an " : "a ";
+  }
+
+  static std::string quote(std::string_view s) {
+    std::string q(1, '"');
+    q.append(s.substr(0, 60)).push_back('"');
+    return q;
+  }
 
  private:
   struct Pending {
@@ -389,7 +404,6 @@ class BlockReader {
   size_t size_, runBase_;
   std::string_view what_;
   bool article_;
-  std::vector<Pending> pending_;
 };
 
 struct Parsed {
@@ -399,7 +413,125 @@ struct Parsed {
   std::vector<uint8_t> trailing;
   std::optional<uint32_t> computedChecksum;
   std::vector<std::pair<uint32_t, size_t>> linkUses;  // linked element, line position
+  // Where the element blocks end in the text.
+  size_t elementsEnd = 0;
 };
+
+// The element blocks of text[from, to), read by one thread. Those numbered within [first,
+// next) are read into their place among the records; others (a text edited out of order) aside.
+struct Slice {
+  size_t from = 0, to = 0;
+  uint32_t first = 0, next = 0;
+  std::vector<std::pair<uint32_t, size_t>> aside;  // element number, line position
+  std::vector<uint8_t> asideRecords;
+  std::vector<std::pair<uint32_t, size_t>> linkUses;
+  std::optional<Failure> failure;
+};
+
+std::optional<Failure> readSlice(std::string_view text, Slice& s, Parsed& out) {
+  Lines lines(text, s.from, s.to);
+  std::string_view line;
+  while (lines.nextContent(line)) {
+    const size_t at = lines.lineStart();
+    if (line.substr(0, 8) != "element ") return Failure{at, "unexpected line " + BlockReader::quote(line)};
+    const size_t colon = line.find(": ");
+    const std::optional<uint32_t> n =
+        colon == std::string_view::npos ? std::nullopt : toNumber(line.substr(8, colon - 8));
+    if (!n) return Failure{at, "expected \"element N: TYPE\", found " + BlockReader::quote(line)};
+    if (*n >= kMaxRecords)
+      return Failure{at, "value out of range for the element number: " + std::to_string(*n) + " (0 to " +
+                             std::to_string(kMaxRecords - 1) + ")"};
+    const std::string_view typeName = line.substr(colon + 2);
+    const bool free = typeName == "free";
+    const std::optional<uint16_t> type = free ? std::optional<uint16_t>(0) : elementTypeCode(typeName);
+    if (!type) return Failure{at, "unknown element type " + BlockReader::quote(typeName)};
+    uint8_t* rec;
+    if (*n >= s.first && *n < s.next) {
+      if (out.listed[*n]) return Failure{at, "element " + std::to_string(*n) + " is listed twice"};
+      out.listed[*n] = 1;
+      rec = &out.records[kHeaderSize + size_t(*n) * kRecordSize];
+    } else {
+      s.aside.emplace_back(*n, at);
+      s.asideRecords.resize(s.aside.size() * kRecordSize);
+      rec = &s.asideRecords[(s.aside.size() - 1) * kRecordSize];
+    }
+    std::memcpy(rec, emptyRecord().data(), kRecordSize);
+    const std::span<const Field> fields = free ? std::span<const Field>() : recordFields(*type);
+    if (!free) bytes::put<uint16_t>(rec + 4, *type);
+    BlockReader block(lines, fields, rec, kRecordSize, 0,
+                      free ? std::string_view("free record") : typeName.substr(0, typeName.find(' ')), true);
+    if (auto f = block.read(&s.linkUses)) return f;
+    // The type line decides: an in-use bit or a type from the runs does not override it.
+    if (!free) bytes::put<uint16_t>(rec + 4, *type);
+  }
+  return std::nullopt;
+}
+
+// The element number of the type line at `at`, if it is one.
+std::optional<uint32_t> elementNumberAt(std::string_view text, size_t at) {
+  const std::string_view rest = text.substr(at + 8, 8);
+  const size_t colon = rest.find(':');
+  return colon == std::string_view::npos ? std::nullopt : toNumber(rest.substr(0, colon));
+}
+
+// Reads the element blocks from `from` up to the "trailing:" line (or the end). A large text is
+// read in slices on several threads, each starting at an element's type line.
+std::optional<Failure> readElements(std::string_view text, size_t from, uint64_t trailingBytes, Parsed& out) {
+  size_t to = text.size();
+  if (const size_t t = text.rfind("\ntrailing:"); t != std::string_view::npos && t + 1 >= from) {
+    const std::string_view rest = text.substr(t + 10, 2);
+    if (rest.empty() || rest[0] == '\n' || rest == "\r\n" || rest == "\r") to = t + 1;
+  }
+  out.elementsEnd = to;
+  const std::string_view area = text.substr(0, to);
+  // The last element listed usually has the highest number: room for that many is made at once,
+  // its pages put in place side by side.
+  constexpr uint64_t kBytesPerThread = 2u << 20;
+  const int threads = threadsFor(to - std::min(to, from), kBytesPerThread);
+  if (const size_t last = area.rfind("\nelement "); last != std::string_view::npos && last + 1 >= from)
+    if (const std::optional<uint32_t> n = elementNumberAt(text, last + 1); n && *n < kMaxRecords) {
+      out.records.reserve(kHeaderSize + size_t(*n + 1) * kRecordSize + trailingBytes);
+      prepareLargeBuffer(out.records, threads);
+      out.records.resize(kHeaderSize + size_t(*n + 1) * kRecordSize);
+      out.listed.resize(*n + 1);
+    }
+  // Slices start at type lines about equally far apart.
+  std::vector<Slice> slices(1);
+  slices[0].from = from;
+  for (int i = 1; i < threads; ++i) {
+    const size_t start = from + (to - from) * size_t(i) / size_t(threads);
+    const size_t line = area.find("\nelement ", start);
+    if (line == std::string_view::npos || line + 1 <= slices.back().from) continue;
+    slices.emplace_back().from = line + 1;
+  }
+  const uint32_t room = uint32_t(out.listed.size());
+  for (size_t i = 0; i < slices.size(); ++i) {
+    Slice& s = slices[i];
+    s.to = i + 1 < slices.size() ? slices[i + 1].from : to;
+    s.first = i == 0 ? 0 : std::min(room, elementNumberAt(text, s.from).value_or(room));
+    s.next = i + 1 < slices.size() ? std::min(room, elementNumberAt(text, slices[i + 1].from).value_or(room)) : room;
+    if (s.next < s.first) s.next = s.first;
+  }
+  runSideBySide(int(slices.size()),
+                [&](int i) { slices[size_t(i)].failure = readSlice(text, slices[size_t(i)], out); });
+  // The first failure in the text is the one reported.
+  for (Slice& s : slices)
+    if (s.failure) return s.failure;
+  for (Slice& s : slices) {
+    for (size_t k = 0; k < s.aside.size(); ++k) {
+      const auto [n, at] = s.aside[k];
+      if (n >= out.listed.size()) {
+        out.records.resize(kHeaderSize + size_t(n + 1) * kRecordSize);
+        out.listed.resize(n + 1);
+      }
+      if (out.listed[n]) return Failure{at, "element " + std::to_string(n) + " is listed twice"};
+      out.listed[n] = 1;
+      std::memcpy(&out.records[kHeaderSize + size_t(n) * kRecordSize], &s.asideRecords[k * kRecordSize], kRecordSize);
+    }
+    out.linkUses.insert(out.linkUses.end(), s.linkUses.begin(), s.linkUses.end());
+  }
+  return std::nullopt;
+}
 
 std::optional<Failure> parse(std::string_view text, Parsed& out) {
   Lines lines(text);
@@ -452,47 +584,9 @@ std::optional<Failure> parse(std::string_view text, Parsed& out) {
   if (bytes::get<uint32_t>(&out.header[4]) != kDatabaseVersion || bytes::get<uint16_t>(&out.header[8]) != kRecordSize)
     return Failure{headerAt, "the header must give version and recordStride"};
 
-  // The elements: the last one listed is usually the highest number, so room for that many
-  // is made at once.
-  const size_t lastElement = text.rfind("\nelement ");
-  if (lastElement != std::string_view::npos) {
-    const std::string_view rest = text.substr(lastElement + 9, 6);
-    if (const std::optional<uint32_t> n = toNumber(rest.substr(0, rest.find(':'))); n && *n < kMaxRecords) {
-      out.records.reserve(kHeaderSize + size_t(*n + 1) * kRecordSize + trailingBytes.value_or(0));
-      out.records.resize(kHeaderSize + size_t(*n + 1) * kRecordSize);
-      out.listed.resize(*n + 1);
-    }
-  }
-  while (lines.peekContent(line) && line.substr(0, 8) == "element ") {
-    lines.nextContent(line);
-    const size_t at = lines.lineStart();
-    const size_t colon = line.find(": ");
-    const std::optional<uint32_t> n = colon == std::string_view::npos ? std::nullopt : toNumber(line.substr(8, colon - 8));
-    if (!n) return Failure{at, "expected \"element N: TYPE\", found " + BlockReader::quote(line)};
-    if (*n >= kMaxRecords)
-      return Failure{at, "value out of range for the element number: " + std::to_string(*n) + " (0 to " +
-                             std::to_string(kMaxRecords - 1) + ")"};
-    const std::string_view typeName = line.substr(colon + 2);
-    const bool free = typeName == "free";
-    const std::optional<uint16_t> type = free ? std::optional<uint16_t>(0) : elementTypeCode(typeName);
-    if (!type) return Failure{at, "unknown element type " + BlockReader::quote(typeName)};
-    if (*n >= out.listed.size()) {
-      out.records.resize(kHeaderSize + size_t(*n + 1) * kRecordSize);
-      out.listed.resize(*n + 1);
-    }
-    if (out.listed[*n]) return Failure{at, "element " + std::to_string(*n) + " is listed twice"};
-    out.listed[*n] = 1;
-    uint8_t* rec = &out.records[kHeaderSize + size_t(*n) * kRecordSize];
-    std::memcpy(rec, emptyRecord().data(), kRecordSize);
-    const std::span<const Field> fields = free ? std::span<const Field>() : recordFields(*type);
-    if (!free) bytes::put<uint16_t>(rec + 4, *type);
-    BlockReader block(lines, fields, rec, kRecordSize, 0,
-                      free ? std::string_view("free record") : typeName.substr(0, typeName.find(' ')), true);
-    if (auto f = block.read(&out.linkUses)) return f;
-    // The type line decides: an in-use bit or a type from the runs does not override it.
-    if (!free) bytes::put<uint16_t>(rec + 4, *type);
-  }
+  if (auto f = readElements(text, lines.position(), trailingBytes.value_or(0), out)) return f;
   out.trailing.assign(trailingBytes.value_or(0), 0);
+  lines = Lines(text, out.elementsEnd);
   if (lines.peekContent(line) && line == "trailing:") {
     lines.nextContent(line);
     BlockReader block(lines, {}, out.trailing.data(), out.trailing.size(), 0, "the trailing bytes");
@@ -531,7 +625,7 @@ std::variant<std::vector<uint8_t>, TextError> readDiagramText(std::string_view t
   // An unchanged text keeps the stored checksum, right or wrong; an edited one gets its own.
   if (options.fixChecksum || !p.computedChecksum || *p.computedChecksum != computed)
     bytes::put<uint32_t>(image.data(), computed);
-  return image;
+  return std::move(image);
 }
 
 }  // namespace zuv

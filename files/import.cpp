@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Import template..." and "Import diagram...".
 #include "files/import.h"
 

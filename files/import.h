@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Import template..." (the settings of another diagram) and "Import diagram..." (its
 // elements merged behind the current ones, relocated and highlighted).
 #pragma once

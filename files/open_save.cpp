@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Open...", "Save" and "Save as...".
 #include "files/open_save.h"
 
@@ -114,6 +115,12 @@ std::optional<SaveResult> storeOriginAndAskProject(Editor& e) {
   return std::nullopt;
 }
 
+// The file as the save left it: read back, since a shorter diagram keeps the old tail.
+void rememberFileOnDisk(Editor& e) {
+  FileResult<std::vector<uint8_t>> written = readWholeFile(e.currentFileName, *e.fileSystem);
+  e.fileOnDisk = written ? fileOnDisk(e.currentFileName, written.value()) : FileOnDisk();
+}
+
 // Creates currentFileName and writes the diagram into it; the file stays open. Created
 // exclusively: a save never replaces a file that it did not open.
 SaveResult createAndWrite(Editor& e) {
@@ -126,6 +133,7 @@ SaveResult createAndWrite(Editor& e) {
   e.fileOpen = true;
   e.createOnSave = false;
   e.diagramSaved();
+  rememberFileOnDisk(e);
   e.host.diagramFileUsed(e.currentFileName);
   requestFullRepaint(e, false);
   return SAVE_DONE;
@@ -174,6 +182,7 @@ bool readChosenDiagram(Editor& e, const FileChoice& choice) {
   }
   // From here on the previous diagram is gone, whatever happens.
   e.currentFileName = choice.path;
+  e.fileOnDisk = {};
   e.fileOpen = false;
   e.createOnSave = false;
   e.resetEditorReferences();
@@ -192,6 +201,7 @@ bool readChosenDiagram(Editor& e, const FileChoice& choice) {
   e.readAhead.reset();
   if (!file.ok()) return openFails(e, file.message);
   e.db.replaceBlock(std::move(file.bytes));
+  e.fileOnDisk = fileOnDisk(path, e.db.block());
   e.resetEditorReferences();
   verifyLoadedChecksum(e.db, e.host);
   adoptLoadedBlock(e.db, e.view);
@@ -208,10 +218,17 @@ SaveResult saveDiagram(Editor& e) {
   if (nothingToSave(e)) return saveFails(e, kNothingToSaveMessage, kCaptionProgramError);
   if (std::optional<SaveResult> result = storeOriginAndAskProject(e)) return *result;
   if (!e.fileOpen) return e.createOnSave ? createAndWrite(e) : saveDiagramAs(e);
+  if (changedOnDisk(e.currentFileName, e.fileOnDisk, *e.fileSystem) &&
+      e.host.messageBox(changedOnDiskMessage(e.currentFileName) + " Overwrite it with this diagram?", kCaptionTalvex,
+                        MessageIcon::Warning, MessageButtons::OverwriteCancel) != MessageResult::Overwrite) {
+    requestFullRepaint(e, false);
+    return SAVE_CANCELLED;
+  }
   prepareForSave(e.db, e.view.viewLeft, e.view.viewTop);
   if (!saveDiagramImage(e.currentFileName, e.db.block(), *e.fileSystem))
     return saveFails(e, kCannotSaveMessage, kCaptionProgramError);
   e.diagramSaved();
+  rememberFileOnDisk(e);
   e.host.diagramFileUsed(e.currentFileName);
   return SAVE_DONE;
 }
@@ -236,8 +253,40 @@ SaveResult saveDiagramAs(Editor& e) {
   return createAndWrite(e);
 }
 
+std::string changedOnDiskMessage(const std::string& path) {
+  return path + " was changed by another program since TALVEX read it.";
+}
+
+bool offerReloadIfChangedOnDisk(Editor& e) {
+  if (!e.fileOpen || !changedOnDisk(e.currentFileName, e.fileOnDisk, *e.fileSystem)) return false;
+  // Said once for each change.
+  const FileOnDisk now = fileOnDisk(e.currentFileName, {});
+  if (e.reportedChange.known && e.reportedChange.sameStatus(now)) return false;
+  e.reportedChange = now;
+  std::string text = changedOnDiskMessage(e.currentFileName) + " Do you want to reload it?";
+  if (e.diagramChanged) text += " Undo brings this diagram back.";
+  if (e.host.messageBox(text, kCaptionTalvex, MessageIcon::Question, MessageButtons::YesNo) != MessageResult::Yes)
+    return false;
+  reading::WholeFile file = reading::readDiagramFile(e.currentFileName, *e.fileSystem);
+  if (!file.ok()) {
+    warn(e, file.message, kCaptionProgramError);
+    return false;
+  }
+  // A step of its own: the diagram as it was comes back with Undo, and the file's state is
+  // the saved one.
+  e.db.replaceBlock(std::move(file.bytes));
+  e.fileOnDisk = fileOnDisk(e.currentFileName, e.db.block());
+  e.resetEditorReferences();
+  verifyLoadedChecksum(e.db, e.host);
+  adoptLoadedBlock(e.db, e.view);
+  requestFullRepaint(e, true);
+  e.diagramSaved();
+  return true;
+}
+
 void startNamedDiagram(Editor& e, const std::string& path) {
   e.currentFileName = path;
+  e.fileOnDisk = {};
   e.fileOpen = false;
   e.createOnSave = true;
   requestFullRepaint(e, true);

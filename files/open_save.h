@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Open...", "Save" and "Save as...", and the reading steps that the imports and the
 // child-diagram open share with Open.
 #pragma once
@@ -27,6 +28,13 @@ bool openDiagram(Editor& editor);
 bool openChosenDiagram(Editor& editor, const FileChoice& choice);
 SaveResult saveDiagram(Editor& editor);
 SaveResult saveDiagramAs(Editor& editor);
+// "PATH was changed by another program since TALVEX read it."
+std::string changedOnDiskMessage(const std::string& path);
+// When the window gets the focus back: if another program changed the diagram's file since
+// it was opened or saved, says so (once for each change) and offers to reload it. A reload
+// is a step of its own; declined, the diagram stays and Save asks before overwriting.
+bool offerReloadIfChangedOnDisk(Editor& editor);
+
 // Keeps the diagram and names it after a file that does not exist yet: the first Save
 // creates that file (after the project-number prompt), as Save as would.
 void startNamedDiagram(Editor& editor, const std::string& path);

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The "Project management" dialog.
 #include "files/project_dialog.h"
+#include "platform/translation.h"
 
 #include "database/number_format.h"
 #include "session/editor.h"
@@ -14,9 +16,9 @@ std::string lastFourOfField(uint32_t value) { return formatDecimalField(value).s
 }  // namespace
 
 ProjectDialog::ProjectDialog(Editor& editor) : EditorDialog(editor) {
-  addEdit(kProjectNumber, "Project number:", 4).width = 6;
-  addEdit(kSubProjectNumber, "Sub-project number:", 4).width = 6;
-  DialogControl& version = addEdit(kDatabaseVersion, "Database version (read only):", 4);
+  addEdit(kProjectNumber, ZUV_TRANSLATE_NOOP("zuv", "Project number:"), 4).width = 6;
+  addEdit(kSubProjectNumber, ZUV_TRANSLATE_NOOP("zuv", "Sub-project number:"), 4).width = 6;
+  DialogControl& version = addEdit(kDatabaseVersion, ZUV_TRANSLATE_NOOP("zuv", "Database version (read only):"), 4);
   version.readOnly = true;
   version.width = 6;
 }

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The "Project management" dialog: the diagram's project and sub-project numbers, and the
 // database version shown read-only.
 #pragma once
 
+#include "platform/translation.h"
 #include "session/editor_dialog.h"
 
 namespace zuv {
@@ -14,7 +16,7 @@ class ProjectDialog : public EditorDialog {
 
   explicit ProjectDialog(Editor& editor);
 
-  std::string caption() const override { return "Project management"; }
+  std::string caption() const override { return ZUV_TRANSLATE_NOOP("zuv", "Project management"); }
   void open() override;
   DialogOutcome ok() override;
 };

@@ -483,8 +483,14 @@ std::optional<uint16_t> elementTypeCode(std::string_view name) {
     if (code && *code >= 0 && *code <= 0xFFFF && elementTypeName(uint16_t(*code)) == "unknown") return uint16_t(*code);
     return std::nullopt;
   }
-  for (uint32_t t = 0; t <= ET_MAKE_ICON; ++t)
-    if (name != "unknown" && elementTypeName(uint16_t(t)) == name) return uint16_t(t);
+  static const std::vector<std::pair<std::string_view, uint16_t>> known = [] {
+    std::vector<std::pair<std::string_view, uint16_t>> names;
+    for (uint32_t t = 0; t <= ET_MAKE_ICON; ++t)
+      if (elementTypeName(uint16_t(t)) != "unknown") names.emplace_back(elementTypeName(uint16_t(t)), uint16_t(t));
+    return names;
+  }();
+  for (const auto& [known_name, code] : known)
+    if (known_name == name) return code;
   return std::nullopt;
 }
 
@@ -600,7 +606,7 @@ std::optional<std::string> parseValue(const Field& f, std::string_view value, ui
       return std::nullopt;
     }
     case F::Text: {
-      std::string t;
+      thread_local std::string t;  // kept: most texts are read one after another
       if (!decodeQuoted(value, t)) return badValue(f, value);
       return storeText(f, t, base);
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checksum and validity rules of the .ZUV file image.
 #include "files/zuv_format.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The .ZUV file format: the block image with its checksum, the validity rules on reading,
 // and what is stored just before a save and applied just after an open.
 #pragma once

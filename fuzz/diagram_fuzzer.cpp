@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes read as a diagram file: the validity check, then everything that walks the
 // records: owner walks, the integrity check, the listing, erase scheduling, deletion of every
 // element, creation and "Delete entire diagram".

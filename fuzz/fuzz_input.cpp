@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input decoding and the record-aware mutator of the diagram fuzz targets.
 #include "fuzz/fuzz_input.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the diagram fuzz targets read their input, and the record-aware mutator that lets
 // them reach diagrams of thousands of linked records.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Generate code for selected node[s]" on a fuzzed diagram: the nodes it marks as highlighted
 // (bit 7 of markFlags, at most 128) are the top-level nodes, else its first node alone as the
 // single selection. Files are read and written in memory (a text file "text.txt" exists), and

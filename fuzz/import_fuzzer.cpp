@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Import template..." and "Import diagram..." of a fuzzed file into a fixed diagram (the
 // worked example), then the walks a merged diagram meets next: the integrity check, a full
 // paint and deletion of what was imported. Input as fuzz/fuzz_input.h describes; the file
@@ -5,18 +6,18 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "editing/element_commands.h"
 #include "database/integrity_check.h"
+#include "editing/element_commands.h"
 #include "examples/example_diagrams.h"
 #include "examples/null_surface.h"
 #include "files/import.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/memory_file_system.h"
 #include "session/editor.h"
-#include "tests/support/quiet_host.h"
 #include "shell/main_window.h"
+#include "tests/support/quiet_host.h"
 #include "view/paint_driver.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 ZUV_FUZZ_DIAGRAM_MUTATOR
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes read as a diagram (as the diagram target reads them), then every wire's
 // syntax checked twice: by the editor's walk over every record on one copy and through the
 // wire index on another. The verdicts, the messages and the snapped ends must agree; then the

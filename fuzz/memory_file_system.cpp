@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fuzz targets' file system in memory.
 #include "fuzz/memory_file_system.h"
 

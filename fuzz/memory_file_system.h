@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file system in memory for the fuzz targets: whatever a fuzzed diagram or script names,
 // nothing on the real disk is read or written. Directories are implicit; there are no links.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random pointer events on a fuzzed diagram: presses, drags, releases, right-clicks and
 // double-clicks on and beside its elements' points, between element commands, deletions,
 // zooms and scroll ticks, with the posted messages and paints served as the message loop
@@ -14,13 +15,13 @@
 
 #include "examples/null_surface.h"
 #include "files/zuv_format.h"
-#include "platform/file_system.h"
 #include "fuzz/fuzz_input.h"
-#include "shell/command_ids.h"
+#include "platform/file_system.h"
 #include "session/editor.h"
+#include "shell/command_ids.h"
 #include "shell/main_window.h"
 #include "shell/replay_driver.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 namespace {
 

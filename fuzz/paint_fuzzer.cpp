@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fuzzed diagram painted in full, as the window's client area shows it, through a drawing
 // surface that does nothing: every renderer, the execution levels and the wire end points
 // they store, the highlight inversion, then an erase pass and a draw pass of some elements
@@ -9,11 +10,11 @@
 #include "files/zuv_format.h"
 #include "fuzz/fuzz_input.h"
 #include "session/editor.h"
-#include "tests/support/quiet_host.h"
 #include "shell/main_window.h"
+#include "tests/support/quiet_host.h"
 #include "view/hit_testing.h"
 #include "view/paint_driver.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 ZUV_FUZZ_DIAGRAM_MUTATOR
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fuzzed replay script: the parser, then every event it read run on the start-up diagram
 // through the window's handlers, with paints on a surface that draws nothing and every file
 // in memory (a diagram "/in/a.zuv" exists to open or import); then -o to "/out/b.zuv".

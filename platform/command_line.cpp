@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shell-like splitter of command settings.
 #include "platform/command_line.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A command setting split into a program and its arguments with shell-like quoting, so a
 // program can be started without a shell: nothing in the text can add shell syntax.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Control bookkeeping shared by every dialog model.
 #include "platform/dialog_model.h"
 

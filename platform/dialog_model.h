@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A modal dialog as a plain model: its controls' state, one handler per user action, and
 // ok() deciding whether the dialog closes. The Qt dialogs only bind widgets to a model, and
 // the replay driver answers dialogs by control id through the same handlers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared pieces of the file layer's writers.
 #include "platform/file_helpers.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small pieces the file layer's writers share: error values, whole writes, directory syncs
 // and file names of bounded length. Used only by the file layer (file_io, replacement_file).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bounded reads of regular files, identity-keeping saves and exclusive creation on POSIX.
 #include "platform/file_io.h"
 
@@ -31,30 +32,6 @@ constexpr size_t kLargestRead = 1u << 20;
 // A file is read on one thread more for each of these: starting a thread costs far less than
 // filling this many bytes of fresh memory.
 constexpr uint64_t kBytesPerReadingThread = 8u << 20;
-
-// A large file's buffer is asked to be backed by huge pages (filling 80 MB of fresh small
-// pages costs some 20,000 page faults, several times the read itself), and its pages are put
-// in place by `threads` threads at once: the system clears every fresh page, which can take
-// far longer than the copy (on a virtual machine whose host has to supply the memory first,
-// ten times as long), and the vector then clears them once more on one thread.
-void prepareBuffer([[maybe_unused]] std::vector<uint8_t>& buffer, [[maybe_unused]] int threads) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
-  const uintptr_t from = reinterpret_cast<uintptr_t>(buffer.data());
-  const uintptr_t start = (from + kHugePage - 1) & ~(kHugePage - 1), end = (from + buffer.capacity()) & ~(kHugePage - 1);
-  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-#endif
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-  if (threads > 1) {
-    const uintptr_t pageMask = uintptr_t(::sysconf(_SC_PAGESIZE)) - 1, size = buffer.capacity();
-    runSideBySide(threads, [&](int i) {
-      const uintptr_t a = (from + size * uintptr_t(i) / uintptr_t(threads)) & ~pageMask;
-      const uintptr_t b = (from + size * uintptr_t(i + 1) / uintptr_t(threads)) & ~pageMask;
-      if (b > a) madvise(reinterpret_cast<void*>(a), b - a, MADV_POPULATE_WRITE);  // only a hint: errors are ignored
-    });
-  }
-#endif
-}
 
 FileErrorKind readErrorKind(int error) { return error == ENOENT ? FileErrorKind::NotFound : FileErrorKind::ReadFailed; }
 
@@ -130,7 +107,7 @@ FileResult<std::vector<uint8_t>> readUpTo(const std::string& path, uint64_t limi
     // A large file is read on several threads, into memory they have put in place.
     const int threads = threadsFor(expected, kBytesPerReadingThread);
     data.reserve(expected);
-    prepareBuffer(data, threads);
+    prepareLargeBuffer(data, threads);
     data.resize(expected);
     const int64_t known = readKnownSize(fs, fd, data, threads);
     if (known < 0) return systemError(FileErrorKind::ReadFailed, "read", path, errno);
@@ -229,6 +206,31 @@ void removeLeftovers(FileSystem& fs, const std::string& path, const struct stat&
 
 }  // namespace
 
+// A large file's buffer is asked to be backed by huge pages (filling 80 MB of fresh small
+// pages costs some 20,000 page faults, several times the read itself), and its pages are put
+// in place by `threads` threads at once: the system clears every fresh page, which can take
+// far longer than the copy (on a virtual machine whose host has to supply the memory first,
+// ten times as long), and the vector then clears them once more on one thread.
+void prepareLargeBuffer([[maybe_unused]] std::vector<uint8_t>& buffer, [[maybe_unused]] int threads) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+  const uintptr_t from = reinterpret_cast<uintptr_t>(buffer.data());
+  const uintptr_t start = (from + kHugePage - 1) & ~(kHugePage - 1),
+                  end = (from + buffer.capacity()) & ~(kHugePage - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#endif
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  if (threads > 1) {
+    const uintptr_t pageMask = uintptr_t(::sysconf(_SC_PAGESIZE)) - 1, size = buffer.capacity();
+    runSideBySide(threads, [&](int i) {
+      const uintptr_t a = (from + size * uintptr_t(i) / uintptr_t(threads)) & ~pageMask;
+      const uintptr_t b = (from + size * uintptr_t(i + 1) / uintptr_t(threads)) & ~pageMask;
+      if (b > a) madvise(reinterpret_cast<void*>(a), b - a, MADV_POPULATE_WRITE);  // only a hint: errors are ignored
+    });
+  }
+#endif
+}
+
 FileStatus writeAllTo(FileSystem& fs, int fd, std::span<const uint8_t> bytes, const std::string& path) {
   return fileio::writeAll(fs, fd, bytes, path);
 }
@@ -292,6 +294,14 @@ bool staysInsideDirectory(const std::string& directory, const std::string& name)
   if (ec) return false;
   auto [end, rest] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
   return end == root.end() && rest != full.end();
+}
+
+FileStatus saveWholeDiagramImage(const std::string& path, std::span<const uint8_t> image, FileSystem& fs) {
+  FileResult<std::string> target = resolveSymbolicLink(path, fs);
+  struct stat st {};
+  if (target && fs.lstat(target.value(), st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) > image.size())
+    return writeWholeFile(path, image, fs);
+  return saveDiagramImage(path, image, fs);
 }
 
 InPlaceBackupNames inPlaceBackupNames(const std::string& path, const struct stat& st) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file layer under Open, Save, Save as, the imports and the generator: bounded reads of
 // regular files, saves that never leave a damaged file and keep the file's identity, and
 // exclusive creation. Every failure is returned as a value.
@@ -90,6 +91,11 @@ std::string resolvedFolder(const std::string& folder);
 // file replaces the file, never the link.
 [[nodiscard]] FileResult<std::string> resolveSymbolicLink(const std::string& path, FileSystem& fs = systemFileSystem());
 
+// Makes a large buffer's capacity quick to fill: asks for huge pages and has `threads` threads
+// put its pages in place side by side (the system clears every fresh page, which on a virtual
+// machine can cost far more than filling it).
+void prepareLargeBuffer(std::vector<uint8_t>& buffer, int threads);
+
 // Writes every byte to an open file (in chunks, retrying interrupted writes).
 [[nodiscard]] FileStatus writeAllTo(FileSystem& fs, int fd, std::span<const uint8_t> bytes,
                                     const std::string& path = "the file");
@@ -113,6 +119,12 @@ bool staysInsideDirectory(const std::string& directory, const std::string& name)
 // of an interrupted save (see ReplacementFile::leftoverName, inPlaceBackupNames) are removed.
 [[nodiscard]] FileStatus saveDiagramImage(const std::string& path, std::span<const uint8_t> image,
                                           FileSystem& fs = systemFileSystem());
+
+// "Save" of an image that is to be the whole file: saveDiagramImage, keeping the file's identity,
+// unless the file is longer than the image (Save would keep its tail behind it); such a file is
+// replaced whole, as writeWholeFile does.
+[[nodiscard]] FileStatus saveWholeDiagramImage(const std::string& path, std::span<const uint8_t> image,
+                                               FileSystem& fs = systemFileSystem());
 
 // Where an in-place save keeps the old contents while it writes: beside the file, and in the
 // temporary directory ($TMPDIR, else /tmp) for a directory that may not be written.

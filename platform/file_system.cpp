@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real file system: each call goes straight to POSIX.
 #include "platform/file_system.h"
 

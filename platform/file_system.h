@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file layer's view of the operating system: one virtual per system call it makes.
 #pragma once
 

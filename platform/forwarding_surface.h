@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A surface that passes every call on to another one; surfaces that change a few calls
 // (a device scale, measuring what is drawn) derive from it and override just those.
 #pragma once

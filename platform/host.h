@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the core asks of the windowing system and the OS: message boxes, file dialogs,
 // modal dialogs, invalidation, private messages, the timer, the cursor, processes, beep,
 // clock, clipboard and printer. Implemented on Qt by app/, by fakes in tests, and by the
@@ -219,7 +220,7 @@ class Host {
   virtual bool hasPrinter() const { return false; }
   // Starts a document of that name and its first page on the default printer, without a
   // print dialog, or in the PDF file named when one is given (the page printing without a
-  // printer falls back to: see view/view_ops.h). nullptr when it could not be started.
+  // printer falls back to: see view/view_scrolling.h). nullptr when it could not be started.
   virtual std::unique_ptr<PrintedPage> startPrinting(std::string_view /*documentName*/,
                                                      const std::string& /*pdfFile*/ = {}) {
     return nullptr;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program runs through posix_spawnp and waitpid.
 #include "platform/process_runner.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a program directly (no shell), waiting for it or not: the process service of the
 // console and replay hosts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Temporary files that replace a file whole, unnamed where the file system allows.
 #include "platform/replacement_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A new version of a file, written under a temporary beside it and put in its place only
 // when complete: a failure (or a crash) at any point leaves the old file as it was.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing at a device scale.
 #include "platform/scaled_surface.h"
 

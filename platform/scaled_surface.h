@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A surface that draws on another one at a device scale (a high-resolution screen's device
 // pixels per logical pixel): every mapping set on it reaches the target multiplied by the
 // scale, so the picture has the scale's resolution while its callers keep working in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Jobs side by side on threads of their own.
 #include "platform/side_by_side.h"
 

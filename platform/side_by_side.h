@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Splitting a large job over the CPUs this process may use.
 #pragma once
 

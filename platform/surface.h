@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 2-D drawing surface the renderers draw on: pens, brushes, fonts, the view mapping,
 // shapes, texts, region inversion and the window-frame strip. Implemented on Qt by
 // app/qtgui (QtSurface) and by a recording fake in tests.

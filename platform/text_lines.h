@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lines of a multi-line text as surfaces draw them: broken only at line breaks
 // (LF, or CR LF), with no wrapping.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CPUs usable by this process: affinity and control-group quota.
 #include "platform/usable_cpus.h"
 

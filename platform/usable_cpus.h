@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How many CPUs this process may run on: its CPU affinity, bounded by the CPU quota of
 // its control group (version 2 "cpu.max" or version 1 "cpu.cfs_quota_us").
 #pragma once

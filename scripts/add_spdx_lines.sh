@@ -11,18 +11,18 @@ root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
 marker='SPDX-License-Identifier'
 
-# The source files: C++, CMake, shell (scripts and completions), and the templates CMake fills
+# The source files: C and C++, CMake, shell (scripts and completions), and the templates CMake fills
 # in (but the Debian changelog's, whose format has no comments); from git where this is a
 # checkout, else from the tree (build folders left out).
 list_sources() {
   list_candidates | grep -vx 'desktop/debian-changelog.in'
 }
 list_candidates() {
-  local patterns=('*.cpp' '*.cc' '*.h' '*.sh' '*.cmake' '*CMakeLists.txt' '*.in' 'desktop/completions/*' '.ci/run')
+  local patterns=('*.cpp' '*.cc' '*.c' '*.h' '*.sh' '*.cmake' '*CMakeLists.txt' '*.in' 'desktop/completions/*' '.ci/run')
   if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     git ls-files -- "${patterns[@]}"
   else
-    find . \( -path './build*' -o -path './.git' \) -prune -o -type f \( -name '*.cpp' -o -name '*.cc' -o -name '*.h' \
+    find . \( -path './build*' -o -path './.git' \) -prune -o -type f \( -name '*.cpp' -o -name '*.cc' -o -name '*.c' -o -name '*.h' \
       -o -name '*.sh' -o -name '*.cmake' -o -name CMakeLists.txt -o -name '*.in' -o -path './desktop/completions/*' \
       -o -path ./.ci/run \) -print | sed 's|^\./||'
   fi
@@ -31,19 +31,19 @@ list_candidates() {
 # The comment line for a file, by its kind.
 comment_for() {
   case $1 in
-    *.cpp | *.cc | *.h | *.h.in) echo "// $marker: MIT" ;;
+    *.cpp | *.cc | *.c | *.h | *.h.in) echo "// $marker: MIT" ;;
     *.xml.in) echo "<!-- $marker: MIT -->" ;;
     *.1.in) echo ".\\\" $marker: MIT" ;;
     *) echo "# $marker: MIT" ;;
   esac
 }
 
+# The files grep -L names: those without the line.
 missing=()
 while IFS= read -r file; do
-  [ -f "$file" ] || continue
-  grep -q "$marker" "$file" && continue
   missing+=("$file")
-done < <(list_sources)
+done < <(list_sources | while IFS= read -r file; do [ -f "$file" ] && printf '%s\0' "$file"; done |
+  xargs -0 -r grep -L -- "$marker")
 
 if [ $check = 1 ]; then
   [ ${#missing[@]} -eq 0 ] && { echo "Every source file has an $marker line."; exit 0; }

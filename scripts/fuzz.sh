@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets with clang in build-fuzz/ and runs one of them.
 #   scripts/fuzz.sh [SECONDS] [TARGET] [LIBFUZZER-OPTION...]   (defaults: 300 seconds, diagram_fuzzer)
 # Options after the target go to libFuzzer after the script's own, so they override them
 # (e.g. -timeout=10 -jobs=2 -workers=2).
 # Targets: fuzz/*_fuzzer.cpp (diagram_fuzzer, paint_fuzzer, generate_fuzzer, import_fuzzer,
-# replay_fuzzer, mouse_fuzzer, lint_fuzzer, text_fuzzer). Findings are written to build-fuzz/findings/TARGET/; the corpus grows in
+# replay_fuzzer, mouse_fuzzer, lint_fuzzer, text_fuzzer, trust_fuzzer). Findings are written to build-fuzz/findings/TARGET/; the corpus grows in
 # build-fuzz/corpus-TARGET/. ZUV_FUZZ_NO_BUILD=1 skips the build (to run several at once).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,7 +28,7 @@ case "$target" in
   replay_fuzzer)
     max_len=65536
     find tests/fixtures -name '*.replay' -exec cp -n {} "$corpus"/ \; ;;
-  diagram_fuzzer|paint_fuzzer|generate_fuzzer|import_fuzzer|text_fuzzer)
+  diagram_fuzzer|paint_fuzzer|generate_fuzzer|import_fuzzer|text_fuzzer|trust_fuzzer)
     max_len=4194304  # about 3,000 records, reached by the record-aware mutator
     cp -n tests/fixtures/database/fuzz-seeds/* "$corpus"/ 2>/dev/null || true
     while IFS= read -r -d '' zuv; do

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the editor and starts it on the bundled example diagram. It works on a copy in
 # build/examples, so saving never changes the file as shipped. Without a display it says so
 # and shows what zuv can do with the example instead. With ZUV_BUILD_DIR set it uses that

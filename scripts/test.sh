@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the formatting of the changed lines, builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs every test; then builds the core without Qt and runs its
 # tests, makes and checks the Debian package, and runs the tests of the band worker threads
@@ -36,7 +37,8 @@ tests/package_test.sh build-pkg
 # The threads under ThreadSanitizer: the band workers, and the reads, checksums and listings
 # made in slices side by side, and the files zuv lint and check read side by side.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUV_SANITIZE_THREAD=ON -DZUV_BUILD_GUI=OFF "${launcher[@]}"
-cmake --build build-tsan -j "$jobs" --target test_view test_files test_cli
+cmake --build build-tsan -j "$jobs" --target test_view test_platform test_files test_cli
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_view --gtest_filter='BandedDrawing.*'
-TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_files --gtest_filter='FileIoTest.LargeFiles*:Checksum.*'
+TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_platform --gtest_filter='FileIoTest.LargeFiles*'
+TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_files --gtest_filter='Checksum.*'
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_cli --gtest_filter='DiagramDump.*:ZuvReports.*'

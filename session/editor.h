@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor session: the diagram database and every piece of editor state, owned in one
 // place and handed to the subsystems' operations. One per main window (or replay run).
 #pragma once
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "database/diagram_database.h"
+#include "platform/file_on_disk.h"
 #include "platform/file_system.h"
 #include "platform/host.h"
 #include "session/diagram_trust.h"
@@ -66,6 +68,10 @@ struct Editor {
   // No file is open and currentFileName names one still to be created: the first Save
   // creates it (a diagram started for a file name that did not exist yet).
   bool createOnSave = false;
+  // The open file as this program last read or wrote it, and the change of it last reported
+  // when the window got the focus back (so it is reported once).
+  FileOnDisk fileOnDisk;
+  FileOnDisk reportedChange;
   // The diagram has changes that were not saved. Derived from the history after every step,
   // undo, redo, open and save; the dialogs and the view timer also set it on the way.
   bool diagramChanged = false;

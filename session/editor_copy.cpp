@@ -35,6 +35,8 @@ void copyEditorInto(const Editor& from, Editor& to) {
   to.createOnSave = from.createOnSave;
   to.diagramChanged = from.diagramChanged;
   to.trustEverything = from.trustEverything;
+  to.trust = from.trust;
+  to.userEditor = from.userEditor;
 }
 
 }  // namespace zuv

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared behaviour of the dialogs over the editor session.
 #include "session/editor_dialog.h"
 

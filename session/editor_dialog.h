@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Base of the dialogs that work on the editor session: the repaint behind a moving dialog
 // and the helpers that build controls and read them back within their limits.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse editor's state and the highlight list: editor memory, never saved.
 #pragma once
 

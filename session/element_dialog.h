@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The element property dialogs by kind, and the hook through which the dialog layer opens
 // them for the layers below it.
 #pragma once

@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The undo history of the diagram block.
 #include "session/undo_history.h"
+
+#include "database/record_flags.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,7 +24,6 @@ void copyViewFields(uint8_t* to, const uint8_t* from) {
   for (uint32_t i = 0; i < kViewFieldsEnd; ++i)
     if (isViewField(i)) to[i] = from[i];
 }
-constexpr uint8_t kHighlightMark = 0x80;
 constexpr uint32_t kMarkFlagsOffset = 3;
 
 uint32_t unitStart(uint32_t unit) {
@@ -148,8 +150,7 @@ std::vector<UndoHistory::UnitChange> UndoHistory::changedUnits(const std::vector
     uint32_t first = 0, last = 0;
     if (!differingSpan(u, committed_.data() + start, block.data() + start, sa, first, last)) continue;
     const bool mark = u >= kHeaderUnits && unitEnd(u) <= recordsEnd && first == kMarkFlagsOffset &&
-                      last == kMarkFlagsOffset &&
-                      (committed_[start + first] ^ block[start + first]) == kHighlightMark;
+                      last == kMarkFlagsOffset && (committed_[start + first] ^ block[start + first]) == kMarkHighlight;
     units.push_back({u, mark});
   }
   return units;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The undo history of the diagram block: the differences between the states the user's
 // operations left, and a copy of the last committed state to find the next one by.
 #pragma once

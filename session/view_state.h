@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The view variables and the redraw protocol's state: editor memory, never saved.
 #pragma once
 

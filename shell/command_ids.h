@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu command identifiers of the main window.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configuration and find commands: each runs its dialog over the editor session.
 #include "shell/configuration_commands.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configuration and find commands of the menu: each opens its dialog over the editor.
 #pragma once
 

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The element-number find dialog.
 #include "shell/element_find_dialog.h"
+#include "platform/translation.h"
 
 #include "database/number_format.h"
 #include "session/editor.h"
@@ -13,7 +15,7 @@ bool isFindableElement(DiagramDatabase& db, uint32_t index) {
 }
 
 ElementFindDialog::ElementFindDialog(Editor& editor) : EditorDialog(editor) {
-  addEdit(kNumber, "Element number:", 4).width = 8;
+  addEdit(kNumber, ZUV_TRANSLATE_NOOP("zuv", "Element number:"), 4).width = 8;
 }
 
 void ElementFindDialog::open() { found_ = {}; }

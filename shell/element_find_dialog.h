@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 // "Element# find": brings the element with a given record index into view.
 #pragma once
 
 #include "database/diagram_database.h"
+#include "platform/translation.h"
 #include "session/editor_dialog.h"
 
 namespace zuv {
@@ -12,7 +14,7 @@ class ElementFindDialog : public EditorDialog {
 
   explicit ElementFindDialog(Editor& editor);
 
-  std::string caption() const override { return "Element# find"; }
+  std::string caption() const override { return ZUV_TRANSLATE_NOOP("zuv", "Element# find"); }
   void open() override;
   // Accepts the index of an element in use (the view returns to normal size), or refuses.
   DialogOutcome ok() override;

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 // "Export": the choice between a picture of the current view and one of the whole diagram,
 // before the file name is asked for.
 #pragma once
 
+#include "platform/translation.h"
 #include "session/editor_dialog.h"
 
 namespace zuv {
@@ -12,7 +14,7 @@ class ExportDialog : public EditorDialog {
 
   explicit ExportDialog(Editor& editor);
 
-  std::string caption() const override { return "Export"; }
+  std::string caption() const override { return ZUV_TRANSLATE_NOOP("zuv", "Export"); }
   DialogOutcome ok() override { return DialogOutcome::Close; }
   void moved() override {}
 

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The language and editor settings dialog.
 #include "shell/language_editor_dialog.h"
+#include "platform/translation.h"
 
 #include "session/editor.h"
 
@@ -10,16 +12,16 @@ constexpr int kTypeWidth = 14, kAffixWidth = 24;
 }
 
 LanguageEditorDialog::LanguageEditorDialog(Editor& editor) : EditorDialog(editor) {
-  addEdit(kExtension, "Code source files filename extension:", 6).width = 8;
-  auto& prefix = addEdit(kCommentPrefix, "Code source files comment prefix [postfix]:", 2);
+  addEdit(kExtension, ZUV_TRANSLATE_NOOP("zuv", "Code source files filename extension:"), 6).width = 8;
+  auto& prefix = addEdit(kCommentPrefix, ZUV_TRANSLATE_NOOP("zuv", "Code source files comment prefix [postfix]:"), 2);
   prefix.readOnly = true;
   prefix.width = 4;
   auto& postfix = addEdit(kCommentPostfix, "", 2);
   postfix.readOnly = true;
   postfix.sameRow = true;
   postfix.width = 4;
-  addEdit(kEditor, "Editor filename:", 60).width = 40;
-  addEdit(kUserEditor, "External editor for every diagram:", kUserEditorLimit).width = 40;
+  addEdit(kEditor, ZUV_TRANSLATE_NOOP("zuv", "Editor filename:"), 60).width = 40;
+  addEdit(kUserEditor, ZUV_TRANSLATE_NOOP("zuv", "External editor for every diagram:"), kUserEditorLimit).width = 40;
 
   auto addColumn = [this](const char* title, int count, int column, size_t limit, int width, auto idOf) {
     for (int i = 0; i < count; ++i) {

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 // "Language & Editor configuration": source extension, comment delimiters (shown only),
-// editor command (the diagram's, and the user's own for every diagram), and the memory-type, primitive-type, structure-type and function
-// pre/postfix tables of the settings area.
+// editor command (the diagram's, and the user's own for every diagram), and the memory-type, primitive-type,
+// structure-type and function pre/postfix tables of the settings area.
 #pragma once
 
+#include "platform/translation.h"
 #include "session/editor_dialog.h"
 
 namespace zuv {
@@ -25,7 +27,7 @@ class LanguageEditorDialog : public EditorDialog {
 
   explicit LanguageEditorDialog(Editor& editor);
 
-  std::string caption() const override { return "Language & Editor configuration"; }
+  std::string caption() const override { return ZUV_TRANSLATE_NOOP("zuv", "Language & Editor configuration"); }
   void open() override;
   DialogOutcome ok() override;
 

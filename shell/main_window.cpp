@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's message handlers and the command table.
 #include "shell/main_window.h"
 
@@ -12,6 +13,7 @@
 #include "codegen/code_generator.h"
 #include "database/integrity_check.h"
 #include "dialogs/element_dialogs.h"
+#include "editing/delete_keys.h"
 #include "editing/double_click.h"
 #include "editing/drag_operations.h"
 #include "editing/element_clipboard.h"
@@ -34,7 +36,7 @@
 #include "shell/undo_commands.h"
 #include "view/paint_driver.h"
 #include "view/printing.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 #include "view/view_transform.h"
 
 namespace zuv {
@@ -263,6 +265,11 @@ void onSize(Editor& e, int clientWidth, int clientHeight) {
   Transaction transaction(e, MessageRole::Passive);
   onViewSize(e, clientWidth, clientHeight);
 }
+void onActivate(Editor& e) {
+  Transaction transaction(e, MessageRole::Operation, "Reload");
+  (void)offerReloadIfChangedOnDisk(e);
+}
+
 void onSetFocus(Editor& e) {
   Transaction transaction(e, MessageRole::Passive);
   // Getting the focus back repaints the same picture: a flash stays.
@@ -282,7 +289,7 @@ void onPaint(Editor& e, Surface& surface) {
 void onKeyDown(Editor& e, int virtualKey) {
   Transaction transaction(e, MessageRole::Operation, keyOperationName(e, virtualKey));
   if (virtualKey == VK_ESCAPE) return cancelOperation(e);
-  onViewKeyDown(e, virtualKey);
+  if (!onDeleteKeyDown(e, virtualKey)) onViewKeyDown(e, virtualKey);
 }
 void onKeyUp(Editor& e, int virtualKey) {
   Transaction transaction(e, MessageRole::Passive);

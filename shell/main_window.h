@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's message handlers: start-up and shut-down, the command table and the
 // dispatch of size, focus, paint, key, timer, mouse and private messages. The Qt window and
 // the replay driver both turn their events into these calls.
@@ -33,6 +34,9 @@ void onCommand(Editor& editor, uintptr_t wparam, intptr_t lparam = 0);
 
 void onSize(Editor& editor, int clientWidth, int clientHeight);
 void onSetFocus(Editor& editor);
+// The window became the active one again (from another program): a diagram file that
+// another program changed meanwhile is reported once, with the offer to reload it.
+void onActivate(Editor& editor);
 void onPaint(Editor& editor, Surface& surface);
 void onKeyDown(Editor& editor, int virtualKey);
 void onKeyUp(Editor& editor, int virtualKey);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Menu shortcuts and mnemonics.
 #include "shell/menu_keys.h"
 

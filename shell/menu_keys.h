@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard's way into the menus: the standard shortcuts of the commands that have one,
 // and the mnemonic letter of each menu title and item.
 #pragma once

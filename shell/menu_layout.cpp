@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's menu bar.
 #include "shell/menu_layout.h"
 

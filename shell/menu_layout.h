@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The main window's menu bar as data: menus, items, separators and the one submenu, with
-// the command each item sends and whether it is grayed, and the recent-diagrams submenu. The Qt window builds its menu bar
-// from this table.
+// the command each item sends and whether it is grayed, and the recent-diagrams submenu. The Qt window builds its menu
+// bar from this table.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The operating-system service-call dialog.
 #include "shell/operating_system_dialog.h"
+#include "platform/translation.h"
 
 #include "session/editor.h"
 
@@ -11,10 +13,10 @@ constexpr int kPrototypeWidth = 36;
 }
 
 OperatingSystemDialog::OperatingSystemDialog(Editor& editor) : EditorDialog(editor) {
-  addStatic("An OS service-call can be assigned to each type of inter-task wire");
+  addStatic(ZUV_TRANSLATE_NOOP("zuv", "An OS service-call can be assigned to each type of inter-task wire"));
   addStatic("");
-  addStatic("Sending-end prototype").sameRow = true;
-  addStatic("Receiving-end prototype").sameRow = true;
+  addStatic(ZUV_TRANSLATE_NOOP("zuv", "Sending-end prototype")).sameRow = true;
+  addStatic(ZUV_TRANSLATE_NOOP("zuv", "Receiving-end prototype")).sameRow = true;
   static const char* const kRowLabels[kRows] = {"Synchronous wire, no reply:", "Synchronous wire, with reply:",
                                                 "Asynchronous wire, no reply:", "Asynchronous wire, with reply:"};
   for (int row = 0; row < kRows; ++row) {

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 // "Operating System": the service-call prototypes of the four inter-task wire kinds, one
 // for the sending and one for the receiving end.
 #pragma once
 
+#include "platform/translation.h"
 #include "session/editor_dialog.h"
 
 namespace zuv {
@@ -14,7 +16,7 @@ class OperatingSystemDialog : public EditorDialog {
 
   explicit OperatingSystemDialog(Editor& editor);
 
-  std::string caption() const override { return "Operating System"; }
+  std::string caption() const override { return ZUV_TRANSLATE_NOOP("zuv", "Operating System"); }
   void open() override;
   DialogOutcome ok() override;
 

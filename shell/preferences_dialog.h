@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 // "TALVEX preferences": arrow-key scrolling, display options, the default layout of new
 // nodes and the two emergency fixes, all bits of scrollPrefs and displayPrefs.
 #pragma once
 
+#include "platform/translation.h"
 #include "session/editor_dialog.h"
 
 namespace zuv {
@@ -16,7 +18,7 @@ class PreferencesDialog : public EditorDialog {
 
   explicit PreferencesDialog(Editor& editor);
 
-  std::string caption() const override { return "TALVEX preferences"; }
+  std::string caption() const override { return ZUV_TRANSLATE_NOOP("zuv", "TALVEX preferences"); }
   void open() override;
   DialogOutcome ok() override;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recent-diagrams list.
 #include "shell/recent_diagrams.h"
 

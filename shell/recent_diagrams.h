@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The "Recent diagrams" list: the last diagrams opened or saved, newest first, each once.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay driver.
 #include "shell/replay_driver.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay driver: runs the editor without a display, feeding a script of user events
 // through the same handlers the window uses, and printing every message shown.
 #pragma once

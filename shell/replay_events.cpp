@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay events: menu commands, pointer and key events, timer ticks, window sizes,
 // and the answers queued for message boxes, file dialogs and modal dialogs.
 #include "shell/replay_events.h"
@@ -6,11 +7,11 @@
 #include <charconv>
 
 #include "session/editor.h"
+#include "shell/command_ids.h"
 #include "shell/main_window.h"
 #include "shell/replay_driver.h"
 #include "shell/undo_commands.h"
-#include "shell/command_ids.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 namespace zuv {
 namespace {
@@ -98,13 +99,12 @@ std::string parseSize(ReplayLine& line, Args& args) {
   return readEnd(line);
 }
 
-constexpr std::array<std::string_view, 9> kAnswerNames = {"yes",     "no",      "ok",    "cancel",   "recover",
-                                                          "discard", "later",   "overwrite", "always"};
-constexpr std::array<MessageResult, 9> kAnswers = {MessageResult::Yes,     MessageResult::No,
-                                                   MessageResult::Ok,      MessageResult::Cancel,
-                                                   MessageResult::Recover, MessageResult::Discard,
-                                                   MessageResult::Later,   MessageResult::Overwrite,
-                                                   MessageResult::Always};
+constexpr std::array<std::string_view, 9> kAnswerNames = {"yes",     "no",    "ok",        "cancel", "recover",
+                                                          "discard", "later", "overwrite", "always"};
+constexpr std::array<MessageResult, 9> kAnswers = {
+    MessageResult::Yes,    MessageResult::No,        MessageResult::Ok,
+    MessageResult::Cancel, MessageResult::Recover,   MessageResult::Discard,
+    MessageResult::Later,  MessageResult::Overwrite, MessageResult::Always};
 
 std::string parseAnswer(ReplayLine& line, Args& args) {
   if (std::string e = readKeyword(line, args, kAnswerNames); !e.empty()) return e;
@@ -154,6 +154,7 @@ void runKey(ReplayDriver& d, const ReplayEvent& e) {
 
 void runKeyUp(ReplayDriver& d, const ReplayEvent& e) { onKeyUp(d.editor(), keyCode(e.args.word)); }
 void runTick(ReplayDriver& d, const ReplayEvent&) { onTimer(d.editor()); }
+void runActivate(ReplayDriver& d, const ReplayEvent&) { onActivate(d.editor()); }
 
 void runSize(ReplayDriver& d, const ReplayEvent& e) {
   onSize(d.editor(), static_cast<int>(e.args.numbers[0]), static_cast<int>(e.args.numbers[1]));
@@ -255,6 +256,7 @@ constexpr std::array kEvents = {
     ReplayEventKind{"key", "key Delete|Left|Right|Up|Down|Escape [ctrl] [shift]", parseKey, runKey, true},
     ReplayEventKind{"keyup", "keyup Delete|Left|Right|Up|Down|Escape", parseKeyUp, runKeyUp, true},
     ReplayEventKind{"tick", "tick", parseNothing, runTick, true},
+    ReplayEventKind{"activate", "activate", parseNothing, runActivate, true},
     ReplayEventKind{"size", "size W H", parseSize, runSize, true},
     ReplayEventKind{"answer", "answer yes|no|ok|cancel|recover|discard|later|overwrite|always", parseAnswer, runAnswer,
                     false},

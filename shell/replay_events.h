@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The kinds of event a replay script may hold: how each reads its arguments and what it
 // does. A later subsystem adds its events by adding rows (or giving a row its run function).
 #pragma once

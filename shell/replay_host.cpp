@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scripted, printing Host of the replay driver.
 #include "shell/replay_host.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Host of a replay: answers message boxes, file dialogs and modal dialogs from what the
 // script queued, prints every message shown, and stands in for the window's services.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading replay scripts.
 #include "shell/replay_script.h"
 

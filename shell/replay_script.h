@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay script: one user event per line, "#" starting a comment line. This reads the
 // lines into events with their arguments; the event kinds themselves are in replay_events.
 #pragma once

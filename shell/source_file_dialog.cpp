@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The generated source file dialog.
 #include "shell/source_file_dialog.h"
+#include "platform/translation.h"
 
 #include "database/number_format.h"
 #include "session/editor.h"
@@ -14,25 +16,28 @@ constexpr const char* kPrototypes = "Prototypes for public functions";
 }  // namespace
 
 SourceFileDialog::SourceFileDialog(Editor& editor) : EditorDialog(editor) {
-  addStatic("This text will be composed at beginning of");
-  addRadio(kPreludeInSource, "generated source .C file", kPreludeGroup).sameRow = true;
-  auto& inHeader = addRadio(kPreludeInHeader, "separate header .H file", kPreludeGroup);
+  addStatic(ZUV_TRANSLATE_NOOP("zuv", "This text will be composed at beginning of"));
+  addRadio(kPreludeInSource, ZUV_TRANSLATE_NOOP("zuv", "generated source .C file"), kPreludeGroup).sameRow = true;
+  auto& inHeader = addRadio(kPreludeInHeader, ZUV_TRANSLATE_NOOP("zuv", "separate header .H file"), kPreludeGroup);
   inHeader.sameRow = true;
   inHeader.enabled = false;
-  addStatic("(Max. 2000 characters)").sameRow = true;
+  addStatic(ZUV_TRANSLATE_NOOP("zuv", "(Max. 2000 characters)")).sameRow = true;
   auto& prelude = addEdit(kPrelude, "", 2000);
   prelude.kind = ControlKind::MultiLineEdit;
   prelude.width = 72;
   prelude.lines = 14;
 
-  addEdit(kAsyncFlag, "fASYNC flag:", 46, kDataDefinitions).width = 30;
-  addRadio(kTab, "Tab", kIndentGroup, kIndentation).column = 1;
-  addRadio(kSpaces, "Spaces", kIndentGroup, kIndentation).column = 1;
-  auto& count = addEdit(kSpaceCount, "# spaces:", 1, kIndentation);
+  addEdit(kAsyncFlag, ZUV_TRANSLATE_NOOP("zuv", "fASYNC flag:"), 46, kDataDefinitions).width = 30;
+  addRadio(kTab, ZUV_TRANSLATE_NOOP("zuv", "Tab"), kIndentGroup, kIndentation).column = 1;
+  addRadio(kSpaces, ZUV_TRANSLATE_NOOP("zuv", "Spaces"), kIndentGroup, kIndentation).column = 1;
+  auto& count = addEdit(kSpaceCount, ZUV_TRANSLATE_NOOP("zuv", "# spaces:"), 1, kIndentation);
   count.column = 1;
   count.width = 3;
-  addRadio(kPrototypesInSource, "Compose within .C file", kPrototypeGroup, kPrototypes).column = 2;
-  addRadio(kPrototypesInHeader, "Compose in separate header .H file", kPrototypeGroup, kPrototypes).column = 2;
+  addRadio(kPrototypesInSource, ZUV_TRANSLATE_NOOP("zuv", "Compose within .C file"), kPrototypeGroup, kPrototypes)
+      .column = 2;
+  addRadio(kPrototypesInHeader, ZUV_TRANSLATE_NOOP("zuv", "Compose in separate header .H file"), kPrototypeGroup,
+           kPrototypes)
+      .column = 2;
 }
 
 void SourceFileDialog::open() {

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 // "Generated source file": the prelude text and where it goes, the fASYNC flag
 // declaration, the indentation and where public prototypes go.
 #pragma once
 
+#include "platform/translation.h"
 #include "session/editor_dialog.h"
 
 namespace zuv {
@@ -17,7 +19,7 @@ class SourceFileDialog : public EditorDialog {
 
   explicit SourceFileDialog(Editor& editor);
 
-  std::string caption() const override { return "Generated source file"; }
+  std::string caption() const override { return ZUV_TRANSLATE_NOOP("zuv", "Generated source file"); }
   void open() override;
   DialogOutcome ok() override;
 };

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The text find dialog and its record walk.
 #include "shell/text_find_dialog.h"
+#include "platform/translation.h"
 
 #include <array>
 #include <cstring>
@@ -26,11 +28,11 @@ constexpr uint32_t kTextFieldsOffset = 132;
 }  // namespace
 
 TextFindDialog::TextFindDialog(Editor& editor) : EditorDialog(editor) {
-  addEdit(kText, "Text:", kMaxText).width = 40;
-  addStatic("Case sensitive.");
+  addEdit(kText, ZUV_TRANSLATE_NOOP("zuv", "Text:"), kMaxText).width = 40;
+  addStatic(ZUV_TRANSLATE_NOOP("zuv", "Case sensitive."));
   addStatic(
       "Whole word only -- recognises { } ( ) ~ ^ | ! = > < % / \\ # ; , : + - * && . $ cr lf tab as delimiters.");
-  addStatic("Note: these delimiters may also be characters within the text string.");
+  addStatic(ZUV_TRANSLATE_NOOP("zuv", "Note: these delimiters may also be characters within the text string."));
 }
 
 void TextFindDialog::open() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Text find": finds, one element per "Find", the next element whose record holds the
 // entered text as a whole word, case-sensitively, and brings it into view.
 #pragma once
@@ -6,6 +7,7 @@
 #include <string_view>
 
 #include "database/diagram_database.h"
+#include "platform/translation.h"
 #include "session/editor_dialog.h"
 
 namespace zuv {
@@ -17,7 +19,7 @@ class TextFindDialog : public EditorDialog {
 
   explicit TextFindDialog(Editor& editor);
 
-  std::string caption() const override { return "Text find"; }
+  std::string caption() const override { return ZUV_TRANSLATE_NOOP("zuv", "Text find"); }
   std::string okLabel() const override { return "Find"; }
   std::string cancelLabel() const override { return "Done"; }
   void open() override;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Undo, Redo and the points where the history takes its steps.
 #include "shell/undo_commands.h"
 
@@ -11,7 +12,7 @@
 #include "shell/menu_layout.h"
 #include "view/hit_testing.h"
 #include "view/paint_driver.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 #include "view/view_transform.h"
 
 namespace zuv {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Undo and Redo, the Edit menu's item texts, and the names of the steps the window's
 // messages take (the steps themselves are the transactions of session/transaction.h).
 #pragma once

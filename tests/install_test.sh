@@ -48,15 +48,18 @@ fi
 if command -v bash >/dev/null; then
   # The bash completion offers the commands, a command's options and .zuv files.
   mkdir "$tmp/complete" && touch "$tmp/complete/plant.zuv" "$tmp/complete/notes.txt"
-  completions=$(cd "$tmp/complete" && bash -c '
+  completions=$(cd "$tmp/complete" && PATH=$prefix/bin:$PATH bash -c '
     source "$1"
-    for line in "zuv " "zuv li" "zuv lint --f" "zuv lint "; do
+    for line in "zuv " "zuv li" "zuv lint --f" "zuv lint --format " "zuv lint " "zuv new --template "; do
       read -ra COMP_WORDS <<<"$line"; [ "${line: -1}" = " " ] && COMP_WORDS+=("")
       COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _zuv; echo "$line: ${COMPREPLY[*]}"
     done' _ "$prefix/share/bash-completion/completions/zuv")
-  grep -q "^zuv : check diff dump generate info lint load merge new render replay text --help --version$" <<<"$completions" &&
+  grep -q "^zuv : check .*lint .*--help --version$" <<<"$completions" &&
     grep -q "^zuv li: lint$" <<<"$completions" && grep -q "^zuv lint --f: --format$" <<<"$completions" &&
-    grep -q "^zuv lint : plant.zuv$" <<<"$completions" || fail "bash completion offers: $completions"
+    grep -q "^zuv lint --format : text json sarif$" <<<"$completions" &&
+    grep -q "^zuv lint : plant.zuv$" <<<"$completions" &&
+    grep -qE "^zuv new --template : sdcc host (notes.txt plant.zuv|plant.zuv notes.txt)$" <<<"$completions" ||
+    fail "bash completion offers: $completions"
 fi
 
 if [ "$with_talvex" = 1 ]; then

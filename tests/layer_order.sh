@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fails when a source file includes a folder that is not below its own in the layer order
 # (the same order as in CMakeLists.txt and the README):
 #   platform < database < session < {view, files, codegen} < editing < dialogs < shell < {app, cli}

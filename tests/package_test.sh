@@ -25,7 +25,8 @@ for file in usr/bin/zuv usr/bin/talvex usr/libexec/zuv/zuv-qt usr/share/man/man1
   usr/share/bash-completion/completions/zuv usr/share/zsh/vendor-completions/_zuv \
   usr/share/fish/vendor_completions.d/zuv.fish usr/share/applications/talvex.desktop \
   usr/share/icons/hicolor/scalable/apps/talvex.svg usr/share/mime/packages/talvex-zuv.xml \
-  usr/share/metainfo/org.example.talvex.metainfo.xml usr/share/doc/zuv/copyright usr/share/doc/zuv/changelog.gz; do
+  usr/share/metainfo/org.example.talvex.metainfo.xml usr/share/talvex/templates/sdcc.zuv \
+  usr/share/talvex/templates/host.zuv usr/share/doc/zuv/copyright usr/share/doc/zuv/changelog.gz; do
   grep -qx "./$file" <<<"$contents" || fail "the package lacks /$file"
 done
 # Everything cmake --install installs (the templates among it) is in the package.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # scripts/run.sh without a display, on the built tree BUILD: it must run to its end and every
 # step it promises must have run (info, the picture when zuv can render, the generated C,
 # the closing hint).

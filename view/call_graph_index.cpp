@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Upward walks of the level propagation, indexed once per paint.
 #include "view/call_graph_index.h"
 

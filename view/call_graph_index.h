@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two upward walks of execution-level propagation as one index over a paint: from each
 // element to the start of its first synchronous ring-1 input (the call-cycle walk) and to
 // where its level comes from (the feedback walk: a node's level source's start, what a

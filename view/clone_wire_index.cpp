@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Wires grouped by their end elements.
 #include "view/clone_wire_index.h"
 

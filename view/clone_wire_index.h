@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wires of a diagram grouped by the element at either end, built in one walk, so the
 // clone markers of every clone can be drawn without scanning the whole diagram per clone.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The draw operations of data elements and hardware interfaces: frames by storage class,
 // fills, names or member type names, kind marks, initial values, tags, the line to the
 // owner and, for hardware accessed by a normal function, the arrow into the owner's ring.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The data and hardware-interface renderers: the frames, labels, kind marks and owner lines.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawn extent of a diagram, from a surface that measures instead of drawing.
 #include "view/drawn_extent.h"
 

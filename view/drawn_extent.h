@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The world rectangle that a diagram's elements cover when drawn: every shape, line, curve
 // and text (measured in its font), so that a picture fitted to it shows labels and
 // comments whole; and the view that shows it.

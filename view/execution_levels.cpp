@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules of execution-level propagation.
 #include "view/execution_levels.h"
 
@@ -155,11 +156,13 @@ class FollowUpRepaints {
   void run() {
     collect();
     everyActorFrom_ = 0;
-    // A repaint that changes a level moves it on by a hop or marks a wire: a bound well past
-    // any diagram's repaints keeps a damaged one from running on (the repaints then go on
-    // one at a time, as they would have).
+    // A repaint that changes a level moves it on by a hop or marks a wire: bounds well past
+    // any diagram's repaints keep a damaged one (levels that go round for ever) from running
+    // on, and the work of a paint linear in the diagram whatever its wires. The repaints
+    // then go on one at a time, as they would have.
     const size_t maxRepaints = 2 * actors_.size() + 16;
-    for (size_t repaint = 0; repaint < maxRepaints; ++repaint) {
+    const uint64_t budget = kWorkPerElement * (uint64_t(actors_.size()) + moving_.size()) + kWorkPerElement * 16;
+    for (size_t repaint = 0; repaint < maxRepaints && work_ < budget; ++repaint) {
       if (levelsFollowNodesAlone()) return settleAlongSources();
       if (!repaintChangesNodeLevel()) return;
       for (uint32_t i : nextRepaint_) {
@@ -175,6 +178,14 @@ class FollowUpRepaints {
  private:
   enum Kind : uint8_t { None, Wire, RingElement };
   static constexpr uint32_t kNowhere = UINT32_MAX;
+  // The follow-up repaints of a paint visit, queue and snap at most this many times as many
+  // elements as they may visit.
+  static constexpr uint64_t kWorkPerElement = 16;
+
+  void count(uint64_t steps = 1) {
+    work_ += steps;
+    levelPropagationWork() += steps;
+  }
 
   // The elements the full pass draws that copy a level, with the elements whose levels each
   // one reads, and the wires it draws.
@@ -216,7 +227,7 @@ class FollowUpRepaints {
   // Actor i is visited again: later in this repaint when it comes after `at` (or `now`),
   // else in the next one.
   void queue(uint32_t i, uint32_t at, bool now) {
-    ++levelPropagationWork();
+    count();
     if (now || i > at) {
       if (!queuedNow_[i]) queuedNow_[i] = 1, thisRepaint_.push(i);
     } else if (!queuedNext_[i]) {
@@ -233,7 +244,7 @@ class FollowUpRepaints {
   // actor after it is visited in this repaint and every one in the next. Kept as a position
   // in the actors, not queued one by one: the walks can change at every wire.
   void walksChanged(uint32_t at) {
-    ++levelPropagationWork();
+    count();
     structureChanged_ = true;
     everyActorNext_ = true;
     const size_t after = size_t(std::upper_bound(actors_.begin(), actors_.end(), at) - actors_.begin());
@@ -280,7 +291,7 @@ class FollowUpRepaints {
   // ends came to rest, or that moved out of the view (and is no longer drawn), is snapped
   // no more.
   bool snap(uint32_t i) {
-    ++levelPropagationWork();
+    count();
     Record w = db_.recordAt(i);
     const uint8_t startRing = w.ringNumber(), endRing = w.endRingNumber();
     ctx_.walksMayHaveChanged = false;
@@ -318,7 +329,7 @@ class FollowUpRepaints {
           queuedNow_[actor] = 0;
         }
         if (actor == every) ++everyActorFrom_;
-        ++levelPropagationWork();
+        count();
         if (!drawn_[actor]) continue;
         written.emplace_back(db_.recordAt(actor));
         setLevel(actor, nodeChanged);
@@ -342,6 +353,7 @@ class FollowUpRepaints {
   bool levelsFollowNodesAlone() {
     if (!moving_.empty() || !structureChanged_) return false;
     structureChanged_ = false;
+    count(actors_.size());
     const CallGraphIndex& graph = ctx_.callGraph();
     for (uint32_t i : actors_) {
       if (!drawn_[i]) continue;
@@ -396,6 +408,7 @@ class FollowUpRepaints {
   // none), and every one in the next repaint when everyActorNext_ is set.
   size_t everyActorFrom_ = SIZE_MAX;
   bool everyActorNext_ = false;
+  uint64_t work_ = 0;
   std::vector<Kind> kind_;
   std::vector<uint8_t> drawn_, queuedNow_, queuedNext_;
   std::vector<uint32_t> actors_, moving_, readersStart_, readers_, nextRepaint_;

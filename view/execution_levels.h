@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Execution levels along execution-flow wires: the call-cycle test, which wire hands its
 // level on to the node it ends on, the test that keeps the handing-on finite, and the
 // handing-on itself as a full repaint does it, wire by wire and all at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hit-tests of every element kind and the hit-test walk.
 #include "view/hit_testing.h"
 

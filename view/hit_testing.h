@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hit-testing: the hit-test operations of the handler table, and which element a world
 // point touches.
 #pragma once

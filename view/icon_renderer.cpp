@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The draw operations of the execution, text-file and make icons: a filled circle, a
 // glyph of white-backed lines with small tag texts, the label and the line to the owner.
 #include "view/icon_renderer.h"

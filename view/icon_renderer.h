@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The icon renderers: execution, text-file and make icons.
 #pragma once
 

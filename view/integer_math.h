@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Integer arithmetic of hit-testing and snapping: exact wide squares, a square root
 // rounded to the nearest integer, and guarded truncating quotients.
 #pragma once

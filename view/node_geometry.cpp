@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ring geometry of nodes.
 #include "view/node_geometry.h"
 

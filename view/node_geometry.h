@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a node's rings lie: ring k's centre and bounding box in either layout.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The node's draw operation: rings (nested or stacked, optionally colour-coded), the fill
 // that marks a function, the command cross, label, totem-pole numbers and connectors, the
 // owner line, tags and the clone markers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The node renderer: rings, fill, label, totem-pole numbers, tags and clone markers.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The renderers' shared conventions: resources, motion, highlight rule, owner lines.
 #include "view/paint_context.h"
 

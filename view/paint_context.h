@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a draw operation gets: the editor, the surface, the pass being drawn, the shared
 // fonts and pens, and the conventions every renderer follows (erase pass, element in
 // motion, highlight inversion and focus flash, owner lines, limited texts).

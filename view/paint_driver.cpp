@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The paint driver and its three passes.
 #include "view/paint_driver.h"
 

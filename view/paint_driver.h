@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The paint driver: serves a paint request on the canvas surface according to the redraw
 // protocol (erase pass, draw pass or full repaint), and the partial-redraw lists.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printing and the clipboard copy.
 #include "view/printing.h"
 
@@ -7,7 +8,7 @@
 #include "session/editor.h"
 #include "view/paint_context.h"
 #include "view/paint_driver.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 #include "view/view_transform.h"
 
 namespace zuv {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printing one page of the view at the screen's physical size, and the clipboard copy of
 // the window's picture.
 #pragma once

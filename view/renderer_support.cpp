@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared pieces of the small-element renderers.
 #include "view/renderer_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small pieces shared by the wire, data, text-element and icon renderers: boxes grown
 // and shrunk, frames, lines between points, the owner of an element, the centre snapped
 // onto it, and the type names shown on data elements.

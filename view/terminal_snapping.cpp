@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminal snapping: moving a point onto a node's ring, a circle's outline, a box corner
 // or beside a wire's middle, leaving the direction of the point for the wire end marks.
 #include "view/terminal_snapping.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminal snapping: the snap operations of the handler table. Each moves (x, y) onto the
 // element and returns the ring number; the direction is left in editor.view.snap.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The draw operations of comments, conditions and actions: the dot, the "?", "??", "!"
 // and "!!" marks drawn bold on the side of the node the element sits on, the text beside
 // it (right-aligned on the left side), the white-space band, the colour of the ring and

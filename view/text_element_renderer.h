@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The renderers of the elements that carry a text on a ring: comment, condition and action.
 #pragma once
 

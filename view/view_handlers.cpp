@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The view's rows of the handler table.
 #include "view/view_handlers.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The view's columns of the element-type handler table: each row's draw, hit-test and snap
 // operations (rows as in database/element_handlers.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // World-to-window mapping of the view.
 #include "view/view_transform.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mapping between world coordinates and window pixels at the diagram's zoom level,
 // and its installation at the start of every paint (with the focus rule).
 #pragma once

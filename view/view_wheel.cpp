@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Wheel and touchpad scrolling and zooming.
 #include "view/view_wheel.h"
 
@@ -5,7 +6,7 @@
 #include <utility>
 
 #include "session/editor.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 #include "view/view_transform.h"
 
 namespace zuv {

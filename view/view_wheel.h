@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse wheel and the touchpad: the wheel scrolls the view, Shift+wheel scrolls it
 // sideways, Ctrl+wheel zooms one level per notch about the world point under the pointer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wire's draw operation: the white-space band, the execution level and its colour,
 // the midpoint circle and inter-task marks, parameter texts, both ends snapped again onto
 // their elements, the end figures and the 7-point curve.

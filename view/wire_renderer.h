@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wire renderer: the wire's draw operation, the points around a snapped end and the marks
 // drawn there by each wire type. The hardware-interface renderer draws its arrow with
 // drawWireEnd too.

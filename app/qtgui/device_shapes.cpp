@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing device-space shapes.
 #include "app/qtgui/device_shapes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shapes in device pixels with their pens and colours resolved, as the raster takes them:
 // QtSurface draws each at once, or keeps a repaint's in a ShapeList whose worker threads
 // draw them in horizontal bands (shape_list.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Glyph cache of the drawing surface.
 #include "app/qtgui/glyph_cache.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Glyphs of the four diagram faces at each pixel size, rendered once without antialiasing
 // and kept as pixel runs, so texts are drawn by span fills like every other shape.
 #pragma once

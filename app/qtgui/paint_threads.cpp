@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Worker threads for banded repaints.
 #include "app/qtgui/paint_threads.h"
 

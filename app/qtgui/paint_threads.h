@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The worker threads that draw the bands of a repaint beside the thread that asked.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing surface on a QPainter.
 #include "app/qtgui/painter_surface.h"
 

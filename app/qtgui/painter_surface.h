@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing surface on a QPainter, for vector output (SVG): the same world mapping,
 // pens, brushes, fonts and texts as the canvas surface, issued as shapes, curves and
 // text so the picture can be scaled to any size.

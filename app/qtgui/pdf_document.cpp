@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PDF documents through QPdfWriter.
 #include "app/qtgui/pdf_document.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A PDF document built in memory: pages of a size in pixels at 96 to the inch, drawn
 // through the vector surface, so shapes stay shapes and labels stay selectable text.
 #pragma once

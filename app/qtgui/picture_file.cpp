@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Encoding pictures as PNG, SVG and PDF.
 #include "app/qtgui/picture_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures as files: PNG pixels drawn by the canvas surface, or SVG and PDF (one page of
 // the picture's size) drawn as vector shapes and text.
 #pragma once

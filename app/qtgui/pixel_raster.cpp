@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Span rasterizer of the drawing surface.
 #include "app/qtgui/pixel_raster.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Span drawing on a 32-bit pixel buffer (0xffRRGGBB): filled and outlined ellipses and
 // rectangles, lines with round pens, and colour inversion, all clipped to the buffer.
 // Shapes are integer-exact, so drawing the same shape in the background colour or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing surface on a QImage.
 #include "app/qtgui/qt_surface.h"
 

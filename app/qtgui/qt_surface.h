@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing surface on a QImage: the canvas picture of the editor and of "zuv render",
 // and optionally the window-frame strip that shows the file name and pointer read-out.
 #pragma once

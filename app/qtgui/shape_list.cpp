@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The list a banded repaint keeps its shapes in, sorted into bins by band as they come.
 #include "app/qtgui/shape_list.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shapes of a full repaint, drawn by worker threads in horizontal bands of rows while
 // the repaint is still recording them. Each shape is copied, as it comes, into the bin of
 // every band its rows reach, so a worker reads only its own band's shapes, in their order.

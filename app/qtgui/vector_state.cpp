@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Clearing the vector registers' upper halves.
 #include "app/qtgui/vector_state.h"
 

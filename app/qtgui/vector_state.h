@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Qt's AVX routines (QImage::fill and QPainter's among them) may return with the upper
 // halves of the vector registers still in use. Until they are cleared, every SSE
 // instruction of the drawing code pays for it: a repaint after QImage::fill ran a fifth

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows-1252: Latin-1 except for the printable characters at 0x80 to 0x9F.
 #include "app/qtgui/windows1252.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversion between the records' single-byte Windows-1252 texts and Qt strings.
 #pragma once
 

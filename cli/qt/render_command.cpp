@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zuv render: a full repaint of a diagram, as the editor's client area shows it, into a
 // PNG, SVG or PDF file, through the editor's own paint driver and without a display; or
 // the whole diagram laid out on pages of a PDF file.
@@ -22,7 +23,7 @@
 #include "shell/main_window.h"
 #include "view/drawn_extent.h"
 #include "view/paint_driver.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 #include "view/view_transform.h"
 
 namespace zuv::cli {
@@ -196,7 +197,8 @@ const CommandRegistration registration{"render", [](CLI::App& app, int* exitCode
                           ->check(CLI::Range(1, kMaxSide));
   CLI::Option* fit = cmd->add_flag("--fit", options->fit, "Choose origin, zoom and size that show every element");
   cmd->add_option("--page", options->page, "The whole diagram on pages of this paper, into a PDF file")
-      ->transform(CLI::IsMember({"A4", "Letter"}, CLI::ignore_case))
+      ->transform(CLI::IsMember({"A4", "Letter"}, CLI::ignore_case).description(""))
+      ->type_name("A4|Letter")
       ->excludes(fit)
       ->excludes(origin)
       ->excludes(size);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zuv replay DIAGRAM SCRIPT [-o OUT.zuv]: runs a script of user events on the editor
 // without a display and prints every message shown.
 #include <algorithm>

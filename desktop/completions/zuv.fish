@@ -1,42 +1,66 @@
 # SPDX-License-Identifier: MIT
-# fish completion for zuv: its commands, each command's options, and .zuv files.
-set -l commands check diff dump generate info lint load merge new render replay text
-complete -c zuv -f
-complete -c zuv -n "not __fish_seen_subcommand_from $commands" -l help -d 'Show the usage'
-complete -c zuv -n "not __fish_seen_subcommand_from $commands" -l version -d 'Show the version'
-complete -c zuv -n "not __fish_seen_subcommand_from $commands" -a check -d 'Check diagram files as the editor opens them'
-complete -c zuv -n "not __fish_seen_subcommand_from $commands" -a dump -d 'List every element of a diagram as text'
-complete -c zuv -n "not __fish_seen_subcommand_from $commands" -a generate -d 'Generate C source for top-level nodes'
-complete -c zuv -n "not __fish_seen_subcommand_from $commands" -a info -d 'Summarise diagram files'
-complete -c zuv -n "not __fish_seen_subcommand_from $commands" -a lint -d 'Check diagrams against the language rules'
-complete -c zuv -n "not __fish_seen_subcommand_from $commands" -a new -d 'Create a new, empty diagram file'
-complete -c zuv -n "not __fish_seen_subcommand_from $commands" -a render -d 'Draw a diagram into a PNG, SVG or PDF file'
-complete -c zuv -n "not __fish_seen_subcommand_from $commands" -a replay -d 'Replay a script of user events'
-complete -c zuv -n "not __fish_seen_subcommand_from $commands" -a text -d 'Write the lossless text form of a diagram'
-complete -c zuv -n "not __fish_seen_subcommand_from $commands" -a load -d 'Rebuild a diagram file from its text form'
-complete -c zuv -n "not __fish_seen_subcommand_from $commands" -a diff -d 'List the differences of two diagrams'
-complete -c zuv -n "not __fish_seen_subcommand_from $commands" -a merge -d 'Merge three versions of a diagram'
-# Diagram files after any command.
-complete -c zuv -n "__fish_seen_subcommand_from $commands" -k -a "(__fish_complete_suffix .zuv)"
-complete -c zuv -n "__fish_seen_subcommand_from $commands" -l help -d 'Show the usage'
-complete -c zuv -n "__fish_seen_subcommand_from check lint" -l format -x -a 'text json sarif' -d 'Report form'
-complete -c zuv -n "__fish_seen_subcommand_from generate" -s C -x -a "(__fish_complete_directories)" -d 'Directory to write to'
-complete -c zuv -n "__fish_seen_subcommand_from generate" -l save -d 'Save the write-backs into the diagram'
-complete -c zuv -n "__fish_seen_subcommand_from generate" -l allow-outside -d 'Let file names lead outside the directory'
-complete -c zuv -n "__fish_seen_subcommand_from new generate" -l template -x -a 'sdcc host' -d 'Template to use'
-complete -c zuv -n "__fish_seen_subcommand_from generate" -l list -d 'Print the files a run writes'
-complete -c zuv -n "__fish_seen_subcommand_from generate" -l depfile -r -F -d 'Make dependency file to write'
-complete -c zuv -n "__fish_seen_subcommand_from new" -l project -x -d 'Project number'
-complete -c zuv -n "__fish_seen_subcommand_from new" -l subproject -x -d 'Sub-project number'
-complete -c zuv -n "__fish_seen_subcommand_from render replay text load" -s o -l output -r -F -d 'File to write'
-complete -c zuv -n "__fish_seen_subcommand_from replay" -l trust -d 'Run and read what the diagram names without asking'
-complete -c zuv -n "__fish_seen_subcommand_from replay" -l check-repaint -d 'Fail unless the picture equals a full repaint after each operation'
-complete -c zuv -n "__fish_seen_subcommand_from dump" -l no-view -d 'Leave out the view state'
-complete -c zuv -n "__fish_seen_subcommand_from load" -l fix-checksum -d 'Compute the checksum afresh'
-complete -c zuv -n "__fish_seen_subcommand_from diff" -l all -d 'Also the view state and the checksum'
-complete -c zuv -n "__fish_seen_subcommand_from render" -l format -x -a 'png svg pdf' -d 'Picture format'
-complete -c zuv -n "__fish_seen_subcommand_from render" -l zoom -x -a '-4 -3 -2 -1 0 1 2 3 4 5 6' -d 'Zoom level'
-complete -c zuv -n "__fish_seen_subcommand_from render" -l origin -x -d 'Scroll origin X Y'
-complete -c zuv -n "__fish_seen_subcommand_from render" -l size -x -d 'Picture size W H'
-complete -c zuv -n "__fish_seen_subcommand_from render" -l fit -d 'Show every element'
-complete -c zuv -n "__fish_seen_subcommand_from render" -l page -x -a 'A4 Letter' -d 'Paper of the PDF pages'
+# fish completion for zuv: the commands and each command's options as that zuv's --help lists
+# them, the values an option lists (text|json|sarif), file names for a TEXT argument, and .zuv
+# files.
+# The zuv being completed, as typed.
+function __zuv_program
+    set -l words (commandline -opc)
+    echo $words[1]
+end
+function __zuv_command
+    for word in (commandline -opc)[2..-1]
+        string match -q -- '-*' $word; or begin; echo $word; return; end
+    end
+end
+# The command's option lines, names then argument: "-o,--output TEXT ...", "--format a|b".
+function __zuv_option_lines
+    set -l zuv (__zuv_program)
+    command $zuv (__zuv_command) --help 2>/dev/null | sed -n '/^Options:/,/^$/p' | awk -F'  +' '/^  -/ {print $2}'
+end
+function __zuv_complete
+    set -l command (__zuv_command)
+    if test -z "$command"
+        set -l zuv (__zuv_program)
+        command $zuv --help 2>/dev/null | sed -n '/^Subcommands:/,/^$/p' | awk '/^  [a-z]/ {name = $1; sub(/^  [^ ]+ +/, ""); print name "\t" $0}'
+        printf '%s\n' --help --version
+        return
+    end
+    set -l words (commandline -opc)
+    set -l prev $words[-1]
+    set -l current (commandline -ct)
+    if string match -q -- '-*' $prev
+        for line in (__zuv_option_lines)
+            set -l parts (string split ' ' -- $line)
+            contains -- $prev (string split , -- $parts[1]); or continue
+            set -l type $parts[2]
+            if string match -qr '^[A-Za-z0-9]+(\|[A-Za-z0-9]+)+$' -- "$type"
+                # The values listed; a word in capitals (FILE) stands for file names.
+                for word in (string split '|' -- $type)
+                    if string match -qr '^[A-Z]+$' -- $word
+                        __fish_complete_path $current
+                    else
+                        echo $word
+                    end
+                end
+                return
+            else if string match -q 'TEXT*' -- "$type"
+                __fish_complete_path $current
+                return
+            else if test -n "$type"; and not string match -q -- '*:' $type; and test "$type" != REQUIRED
+                return
+            end
+            break
+        end
+    end
+    if string match -q -- '-*' $current
+        __zuv_option_lines | string split ' ' | string split , | string match -r -- '^--?[A-Za-z].*'
+    else
+        for path in (__fish_complete_path $current)
+            set -l name (string replace -r '\t.*' '' -- $path)
+            if string match -qir '\.zuv$' -- $name; or test -d $name
+                echo $name
+            end
+        end
+    end
+end
+complete -c zuv -f -a '(__zuv_complete)'

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop conventions of the window: the wheel on the canvas, the standard shortcuts
 // beside the keys of the view, "Recent diagrams", dropping a diagram file on the window,
 // and (run with QT_SCALE_FACTOR=2) the picture at device resolution.
@@ -122,7 +123,7 @@ TEST_F(DesktopTest, RecentDiagramsListSavedAndOpenedFilesAndDropTheMissing) {
   EXPECT_TRUE(menu->isEnabled());
 
   // Chosen, it goes through Open's questions: here the changed diagram is saved first.
-  window->editor().diagramChanged = true;
+  changeTheDiagram();
   answers.push_back(MessageResult::Yes);
   menu->actions()[1]->trigger();
   EXPECT_EQ(messages.back(), "The current diagram has changed. Do you want to save it?");
@@ -141,7 +142,7 @@ TEST_F(DesktopTest, ADroppedDiagramOpensThroughOpensQuestions) {
   const QString path = exampleCopy("dropped.zuv");
   // The unnamed diagram has changed: the save question, Save as (its dialog is not answered
   // with the dropped file), then the dropped file.
-  window->editor().diagramChanged = true;
+  changeTheDiagram();
   answers.push_back(MessageResult::Yes);
   answerProjectPrompt();
   const QString other = QString::fromStdString((dir / "unsaved.zuv").string());

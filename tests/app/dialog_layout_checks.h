@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks every dialog's Qt form must pass: it fits a 1024 x 768 screen and Tab visits the
 // controls in the model's order, then OK and Cancel. The form is also saved as a PNG.
 #pragma once

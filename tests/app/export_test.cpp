@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Export...": the current view as the window shows it, or the whole diagram as zuv render
 // --fit draws it, into PNG, SVG and PDF files named in the save dialog.
 #include <QFile>

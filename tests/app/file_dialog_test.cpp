@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files in the real window: a start-up file name that does not exist yet, the Save as
 // dialog's refusal of an existing name, and the folder the dialogs start in.
 #include <QApplication>

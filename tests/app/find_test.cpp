@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The find commands in the real window: the flash of the found element survives the
 // repaint that comes when the main window gets the focus back, and "Text find" sits beside
 // the main window, one at a time.
@@ -12,8 +13,10 @@
 #include "app/model_dialog.h"
 #include "gui_test_support.h"
 #include "session/editor.h"
+#include "session/repaint.h"
 #include "shell/command_ids.h"
 #include "shell/element_find_dialog.h"
+#include "shell/main_window.h"
 #include "shell/text_find_dialog.h"
 
 namespace zuv::test {
@@ -26,12 +29,20 @@ class FindTest : public WindowFixture {
  protected:
   void SetUp() override {
     WindowFixture::SetUp();
+    // On a real display the canvas paints once its window is on the screen; the window is
+    // placed and sized once the platform has reported the frame, and a resize would repaint.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(waitUntilPlaced(*window));
     files.push_back(QStringLiteral(ZUV_SOURCE_DIR "/examples/worked-example.zuv"));
     window->command(IDM_OPEN);
     settle();
     normal = pixel(kShowCentre);
   }
-  void settle() { QTest::qWait(50); }
+  // The messages posted so far and the paints asked for have run.
+  void settle() {
+    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->canvas()->paintPending(); }));
+  }
   QColor pixel(QPoint p) { return window->canvas()->picture().pixelColor(p); }
   // The window system's focus return to the canvas after a dialog.
   void focusBack() {
@@ -57,8 +68,7 @@ TEST_F(FindTest, ElementFindFlashIsStillOnTheScreenAfterTheFocusComesBack) {
     focusBack();
     EXPECT_NE(pixel(kShowCentre), normal) << "still flashed, round " << round;
     // The next full repaint of its own draws it plainly again.
-    window->editor().host.invalidate(true);
-    window->editor().redraw.redrawState = REDRAW_FULL;
+    requestFullRepaint(window->editor(), true);
     settle();
     EXPECT_EQ(pixel(kShowCentre), normal) << "round " << round;
   }
@@ -81,8 +91,10 @@ TEST_F(FindTest, TextFindSitsBesideTheMainWindowAndOnlyOnce) {
   ModelDialog* dialog = open[0];
   const QRect available = window->screen()->availableGeometry();
   // The frame's size is known once the window manager has framed it.
-  QTRY_VERIFY(dialog->frameGeometry().topLeft() ==
-              placeBeside(window->frameGeometry(), dialog->frameGeometry().size(), available));
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return dialog->frameGeometry().topLeft() ==
+           placeBeside(window->frameGeometry(), dialog->frameGeometry().size(), available);
+  }));
   if (window->frameGeometry().right() + dialog->frameGeometry().width() < available.right()) {
     EXPECT_FALSE(dialog->frameGeometry().intersects(window->frameGeometry()));
   }
@@ -144,7 +156,7 @@ TEST_F(FindTest, UndoAndRedoWithTextFindOpenAreOneStepPerOperation) {
 
   // The user comes back to the main window for its shortcuts.
   window->activateWindow();
-  QTRY_VERIFY(window->isActiveWindow());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   auto key = [&](Qt::Key k) {
     QTest::keyClick(canvas, k, Qt::ControlModifier);
     QApplication::processEvents();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object of the GUI tests (offscreen unless a platform is chosen) and a
 // main window whose boxes and dialogs are answered by stand-ins.
 #pragma once
@@ -7,7 +8,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -17,6 +20,9 @@
 #include "app/editor_window.h"
 #include "app/qt_host.h"
 #include "platform/dialog_model.h"
+#include "session/editor.h"
+#include "shell/command_ids.h"
+#include "shell/main_window.h"
 
 namespace zuv::test {
 
@@ -34,6 +40,14 @@ inline QApplication& guiApplication() {
     return a;
   }();
   return *app;
+}
+
+// Waits until the window has the first start's frame (the status bar below the client area
+// on top of it): the platform reports the frame some polls after showing it, and a resize
+// in the middle of a test would repaint.
+inline bool waitUntilPlaced(EditorWindow& window) {
+  const QRect wanted(kWindowX, kWindowY, kWindowWidth, kWindowHeight + window.statusBar()->sizeHint().height());
+  return QTest::qWaitFor([&] { return window.frameGeometry() == wanted; }, 8000);
 }
 
 // The real main window, shown offscreen; every message box is recorded and answered from
@@ -73,6 +87,12 @@ class WindowFixture : public ::testing::Test {
     QApplication::processEvents();
   }
   void TearDown() override { window.reset(); }
+  // A real change of the diagram, committed with a command as the window commits it: the
+  // diagram then counts as changed.
+  void changeTheDiagram() {
+    window->editor().db.setSubProjectNumber(uint16_t(window->editor().db.subProjectNumber() + 1));
+    window->command(IDM_NORMAL_SIZE);
+  }
 
   std::unique_ptr<EditorWindow> window;
   std::vector<std::string> messages, captions;

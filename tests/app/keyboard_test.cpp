@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arrow keys on the canvas: a held key keeps scrolling through the auto-repeat releases
 // that come without the auto-repeat flag, and a real release stops it.
 #include <QKeyEvent>
@@ -25,7 +26,9 @@ class KeyboardTest : public WindowFixture {
     QApplication::sendEvent(window->canvas(), &event);
   }
   // Lets a held-back release run out.
-  void settle() { QTest::qWait(KeyRepeatFilter::kWaitMilliseconds * 3); }
+  void settle() {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->canvas()->holdingKeyRelease(); }));
+  }
   ViewState& view() { return window->editor().view; }
 };
 

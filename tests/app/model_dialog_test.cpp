@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generic dialog binder: widgets built from the model, user actions routed to the
 // model's handlers, limits, read-only edits, OK that may keep the dialog open, and Cancel.
 #include <QCheckBox>

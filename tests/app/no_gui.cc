@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stands in for the GUI tests when talvex is not built.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printing from the window into a PDF file (no printer is used), paints that arrive while
 // printing, and the clipboard copy of the canvas picture.
 #include <QClipboard>
@@ -27,9 +28,8 @@ class PrintFromWindowTest : public WindowFixture {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     // The window is placed and sized once the platform has reported the frame (offscreen too,
     // some polls after showing it): a resize in the middle of a test would change the picture.
-    const QRect wanted(kWindowX, kWindowY, kWindowWidth, kWindowHeight);
-    QTest::qWaitFor([&] { return window->frameGeometry() == wanted; }, 8000);
-    if (QGuiApplication::platformName() == "xcb") QTest::qWait(200);
+    ASSERT_TRUE(waitUntilPlaced(*window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->canvas()->paintPending(); }));
     window->host().usePrinters = false;
     files.push_back(QStringLiteral(ZUV_SOURCE_DIR "/examples/worked-example.zuv"));
     window->command(IDM_OPEN);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small things in the real window: the title of a message box without caption, and the
 // fixed-pitch font of the multi-line edits (the prelude is C code).
 #include <QFontInfo>

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The main window under a real window manager: the frame, title bar included, is 625 x 440
-// at (5, 10), and the status bar below the client area adds its height. Run by under_window_manager.sh on Xvfb with openbox; skipped elsewhere.
+// at (5, 10), and the status bar below the client area adds its height. Run by under_window_manager.sh on Xvfb with
+// openbox; skipped elsewhere.
 #include <QStatusBar>
 #include <QTest>
 #include <QWindow>
@@ -17,10 +19,9 @@ TEST(WindowManagerTest, FrameIsPlacedAndSizedOnceTheManagerReportsIt) {
   EditorWindow window;
   window.show();
   const QRect wanted(kWindowX, kWindowY, kWindowWidth, kWindowHeight + window.statusBar()->sizeHint().height());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry() == wanted; }, 8000));
-  // Still there once the window manager has settled, with a real frame around the client.
-  QTest::qWait(500);
-  EXPECT_EQ(window.frameGeometry(), wanted);
+  // Placed, with a real frame around the client, once the window manager has reported it.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return window.frameGeometry() == wanted && window.windowHandle()->frameMargins().top() > 0; }, 8000));
   const QMargins frame = window.windowHandle()->frameMargins();
   EXPECT_GT(frame.top(), 0);
   EXPECT_EQ(window.geometry(), wanted.marginsRemoved(frame));

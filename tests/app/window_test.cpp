@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window of talvex: its caption, placement and menu tree, commands sent through
 // the real menu actions, the canvas picture, a file round trip and the shut-down.
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "app/canvas_widget.h"
 #include "gui_test_support.h"
@@ -303,6 +305,42 @@ TEST_F(WindowFixture, ClosingAsksOverTheVisibleWindowAndCancelKeepsIt) {
   EXPECT_FALSE(window->isVisible());
   window->command(IDM_SELECTION_RECTANGLE);  // a destroyed window handles nothing more
   EXPECT_EQ(window->editor().edit.editMode, EM_IDLE);
+}
+
+// Two editors on one file: the second one's Save asks before overwriting the first one's
+// save, and Cancel leaves the other's file as it is.
+TEST_F(WindowFixture, TwoWindowsOnOneFileTheSecondSaveAsksAndCancelKeepsTheOthersFile) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zuv-two-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "shared.zuv").string();
+  std::filesystem::copy_file(std::string(ZUV_SOURCE_DIR) + "/examples/worked-example.zuv", path,
+                             std::filesystem::copy_options::overwrite_existing);
+  EditorWindow second;
+  std::vector<std::string> secondMessages;
+  second.host().messageBoxStandIn = [&](const QtHost::MessageBoxRequest& r) {
+    secondMessages.push_back(r.text.toStdString());
+    return MessageResult::Cancel;
+  };
+  for (EditorWindow* w : {window.get(), &second}) {
+    w->host().answerNextFileDialog(QString::fromStdString(path));
+    w->command(IDM_OPEN);
+    ASSERT_TRUE(w->editor().fileOpen);
+  }
+  changeTheDiagram();
+  window->command(IDM_SAVE);
+  ASSERT_FALSE(window->editor().diagramChanged);
+  std::ifstream in(path, std::ios::binary);
+  const std::string firstSave((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+  second.editor().db.setProjectNumber(second.editor().db.projectNumber() + 1);
+  second.command(IDM_NORMAL_SIZE);
+  second.command(IDM_SAVE);
+  EXPECT_EQ(secondMessages, std::vector<std::string>{path + " was changed by another program since TALVEX read it. "
+                                                            "Overwrite it with this diagram?"});
+  EXPECT_TRUE(second.editor().diagramChanged);
+  std::ifstream after(path, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), firstSave);
+  std::filesystem::remove_all(dir);
 }
 
 // On a diagram of 65,500 records, "Duplicate" of 100 highlighted nodes would need more

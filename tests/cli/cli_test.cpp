@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The zuv commands new, info, check and dump, run as a user runs them, on files the tests
 // write: valid ones, truncated ones and corrupted ones.
 #include <gtest/gtest.h>

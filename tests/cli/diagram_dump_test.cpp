@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The listing of a large diagram, made in slices on several threads, is the one a single
 // thread writes.
 #include <gtest/gtest.h>

@@ -27,6 +27,7 @@ class ExitStatus : public ::testing::Test {
     std::ofstream(dir_ / "short.zuv", std::ios::binary) << bytes.substr(0, 100);
     std::ofstream(dir_ / "quiet.replay") << "tick\n";
     std::ofstream(dir_ / "expect.replay") << "expect something never shown\n";
+    std::ofstream(dir_ / "bad.txt") << "zuv text 1\nno such field: 1\n";
   }
   void TearDown() override { fsys::remove_all(dir_); }
 
@@ -44,14 +45,43 @@ class ExitStatus : public ::testing::Test {
 
 TEST_F(ExitStatus, TheCommandsWithoutQt) {
   expectStatuses({
-      {"new fresh.zuv --project 1", 0}, {"new good.zuv --project 1", 1}, {"new x.zuv --project 0", 64},
-      {"info good.zuv", 0}, {"info missing.zuv", 2}, {"info short.zuv", 2}, {"info", 64},
-      {"check good.zuv", 0}, {"check changed.zuv", 1}, {"check short.zuv", 2}, {"check --format xml good.zuv", 64},
-      {"lint good.zuv", 0}, {"lint missing.zuv", 2}, {"lint --nope good.zuv", 64},
-      {"dump good.zuv", 0}, {"dump short.zuv", 2}, {"dump good.zuv good.zuv", 64},
-      {"generate good.zuv 3 -C out", 0}, {"generate good.zuv 0 -C out", 1}, {"generate missing.zuv 3", 2},
-      {"generate good.zuv 99999", 64}, {"generate - 3 --save < good.zuv", 64},
-      {"bogus", 64}, {"", 64}, {"--version", 0}, {"--help", 0},
+      {"new fresh.zuv --project 1", 0},
+      {"new good.zuv --project 1", 1},
+      {"new x.zuv --project 0", 64},
+      {"info good.zuv", 0},
+      {"info missing.zuv", 2},
+      {"info short.zuv", 2},
+      {"info", 64},
+      {"check good.zuv", 0},
+      {"check changed.zuv", 1},
+      {"check short.zuv", 2},
+      {"check --format xml good.zuv", 64},
+      {"lint good.zuv", 0},
+      {"lint missing.zuv", 2},
+      {"lint --nope good.zuv", 64},
+      {"dump good.zuv", 0},
+      {"dump short.zuv", 2},
+      {"dump good.zuv good.zuv", 64},
+      {"text good.zuv", 0},
+      {"text short.zuv", 2},
+      {"text", 64},
+      {"load bad.txt -o x.zuv", 2},
+      {"load missing.txt -o x.zuv", 2},
+      {"load bad.txt", 64},
+      {"diff good.zuv good.zuv", 0},
+      {"diff good.zuv short.zuv", 2},
+      {"diff good.zuv", 64},
+      {"merge good.zuv missing.zuv good.zuv", 2},
+      {"merge good.zuv", 64},
+      {"generate good.zuv 3 -C out", 0},
+      {"generate good.zuv 0 -C out", 1},
+      {"generate missing.zuv 3", 2},
+      {"generate good.zuv 99999", 64},
+      {"generate - 3 --save < good.zuv", 64},
+      {"bogus", 64},
+      {"", 64},
+      {"--version", 0},
+      {"--help", 0},
   });
 }
 

@@ -182,6 +182,7 @@ TEST_F(ZuvReports, StandardInput) {
   EXPECT_EQ(r.out.rfind("-: element " + std::to_string(call_.index()) + " (exec-wire-2way", 0), 0u) << r.out;
   EXPECT_EQ(run("check - < clean.zuv").out, "-: ok\n");
   EXPECT_EQ(run("dump - < bad.zuv").out, run("dump bad.zuv").out);
+  EXPECT_EQ(run("text - < bad.zuv").out, run("text bad.zuv").out);
   EXPECT_EQ(run("info - < bad.zuv").out, "file: -\n" + run("info bad.zuv").out.substr(14));
   r = run("check - - < clean.zuv");
   EXPECT_EQ(r.exitCode, 64);

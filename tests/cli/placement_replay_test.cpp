@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Diagrams drawn with the mouse from the start-up diagram by `zuv replay` scripts
 // (tests/fixtures/placement/*.replay). The printed output must equal the script's .out, and
 // `zuv dump` of the diagram written afterwards must show every line that the script's .dump

@@ -59,11 +59,30 @@ TEST_F(TextCommands, EveryKindOfRefusalWritesNothing) {
     bad.replace(at, c.from.size(), c.to);
     std::ofstream(dir / "bad.txt") << bad;
     const test::RunResult r = runZuv("load bad.txt -o out.zuv", dir);
-    EXPECT_EQ(r.exitCode, 1) << c.message;
-    EXPECT_EQ(r.err.substr(0, 8), "bad.txt:") << r.err;
+    EXPECT_EQ(r.exitCode, 2) << c.message;
+    EXPECT_EQ(r.err.substr(0, 18), "zuv load: bad.txt:") << r.err;
     EXPECT_NE(r.err.find(": " + c.message), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir / "out.zuv")) << c.message;
   }
+}
+
+// Written as Save writes: a hard link stays one; a longer old file is replaced whole, so that
+// no old tail stays behind the image.
+TEST_F(TextCommands, LoadOverAnExistingFileGivesExactlyTheText) {
+  fs::copy_file(std::string(ZUV_SOURCE_DIR) + "/tests/fixtures/render/showcase.zuv", dir / "longer.zuv");
+  ASSERT_GT(fs::file_size(dir / "longer.zuv"), fs::file_size(dir / "plant.zuv"));
+  ASSERT_EQ(runZuv("load plant.txt -o longer.zuv", dir).exitCode, 0);
+  EXPECT_EQ(test::readText(dir / "longer.zuv"), test::readText(dir / "plant.zuv"));
+
+  fs::copy_file(dir / "plant.zuv", dir / "linked.zuv");
+  fs::create_hard_link(dir / "linked.zuv", dir / "other-name.zuv");
+  std::string renamed = text;
+  renamed.replace(renamed.find("label: \"show\""), 13, "label: \"shoe\"");
+  std::ofstream(dir / "renamed.txt") << renamed;
+  ASSERT_EQ(runZuv("load renamed.txt -o linked.zuv", dir).exitCode, 0);
+  EXPECT_EQ(fs::hard_link_count(dir / "linked.zuv"), 2u);
+  EXPECT_EQ(test::readText(dir / "other-name.zuv"), test::readText(dir / "linked.zuv"));
+  EXPECT_NE(test::readText(dir / "linked.zuv").find("shoe"), std::string::npos);
 }
 
 TEST_F(TextCommands, LoadGivesTheFileBackAndDiffSeesNoDifference) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // zuv replay on what a sender controls: script files that are not plain files, and diagrams
-// whose settings name programs to run.
+// that name programs to run.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +10,8 @@
 #include <string>
 
 #include "cli/zuv_runner.h"
+#include "database/diagram_database.h"
+#include "support/diagram_builder.h"
 
 namespace zuv::test {
 namespace {
@@ -50,6 +52,46 @@ TEST_F(ReplayOfOutsideInput, AScriptLargerThanSixteenMegabytesIsRefused) {
   const RunResult r = run("replay - big.replay");
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.err.rfind("zuv replay: cannot read the script big.replay: ", 0), 0u) << r.err;
+}
+
+// A diagram whose execution icon runs "touch pwned" when double-clicked.
+void writeCommandDiagram(const fs::path& path) {
+  DiagramDatabase db;
+  db.resetToTemplate();
+  DiagramBuilder b(db);
+  b.skipTo(db.recordCount());
+  Record icon = b.element(ET_EXEC_ICON, DiagramBuilder::handlerRowFor(ET_EXEC_ICON), 100, 100, 32, 32);
+  icon.setCenterX(116), icon.setCenterY(116);
+  icon.setStyleFlags(0x10);
+  icon.setFilespec("touch pwned");
+  db.setProjectNumber(1);
+  ASSERT_TRUE(writeDiagramFile(db, path.string()));
+}
+
+// The question is a message box of the replay: refused by default, agreed to by an answer,
+// and not asked with --trust.
+TEST_F(ReplayOfOutsideInput, AProgramTheDiagramNamesRunsOnlyWhenTrusted) {
+  writeCommandDiagram(dir_ / "received.zuv");
+  const std::string question =
+      "message [TALVEX] This diagram asks TALVEX to run touch pwned. Run programs named by this diagram?\n";
+  struct Case {
+    const char* name;
+    std::string script, options;
+    bool asked, runs;
+  };
+  for (const Case& c : {Case{"unanswered", "dblclick 116 116\n", "", true, false},
+                        Case{"answered no", "answer no\ndblclick 116 116\n", "", true, false},
+                        Case{"answered yes", "answer yes\ndblclick 116 116\n", "", true, true},
+                        Case{"--trust", "dblclick 116 116\n", "--trust ", false, true}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir_ / "pwned");
+    std::ofstream(dir_ / "script.replay") << c.script;
+    const RunResult r = run("replay " + c.options + "received.zuv script.replay");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.find(question) != std::string::npos, c.asked) << r.out;
+    EXPECT_EQ(r.out.find("program [touch] [pwned] started\n") != std::string::npos, c.runs) << r.out;
+    EXPECT_EQ(fs::exists(dir_ / "pwned"), c.runs);
+  }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Undo and redo as a user meets them: tests/fixtures/undo/every_operation.replay performs
 // each kind of change to the worked example, undoes them all (the diagram is the start's,
 // byte for byte) and redoes them all (the diagram after the last one), then saves, undoes

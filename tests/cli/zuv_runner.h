@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the built zuv binary and captures its exit code, stdout and stderr.
 #pragma once
 

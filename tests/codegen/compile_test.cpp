@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Generated files go through the C compiler: a diagram with every element kind, in every
 // combination of header-file options and indentation.
 #include <gtest/gtest.h>

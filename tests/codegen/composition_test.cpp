@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Function bodies: rings, conditions, actions, execution-flow paths, inline expansion and
 // signal wires.
 #include <gtest/gtest.h>

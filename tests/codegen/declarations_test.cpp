@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Data declarations: every kind and visibility, where each is declared, and the text.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The driver: entry paths, file names, the file's fixed pieces and text-file icons.
 #include <gtest/gtest.h>
 

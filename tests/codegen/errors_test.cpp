@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every check that stops a run: its message, the element brought into view, and the older
 // generated file it leaves as it was.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zuv generate, run as a user runs it: on the fixture diagram file, from a scratch directory.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

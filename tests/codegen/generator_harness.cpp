@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generator tests' session, scratch directory and compiler check.
 #include "generator_harness.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An editor session with a fake host, a diagram builder and a scratch directory for the
 // files a generation run writes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prototypes, definition lines, call statements and clone chains.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Thread collection: membership by ring-1 input wires, wired-OR, depths and order, limits.
 #include <gtest/gtest.h>
 

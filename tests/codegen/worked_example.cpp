@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reference example diagram.
 #include "worked_example.h"
 

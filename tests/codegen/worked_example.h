@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small pump diagram used as the generator's reference example and as the fixture file
 // tests/fixtures/codegen/worked-example.zuv.
 #pragma once

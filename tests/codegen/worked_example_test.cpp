@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reference example: the exact file, the values written back into the diagram, and the
 // fixture file the editor's run command opens.
 #include <gtest/gtest.h>

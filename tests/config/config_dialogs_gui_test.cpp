@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configuration and find dialogs as Qt shows them: each fits a 1024 x 768 screen, Tab
 // visits the controls in the order of the layout, Enter is OK (or "Find") and Escape is
 // Cancel. Each dialog is also saved as a PNG under the build folder for a look.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configuration dialogs: what each shows, what OK stores, and that Cancel stores nothing.
 #include <gtest/gtest.h>
 

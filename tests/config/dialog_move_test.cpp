@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Moving a dialog repaints the diagram behind it at once, keeping the pointer position.
 #include <gtest/gtest.h>
 

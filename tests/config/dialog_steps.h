@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scripted user actions on a dialog model, by control id, with checks of what it shows;
 // and comparison of whole database images.
 #pragma once

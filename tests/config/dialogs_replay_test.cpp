@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configuration and find dialogs driven by replay scripts (tests/fixtures/config), as
 // `zuv replay` runs them: the printed output must match the expected one and the diagram
 // written afterwards must hold the settings the script chose.

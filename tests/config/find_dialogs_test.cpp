@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Element# find" and "Text find": which element each finds, the refusals and messages,
 // and the editor state each leaves behind.
 #include <gtest/gtest.h>

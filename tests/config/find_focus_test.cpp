@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A find brings the element into view through the view's focus handling: the repaint at
 // the match scrolls to it at normal size and flashes it once.
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@
 #include "support/fake_host.h"
 #include "support/recording_surface.h"
 #include "view/paint_driver.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 namespace zuv::test {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds diagram records for the find tests directly with the record accessors.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The byte layout of the header and the record, and the built-in template.
 #include <gtest/gtest.h>
 

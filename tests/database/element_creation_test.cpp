@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Taking records for new elements, the defaults of every kind and the signal numbers.
 #include "editing/element_commands.h"
 

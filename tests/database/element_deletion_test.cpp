@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Deleting elements: each kind's bookkeeping, the cascade, erase scheduling of dependents
 // and "Delete entire diagram".
 #include "editing/element_commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The element-type handler table's rows: which row a stored handlerRow selects.
 #include "database/element_handlers.h"
 

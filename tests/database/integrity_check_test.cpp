@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Database integrity check": renumbering and its two messages.
 #include "database/integrity_check.h"
 

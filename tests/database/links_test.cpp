@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Link resolution, the owner walk and record walks, on well-formed and hostile blocks.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A diagram built record by record for tests: elements of any type with their owner and
 // target, appended in index order, without the creation rules in the way.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each data dialog, opened by a replayed right-click, configures its element on a diagram,
 // and `zuv generate` then writes the declaration of the form the dialog shows; the file
 // passes the C compiler.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The data and hardware-interface dialogs: what opening shows, the visibility and lifetime
 // radios and the element type they leave, the rules for data owned by data or by a clone,
 // the force rules, the type lists, and OK storing field by field.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The element dialogs as Qt shows them through the generic binder: each fits a 1024 x 768
 // screen, Tab visits the controls in the layout's order, Enter is OK and Escape is Cancel.
 // Each dialog is also saved as a PNG under the build folder for a look. And the window

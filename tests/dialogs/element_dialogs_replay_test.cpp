@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The element dialogs answered by a replay script, the controls named by their texts, as
 // `zuv replay` answers them once a right-click opens them.
 #include <gtest/gtest.h>

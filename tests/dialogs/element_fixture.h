@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Diagrams for the element dialog tests: nodes in each layout with wires, conditions and
 // actions placed exactly on their rings, and a dialog model opened on one element.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The external-editor round trip with a real program: a small script in the fixtures stands
 // in for the editor and rewrites temp.txt. Each test works in a fresh current directory.
 #include "editing/external_editor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The icon dialogs: the shared controls and the Filespec, the text-file icon's code
 // generation choice, the make icon's "Load", and the command-action node that opens the
 // execution-icon dialog.

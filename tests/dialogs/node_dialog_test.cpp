@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Node configuration": what opening shows, the interactive rules, and OK storing field by
 // field, a refusal keeping the dialog open with the fields stored before it.
 #include <gtest/gtest.h>

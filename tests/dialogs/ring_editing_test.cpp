@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ring insertion and deletion and the relayout between concentric and totem-pole layouts:
 // wire ends, conditions and actions keep to their rings.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The comment, condition and action dialogs: what they show and what OK stores.
 #include <gtest/gtest.h>
 

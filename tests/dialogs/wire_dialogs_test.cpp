@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two wire dialogs: edit states by type, what OK stores, and type changes that the
 // wire syntax rules must accept first.
 #include <gtest/gtest.h>

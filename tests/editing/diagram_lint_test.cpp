@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Linting a whole diagram: one violation of each wire kind named by its element, and the first
 // sentence of each message.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Double-clicks as a user makes them, replayed through the window's handlers: the zoom
 // return, the make icon's node list, the refusals, and the actions of nodes and icons.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drag operations, moveOwnedElements and positionNewElement, called directly on a
 // diagram built in memory (no painting: the ends stay where the operations put them).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Edge scrolling on the core with the fake host: which moves start and stop a scroll, when
 // the cursor is confined and when it is let go.
 #include <gtest/gtest.h>
@@ -6,7 +7,7 @@
 #include "session/editor.h"
 #include "shell/main_window.h"
 #include "support/fake_host.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 namespace zuv {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A diagram for the editing tests: an editor on a recording host, nodes on a row and wires
 // whose ring numbers and end points are given, as the wire renderer would have left them.
 #pragma once

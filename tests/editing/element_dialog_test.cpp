@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The right button's dialog for each element type, with its title.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The highlight list, the selection rectangle, the cursor on the group, "Duplicate" with its
 // re-linking rules and "Move" with its wire cases, called directly.
 #include <gtest/gtest.h>

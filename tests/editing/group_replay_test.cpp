@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Selection rectangles, "Duplicate" and "Move" as a user drives them: menu commands and
 // pointer events replayed through the window's handlers.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse state machine driven by replayed pointer events through the window's handlers,
 // with the posted messages and paints served in order as the message loop would.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replays pointer events on a diagram built in memory, painting every paint request through
 // the paint driver on a recording surface, as the window's message loop would.
 #pragma once

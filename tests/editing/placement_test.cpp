@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Placement of new elements, driven by the Elements commands and the two placement calls the
 // mouse editor makes: every ownership rule's refusal, every effect of an accepted placement,
 // the release of a wire, and the push-out of an element dropped on another.

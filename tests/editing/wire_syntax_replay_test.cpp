@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wire syntax rules as a user meets them: a wire's end picked up and dragged onto another
 // ring by replayed pointer events; the message, and the wire kept where it was dropped and
 // flashed. A clone chain's wire end creeping with the clones' wires in step.

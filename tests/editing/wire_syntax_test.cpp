@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wire syntax rules: the checker's verdicts and messages over a table of diagrams (through
 // the whole-diagram walk and through the wire index alike), the wired-OR snapping, the
 // type-change pre-check and the clone-chain rule.
@@ -326,14 +327,45 @@ TEST(WiredOr, LaterEndsSnapOntoTheBundlePointWhenTheStartRingIsChecked) {
   EXPECT_EQ(std::pair(first.width(), first.height()), std::pair(200, 50));
 }
 
-TEST(WiredOr, SnappingStaysWhenTheCheckFails) {
+// Two inputs forming a wired-OR at ring 2 of a node, the later one 2 units off the bundle
+// point, and a 2-way call starting from that point (which breaks the rule).
+struct CallFromABundle {
   EditingDiagram d;
   Record b = d.node(1);
-  d.wire(ET_SYNC_WIRE, d.node(5), 1, b, 2, Pt{500, 500});
+  Record first = d.wire(ET_SYNC_WIRE, d.node(5), 1, b, 2, Pt{500, 500});
   Record joined = d.wire(ET_SYNC_WIRE, d.node(6), 1, b, 2, Pt{502, 498});
   Record call = d.wire(ET_SYNC_WIRE_2WAY, b, 2, d.node(2), 1, std::nullopt, Pt{501, 501});
+};
+
+TEST(WiredOr, SnappingStaysWhenTheCheckFails) {
+  CallFromABundle f;
+  EditingDiagram& d = f.d;
+  Record joined = f.joined, call = f.call;
   EXPECT_FALSE(checkWireSyntax(d.editor, call));
   EXPECT_EQ(std::pair(joined.width(), joined.height()), std::pair(500, 500));
+}
+
+// The verdict itself changes nothing and shows nothing: it names the rule, the wire and the
+// messages in the order the editor shows them, and the snaps the editor then applies.
+TEST(WiredOr, TheVerdictNamesTheSnapsAndMessagesAndChangesNothing) {
+  CallFromABundle f;
+  EditingDiagram& d = f.d;
+  Record joined = f.joined, call = f.call;
+  const std::vector<uint8_t> before = d.editor.db.block();
+  const RuleVerdict verdict = wireSyntaxVerdict(d.editor.db, call);
+  EXPECT_EQ(d.editor.db.block(), before);
+  EXPECT_TRUE(d.host.messages.empty());
+  EXPECT_EQ(verdict.rule, kWireSyntaxRule);
+  EXPECT_EQ(verdict.element, call);
+  ASSERT_EQ(verdict.messages.size(), 2u) << "the wired-OR start, then the general rule";
+  EXPECT_TRUE(verdict.messages[0].starts_with("The wire-OR configuration"));
+  EXPECT_TRUE(verdict.messages[1].starts_with("ZUV syntax error! Any ring"));
+  ASSERT_EQ(verdict.snaps.size(), 1u);
+  EXPECT_EQ(verdict.snaps[0].wire, joined);
+  EXPECT_EQ(std::pair(verdict.snaps[0].x, verdict.snaps[0].y), std::pair(500, 500));
+  EXPECT_FALSE(applyVerdict(d.editor, verdict));
+  EXPECT_EQ(std::pair(joined.width(), joined.height()), std::pair(500, 500));
+  EXPECT_EQ(d.messages().size(), 2u);
 }
 
 TEST(WiredOr, AnalysisCountsOutputsAndBundle) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shipped example diagrams: each file is exactly what its builder makes, zuv accepts
 // it, the C generated from its make icon's nodes compiles, and the editor's first window
 // shows all of it.

@@ -87,6 +87,26 @@ TEST(DiagramText, LargeTextIsTheSameOnAnyNumberOfThreads) {
   EXPECT_TRUE(loaded(one) == db.block());
 }
 
+// A text of megabytes is read in slices on several threads: blocks out of order still land in
+// their place, and an element listed twice far apart is still found, on the later line.
+TEST(DiagramText, LargeEditedTextReadInSlices) {
+  DiagramDatabase db;
+  test::DiagramBuilder b(db);
+  for (int i = 0; i < 12000; ++i) b.node("n" + std::to_string(i));
+  const std::string text = textOf(db.block());
+  ASSERT_GT(text.size(), 5u << 20);  // slices of 2 MB
+  const size_t last = text.rfind("element 11999: node"), first = text.find("element 0: node");
+  std::string moved = text.substr(0, first) + text.substr(last) + text.substr(first, last - first);
+  EXPECT_TRUE(loaded(moved) == db.block());
+
+  const size_t five = text.find("element 5: node"), six = text.find("element 6: node");
+  const std::string twice = text + text.substr(five, six - five);
+  auto r = readDiagramText(twice);
+  ASSERT_TRUE(std::holds_alternative<TextError>(r));
+  EXPECT_EQ(std::get<TextError>(r).message, "element 5 is listed twice");
+  EXPECT_EQ(std::get<TextError>(r).line, size_t(std::count(text.begin(), text.end(), '\n')) + 1);
+}
+
 class EditedText : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The image rules: refusal of files that are not diagrams, checksum coverage, and the
 // header updates around a save and an open.
 #include "files/zuv_format.h"

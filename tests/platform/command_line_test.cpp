@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shell-like splitting of command settings: quoting as a shell reads it, and no shell
 // syntax with any effect.
 #include <gtest/gtest.h>

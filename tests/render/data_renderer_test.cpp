@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Data and hardware-interface elements: frames by storage class, fills, labels of
 // members, kind marks, initial values, tags, owner lines and the hardware arrow.
 #include <gtest/gtest.h>

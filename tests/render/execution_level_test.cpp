@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Execution levels handed on along execution-flow wires: colours, the call-cycle mark,
 // and propagation that settles (cycles of 2-way wires, wired-OR inputs, long chains).
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@
 #include "view/call_graph_index.h"
 #include "view/clone_wire_index.h"
 #include "view/execution_levels.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 namespace zuv::test {
 namespace {
@@ -683,6 +684,29 @@ TEST(ExecutionLevels, CopiesOfOneWireFromAConditionSettleInLinearWork) {
     const Settled oneHop = settled(false, small), atOnce = settled(true, small);
     EXPECT_TRUE(atOnce.block == oneHop.block) << firstDifference(atOnce.block, oneHop.block);
     EXPECT_EQ(atOnce.lastPicture, oneHop.lastPicture);
+  }
+}
+
+// A condition that owns itself (a damaged file) raises its own level on every repaint, and
+// the copies of a wire from it hand each new level on: the levels never rest, in one hop per
+// paint as at once. Each paint must still stop after work linear in the diagram and ask
+// for the next.
+TEST(ExecutionLevels, LevelsThatNeverRestCostLinearWorkPerPaint) {
+  RenderDiagram d;
+  d.db.setDisplayPrefs(0x01);
+  const Record b = d.node(300, 100, 1);
+  const Record cond = d.condition(b, 2, 200, 200, 1);
+  cond.setOwnerLink(cond.link());
+  for (int i = 0; i < 4000; ++i) d.wire(ET_SYNC_WIRE_2WAY, cond, {cond.centerX(), cond.centerY()}, b, ringLeft(b, 1));
+  RecordingSurface s;
+  d.editor.redraw.redrawState = REDRAW_FULL;
+  for (int paint = 0; paint < 3; ++paint) {
+    SCOPED_TRACE(paint);
+    const uint64_t before = levelPropagationWork();
+    s.clear();
+    paintDiagram(d.editor, s);
+    EXPECT_LE(levelPropagationWork() - before, 200u * d.db.recordCount());
+    EXPECT_EQ(d.editor.redraw.redrawState, REDRAW_FULL);
   }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dispatch through every row of the handler table: a record of each kind, and of each
 // reserved row, is drawn, hit, snapped and deleted as its row says.
 #include <gtest/gtest.h>

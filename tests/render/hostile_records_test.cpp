@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Records from an untrusted file: random field values, extreme coordinates, links to any
 // record (self, cycles), texts without terminator. Every renderer must draw them without
 // memory or arithmetic errors (the sanitizer build checks), and the level propagation

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Icons: the exact figure of a new execution icon, the text-file glyphs, the make icon,
 // labels and the owner line that turns grey beyond 300 units.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Diagrams for the renderer tests, built with the element defaults of the "Elements"
 // menu and placed by writing record fields, plus helpers that draw one element or run
 // paints until the redraw protocol rests.

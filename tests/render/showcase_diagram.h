@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A diagram holding every element kind and every wire type, for the whole-picture tests
 // of zuv render (tests/fixtures/render/showcase.zuv is written from it).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zuv render on a diagram of every element kind and wire type: the PNG stays as the
 // reference picture (within a tolerance for font rasterisation), the SVG holds the same
 // drawing as vector shapes and texts.

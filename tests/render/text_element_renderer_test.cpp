@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Comments, conditions and actions: the marks on either side of the node, texts beside
 // them, colour by ring level, white-space bands and lines to the ring.
 #include <gtest/gtest.h>

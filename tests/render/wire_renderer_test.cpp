@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wire renderer: end geometry, end figures of every wire type, the curve, midpoint
 // and inter-task marks, parameters, re-snapping of the ends and the placing modes.
 #include <gtest/gtest.h>

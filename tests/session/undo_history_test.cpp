@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The undo history on a block changed by hand: what makes a step, byte-exact undo and redo
 // across size changes, derived values folded into the current state, the bounds, the saved
 // mark, and a drop for want of memory that leaves the diagram alone.

@@ -17,6 +17,14 @@ namespace {
 
 constexpr uint32_t kInterval = 30000;
 
+// The timer's ticks once the interval has passed: the worker makes its buffer, then writes.
+void passTheInterval(Autosave& autosave, uint32_t now) {
+  for (int i = 0; i < 2; ++i) {
+    autosave.tick(now);
+    autosave.waitUntilWritten();
+  }
+}
+
 uint16_t subProjectOf(const std::vector<uint8_t>& image) {
   DiagramDatabase db;
   db.replaceBlock(image);
@@ -66,8 +74,7 @@ TEST_F(AutosaveTest, WrittenAfterTheIntervalOfUnsavedChangesAndRemovedBySaveOrNo
   autosave->tick(1000 + kInterval - 1);
   autosave->waitUntilWritten();
   EXPECT_TRUE(abandonedAutosaves(autosaves()).empty());
-  autosave->tick(1000 + kInterval);
-  autosave->waitUntilWritten();
+  passTheInterval(*autosave, 1000 + kInterval);
   ASSERT_FALSE(autosave->imagePath().empty());
   std::vector<uint8_t> image = readBytes(autosave->imagePath());
   EXPECT_EQ(image.size(), editor.db.databaseSize());
@@ -81,8 +88,7 @@ TEST_F(AutosaveTest, WrittenAfterTheIntervalOfUnsavedChangesAndRemovedBySaveOrNo
   EXPECT_FALSE(std::filesystem::exists(autosave->imagePath()));
   changeTheDiagram(editor);
   autosave->tick(100000);
-  autosave->tick(100000 + kInterval);
-  autosave->waitUntilWritten();
+  passTheInterval(*autosave, 100000 + kInterval);
   ASSERT_TRUE(std::filesystem::exists(autosave->imagePath()));
   host.answers = {MessageResult::No};
   EXPECT_EQ(askToSaveChanges(editor), Leaving::Proceed);
@@ -113,8 +119,7 @@ TEST_F(AutosaveTest, AnAutosaveLeftBehindIsOfferedWhenItsDiagramOpensAndRecoverM
     onCommand(crashed.editor, IDM_OPEN);
     changeTheDiagram(crashed.editor);
     crashed.autosave.tick(0);
-    crashed.autosave.tick(kInterval);
-    crashed.autosave.waitUntilWritten();
+    passTheInterval(crashed.autosave, kInterval);
     edited = crashed.editor.db.block();
   }
   std::vector<AutosaveEntry> left = abandonedAutosaves(autosaves());
@@ -159,8 +164,7 @@ TEST_F(AutosaveTest, TheUnnamedDiagramIsOfferedAtTheNextStartAndDiscardRemovesIt
       Window crashed(autosaves());
       changeTheDiagram(crashed.editor);
       crashed.autosave.tick(0);
-      crashed.autosave.tick(kInterval);
-      crashed.autosave.waitUntilWritten();
+      passTheInterval(crashed.autosave, kInterval);
       edited = crashed.editor.db.block();
     }
     Window next(autosaves());
@@ -190,8 +194,7 @@ TEST_F(AutosaveTest, TheUnnamedDiagramIsOfferedAtTheNextStartAndDiscardRemovesIt
     };
     EXPECT_EQ(images(), 1);
     next.autosave.tick(0);
-    next.autosave.tick(kInterval);
-    next.autosave.waitUntilWritten();
+    passTheInterval(next.autosave, kInterval);
     EXPECT_EQ(images(), 1) << "the new one replaced it";
     EXPECT_NE(next.autosave.imagePath().find("unnamed-"), std::string::npos);
   }

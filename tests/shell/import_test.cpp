@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Import template...", "Import diagram..." and opening a child diagram.
 #include <sys/stat.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's handlers: start-up, shut-down, the command table and its questions.
 #include <new>
 
@@ -5,7 +6,7 @@
 #include "shell/main_window.h"
 #include "shell_fixtures.h"
 #include "support/recording_surface.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 namespace zuv::test {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menus' keys: mnemonics unique in every menu level of the real menu bar (every
 // enabled item has one), the order in
 // which they are chosen, the standard shortcuts, and the recent-diagrams list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Open...", "Save" and "Save as...": their questions, messages and the state each path leaves.
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay driver: scripts of the file commands compared line by line with their expected
 // output, every event kind, script errors and the written diagram.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers of the shell tests: a scratch directory, diagram images built in memory, whole-file
 // reads and writes, and a Host that also records the window services.
 #pragma once

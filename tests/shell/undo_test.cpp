@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the history takes its steps, driven by replayed events: what the paint derives and
 // what scrolling shows make no step, Undo during a placement gives it up, opening starts a
 // fresh history, and running out of memory is said and loses nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tests' diagram builder.
 #include "support/diagram_builder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds diagrams for the tests and benchmarks by writing record fields directly, without the
 // creation rules in the way: records of every kind at consecutive record indices (from 0, or
 // from skipTo's index), placed either by position (the view tests) or with the fields the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recording, scripted Host of the tests.
 #include "support/fake_host.h"
 

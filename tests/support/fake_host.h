@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Host for tests: records every message box and answers questions, file dialogs and
 // modal dialogs from queues set up by the test.
 #pragma once

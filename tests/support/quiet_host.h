@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Host that answers every message box with OK, counts them and does nothing else: for the
 // benchmarks and fuzz targets, which drive the core without looking at what it says.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recording surface of the renderer tests.
 #include "support/recording_surface.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Surface for tests: records every drawing call with its world coordinates and the pen,
 // brush, font and text colour in effect, so renderer tests can assert what was drawn.
 #pragma once

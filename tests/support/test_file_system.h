@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real file system with failures on demand and a log of the calls that change the disk,
 // for tests of everything that writes through the file layer.
 #pragma once

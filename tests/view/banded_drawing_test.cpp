@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing in bands leaves exactly the pixels of drawing the whole canvas at once: shapes
 // drawn onto rows windows of a raster band by band, batches drawn by worker threads while
 // they are recorded (shapes where bands meet, far beyond the canvas, workers that catch up
@@ -21,7 +22,7 @@
 #include "render/showcase_diagram.h"
 #include "support/diagram_builder.h"
 #include "view/paint_driver.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 namespace zuv {
 namespace {

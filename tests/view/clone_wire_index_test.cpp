@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wire index: wires under both ends in record order, damaged ends kept.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hit-tests and terminal snaps: distances at the ring boundaries, hints, tolerances,
 // the integer conventions and the hit-test walk.
 #include <gtest/gtest.h>

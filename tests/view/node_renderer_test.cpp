@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The node's drawing, as coordinates on a recording surface.
 #include <gtest/gtest.h>
 

@@ -1,16 +1,17 @@
+// SPDX-License-Identifier: MIT
 // The paint driver: the redraw protocol, the redraw lists, the visibility test and the
 // decorations, recorded on a surface.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "support/diagram_builder.h"
 #include "session/editor.h"
+#include "support/diagram_builder.h"
 #include "support/fake_host.h"
 #include "support/recording_surface.h"
 #include "view/paint_context.h"
 #include "view/paint_driver.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 namespace zuv {
 namespace {

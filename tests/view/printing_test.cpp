@@ -1,18 +1,19 @@
+// SPDX-License-Identifier: MIT
 // Printing one page: the instructions box, the printer or the PDF file offered without one,
 // the mapping that keeps the screen's physical size, the elements near the view, and the
 // repaint that follows; the clipboard copy.
 #include <gtest/gtest.h>
 
-#include "support/diagram_builder.h"
 #include "editing/selection.h"
-#include "shell/command_ids.h"
 #include "session/editor.h"
+#include "shell/command_ids.h"
 #include "shell/main_window.h"
+#include "support/diagram_builder.h"
 #include "support/fake_host.h"
 #include "support/recording_surface.h"
 #include "view/paint_driver.h"
 #include "view/printing.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 
 namespace zuv {
 namespace {

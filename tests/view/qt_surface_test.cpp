@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole pictures through the Qt surface: pixel-exact shapes, inversion and erasing, zoom
 // scaling, texts and the frame strip.
 #include <gtest/gtest.h>
@@ -7,11 +8,11 @@
 #include "app/qtgui/qt_surface.h"
 #include "app/qtgui/windows1252.h"
 #include "platform/scaled_surface.h"
-#include "support/diagram_builder.h"
 #include "session/editor.h"
+#include "support/diagram_builder.h"
 #include "support/fake_host.h"
 #include "view/paint_driver.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 #include "view/view_transform.h"
 
 namespace zuv {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zuv render on diagram files: defaults, zoom, origin, size and fit, PDF pages, bad input,
 // and the file left unchanged.
 #include <gtest/gtest.h>
@@ -210,7 +211,7 @@ TEST_F(RenderCommandTest, DrawingCommandsRunInTheProgramBesideZuv) {
   EXPECT_EQ(renderHelp.status, 0);
   EXPECT_NE(renderHelp.output.find("Usage: " + zuvPath + " render [OPTIONS] FILE"), std::string::npos)
       << renderHelp.output;
-  EXPECT_NE(renderHelp.output.find("--page TEXT:{A4,Letter}"), std::string::npos);
+  EXPECT_NE(renderHelp.output.find("--page A4|Letter"), std::string::npos);
   EXPECT_EQ(WEXITSTATUS(zuv("replay").status), 64);
   EXPECT_EQ(WEXITSTATUS(zuv("replay - " + (dir / "no-script").string()).status), 2);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The band workers fit the CPUs the process may use: its affinity and its CPU quota.
 #include <gtest/gtest.h>
 

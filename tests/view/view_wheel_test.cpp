@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wheel and the touchpad: partial deltas adding up to steps, scrolling by lines or by
 // windows, and Ctrl+wheel zooming about the pointer.
 #include <gtest/gtest.h>
@@ -6,7 +7,7 @@
 
 #include "session/editor.h"
 #include "support/fake_host.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 #include "view/view_transform.h"
 #include "view/view_wheel.h"
 

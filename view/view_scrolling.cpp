@@ -1,10 +1,9 @@
-// The view's handlers: size, keys, the scroll timer, zoom, "Go to origin" and the
-// printer geometry.
-#include "view/view_ops.h"
+// SPDX-License-Identifier: MIT
+// Scrolling the view: size, arrow keys, the scroll timer and "Go to origin".
+#include "view/view_scrolling.h"
 
 #include <algorithm>
 
-#include "database/element_deletion.h"
 #include "session/editor.h"
 #include "session/repaint.h"
 #include "view/view_transform.h"
@@ -30,10 +29,6 @@ bool stepView(Editor& editor, int key, int64_t stepX, int64_t stepY) {
   return true;
 }
 
-void deleteAndIdle(Editor& editor, Record element) {
-  if (element && deleteElement(editor.db, element) == DeleteEffect::LevelsChanged) requestFullRepaint(editor, false);
-}
-
 // One acceleration step: v + v/2 (rounding towards minus infinity), at most 200 each way.
 int accelerate(int velocity) { return std::clamp(velocity + (velocity >> 1), -200, 200); }
 
@@ -51,36 +46,10 @@ void onViewSize(Editor& editor, int width, int height) {
 }
 
 void onViewKeyDown(Editor& editor, int virtualKey) {
-  EditorState& ed = editor.edit;
-  if (ed.editMode == EM_SELECTED && virtualKey == VK_DELETE) {
-    Record selected = ed.selectedElement;
-    ed.selectedElement = {};
-    ed.editMode = EM_IDLE;
-    if (selected) {
-      deleteAndIdle(editor, selected);
-      requestFullRepaint(editor, true);
-    }
-    return;
-  }
-  if (ed.editMode != EM_IDLE) return;
+  if (editor.edit.editMode != EM_IDLE) return;
 
   ViewState& v = editor.view;
   if (editor.host.ctrlDown()) {
-    if (virtualKey == VK_DELETE) {
-      Record last = ed.lastPlacedElement;
-      // An element deleted since it was placed (Delete, or with its owner) is not there to take back.
-      if (!last || !last.isInUse()) {
-        ed.lastPlacedElement = {};
-        return;
-      }
-      deleteAndIdle(editor, last);
-      ed.lastPlacedElement = {};
-      ed.selectedElement = {};
-      ed.pendingElement = {};
-      ed.editMode = EM_IDLE;
-      requestFullRepaint(editor, true);
-      return;
-    }
     stepView(editor, virtualKey, v.pageStepX, v.pageStepY);
     return;
   }
@@ -139,65 +108,11 @@ void repaintNowWithReadout(Editor& editor) {
   editor.host.showPointerReadout(px, py);
 }
 
-void zoomIn(Editor& editor) {
-  if (editor.db.zoomLevel() <= kMinZoomLevel) return;
-  editor.db.setZoomLevel(int8_t(editor.db.zoomLevel() - 1));
-  requestFullRepaint(editor, true);
-}
-
-void zoomOut(Editor& editor) {
-  if (editor.db.zoomLevel() >= kMaxZoomLevel) return;
-  editor.db.setZoomLevel(int8_t(editor.db.zoomLevel() + 1));
-  requestFullRepaint(editor, true);
-}
-
-void zoomNormal(Editor& editor) {
-  editor.db.setZoomLevel(0);
-  requestFullRepaint(editor, true);
-}
-
 void goToOrigin(Editor& editor) {
   ViewState& v = editor.view;
   scrollX(v, 4 - int64_t(v.viewLeft));
   scrollY(v, 4 - int64_t(v.viewTop));
   requestFullRepaint(editor, true);
-}
-
-void computePrinterGeometry(Editor& editor, const PrinterInfo& printer) {
-  ViewState& v = editor.view;
-  v.printerDpiX = printer.dotsPerInchX;
-  v.printerDpiY = printer.dotsPerInchY;
-  v.printerPageWidth = printer.pageWidthPixels;
-  v.printerPageHeight = printer.pageHeightPixels;
-  // Unsigned arithmetic throughout; a missing screen resolution gives ratio 0 like a
-  // missing printer.
-  auto ratio = [](int printerDpi, int screenDpi) -> uint32_t {
-    return screenDpi == 0 ? 0 : uint32_t(printerDpi) * 4u / uint32_t(screenDpi);
-  };
-  const uint32_t sx = ratio(v.printerDpiX, v.screenDpiX), sy = ratio(v.printerDpiY, v.screenDpiY);
-  v.printerScaleX = int(sx);
-  v.printerScaleY = int(sy);
-  int64_t pageWidth = v.printerPageWidth, pageHeight = v.printerPageHeight;
-  if (sx > 1) {
-    pageWidth = uint32_t(v.printerPageWidth) * 4u / sx;
-    pageHeight = sy == 0 ? 0 : uint32_t(v.printerPageHeight) * 4u / sy;
-  }
-  v.pageStepX = int(pageWidth - 10);
-  v.pageStepY = int(pageHeight - 10);
-}
-
-PrinterInfo pdfFallbackPage(PaperSize paper) {
-  constexpr int kDpi = 600;
-  // A4 is 210 x 297 mm, Letter 8.5 x 11 inches; millimetres rounded to whole dots.
-  if (paper == PaperSize::Letter) return {kDpi, kDpi, 8 * kDpi + kDpi / 2, 11 * kDpi};
-  auto dots = [](int millimetres) { return (millimetres * kDpi * 10 + 127) / 254; };
-  return {kDpi, kDpi, dots(210), dots(297)};
-}
-
-PrinterInfo printerOrFallback(const PrinterInfo& printer, PaperSize paper) {
-  const bool usable = printer.dotsPerInchX > 0 && printer.dotsPerInchY > 0 && printer.pageWidthPixels > 0 &&
-                      printer.pageHeightPixels > 0;
-  return usable ? printer : pdfFallbackPage(paper);
 }
 
 }  // namespace zuv

@@ -1,14 +1,16 @@
+// SPDX-License-Identifier: MIT
 // The view's handlers: scrolling keys and timer, zoom, origin, size, printer geometry,
 // the mapping both ways and the focus rule.
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "support/diagram_builder.h"
+#include "editing/delete_keys.h"
 #include "session/editor.h"
+#include "support/diagram_builder.h"
 #include "support/fake_host.h"
 #include "support/recording_surface.h"
-#include "view/view_ops.h"
+#include "view/view_scrolling.h"
 #include "view/view_transform.h"
 
 namespace zuv {
@@ -285,7 +287,11 @@ TEST_F(ViewOpsTest, FocusElementReturnsToNormalSizeAndCentresOnlyWhenNotStrictly
   }
 }
 
+// The Delete keys come first, as in the window; the view takes the keys they leave.
 TEST_F(ViewOpsTest, DeleteKeyRules) {
+  auto pressDelete = [&] {
+    if (!onDeleteKeyDown(editor, VK_DELETE)) onViewKeyDown(editor, VK_DELETE);
+  };
   test::DiagramBuilder build(editor.db);
   Record a = build.node(0, 0);
   // Selected element: Delete with or without Ctrl deletes it and returns to idle.
@@ -294,7 +300,7 @@ TEST_F(ViewOpsTest, DeleteKeyRules) {
     host.invalidations.clear();
     editor.edit.editMode = EM_SELECTED;
     editor.edit.selectedElement = a;
-    onViewKeyDown(editor, VK_DELETE);
+    pressDelete();
     EXPECT_EQ(editor.edit.editMode, EM_IDLE);
     EXPECT_FALSE(editor.edit.selectedElement);
     EXPECT_EQ(host.invalidations, std::vector<bool>{true});
@@ -302,22 +308,22 @@ TEST_F(ViewOpsTest, DeleteKeyRules) {
   // Selected mode without an element only returns to idle.
   host.invalidations.clear();
   editor.edit.editMode = EM_SELECTED;
-  onViewKeyDown(editor, VK_DELETE);
+  pressDelete();
   EXPECT_EQ(editor.edit.editMode, EM_IDLE);
   EXPECT_TRUE(host.invalidations.empty());
   // Idle: Ctrl+Delete removes the last placed element; plain Delete does nothing.
   Record b = build.node(100, 0);
   editor.edit.lastPlacedElement = b;
   host.ctrl = false;
-  onViewKeyDown(editor, VK_DELETE);
+  pressDelete();
   EXPECT_TRUE(editor.edit.lastPlacedElement);
   host.ctrl = true;
   editor.edit.pendingElement = b;
-  onViewKeyDown(editor, VK_DELETE);
+  pressDelete();
   EXPECT_FALSE(editor.edit.lastPlacedElement);
   EXPECT_FALSE(editor.edit.pendingElement);
   EXPECT_EQ(host.invalidations, std::vector<bool>{true});
-  onViewKeyDown(editor, VK_DELETE);  // nothing left to delete
+  pressDelete();  // nothing left to delete
   EXPECT_EQ(host.invalidations.size(), 1u);
 }
 

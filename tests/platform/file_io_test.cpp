@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file layer: reads, saves that keep the old file on every failure, exclusive creation.
 #include "platform/file_io.h"
 

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+// The bit masks of the records' flag bytes and of the header's preference bytes, by the
+// field that holds them. A bit whose meaning depends on the element kind has a name per kind.
+#pragma once
+
+#include <cstdint>
+
+namespace zuv {
+
+// Record::status()
+inline constexpr uint8_t kStatusInvisible = 0x02;
+inline constexpr uint8_t kStatusExternal = 0x04;  // data forced external, or a node's owner
+inline constexpr uint8_t kStatusFont = 0x18;      // the font, 0..3 at bit 3
+
+// Record::styleFlags()
+inline constexpr uint8_t kStyleNotInstantiated = 0x02;      // data
+inline constexpr uint8_t kStyleFill = 0x04;                 // filled with the element's colour
+inline constexpr uint8_t kStyleAction = 0x18;               // the double-click action, 0..3 at bit 3
+inline constexpr uint8_t kStyleCommandAction = 0x10;        // the action "Command"
+inline constexpr uint8_t kStyleExit = 0x20;                 // action element: exit after re-entry
+inline constexpr uint8_t kStyleDataTemporary = 0x20;        // private data: lifetime temporary
+inline constexpr uint8_t kStyleDataFile = 0x20;             // shared data: visible in its file
+inline constexpr uint8_t kStyleDataPublic = 0x40;           // shared data: public
+inline constexpr uint8_t kStyleDataShareability = 0x60;     // shared data: either of the two
+inline constexpr uint8_t kStyleSharedTemporary = 0x80;      // shared data: lifetime temporary
+inline constexpr uint8_t kStyleLabelIsFunctionName = 0x80;  // node
+
+// Record::kindFlags() of a node
+inline constexpr uint8_t kKindVisibility = 0x06;
+inline constexpr uint8_t kKindVisibilityFile = 0x02;
+inline constexpr uint8_t kKindVisibilityPublic = 0x04;
+inline constexpr uint8_t kKindVisibilityExternal = 0x06;
+inline constexpr uint8_t kKindDatatypeNode = 0x08;  // a node that is a pointer's datatype
+
+// Record::markFlags()
+inline constexpr uint8_t kMarkNoSemicolon = 0x08;  // action element
+inline constexpr uint8_t kMarkHighlight = 0x80;    // highlighted (selection state, not saved as a change)
+
+// DiagramDatabase::scrollPrefs()
+inline constexpr uint8_t kPrefExternalTextEdit = 0x01;
+inline constexpr uint8_t kPrefJumpWindow = 0x02;
+inline constexpr uint8_t kPrefNoMouseScroll = 0x04;
+inline constexpr uint8_t kPrefNoIntelligentRedraw = 0x08;
+
+// DiagramDatabase::displayPrefs()
+inline constexpr uint8_t kDisplayColorRings = 0x01;
+inline constexpr uint8_t kDisplayWhiteSpace = 0x02;
+inline constexpr uint8_t kDisplayLayout = 0x0C;
+
+}  // namespace zuv
