@@ -275,6 +275,13 @@ TEST(ReplayScripts, TheStartDiagramTakesTheImageAlreadyRead) {
             "outcome ok: 0 events, 3 records, 15813 bytes, file project12.zuv, unchanged\n");
   EXPECT_EQ(outcome("missing.zuv", diagramImage(12, 3)),
             "outcome ok: 0 events, 10 records, 24801 bytes, file none, unchanged\n");
+  // A refused file does not leave the image for a later Open of it.
+  std::ostringstream out;
+  ReplayDriver driver(out);
+  driver.editor().readAhead = Editor::ReadAhead{"notes.txt", diagramImage(12, 3)};
+  driver.start("notes.txt");
+  EXPECT_FALSE(driver.editor().fileOpen);
+  EXPECT_FALSE(driver.editor().readAhead);
 }
 
 }  // namespace
