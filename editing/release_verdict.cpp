@@ -43,6 +43,12 @@ ClientRect clientBoxOf(const Editor& editor, Record node, int ring) {
   return {x(box.left), y(box.top), x(box.right), y(box.bottom)};
 }
 
+bool sameFeedback(const SnapFeedback& a, const SnapFeedback& b) {
+  if (a.active != b.active || a.refused != b.refused || a.hasRing != b.hasRing) return false;
+  return !a.hasRing || (a.ring.left == b.ring.left && a.ring.top == b.ring.top && a.ring.right == b.ring.right &&
+                        a.ring.bottom == b.ring.bottom);
+}
+
 }  // namespace
 
 std::optional<ReleaseVerdict> wireReleaseVerdict(Editor& editor) {
@@ -73,6 +79,7 @@ std::optional<ReleaseVerdict> wireReleaseVerdict(Editor& editor) {
 
 void updateSnapFeedback(Editor& editor) {
   SnapFeedback& feedback = editor.view.snapFeedback;
+  const SnapFeedback was = feedback;
   const bool wasRefused = feedback.active && feedback.refused;
   feedback = {};
   if (const std::optional<ReleaseVerdict> verdict = wireReleaseVerdict(editor)) {
@@ -83,6 +90,9 @@ void updateSnapFeedback(Editor& editor) {
   }
   const bool refused = feedback.active && feedback.refused;
   if (refused != wasRefused) editor.host.setCursorShape(refused ? CursorShape::Forbidden : CursorShape::Arrow);
+  // The ring is drawn over the picture when the window paints: a changed one needs a paint,
+  // which draws nothing new of the diagram unless a pass was asked for.
+  if (!sameFeedback(was, feedback)) editor.host.invalidate(false);
 }
 
 }  // namespace zuv

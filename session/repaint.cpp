@@ -9,6 +9,9 @@ namespace zuv {
 void requestFullRepaint(Editor& editor, bool erase) {
   editor.host.invalidate(erase);
   editor.redraw.redrawState = REDRAW_FULL;
+  // Drawn on a cleared picture, the repaint is exact: the end of the message asks for no
+  // second one.
+  if (erase) editor.redraw.exactRepaintPending = true;
 }
 
 void drawInFullOnNextPaint(Editor& editor) { editor.redraw.redrawState = REDRAW_FULL; }

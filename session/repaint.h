@@ -11,7 +11,7 @@ namespace zuv {
 struct Editor;
 
 // The window is invalidated (its background erased first when `erase`) and the next paint
-// draws every element.
+// draws every element; with `erase` that paint leaves the picture exact.
 void requestFullRepaint(Editor& editor, bool erase);
 // The next paint draws in full, without invalidating: for a paint already under way, or a
 // picture of the caller's own.

@@ -298,6 +298,8 @@ void onKeyUp(Editor& e, int virtualKey) {
 void onTimer(Editor& e) {
   Transaction transaction(e, MessageRole::Passive);
   onScrollTick(e);
+  // An edge scroll moves the ring a held wire end would snap to across the window.
+  updateSnapFeedback(e);
 }
 
 void onMouseMove(Editor& e, int x, int y, unsigned flags) {

@@ -66,6 +66,25 @@ TEST(ReleaseVerdictTest, TheFeedbackShowsWhatTheReleaseThenDoes) {
   }
 }
 
+// While the view scrolls under a wire end held at the window's edge, the highlighted ring
+// stays on its node: it moves across the window as the node does.
+TEST(ReleaseVerdictTest, TheHighlightedRingScrollsWithTheView) {
+  ThreeNodes d;
+  test::MouseHarness& h = d.h;
+  Editor& editor = d.editor;
+  h.build.node(0, 0);  // D (13), ring 1's box from client (-4, -4): its top is at the window's edge
+  // From B to D, held 2 pixels below the top edge: the view scrolls up.
+  ASSERT_TRUE(h.run("command 103\nmove 300 100\npress 300 100\ndrag 150 50\ndrag 16 6\n"));
+  const SnapFeedback& f = editor.view.snapFeedback;
+  ASSERT_TRUE(f.active && f.hasRing);
+  ASSERT_NE(editor.view.scrollVelocityY, 0);
+  const int32_t top = f.ring.top, viewTop = editor.view.viewTop;
+  ASSERT_TRUE(h.run("tick\n"));
+  ASSERT_LT(editor.view.viewTop, viewTop);
+  ASSERT_TRUE(f.active && f.hasRing);
+  EXPECT_EQ(f.ring.top, top + (viewTop - editor.view.viewTop));
+}
+
 // A dragged end: the verdict follows the end along its node's rings without snapping any
 // wire for real and without a message.
 TEST(ReleaseVerdictTest, ADraggedEndIsJudgedWithoutMessagesOrChanges) {

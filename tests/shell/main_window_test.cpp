@@ -107,6 +107,42 @@ TEST_F(MainWindowTest, AFullRepaintShowsANewElementAtThePointer) {
   EXPECT_EQ(node.centerY(), 150 + node.height() / 2);
 }
 
+// A host whose synchronous paints run the window's paint message, counting the full passes.
+struct PaintingShellHost : ShellHost {
+  void invalidate(bool erase) override {
+    ShellHost::invalidate(erase);
+    pending = true;
+  }
+  void paintNow() override {
+    if (!pending) return;
+    pending = false;
+    if (editor->redraw.redrawState == REDRAW_FULL) ++fullPasses;
+    RecordingSurface surface;
+    onPaint(*editor, surface);
+  }
+  Editor* editor = nullptr;
+  bool pending = false;
+  int fullPasses = 0;
+};
+
+// Scrolling repaints the window on a cleared picture at once; that picture is exact, so the
+// end of the message asks for no second full repaint.
+TEST(MainWindowRepaint, AScrollStepRepaintsOnceOnAClearedPicture) {
+  PaintingShellHost host;
+  Editor editor(host);
+  host.editor = &editor;
+  ASSERT_TRUE(onCreate(editor, 600, 400));
+  host.paintNow();
+  ASSERT_EQ(editor.redraw.redrawState, REDRAW_NONE);
+  onKeyDown(editor, VK_RIGHT);
+  host.fullPasses = 0;
+  onTimer(editor);
+  EXPECT_EQ(editor.view.viewLeft, 4 + 3);
+  EXPECT_EQ(host.fullPasses, 1);
+  EXPECT_EQ(editor.redraw.redrawState, REDRAW_NONE);
+  EXPECT_FALSE(editor.redraw.pictureStale);
+}
+
 TEST_F(MainWindowTest, CommandsFromControlsUnknownIdsAndGrayedItemsDoNothing) {
   onCommand(editor, IDM_SELECTION_RECTANGLE, 0x1234);  // a control's handle in the low half
   onCommand(editor, IDM_EXIT, 0x10001);
