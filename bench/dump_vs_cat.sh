@@ -5,27 +5,9 @@
 # (another build's zuv, say the one before a change) that one is run in the same turns too.
 #   bench/dump_vs_cat.sh [BUILD_DIR] [RUNS] [OTHER_ZUV]   (a Release build with -DZUV_BUILD_BENCH=ON)
 set -euo pipefail
-build=${1:-build-rel}
 runs=${2:-21}
-other=${3:-}
-zuv="$build/cli/zuv"
-writer="$build/bench/write_bench_diagram"
-for program in "$zuv" "$writer" ${other:+"$other"}; do
-  [[ -x $program ]] || { echo "dump_vs_cat: $program not built" >&2; exit 2; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-diagram="$work/full.zuv"
-"$writer" "$diagram" >/dev/null
-
-# Milliseconds of one run of the command.
-elapsed() {
-  local start end
-  start=$(date +%s%N)
-  "$@" >/dev/null
-  end=$(date +%s%N)
-  echo "scale=3; ($end - $start) / 1000000" | bc
-}
+source "$(dirname "$0")/process_timing.sh"
+full_diagram_in_scratch "${1:-build-rel}" "${3:-}"
 
 cat "$diagram" >/dev/null
 "$zuv" dump "$diagram" >/dev/null
@@ -37,8 +19,6 @@ for ((i = 0; i < runs; ++i)); do
   [[ -z $other ]] || elapsed "$other" dump "$diagram" >>"$work/other"
 done
 
-# Median, lowest and highest of a file of numbers.
-summary() { sort -n "$1" | awk '{v[NR] = $1} END {printf "%.1f %.1f %.1f\n", v[int((NR + 1) / 2)], v[1], v[NR]}'; }
 read -r cat_median cat_low cat_high < <(summary "$work/cat")
 read -r dump_median dump_low dump_high < <(summary "$work/dump")
 echo "file: $(stat -c %s "$diagram") bytes; listing: $("$zuv" dump "$diagram" | wc -c) bytes; $runs runs each"

@@ -42,7 +42,7 @@ FileResult<std::vector<uint8_t>> readStandardInput() {
 
 }  // namespace
 
-LoadResult readDiagramFile(const std::string& path, DiagramDatabase& db) {
+LoadResult readDiagramImage(const std::string& path, std::vector<uint8_t>& image) {
   FileResult<std::vector<uint8_t>> file = path == kStandardStream ? readStandardInput() : readWholeFile(path);
   LoadResult result;
   if (!file) {
@@ -61,10 +61,18 @@ LoadResult readDiagramFile(const std::string& path, DiagramDatabase& db) {
     result.message = check.message;
     return result;
   }
+  image = std::move(bytes);
+  result.loaded = true;
+  return result;
+}
+
+LoadResult readDiagramFile(const std::string& path, DiagramDatabase& db) {
+  std::vector<uint8_t> bytes;
+  LoadResult result = readDiagramImage(path, bytes);
+  if (!result) return result;
   db.replaceBlock(std::move(bytes));
   // Computed once: a listing shows it too, and a full diagram takes milliseconds.
   result.computedChecksum = computeChecksum(db);
-  result.loaded = true;
   result.checksumOk = db.databaseSize() >= 4 && db.checksum() == result.computedChecksum;
   return result;
 }
@@ -79,11 +87,15 @@ std::string describeFailure(const LoadResult& result) {
   return text;
 }
 
+void reportUnreadable(const std::string& path, const LoadResult& result, std::string_view command) {
+  std::cerr << "zuv" << (command.empty() ? "" : " ") << command << ": " << path << ": " << describeFailure(result)
+            << '\n';
+}
+
 LoadResult loadDiagramFile(const std::string& path, DiagramDatabase& db, Host& host, LoadOptions options) {
   LoadResult result = readDiagramFile(path, db);
   if (!result) {
-    std::cerr << "zuv" << (options.command.empty() ? "" : " ") << options.command << ": " << path << ": "
-              << describeFailure(result) << '\n';
+    reportUnreadable(path, result, options.command);
   } else if (!result.checksumOk && options.warnOnChecksumMismatch) {
     verifyLoadedChecksum(db, host);
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "database/diagram_database.h"
 #include "platform/host.h"
@@ -37,6 +38,8 @@ struct LoadResult {
 // Reads the file (path "-": standard input) and, if it is a valid diagram image, replaces db's
 // block with it. Shows nothing.
 LoadResult readDiagramFile(const std::string& path, DiagramDatabase& db);
+// The same reading and checks, the valid image going into `image` (no checksum computed).
+LoadResult readDiagramImage(const std::string& path, std::vector<uint8_t>& image);
 
 // A failure on one line: the message, then the system's reason in brackets.
 std::string describeFailure(const LoadResult& result);
@@ -44,6 +47,8 @@ std::string describeFailure(const LoadResult& result);
 // The same, reporting a failure on standard error as "zuv COMMAND: FILE: " and its
 // description, and showing a checksum mismatch on host as Open warns of it.
 LoadResult loadDiagramFile(const std::string& path, DiagramDatabase& db, Host& host, LoadOptions options = {});
+// That report of a failure on standard error alone.
+void reportUnreadable(const std::string& path, const LoadResult& result, std::string_view command);
 
 // Reads the diagram of a template given by name (an installed one: sdcc, host) or by its
 // .zuv file. 0 when loaded; a usage error (after naming the installed templates) for an

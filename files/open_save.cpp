@@ -5,6 +5,8 @@
 #include <fcntl.h>
 
 #include <new>
+#include <optional>
+#include <utility>
 
 #include "files/leaving_question.h"
 #include "files/project_dialog.h"
@@ -173,6 +175,8 @@ bool openChosenDiagram(Editor& e, const FileChoice& choice) {
 namespace {
 
 bool readChosenDiagram(Editor& e, const FileChoice& choice) {
+  // An image read ahead serves this Open alone, whether it is taken or the file is refused.
+  std::optional<Editor::ReadAhead> ahead = std::exchange(e.readAhead, std::nullopt);
   try {
     e.db.resetToTemplate();
   } catch (const std::bad_alloc&) {
@@ -193,7 +197,12 @@ bool readChosenDiagram(Editor& e, const FileChoice& choice) {
   if (!reading::canOpen(path, fs)) return openFails(e, kOpenFailedMessage);
   if (!reading::hasZuvExtension(choice)) return openFails(e, kWrongExtensionMessage);
   if (std::string fault = reading::checkVersion(path, fs); !fault.empty()) return openFails(e, fault);
-  reading::WholeFile file = reading::readDiagramFile(path, fs);
+  reading::WholeFile file;
+  if (ahead && ahead->path == path)
+    file.bytes = std::move(ahead->image);
+  else
+    file = reading::readDiagramFile(path, fs);
+  ahead.reset();
   if (!file.ok()) return openFails(e, file.message);
   e.db.replaceBlock(std::move(file.bytes));
   e.fileOnDisk = fileOnDisk(path, e.db.block());

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "database/diagram_database.h"
 #include "platform/file_on_disk.h"
@@ -80,6 +82,13 @@ struct Editor {
   bool textFindOpen = false;
   // The file layer the file commands go through (tests inject failures here).
   FileSystem* fileSystem = &systemFileSystem();
+  // A diagram file's image already read and checked by whoever named it (zuv replay's
+  // diagram): the next Open of that path takes it in place of reading the file again.
+  struct ReadAhead {
+    std::string path;
+    std::vector<uint8_t> image;
+  };
+  std::optional<ReadAhead> readAhead;
   // What the user agreed the diagrams may do (run programs, read outside their folder);
   // trustEverything answers every such question yes (zuv replay --trust).
   TrustStore trust;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 
 namespace zuv {
 namespace {
@@ -128,7 +129,19 @@ std::vector<UndoHistory::UnitChange> UndoHistory::changedUnits(const std::vector
   if (a == b && std::memcmp(committed_.data(), block.data(), a) == 0) return units;
   const uint64_t recordsEnd = std::min(recordAreaEnd(committed_), recordAreaEnd(block));
   const uint32_t n = std::max(unitCount(a), unitCount(b));
+  // Past the header, blocks of one size are compared a run of units at a time and only a
+  // run that differs is walked unit by unit: most steps change a few records of many.
+  constexpr uint32_t kRunUnits = 64;
+  uint32_t walkUntil = 0;
   for (uint32_t u = 0; u < n; ++u) {
+    if (a == b && u >= kHeaderUnits && u >= walkUntil) {
+      const uint64_t from = unitStart(u), to = std::min<uint64_t>(from + uint64_t(kRunUnits) * kRecordSize, a);
+      if (std::memcmp(committed_.data() + from, block.data() + from, size_t(to - from)) == 0) {
+        u += kRunUnits - 1;
+        continue;
+      }
+      walkUntil = u + kRunUnits;
+    }
     const uint32_t start = unitStart(u), sa = partSize(u, a), sb = partSize(u, b);
     if (sa != sb) {
       units.push_back({u, false});
@@ -143,20 +156,38 @@ std::vector<UndoHistory::UnitChange> UndoHistory::changedUnits(const std::vector
   return units;
 }
 
-void UndoHistory::addPiece(Step& step, uint32_t unit, const uint8_t* before, uint32_t beforeSize,
-                           const uint8_t* after, uint32_t afterSize) const {
+// The changed span of a unit (the whole unit when its length changed).
+struct UndoHistory::Span {
+  uint32_t offset;
+  const uint8_t* before;
+  uint32_t beforeSize;
+  const uint8_t* after;
+  uint32_t afterSize;
+};
+
+std::optional<UndoHistory::Span> UndoHistory::changedSpan(uint32_t unit, const uint8_t* before, uint32_t beforeSize,
+                                                          const uint8_t* after, uint32_t afterSize) {
   uint32_t offset = unitStart(unit);
   if (beforeSize == afterSize) {
     uint32_t first = 0, last = 0;
-    if (!differingSpan(unit, before, after, beforeSize, first, last)) return;
+    if (!differingSpan(unit, before, after, beforeSize, first, last)) return std::nullopt;
     before += first;
     after += first;
     offset += first;
     beforeSize = afterSize = last - first + 1;
   }
-  step.pieces.push_back({offset, beforeSize, afterSize, step.bytes.size()});
-  step.bytes.insert(step.bytes.end(), before, before + beforeSize);
-  step.bytes.insert(step.bytes.end(), after, after + afterSize);
+  return Span{offset, before, beforeSize, after, afterSize};
+}
+
+void UndoHistory::addPiece(Step& step, uint32_t unit, const uint8_t* before, uint32_t beforeSize, const uint8_t* after,
+                           uint32_t afterSize) const {
+  if (const std::optional<Span> span = changedSpan(unit, before, beforeSize, after, afterSize)) keep(step, *span);
+}
+
+void UndoHistory::keep(Step& step, const Span& span) {
+  step.pieces.push_back({span.offset, span.beforeSize, span.afterSize, step.bytes.size()});
+  step.bytes.insert(step.bytes.end(), span.before, span.before + span.beforeSize);
+  step.bytes.insert(step.bytes.end(), span.after, span.after + span.afterSize);
 }
 
 std::vector<uint8_t> UndoHistory::unitImage(const Step& step, uint32_t unit, bool before) const {
@@ -225,16 +256,24 @@ void UndoHistory::newStep(const std::vector<uint8_t>& block, const std::vector<U
   step.name = std::string(name);
   step.sizeBefore = uint32_t(committed_.size());
   step.sizeAfter = uint32_t(block.size());
-  size_t estimate = 0;
-  for (const UnitChange& c : units) estimate += partSize(c.unit, committed_.size()) + partSize(c.unit, block.size());
-  need(estimate);
+  // The spans first, so that the step's bytes are taken once at their exact size: growing
+  // them as they come would hold up to three times a large step's size for a moment.
+  std::vector<Span> spans;
+  spans.reserve(units.size());
+  size_t bytes = 0;
   for (const UnitChange& c : units) {
     const uint32_t start = unitStart(c.unit);
-    addPiece(step, c.unit, committed_.data() + start, partSize(c.unit, committed_.size()), block.data() + start,
-             partSize(c.unit, block.size()));
+    if (const std::optional<Span> span =
+            changedSpan(c.unit, committed_.data() + start, partSize(c.unit, committed_.size()), block.data() + start,
+                        partSize(c.unit, block.size()))) {
+      spans.push_back(*span);
+      bytes += span->beforeSize + span->afterSize;
+    }
   }
-  step.pieces.shrink_to_fit();
-  step.bytes.shrink_to_fit();
+  need(bytes + spans.size() * sizeof(Piece));
+  step.pieces.reserve(spans.size());
+  step.bytes.reserve(bytes);
+  for (const Span& span : spans) keep(step, span);
   syncCommitted(block, units);
   // A new step replaces whatever could have been redone.
   while (steps_.size() > cursor_) {

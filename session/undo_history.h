@@ -124,6 +124,11 @@ class UndoHistory {
   std::vector<UnitChange> changedUnits(const std::vector<uint8_t>& block) const;
   void addPiece(Step& step, uint32_t unit, const uint8_t* before, uint32_t beforeSize, const uint8_t* after,
                 uint32_t afterSize) const;
+  // The changed part of a unit that a step keeps, and keeping it in a step.
+  struct Span;
+  static std::optional<Span> changedSpan(uint32_t unit, const uint8_t* before, uint32_t beforeSize,
+                                         const uint8_t* after, uint32_t afterSize);
+  static void keep(Step& step, const Span& span);
   // The bytes of a unit on one side of a step, the committed copy being the other side.
   std::vector<uint8_t> unitImage(const Step& step, uint32_t unit, bool before) const;
   // A step's pieces with those of `units` rebuilt from the given images of the two sides.

@@ -165,7 +165,8 @@ void ReplayDriver::printOutcome() {
 
 int runReplay(const std::string& diagram, std::string_view scriptText, const std::optional<std::string>& output,
               std::ostream& out, std::ostream& err, const ReplayPainter& painter, bool trust,
-              const std::function<std::optional<std::string>(Editor&)>& afterEvent) {
+              const std::function<std::optional<std::string>(Editor&)>& afterEvent,
+              std::optional<std::vector<uint8_t>> diagramImage) {
   ReplayScript script = parseReplayScript(scriptText);
   if (!script.errors.empty()) {
     for (const std::string& e : script.errors) err << "zuv replay: " << e << '\n';
@@ -175,6 +176,7 @@ int runReplay(const std::string& diagram, std::string_view scriptText, const std
   driver.afterEvent = afterEvent;
   if (painter) driver.host().painter = [&driver, &painter](bool erase) { painter(driver.editor(), erase); };
   driver.editor().trustEverything = trust;
+  if (diagramImage) driver.editor().readAhead = Editor::ReadAhead{diagram, std::move(*diagramImage)};
   driver.start(diagram);
   bool ok = driver.run(script);
   if (ok && output) ok = driver.writeDiagram(*output);

@@ -81,8 +81,11 @@ void paintFreshFullRepaint(const Editor& editor, const ReplayPainter& painter);
 // exit code: 0 done, 1 an expectation failed or OUT could not be written, 2 the script has errors.
 // With `trust`, every question whether the diagram may run a program or read outside its
 // folder is answered yes without being shown (zuv replay --trust).
+// `diagramImage`, when given, is the diagram file's image as the caller already read and
+// checked it: Open takes it in place of reading the file once more.
 int runReplay(const std::string& diagram, std::string_view scriptText, const std::optional<std::string>& output,
               std::ostream& out, std::ostream& err, const ReplayPainter& painter = {}, bool trust = false,
-              const std::function<std::optional<std::string>(Editor&)>& afterEvent = {});
+              const std::function<std::optional<std::string>(Editor&)>& afterEvent = {},
+              std::optional<std::vector<uint8_t>> diagramImage = std::nullopt);
 
 }  // namespace zuv

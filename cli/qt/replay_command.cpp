@@ -10,7 +10,6 @@
 
 #include "app/qtgui/qt_surface.h"
 #include "cli/command_registry.h"
-#include "cli/console_host.h"
 #include "cli/diagram_loader.h"
 #include "cli/drawing_commands.h"
 #include "shell/main_window.h"
@@ -75,12 +74,13 @@ zuv::cli::CommandRegistration reg{"replay", [](CLI::App& app, int* exitCode) {
       return;
     }
     // A diagram that cannot be opened is unreadable input, as in every command, rather than a
-    // replay on the start-up diagram.
+    // replay on the start-up diagram. The image read here is the one Open then takes.
+    std::optional<std::vector<uint8_t>> image;
     if (options->diagram != zuv::cli::kStandardStream) {
-      zuv::DiagramDatabase probe;
-      zuv::cli::ConsoleHost host(std::cerr);
-      if (!zuv::cli::loadDiagramFile(options->diagram, probe, host,
-                                     {.warnOnChecksumMismatch = false, .command = "replay"})) {
+      image.emplace();
+      const zuv::cli::LoadResult read = zuv::cli::readDiagramImage(options->diagram, *image);
+      if (!read) {
+        zuv::cli::reportUnreadable(options->diagram, read, "replay");
         *exitCode = zuv::cli::kUnreadableInput;
         return;
       }
@@ -95,7 +95,7 @@ zuv::cli::CommandRegistration reg{"replay", [](CLI::App& app, int* exitCode) {
     std::function<std::optional<std::string>(zuv::Editor&)> check;
     if (options->checkRepaint) check = [&canvas](zuv::Editor& editor) { return differenceFromFullRepaint(canvas, editor); };
     *exitCode = zuv::runReplay(options->diagram, text.value(), output, std::cout, std::cerr, paint, options->trust,
-                               check);
+                               check, std::move(image));
   });
 }};
 

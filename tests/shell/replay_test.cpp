@@ -261,5 +261,28 @@ TEST(ReplayScripts, TheStartDiagramOpensAsOpenWould) {
             "outcome ok: 0 events, 10 records, 24801 bytes, file none, unchanged\n");
 }
 
+// The image the caller already read is what Open takes for the start diagram (the file
+// holds another), and only for that path: the file checks Open makes still apply.
+TEST(ReplayScripts, TheStartDiagramTakesTheImageAlreadyRead) {
+  ReplayRun replay;
+  auto outcome = [&](const std::string& diagram, std::vector<uint8_t> image) {
+    replay.out.str({});
+    EXPECT_EQ(runReplay(diagram, "", std::nullopt, replay.out, replay.err, {}, false, {}, std::move(image)), 0);
+    const std::string out = replay.out.str();
+    return out.substr(out.rfind("outcome"));
+  };
+  EXPECT_EQ(outcome("project12.zuv", diagramImage(12, 3)),
+            "outcome ok: 0 events, 3 records, 15813 bytes, file project12.zuv, unchanged\n");
+  EXPECT_EQ(outcome("missing.zuv", diagramImage(12, 3)),
+            "outcome ok: 0 events, 10 records, 24801 bytes, file none, unchanged\n");
+  // A refused file does not leave the image for a later Open of it.
+  std::ostringstream out;
+  ReplayDriver driver(out);
+  driver.editor().readAhead = Editor::ReadAhead{"notes.txt", diagramImage(12, 3)};
+  driver.start("notes.txt");
+  EXPECT_FALSE(driver.editor().fileOpen);
+  EXPECT_FALSE(driver.editor().readAhead);
+}
+
 }  // namespace
 }  // namespace zuv::test
