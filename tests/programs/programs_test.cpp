@@ -299,9 +299,13 @@ TEST_P(ProgramRun, RunsOnTheBuildMachineWithTheHostTemplate) {
   host_.files.push_back(hostTemplate);
   importTemplate(editor);
   ASSERT_EQ(host_.messages.size(), 2u) << host_.lastText();
-  EXPECT_EQ(host_.lastText(), "Import template replaced these settings: prelude text.");
+  EXPECT_EQ(host_.lastText(), "Import template replaced these settings: prelude text, fASYNC flag declaration.");
   host_.clear();
   const fs::path source = generate("host");
+  // The generated C alone, as host unit-test builds compile it: C99, every warning an error.
+  const CommandResult strict =
+      runCommand("gcc -std=c99 -pedantic -Wall -Wextra -Werror -c -o /dev/null " + shellQuoted(source.string()));
+  EXPECT_EQ(strict.status, 0) << strict.output;
   writeText(dir / "host" / "harness.c", hostHarness(program.isr));
   const fs::path binary = dir / "host" / "program";
   const CommandResult built =
