@@ -14,8 +14,9 @@
 #include "cli/diagram_loader.h"
 #include "codegen/code_generator.h"
 #include "database/diagram_database.h"
-#include "platform/file_io.h"
 #include "files/zuv_format.h"
+#include "platform/file_io.h"
+#include "platform/installed_files.h"
 #include "session/editor.h"
 
 namespace zuv::cli {
@@ -140,6 +141,10 @@ int runGenerate(const GenerateArguments& a) {
   if (result != 0) return kFindingsOrFailure;
   if (a.list)
     for (const std::string& output : report.outputs) std::cout << output << '\n';
+  // The settings came from the template's file: a change to it makes other C as well.
+  if (!a.templateName.empty())
+    if (const std::optional<std::string> path = findTemplate(a.templateName))
+      report.inputs.insert(report.inputs.begin(), *path);
   if (!a.depfile.empty() && !writeDepfile(a.depfile, file, report)) return kFindingsOrFailure;
   return !a.save || saveDiagram(host, editor.db, file) ? kSuccess : kFindingsOrFailure;
 }

@@ -77,6 +77,12 @@ TEST_F(BuildIntegration, TemplateGivesItsSettingsToTheRunOnly) {
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output, "out/S0E0.c\n") << "the host template's extension and one file";
   EXPECT_EQ(readFile(h.path("plant.zuv")), before);
+  // The template's file is an input of the run like the diagram.
+  fs::copy_file(h.path("plant.zuv"), h.path("my settings.zuv"));
+  const CommandResult own = zuv("--template 'my settings.zuv' --depfile deps.d");
+  ASSERT_EQ(own.status, 0) << own.output;
+  EXPECT_EQ(readFile(h.path("deps.d")),
+            "out/S0E0.C out/S0E0.h: plant.zuv \\\n  my\\ settings.zuv \\\n  out/insert\\ dir/part.txt\n");
   const CommandResult unknown = zuv("--template nosuch");
   EXPECT_EQ(unknown.status, 64);
   EXPECT_NE(unknown.output.find("no template named nosuch (installed: host sdcc)"), std::string::npos)
