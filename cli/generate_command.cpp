@@ -80,12 +80,15 @@ struct GenerateArguments {
   std::string depfile;       // write a make-style dependency file
 };
 
-// A file name as make reads it in a rule: blanks and '#' escaped by a backslash, '$' doubled.
+// A file name as make (and ninja) reads it in a rule: blanks and '#' escaped by a backslash,
+// the backslashes just before them doubled, '$' doubled; any other backslash is read as it is.
 std::string makeEscaped(const std::string& name) {
   std::string out;
+  size_t backslashes = 0;
   for (char c : name) {
-    if (c == ' ' || c == '\t' || c == '#' || c == '\\') out += '\\';
+    if (c == ' ' || c == '\t' || c == '#') out.append(backslashes + 1, '\\');
     if (c == '$') out += '$';
+    backslashes = c == '\\' ? backslashes + 1 : 0;
     out += c;
   }
   return out;

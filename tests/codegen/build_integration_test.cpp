@@ -4,6 +4,7 @@
 // generates with a template's settings; checked against what a run writes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -57,6 +58,23 @@ TEST_F(BuildIntegration, ListNamesTheFilesARunWritesAndWritesNone) {
   EXPECT_EQ(filesIn(h.path("out")), (std::vector<std::string>{"S0E0.C", "S0E0.h", "insert dir"}));
   EXPECT_NE(readFile(h.path("out/S0E0.C")).find("/* inserted */"), std::string::npos);
   EXPECT_EQ(readFile(h.path("deps.d")), "out/S0E0.C out/S0E0.h: plant.zuv \\\n  out/insert\\ dir/part.txt\n");
+}
+
+// make reads the rule back: a diagram name with a backslash, blanks, '#' and '$' is found as a
+// prerequisite, and the output is made again once the diagram is newer.
+TEST_F(BuildIntegration, MakeFindsADiagramWithAnOddNameInTheDepfile) {
+  if (!haveProgram("make")) GTEST_SKIP() << "make is not installed";
+  const std::string odd = "odd\\name #1 $x.zuv";
+  fs::copy_file(h.path("plant.zuv"), h.path(odd));
+  const std::string at = "cd " + shellQuoted(h.path("").string()) + " && ";
+  const CommandResult run = runCommand(at + std::string(ZUV_BINARY_DIR) + "/cli/zuv generate " + shellQuoted(odd) +
+                                       " 0 -C out --depfile deps.d");
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::ofstream(h.path("Makefile")) << "include deps.d\nout/S0E0.C:\n\t@echo made\n";
+  const CommandResult upToDate = runCommand(at + "make -q out/S0E0.C");
+  EXPECT_EQ(upToDate.status, 0) << upToDate.output << readFile(h.path("deps.d"));
+  fs::last_write_time(h.path(odd), fs::last_write_time(h.path("out/S0E0.C")) + std::chrono::seconds(5));
+  EXPECT_EQ(runCommand(at + "make -q out/S0E0.C").status, 1) << "a newer diagram makes the C again";
 }
 
 TEST_F(BuildIntegration, ARunThatStopsListsNothingAndWritesNoDepfile) {
