@@ -27,7 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 using examples::ExampleBuilder;
 
-constexpr uint8_t kU8 = 1;  // primitive type "U8"
+constexpr uint8_t kBit = 0;  // primitive type "bit"
+constexpr uint8_t kU8 = 1;   // primitive type "U8"
 constexpr uint8_t kFileScope = 0x02;
 const fs::path kSupportFile = fs::path(ZUV_SOURCE_DIR) / "support" / "talvex00.c";
 
@@ -132,6 +133,14 @@ Program arrays(ExampleBuilder& b, Editor&) {
   return {{p}, ""};
 }
 
+// A bit variable holds 1 for any value other than 0, on the 8051 and on the build machine.
+Program bitVariable(ExampleBuilder& b, Editor&) {
+  Record p = programNode(b, 1);
+  b.variable(p, "flag", {300, 40}, kBit, "0");
+  b.action(p, 1, {120, 60}, "flag = 4; out(flag); flag = 0; out(flag)");
+  return {{p}, ""};
+}
+
 // The index of a memory type of the diagram's table, as data elements store it (from 1).
 uint8_t memoryTypeIndex(const DiagramDatabase& db, std::string_view name) {
   for (uint32_t i = 0; i < 15; ++i)
@@ -173,6 +182,7 @@ const Case kCases[] = {
     {"inline_node", inlineNode, "6 "},
     {"lifetimes", lifetimes, "1 1 2 1 3 1 "},
     {"arrays", arrays, "46 4 "},
+    {"bit_variable", bitVariable, "1 0 "},
     {"interrupt_thread", interruptThread, "5 1 "},
 };
 
