@@ -168,8 +168,9 @@ CommandRegistration registration{"generate", [](CLI::App& app, int* exitCode) {
       ->excludes(save);
   cmd->add_flag("--list", a->list, "Print the files the run would write, one per line, and write none")
       ->excludes(save);
-  cmd->add_option("--depfile", a->depfile,
-                  "Write a make dependency file: the generated files depend on FILE and the text files inserted");
+  cmd->add_option(
+      "--depfile", a->depfile,
+      "Write a make dependency file: the generated files depend on FILE, the template and the text files inserted");
   cmd->callback([=] {
     if (a->save && a->file == kStandardStream) throw CLI::ValidationError("--save", "standard input (-) cannot be saved");
     *exitCode = runGenerate(*a);
