@@ -14,8 +14,9 @@
 #include "cli/diagram_loader.h"
 #include "codegen/code_generator.h"
 #include "database/diagram_database.h"
-#include "platform/file_io.h"
 #include "files/zuv_format.h"
+#include "platform/file_io.h"
+#include "platform/installed_files.h"
 #include "session/editor.h"
 
 namespace zuv::cli {
@@ -79,12 +80,15 @@ struct GenerateArguments {
   std::string depfile;       // write a make-style dependency file
 };
 
-// A file name as make reads it in a rule: blanks and '#' escaped by a backslash, '$' doubled.
+// A file name as make (and ninja) reads it in a rule: blanks and '#' escaped by a backslash,
+// the backslashes just before them doubled, '$' doubled; any other backslash is read as it is.
 std::string makeEscaped(const std::string& name) {
   std::string out;
+  size_t backslashes = 0;
   for (char c : name) {
-    if (c == ' ' || c == '\t' || c == '#' || c == '\\') out += '\\';
+    if (c == ' ' || c == '\t' || c == '#') out.append(backslashes + 1, '\\');
     if (c == '$') out += '$';
+    backslashes = c == '\\' ? backslashes + 1 : 0;
     out += c;
   }
   return out;
@@ -140,6 +144,10 @@ int runGenerate(const GenerateArguments& a) {
   if (result != 0) return kFindingsOrFailure;
   if (a.list)
     for (const std::string& output : report.outputs) std::cout << output << '\n';
+  // The settings came from the template's file: a change to it makes other C as well.
+  if (!a.templateName.empty())
+    if (const std::optional<std::string> path = findTemplate(a.templateName))
+      report.inputs.insert(report.inputs.begin(), *path);
   if (!a.depfile.empty() && !writeDepfile(a.depfile, file, report)) return kFindingsOrFailure;
   return !a.save || saveDiagram(host, editor.db, file) ? kSuccess : kFindingsOrFailure;
 }
@@ -160,8 +168,9 @@ CommandRegistration registration{"generate", [](CLI::App& app, int* exitCode) {
       ->excludes(save);
   cmd->add_flag("--list", a->list, "Print the files the run would write, one per line, and write none")
       ->excludes(save);
-  cmd->add_option("--depfile", a->depfile,
-                  "Write a make dependency file: the generated files depend on FILE and the text files inserted");
+  cmd->add_option(
+      "--depfile", a->depfile,
+      "Write a make dependency file: the generated files depend on FILE, the template and the text files inserted");
   cmd->callback([=] {
     if (a->save && a->file == kStandardStream) throw CLI::ValidationError("--save", "standard input (-) cannot be saved");
     *exitCode = runGenerate(*a);

@@ -7,7 +7,7 @@
 # TEMPLATE generates with the settings of an installed template (sdcc, host) or of a .zuv
 # file instead of the diagram's own. The files go to OUTPUT_DIRECTORY, by default
 # ${CMAKE_CURRENT_BINARY_DIR}/zuv/<diagram name>[-<template>]. They are made again when the
-# diagram or a text file it inserts changes; CMake runs again when the diagram changes, so
+# diagram, the template or a text file it inserts changes; CMake runs again when the diagram changes, so
 # the list of files follows the diagram.
 function(zuv_generate output_var)
   cmake_parse_arguments(PARSE_ARGV 1 ZUV "" "DIAGRAM;TEMPLATE;OUTPUT_DIRECTORY" "NODES")
@@ -18,6 +18,10 @@ function(zuv_generate output_var)
     message(FATAL_ERROR "zuv_generate: unknown arguments: ${ZUV_UNPARSED_ARGUMENTS}")
   endif()
   get_filename_component(diagram "${ZUV_DIAGRAM}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  # A template given as a file (a name with / or .zuv) is found as DIAGRAM is, wherever zuv runs.
+  if(ZUV_TEMPLATE MATCHES "/|\\.zuv$")
+    get_filename_component(ZUV_TEMPLATE "${ZUV_TEMPLATE}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
   get_filename_component(name "${diagram}" NAME_WE)
   set(directory "${ZUV_OUTPUT_DIRECTORY}")
   if(NOT directory)

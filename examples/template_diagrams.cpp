@@ -19,7 +19,9 @@ namespace {
 constexpr std::string_view kMemoryTypes[] = {"__data", "__idata", "__data /* bdata */", "__xdata", "__pdata", "__code"};
 constexpr std::string_view kBitType = "__bit";
 constexpr std::string_view kAffixes[] = {"__reentrant", "__interrupt(1)"};
-constexpr std::string_view kAsyncFlag = "static __bit fASYNC";
+constexpr std::string_view kSdccAsyncFlag = "static __bit fASYNC";
+// gcc and clang warn (-Wall) of a static variable that a file never uses; most never use fASYNC.
+constexpr std::string_view kHostAsyncFlag = "static __bit fASYNC __attribute__((unused))";
 
 constexpr std::string_view kSdccPrelude =
     "/* THIS TEXT WILL BE INSERTED AT START OF SOURCE FILE */\r\n"
@@ -56,8 +58,8 @@ constexpr std::string_view kHostPrelude =
     "#define __pdata\r\n"
     "#define __xdata\r\n"
     "#define __code\r\n"
-    "#define __bit unsigned char\r\n"
-    "#define __sbit volatile unsigned char\r\n"
+    "#define __bit _Bool /* 1 for any value but 0, as on the 8051 */\r\n"
+    "#define __sbit volatile _Bool\r\n"
     "#define __sfr volatile unsigned char\r\n"
     "#define __sfr16 volatile unsigned short\r\n"
     "#define __sfr32 volatile unsigned long\r\n"
@@ -83,8 +85,8 @@ constexpr std::string_view kHostPrelude =
     "extern void postsig(U8);";
 
 const TemplateDiagram kTemplates[] = {
-    {"sdcc.zuv", kSdccPrelude},
-    {"host.zuv", kHostPrelude},
+    {"sdcc.zuv", kSdccPrelude, kSdccAsyncFlag},
+    {"host.zuv", kHostPrelude, kHostAsyncFlag},
 };
 
 // Empties a text field before it is set, so no tail of the start-up text stays behind.
@@ -101,7 +103,7 @@ std::vector<uint8_t> buildTemplateImage(const TemplateDiagram& diagram) {
   for (size_t i = 0; i < std::size(kMemoryTypes); ++i) db.setMemoryType(uint32_t(i), kMemoryTypes[i]);
   db.setPrimitiveType(0, kBitType);
   for (size_t i = 0; i < std::size(kAffixes); ++i) db.setFunctionAffix(uint32_t(i), kAffixes[i]);
-  db.setAsyncFlagDeclaration(kAsyncFlag);
+  db.setAsyncFlagDeclaration(diagram.asyncFlag);
   clearField(db, 3557, DiagramDatabase::sourcePreludeSize);
   db.setSourcePrelude(diagram.prelude);
   prepareForSave(db, 4, 4);

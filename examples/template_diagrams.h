@@ -13,6 +13,7 @@ namespace zuv::examples {
 struct TemplateDiagram {
   std::string_view fileName;  // inside templates/
   std::string_view prelude;
+  std::string_view asyncFlag;  // the fASYNC declaration
 };
 
 std::span<const TemplateDiagram> templateDiagrams();

@@ -17,6 +17,13 @@
 #define TALVEX_BYTES ((TALVEX_SIGNALS + 7) / 8)
 #define TALVEX_MASK(n) ((unsigned char)(1u << ((n) & 7u)))
 
+// On a host, issig returns the host template's bit: _Bool, or a byte before C99.
+#if defined(__STDC_VERSION__) && __STDC_VERSION__ >= 199901L
+#define TALVEX_BIT _Bool
+#else
+#define TALVEX_BIT unsigned char
+#endif
+
 #if defined(__SDCC)
 
 // Each update runs with interrupts off (__critical restores them as they were), and both are
@@ -49,7 +56,7 @@ void postsig(unsigned char n) {
   if (n < TALVEX_SIGNALS) atomic_fetch_or(&posted[n >> 3], TALVEX_MASK(n));
 }
 
-unsigned char issig(unsigned char n) {
+TALVEX_BIT issig(unsigned char n) {
   if (n >= TALVEX_SIGNALS) return 0;
   return (atomic_fetch_and(&posted[n >> 3], (unsigned char)~TALVEX_MASK(n)) & TALVEX_MASK(n)) != 0;
 }
@@ -66,7 +73,7 @@ void postsig(unsigned char n) {
   if (n < TALVEX_SIGNALS) posted[n] = 1;
 }
 
-unsigned char issig(unsigned char n) {
+TALVEX_BIT issig(unsigned char n) {
   if (n >= TALVEX_SIGNALS || !posted[n]) return 0;
   posted[n] = 0;
   return 1;

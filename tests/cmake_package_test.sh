@@ -30,7 +30,11 @@ project(counter C)
 find_package(zuv REQUIRED)
 zuv_generate(GENERATED DIAGRAM counter.zuv NODES 3 TEMPLATE host)
 add_executable(counter ${GENERATED} ${ZUV_SUPPORT_DIR}/talvex00.c)
+zuv_generate(OWN DIAGRAM counter.zuv NODES 3 TEMPLATE settings/own.zuv)
+add_executable(own ${OWN} ${ZUV_SUPPORT_DIR}/talvex00.c)
 CMAKE
+mkdir -p "$project/settings"
+cp "$prefix/share/talvex/templates/host.zuv" "$project/settings/own.zuv"
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 cmake -S "$project" -B "$project/build" "${generator[@]}" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null ||
@@ -50,4 +54,13 @@ echo "$output" | grep -q 'Generating C from counter' || fail "touching the diagr
 [ "$(stat -c %Y "$generated")" != "$before" ] || fail "$generated was not written again"
 output=$(cmake --build "$project/build")
 ! echo "$output" | grep -q 'Generating C from counter' || fail "an untouched diagram was generated again"
+
+# A template file of the project's own, named relative to it, is an input like the diagram.
+own=$project/build/zuv/counter-own/S0E3.c
+[ -f "$own" ] || fail "no $own"
+before=$(stat -c %Y "$own")
+sleep 1
+touch "$project/settings/own.zuv"
+cmake --build "$project/build" >/dev/null || fail "the project does not build after touching its template"
+[ "$(stat -c %Y "$own")" != "$before" ] || fail "touching the template did not generate $own again"
 echo "package found, C generated, built, run and regenerated in $project"

@@ -4,6 +4,7 @@
 // generates with a template's settings; checked against what a run writes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -59,6 +60,23 @@ TEST_F(BuildIntegration, ListNamesTheFilesARunWritesAndWritesNone) {
   EXPECT_EQ(readFile(h.path("deps.d")), "out/S0E0.C out/S0E0.h: plant.zuv \\\n  out/insert\\ dir/part.txt\n");
 }
 
+// make reads the rule back: a diagram name with a backslash, blanks, '#' and '$' is found as a
+// prerequisite, and the output is made again once the diagram is newer.
+TEST_F(BuildIntegration, MakeFindsADiagramWithAnOddNameInTheDepfile) {
+  if (!haveProgram("make")) GTEST_SKIP() << "make is not installed";
+  const std::string odd = "odd\\name #1 $x.zuv";
+  fs::copy_file(h.path("plant.zuv"), h.path(odd));
+  const std::string at = "cd " + shellQuoted(h.path("").string()) + " && ";
+  const CommandResult run = runCommand(at + std::string(ZUV_BINARY_DIR) + "/cli/zuv generate " + shellQuoted(odd) +
+                                       " 0 -C out --depfile deps.d");
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::ofstream(h.path("Makefile")) << "include deps.d\nout/S0E0.C:\n\t@echo made\n";
+  const CommandResult upToDate = runCommand(at + "make -q out/S0E0.C");
+  EXPECT_EQ(upToDate.status, 0) << upToDate.output << readFile(h.path("deps.d"));
+  fs::last_write_time(h.path(odd), fs::last_write_time(h.path("out/S0E0.C")) + std::chrono::seconds(5));
+  EXPECT_EQ(runCommand(at + "make -q out/S0E0.C").status, 1) << "a newer diagram makes the C again";
+}
+
 TEST_F(BuildIntegration, ARunThatStopsListsNothingAndWritesNoDepfile) {
   h.editor.db.recordAt(0).setReturnedType("");
   ASSERT_TRUE(writeDiagramFile(h.editor.db, h.path("plant.zuv").string()));
@@ -77,6 +95,12 @@ TEST_F(BuildIntegration, TemplateGivesItsSettingsToTheRunOnly) {
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output, "out/S0E0.c\n") << "the host template's extension and one file";
   EXPECT_EQ(readFile(h.path("plant.zuv")), before);
+  // The template's file is an input of the run like the diagram.
+  fs::copy_file(h.path("plant.zuv"), h.path("my settings.zuv"));
+  const CommandResult own = zuv("--template 'my settings.zuv' --depfile deps.d");
+  ASSERT_EQ(own.status, 0) << own.output;
+  EXPECT_EQ(readFile(h.path("deps.d")),
+            "out/S0E0.C out/S0E0.h: plant.zuv \\\n  my\\ settings.zuv \\\n  out/insert\\ dir/part.txt\n");
   const CommandResult unknown = zuv("--template nosuch");
   EXPECT_EQ(unknown.status, 64);
   EXPECT_NE(unknown.output.find("no template named nosuch (installed: host sdcc)"), std::string::npos)

@@ -27,7 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 using examples::ExampleBuilder;
 
-constexpr uint8_t kU8 = 1;  // primitive type "U8"
+constexpr uint8_t kBit = 0;  // primitive type "bit"
+constexpr uint8_t kU8 = 1;   // primitive type "U8"
 constexpr uint8_t kFileScope = 0x02;
 const fs::path kSupportFile = fs::path(ZUV_SOURCE_DIR) / "support" / "talvex00.c";
 
@@ -132,6 +133,14 @@ Program arrays(ExampleBuilder& b, Editor&) {
   return {{p}, ""};
 }
 
+// A bit variable holds 1 for any value other than 0, on the 8051 and on the build machine.
+Program bitVariable(ExampleBuilder& b, Editor&) {
+  Record p = programNode(b, 1);
+  b.variable(p, "flag", {300, 40}, kBit, "0");
+  b.action(p, 1, {120, 60}, "flag = 4; out(flag); flag = 0; out(flag)");
+  return {{p}, ""};
+}
+
 // The index of a memory type of the diagram's table, as data elements store it (from 1).
 uint8_t memoryTypeIndex(const DiagramDatabase& db, std::string_view name) {
   for (uint32_t i = 0; i < 15; ++i)
@@ -173,6 +182,7 @@ const Case kCases[] = {
     {"inline_node", inlineNode, "6 "},
     {"lifetimes", lifetimes, "1 1 2 1 3 1 "},
     {"arrays", arrays, "46 4 "},
+    {"bit_variable", bitVariable, "1 0 "},
     {"interrupt_thread", interruptThread, "5 1 "},
 };
 
@@ -299,9 +309,13 @@ TEST_P(ProgramRun, RunsOnTheBuildMachineWithTheHostTemplate) {
   host_.files.push_back(hostTemplate);
   importTemplate(editor);
   ASSERT_EQ(host_.messages.size(), 2u) << host_.lastText();
-  EXPECT_EQ(host_.lastText(), "Import template replaced these settings: prelude text.");
+  EXPECT_EQ(host_.lastText(), "Import template replaced these settings: prelude text, fASYNC flag declaration.");
   host_.clear();
   const fs::path source = generate("host");
+  // The generated C alone, as host unit-test builds compile it: C99, every warning an error.
+  const CommandResult strict =
+      runCommand("gcc -std=c99 -pedantic -Wall -Wextra -Werror -c -o /dev/null " + shellQuoted(source.string()));
+  EXPECT_EQ(strict.status, 0) << strict.output;
   writeText(dir / "host" / "harness.c", hostHarness(program.isr));
   const fs::path binary = dir / "host" / "program";
   const CommandResult built =
