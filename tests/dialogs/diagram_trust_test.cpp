@@ -117,6 +117,24 @@ TEST_F(DiagramTrust, TheUsersOwnEditorWinsWithoutAQuestion) {
   EXPECT_EQ(host.programsRun, (std::vector<std::vector<std::string>>{{"./ed.sh", "in.txt", "temp.txt"}}));
 }
 
+// The user's own editor runs without a question, so a file name the diagram gives must not
+// reach it as an option ("+!cmd" and "--cmd" run commands in some editors).
+TEST_F(DiagramTrust, TheDiagramsFileNameNeverReachesTheUsersEditorAsAnOption) {
+  editor.userEditor = "vi";
+  for (const std::string name : {"+!touch pwned", "--cmd=!touch pwned", "-c"}) {
+    SCOPED_TRACE(name);
+    host.programsStarted.clear();
+    Record icon = add(ET_TEXTFILE_ICON);
+    icon.setStyleFlags(0x08);
+    icon.setFilespec(name);
+    editor.edit.editMode = EM_SELECTED;
+    editor.edit.selectedElement = icon;
+    mouse::onLeftButtonDoubleClick(editor, 0, 0);
+    EXPECT_EQ(host.programsStarted, (std::vector<std::vector<std::string>>{{"vi", "./" + name}}));
+  }
+  EXPECT_TRUE(host.messages.empty());
+}
+
 // The double-click actions: the command is asked about, and so is the diagram's editor for
 // the text-file actions, each by its own program string.
 TEST_F(DiagramTrust, DoubleClickActionsAskBeforeTheDiagramsPrograms) {
