@@ -94,12 +94,29 @@ int chooseSourceFileName(GeneratorContext& ctx, std::string& name) {
   }
 }
 
-// Creates one output file, refusing a name that leads outside a confined run's directory.
+// The folder of the list of trusted diagrams (the window's settings lie beside it) when
+// `path` is inside it, else empty. Generated code carries the diagram's own texts, so a
+// diagram that could write there could trust itself.
+std::string settingsFolderHolding(const GeneratorContext& ctx, const std::string& path) {
+  const std::string& store = ctx.editor.trust.path();
+  const size_t slash = store.rfind('/');
+  if (slash == std::string::npos || slash == 0) return {};
+  const std::string folder = store.substr(0, slash);
+  std::error_code ec;
+  const std::string resolved = std::filesystem::weakly_canonical(path, ec).string();
+  const std::string settings = std::filesystem::weakly_canonical(folder, ec).string();
+  return isWithinFolder(resolved, settings) ? folder : std::string();
+}
+
+// Creates one output file, refusing a name that leads outside a confined run's directory
+// or into the settings folder.
 int createOutputFile(GeneratorContext& ctx, OutputFile& file, const std::string& name) {
   const std::string directory = ctx.options.outputDirectory.empty() ? "." : ctx.options.outputDirectory;
   if (ctx.options.confineToOutputDirectory && !staysInsideDirectory(directory, name))
     return ctx.fail(msg::nameLeadsOutside(ctx.firstNode.index(), name, directory), ctx.firstNode);
   const std::string path = ctx.filePath(name);
+  if (const std::string settings = settingsFolderHolding(ctx, path); !settings.empty())
+    return ctx.fail(msg::nameLeadsIntoSettings(ctx.firstNode.index(), name, settings), ctx.firstNode);
   if (!file.create(path, ctx.options.writeNothing)) return ctx.fail(msg::kCannotOpenOutput);
   if (ctx.options.report) ctx.options.report->outputs.push_back(path);
   return 0;

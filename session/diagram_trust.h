@@ -27,6 +27,8 @@ class TrustStore {
   explicit TrustStore(std::string path) : path_(std::move(path)) {}
   // $XDG_CONFIG_HOME/talvex/trusted-diagrams, or ~/.config/talvex/trusted-diagrams.
   static std::string defaultPath();
+  // The file of "always" grants; empty for a store of the session only.
+  const std::string& path() const { return path_; }
 
   bool grants(Kind kind, const std::string& diagram, std::string_view what, FileSystem& fs) const;
   // Grants for the session, and always when `always` (false when the file could not be
