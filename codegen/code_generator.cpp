@@ -94,18 +94,20 @@ int chooseSourceFileName(GeneratorContext& ctx, std::string& name) {
   }
 }
 
-// The folder of the list of trusted diagrams (the window's settings lie beside it) when
+// The folder of a list of trusted diagrams (the session's, and the window's own, which a
+// replay does not use but must not write either; the window's settings lie beside it) when
 // `path` is inside it, else empty. Generated code carries the diagram's own texts, so a
 // diagram that could write there could trust itself.
 std::string settingsFolderHolding(const GeneratorContext& ctx, const std::string& path) {
-  const std::string& store = ctx.editor.trust.path();
-  const size_t slash = store.rfind('/');
-  if (slash == std::string::npos || slash == 0) return {};
-  const std::string folder = store.substr(0, slash);
   std::error_code ec;
   const std::string resolved = std::filesystem::weakly_canonical(path, ec).string();
-  const std::string settings = std::filesystem::weakly_canonical(folder, ec).string();
-  return isWithinFolder(resolved, settings) ? folder : std::string();
+  for (const std::string& store : {ctx.editor.trust.path(), TrustStore::defaultPath()}) {
+    const size_t slash = store.rfind('/');
+    if (slash == std::string::npos || slash == 0) continue;
+    const std::string folder = store.substr(0, slash);
+    if (isWithinFolder(resolved, std::filesystem::weakly_canonical(folder, ec).string())) return folder;
+  }
+  return {};
 }
 
 // Creates one output file, refusing a name that leads outside a confined run's directory

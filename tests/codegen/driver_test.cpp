@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -255,6 +256,16 @@ TEST(OutputFiles, ADiagramCannotWriteTheListOfTrustedDiagrams) {
                                                " leads into TALVEX's own settings folder " +
                                                h.path("config/talvex").string() + "; nothing was written.");
   }
+  // A replay keeps its grants for the session, and still never writes the window's list.
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const std::string previous = xdg ? xdg : "";
+  ::setenv("XDG_CONFIG_HOME", h.path("config").string().c_str(), 1);
+  h.editor.trust = TrustStore();
+  h.editor.highlights.clear();
+  h.editor.highlights.add(f);
+  EXPECT_EQ(generateCode(h.editor, options), -1);
+  EXPECT_FALSE(std::filesystem::exists(store));
+  xdg ? ::setenv("XDG_CONFIG_HOME", previous.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
 }
 
 // Every call of the file layer failing in turn (N = 1, 2, ... until the run gets through):
