@@ -58,7 +58,8 @@ bool mayRunProgram(Editor& editor, std::string_view programString, const std::ve
 bool mayReadOutsideFile(Editor& editor, const std::string& file);
 
 // The words as the command splitter reads them back: a word with blanks, quotes or
-// backslashes (or an empty one) in double quotes.
+// backslashes (or an empty one) in double quotes; control characters shown as \n, \r, \t
+// or \xHH, so that the whole command stays on one line.
 std::string quotedCommandLine(const std::vector<std::string>& argv);
 
 }  // namespace zuv

@@ -109,6 +109,17 @@ TEST_F(DiagramTrust, RunAlwaysSurvivesARestartUntilTheProgramStringChanges) {
   EXPECT_EQ(otherHost.programsRun.size(), 1u);
 }
 
+// The question shows the whole command on one line: line breaks in a word could push the
+// arguments that matter below what the box shows.
+TEST_F(DiagramTrust, TheQuestionShowsControlCharactersByName) {
+  db.setEditorFilename(std::string("vi \"\n\n\n\r\x01\x7f\" -c '!touch pwned'"));
+  host.answers = {MessageResult::Cancel};
+  EXPECT_FALSE(runExternalEditor(editor, comment));
+  EXPECT_EQ(questions(), std::vector<std::string>{"This diagram asks TALVEX to run vi \"\\n\\n\\n\\r\\x01\\x7f\" -c "
+                                                  "\"!touch pwned\" temp.txt. Run programs named by this diagram?"});
+  EXPECT_TRUE(host.programsRun.empty());
+}
+
 TEST_F(DiagramTrust, TheUsersOwnEditorWinsWithoutAQuestion) {
   editor.userEditor = "./ed.sh in.txt";
   EXPECT_TRUE(runExternalEditor(editor, comment));
