@@ -90,6 +90,8 @@ MessageResult QtHost::messageBox(std::string_view text, std::string_view caption
   // A box without caption is titled like the main window, not after the program file.
   const QString title = request.caption.isEmpty() ? QString::fromLatin1(kWindowCaption) : request.caption;
   QMessageBox box(qtIcon(icon), title, request.text, QMessageBox::NoButton, owner);
+  // Texts carry the diagram's names and fields, shown as they stand.
+  box.setTextFormat(Qt::PlainText);
   // The buttons in order, the first the default; Escape and the close button choose the
   // one that does nothing.
   std::vector<std::pair<QAbstractButton*, MessageResult>> choices;
@@ -141,6 +143,8 @@ MessageResult QtHost::messageBox(std::string_view text, std::string_view caption
 MessageResult QtHost::trustQuestion(const MessageBoxRequest& request, QWidget* owner) {
   const bool run = request.buttons == MessageButtons::RunAlwaysCancel;
   QMessageBox box(QMessageBox::Question, request.caption, request.text, QMessageBox::NoButton, owner);
+  // The program string is the diagram's: markup in it must not hide part of what runs.
+  box.setTextFormat(Qt::PlainText);
   QPushButton* once = box.addButton(
       shownText(run ? ZUV_TRANSLATE_NOOP("zuv", "Run") : ZUV_TRANSLATE_NOOP("zuv", "Read")), QMessageBox::AcceptRole);
   QPushButton* always = box.addButton(shownText(run ? ZUV_TRANSLATE_NOOP("zuv", "Run always for this diagram")

@@ -94,12 +94,31 @@ int chooseSourceFileName(GeneratorContext& ctx, std::string& name) {
   }
 }
 
-// Creates one output file, refusing a name that leads outside a confined run's directory.
+// The folder of a list of trusted diagrams (the session's, and the window's own, which a
+// replay does not use but must not write either; the window's settings lie beside it) when
+// `path` is inside it, else empty. Generated code carries the diagram's own texts, so a
+// diagram that could write there could trust itself.
+std::string settingsFolderHolding(const GeneratorContext& ctx, const std::string& path) {
+  std::error_code ec;
+  const std::string resolved = std::filesystem::weakly_canonical(path, ec).string();
+  for (const std::string& store : {ctx.editor.trust.path(), TrustStore::defaultPath()}) {
+    const size_t slash = store.rfind('/');
+    if (slash == std::string::npos || slash == 0) continue;
+    const std::string folder = store.substr(0, slash);
+    if (isWithinFolder(resolved, std::filesystem::weakly_canonical(folder, ec).string())) return folder;
+  }
+  return {};
+}
+
+// Creates one output file, refusing a name that leads outside a confined run's directory
+// or into the settings folder.
 int createOutputFile(GeneratorContext& ctx, OutputFile& file, const std::string& name) {
   const std::string directory = ctx.options.outputDirectory.empty() ? "." : ctx.options.outputDirectory;
   if (ctx.options.confineToOutputDirectory && !staysInsideDirectory(directory, name))
     return ctx.fail(msg::nameLeadsOutside(ctx.firstNode.index(), name, directory), ctx.firstNode);
   const std::string path = ctx.filePath(name);
+  if (const std::string settings = settingsFolderHolding(ctx, path); !settings.empty())
+    return ctx.fail(msg::nameLeadsIntoSettings(ctx.firstNode.index(), name, settings), ctx.firstNode);
   if (!file.create(path, ctx.options.writeNothing)) return ctx.fail(msg::kCannotOpenOutput);
   if (ctx.options.report) ctx.options.report->outputs.push_back(path);
   return 0;

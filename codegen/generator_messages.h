@@ -43,6 +43,10 @@ inline std::string nameLeadsOutside(uint32_t element, const std::string& name, c
          " leads outside the output directory " + directory +
          "; nothing was written (--allow-outside lets a diagram write there).";
 }
+inline std::string nameLeadsIntoSettings(uint32_t element, const std::string& name, const std::string& folder) {
+  return "The file name \"" + name + "\" of element " + std::to_string(element) +
+         " leads into TALVEX's own settings folder " + folder + "; nothing was written.";
+}
 // A text file the generator will not insert, named in the message.
 inline std::string textFileNotRegular(const std::string& path) {
   return "The \"Filespec\" editbox of a text-file icon names \"" + path +

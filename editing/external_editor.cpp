@@ -110,7 +110,9 @@ std::optional<std::vector<std::string>> externalEditorCommand(Editor& e, const s
     warn(e, kNoExternalEditor);
     return std::nullopt;
   }
-  argv->push_back(file);
+  // A name the editor would read as an option ("-c...", "+cmd") goes as a path, so that a
+  // diagram's file name is only ever a file to it.
+  argv->push_back(!file.empty() && (file.front() == '-' || file.front() == '+') ? "./" + file : file);
   if (!own && !mayRunProgram(e, setting, *argv)) return std::nullopt;
   return argv;
 }

@@ -18,8 +18,10 @@ if [ "${ZUV_FUZZ_NO_BUILD:-0}" != 1 ]; then
     -DZUV_BUILD_FUZZ=ON -DZUV_BUILD_TESTS=OFF -DZUV_BUILD_GUI=OFF
   cmake --build build-fuzz --target "$target" -j "${ZUV_JOBS:-4}"
 fi
-corpus=build-fuzz/corpus-$target
-findings=build-fuzz/findings/$target
+# Absolute: a target may change its working directory (trust_fuzzer works in a scratch
+# folder), and libFuzzer reads and writes these paths while it runs.
+corpus=$PWD/build-fuzz/corpus-$target
+findings=$PWD/build-fuzz/findings/$target
 mkdir -p "$corpus" "$findings"
 
 # Seeds: diagram targets read a mode byte and a file image (fuzz/fuzz_input.h), the replay

@@ -139,12 +139,23 @@ std::string quotedCommandLine(const std::vector<std::string>& argv) {
   std::string out;
   for (const std::string& word : argv) {
     if (!out.empty()) out += ' ';
-    if (!word.empty() && word.find_first_of(" \t\"'\\$`") == std::string::npos) {
+    const bool control = std::any_of(word.begin(), word.end(), [](char c) { return uint8_t(c) < 0x20 || c == 0x7f; });
+    if (!word.empty() && !control && word.find_first_of(" \t\"'\\$`") == std::string::npos) {
       out += word;
       continue;
     }
     out += '"';
     for (char c : word) {
+      // A control character is shown by name: line breaks could push the rest of the command
+      // out of the question.
+      if (uint8_t(c) < 0x20 || c == 0x7f) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        out += c == '\n'   ? "\\n"
+               : c == '\r' ? "\\r"
+               : c == '\t' ? "\\t"
+                           : std::string{'\\', 'x', kHex[(c >> 4) & 0xf], kHex[c & 0xf]};
+        continue;
+      }
       if (c == '"' || c == '\\' || c == '$' || c == '`') out += '\\';
       out += c;
     }

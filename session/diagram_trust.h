@@ -27,6 +27,8 @@ class TrustStore {
   explicit TrustStore(std::string path) : path_(std::move(path)) {}
   // $XDG_CONFIG_HOME/talvex/trusted-diagrams, or ~/.config/talvex/trusted-diagrams.
   static std::string defaultPath();
+  // The file of "always" grants; empty for a store of the session only.
+  const std::string& path() const { return path_; }
 
   bool grants(Kind kind, const std::string& diagram, std::string_view what, FileSystem& fs) const;
   // Grants for the session, and always when `always` (false when the file could not be
@@ -56,7 +58,8 @@ bool mayRunProgram(Editor& editor, std::string_view programString, const std::ve
 bool mayReadOutsideFile(Editor& editor, const std::string& file);
 
 // The words as the command splitter reads them back: a word with blanks, quotes or
-// backslashes (or an empty one) in double quotes.
+// backslashes (or an empty one) in double quotes; control characters shown as \n, \r, \t
+// or \xHH, so that the whole command stays on one line.
 std::string quotedCommandLine(const std::vector<std::string>& argv);
 
 }  // namespace zuv

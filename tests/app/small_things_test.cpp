@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Small things in the real window: the title of a message box without caption, and the
-// fixed-pitch font of the multi-line edits (the prelude is C code).
+// Small things in the real window: the title of a message box without caption, message texts
+// shown as plain text, and the fixed-pitch font of the multi-line edits (the prelude is C code).
 #include <QFontInfo>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -47,6 +47,28 @@ TEST_F(WindowFixture, PreludeIsEditedInAFixedPitchFont) {
     ASSERT_NE(prelude, nullptr);
     EXPECT_TRUE(QFontInfo(prelude->font()).fixedPitch()) << QFontInfo(prelude->font()).family().toStdString();
   });
+}
+
+// A message can carry a diagram's texts (the trust question names the diagram's program):
+// markup in them is shown as it stands, never rendered, so nothing in the command is hidden.
+TEST_F(WindowFixture, MessageTextsAreShownAsPlainText) {
+  window->host().messageBoxStandIn = nullptr;
+  const std::string text =
+      "This diagram asks TALVEX to run sh -c \"<font size=1>touch pwned</font>\" vi. Run programs named by this "
+      "diagram?";
+  for (MessageButtons buttons : {MessageButtons::Ok, MessageButtons::RunAlwaysCancel}) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->textFormat(), Qt::PlainText);
+      EXPECT_EQ(box->text().toStdString(), text);
+      seen = true;
+      box->done(QMessageBox::Ok);
+    });
+    window->host().messageBox(text, "", MessageIcon::Question, buttons);
+    EXPECT_TRUE(seen);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -180,7 +181,7 @@ TEST(TextFileIcons, TheEditorAsksBeforeReadingOutsideTheDiagramsFolder) {
   auto session = [&h](Editor& e) {
     e.currentFileName = h.path("diagrams/d.zuv").string();
     e.fileOpen = true;
-    e.trust = TrustStore(h.path("trusted-diagrams").string());
+    e.trust = TrustStore(h.path("config/trusted-diagrams").string());
   };
   session(h.editor);
   Record f = h.build.node("f");
@@ -220,6 +221,51 @@ TEST(TextFileIcons, TheEditorAsksBeforeReadingOutsideTheDiagramsFolder) {
   session(later);
   EXPECT_EQ(run(later), 0) << laterHost.lastText();
   EXPECT_TRUE(laterHost.messages.empty());
+}
+
+// Generated code holds the diagram's own texts, so a file named by the diagram must not
+// become the list of trusted diagrams (or any other settings file beside it): a grant line in
+// an own-text icon would otherwise let the diagram trust its own programs.
+TEST(OutputFiles, ADiagramCannotWriteTheListOfTrustedDiagrams) {
+  GeneratorHarness h;
+  std::filesystem::create_directories(h.path("config/talvex"));
+  std::ofstream(h.path("d.zuv")) << "diagram";
+  const std::string store = h.path("config/talvex/trusted-diagrams").string();
+  h.editor.currentFileName = h.path("d.zuv").string();
+  h.editor.fileOpen = true;
+  h.editor.trust = TrustStore(store);
+  const std::string key = trustedDiagramKey(h.editor);
+  Record f = h.build.node("f");
+  f.setStyleFlags(0x08);
+  h.build.textFileIcon(f, 0x40, "", "\nrun\t" + key + "\tsh evil\n");
+  GenerateOptions options;
+  options.outputDirectory = h.path("").string();
+  for (const std::string name :
+       {store, std::string("config/talvex/trusted-diagrams"), std::string("config/talvex/../talvex/talvex.conf")}) {
+    SCOPED_TRACE(name);
+    f.setFilespec(name);
+    h.host.messages.clear();
+    h.editor.highlights.clear();
+    h.editor.highlights.add(f);
+    EXPECT_EQ(generateCode(h.editor, options), -1);
+    EXPECT_FALSE(h.editor.trust.grants(TrustStore::Kind::Run, key, "sh evil", *h.editor.fileSystem));
+    EXPECT_FALSE(std::filesystem::exists(store));
+    EXPECT_FALSE(h.exists("config/talvex/talvex.conf"));
+    ASSERT_FALSE(h.host.messages.empty());
+    EXPECT_EQ(h.host.messages.back().text, "The file name \"" + name + "\" of element " + std::to_string(f.index()) +
+                                               " leads into TALVEX's own settings folder " +
+                                               h.path("config/talvex").string() + "; nothing was written.");
+  }
+  // A replay keeps its grants for the session, and still never writes the window's list.
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const std::string previous = xdg ? xdg : "";
+  ::setenv("XDG_CONFIG_HOME", h.path("config").string().c_str(), 1);
+  h.editor.trust = TrustStore();
+  h.editor.highlights.clear();
+  h.editor.highlights.add(f);
+  EXPECT_EQ(generateCode(h.editor, options), -1);
+  EXPECT_FALSE(std::filesystem::exists(store));
+  xdg ? ::setenv("XDG_CONFIG_HOME", previous.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
 }
 
 // Every call of the file layer failing in turn (N = 1, 2, ... until the run gets through):

@@ -109,12 +109,41 @@ TEST_F(DiagramTrust, RunAlwaysSurvivesARestartUntilTheProgramStringChanges) {
   EXPECT_EQ(otherHost.programsRun.size(), 1u);
 }
 
+// The question shows the whole command on one line: line breaks in a word could push the
+// arguments that matter below what the box shows.
+TEST_F(DiagramTrust, TheQuestionShowsControlCharactersByName) {
+  db.setEditorFilename(std::string("vi \"\n\n\n\r\x01\x7f\" -c '!touch pwned'"));
+  host.answers = {MessageResult::Cancel};
+  EXPECT_FALSE(runExternalEditor(editor, comment));
+  EXPECT_EQ(questions(), std::vector<std::string>{"This diagram asks TALVEX to run vi \"\\n\\n\\n\\r\\x01\\x7f\" -c "
+                                                  "\"!touch pwned\" temp.txt. Run programs named by this diagram?"});
+  EXPECT_TRUE(host.programsRun.empty());
+}
+
 TEST_F(DiagramTrust, TheUsersOwnEditorWinsWithoutAQuestion) {
   editor.userEditor = "./ed.sh in.txt";
   EXPECT_TRUE(runExternalEditor(editor, comment));
   EXPECT_TRUE(host.messages.empty());
   EXPECT_FALSE(fs::exists("pwned"));
   EXPECT_EQ(host.programsRun, (std::vector<std::vector<std::string>>{{"./ed.sh", "in.txt", "temp.txt"}}));
+}
+
+// The user's own editor runs without a question, so a file name the diagram gives must not
+// reach it as an option ("+!cmd" and "--cmd" run commands in some editors).
+TEST_F(DiagramTrust, TheDiagramsFileNameNeverReachesTheUsersEditorAsAnOption) {
+  editor.userEditor = "vi";
+  for (const std::string name : {"+!touch pwned", "--cmd=!touch pwned", "-c"}) {
+    SCOPED_TRACE(name);
+    host.programsStarted.clear();
+    Record icon = add(ET_TEXTFILE_ICON);
+    icon.setStyleFlags(0x08);
+    icon.setFilespec(name);
+    editor.edit.editMode = EM_SELECTED;
+    editor.edit.selectedElement = icon;
+    mouse::onLeftButtonDoubleClick(editor, 0, 0);
+    EXPECT_EQ(host.programsStarted, (std::vector<std::vector<std::string>>{{"vi", "./" + name}}));
+  }
+  EXPECT_TRUE(host.messages.empty());
 }
 
 // The double-click actions: the command is asked about, and so is the diagram's editor for
