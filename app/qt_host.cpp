@@ -85,7 +85,8 @@ MessageResult QtHost::messageBox(std::string_view text, std::string_view caption
   QWidget* owner = QApplication::activeModalWidget();
   if (!owner) owner = QApplication::activeWindow();
   if (!owner && window_.isVisible()) owner = &window_;
-  if (buttons == MessageButtons::RunAlwaysCancel || buttons == MessageButtons::ReadAlwaysCancel)
+  if (buttons == MessageButtons::RunAlwaysCancel || buttons == MessageButtons::ReadAlwaysCancel ||
+      buttons == MessageButtons::WriteAlwaysCancel)
     return trustQuestion(request, owner);
   // A box without caption is titled like the main window, not after the program file.
   const QString title = request.caption.isEmpty() ? QString::fromLatin1(kWindowCaption) : request.caption;
@@ -126,7 +127,8 @@ MessageResult QtHost::messageBox(std::string_view text, std::string_view caption
       add(QMessageBox::Cancel, MessageResult::Cancel);
       break;
     case MessageButtons::RunAlwaysCancel:
-    case MessageButtons::ReadAlwaysCancel: break;  // asked by trustQuestion
+    case MessageButtons::ReadAlwaysCancel:
+    case MessageButtons::WriteAlwaysCancel: break;  // asked by trustQuestion
   }
   box.setDefaultButton(qobject_cast<QPushButton*>(choices.front().first));
   const MessageResult escape = escapeAnswer(buttons);
@@ -141,15 +143,20 @@ MessageResult QtHost::messageBox(std::string_view text, std::string_view caption
 // "Run" (or "Read"), "Run always for this diagram" and "Cancel", which Escape chooses and is
 // the default: a question about what a diagram may do is refused unless the user agrees.
 MessageResult QtHost::trustQuestion(const MessageBoxRequest& request, QWidget* owner) {
-  const bool run = request.buttons == MessageButtons::RunAlwaysCancel;
+  const MessageButtons kind = request.buttons;
   QMessageBox box(QMessageBox::Question, request.caption, request.text, QMessageBox::NoButton, owner);
   // The program string is the diagram's: markup in it must not hide part of what runs.
   box.setTextFormat(Qt::PlainText);
-  QPushButton* once = box.addButton(
-      shownText(run ? ZUV_TRANSLATE_NOOP("zuv", "Run") : ZUV_TRANSLATE_NOOP("zuv", "Read")), QMessageBox::AcceptRole);
-  QPushButton* always = box.addButton(shownText(run ? ZUV_TRANSLATE_NOOP("zuv", "Run always for this diagram")
-                                                    : ZUV_TRANSLATE_NOOP("zuv", "Read always for this diagram")),
-                                      QMessageBox::AcceptRole);
+  const std::string_view verb = kind == MessageButtons::RunAlwaysCancel    ? ZUV_TRANSLATE_NOOP("zuv", "Run")
+                                : kind == MessageButtons::ReadAlwaysCancel ? ZUV_TRANSLATE_NOOP("zuv", "Read")
+                                                                           : ZUV_TRANSLATE_NOOP("zuv", "Write");
+  const std::string_view alwaysText = kind == MessageButtons::RunAlwaysCancel
+                                          ? ZUV_TRANSLATE_NOOP("zuv", "Run always for this diagram")
+                                      : kind == MessageButtons::ReadAlwaysCancel
+                                          ? ZUV_TRANSLATE_NOOP("zuv", "Read always for this diagram")
+                                          : ZUV_TRANSLATE_NOOP("zuv", "Write always for this diagram");
+  QPushButton* once = box.addButton(shownText(verb), QMessageBox::AcceptRole);
+  QPushButton* always = box.addButton(shownText(alwaysText), QMessageBox::AcceptRole);
   QPushButton* cancel = box.addButton(QMessageBox::Cancel);
   box.setDefaultButton(cancel);
   box.setEscapeButton(cancel);

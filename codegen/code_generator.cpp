@@ -20,6 +20,7 @@
 #include "codegen/thread_collection.h"
 #include "database/number_format.h"
 #include "platform/file_io.h"
+#include "session/diagram_trust.h"
 #include "session/editor.h"
 #include "session/repaint.h"
 
@@ -119,6 +120,15 @@ int createOutputFile(GeneratorContext& ctx, OutputFile& file, const std::string&
   const std::string path = ctx.filePath(name);
   if (const std::string settings = settingsFolderHolding(ctx, path); !settings.empty())
     return ctx.fail(msg::nameLeadsIntoSettings(ctx.firstNode.index(), name, settings), ctx.firstNode);
+  // In the editor a name that leads out of the diagram's folder (absolute, or climbing out)
+  // is written only once the user agreed for this diagram: it could name any file of theirs.
+  if (!ctx.options.confineToOutputDirectory && ctx.options.outsideReads == GenerateOptions::OutsideReads::Ask) {
+    std::error_code ec;
+    const std::string resolved = std::filesystem::weakly_canonical(path, ec).string();
+    if (!isWithinFolder(resolved, std::filesystem::weakly_canonical(directory, ec).string()) &&
+        !mayWriteOutsideFile(ctx.editor, resolved))
+      return ctx.fail(msg::writeOutsideRefused(ctx.firstNode.index(), name, directory), ctx.firstNode);
+  }
   if (!file.create(path, ctx.options.writeNothing)) return ctx.fail(msg::kCannotOpenOutput);
   if (ctx.options.report) ctx.options.report->outputs.push_back(path);
   return 0;

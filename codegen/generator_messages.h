@@ -43,6 +43,10 @@ inline std::string nameLeadsOutside(uint32_t element, const std::string& name, c
          " leads outside the output directory " + directory +
          "; nothing was written (--allow-outside lets a diagram write there).";
 }
+inline std::string writeOutsideRefused(uint32_t element, const std::string& name, const std::string& directory) {
+  return "The file name \"" + name + "\" of element " + std::to_string(element) + " leads outside the folder " +
+         directory + ", and writing there was not agreed to; nothing was written.";
+}
 inline std::string nameLeadsIntoSettings(uint32_t element, const std::string& name, const std::string& folder) {
   return "The file name \"" + name + "\" of element " + std::to_string(element) +
          " leads into TALVEX's own settings folder " + folder + "; nothing was written.";

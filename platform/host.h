@@ -20,9 +20,9 @@ class Surface;
 
 enum class MessageIcon { None, Warning, Question, Information };
 // The button sets of message boxes. Escape and closing the box choose the last button of
-// YesNoCancel, RecoverDiscardLater, OverwriteCancel, RunAlwaysCancel and ReadAlwaysCancel.
+// YesNoCancel, RecoverDiscardLater, OverwriteCancel and the three trust questions.
 // RunAlwaysCancel: "Run" (Yes), "Run always for this diagram" (Always), "Cancel";
-// ReadAlwaysCancel the same with "Read".
+// ReadAlwaysCancel and WriteAlwaysCancel the same with "Read" and "Write".
 enum class MessageButtons {
   Ok,
   YesNo,
@@ -31,7 +31,8 @@ enum class MessageButtons {
   RecoverDiscardLater,
   OverwriteCancel,
   RunAlwaysCancel,
-  ReadAlwaysCancel
+  ReadAlwaysCancel,
+  WriteAlwaysCancel
 };
 enum class MessageResult { Ok, Yes, No, Cancel, Recover, Discard, Later, Overwrite, Always };
 

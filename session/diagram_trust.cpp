@@ -19,7 +19,9 @@ namespace {
 // A store larger than this is not a store anyone wrote by answering questions.
 constexpr uint64_t kMaxStoreSize = 16u * 1024 * 1024;
 
-std::string_view kindName(TrustStore::Kind kind) { return kind == TrustStore::Kind::Run ? "run" : "read"; }
+std::string_view kindName(TrustStore::Kind kind) {
+  return kind == TrustStore::Kind::Run ? "run" : kind == TrustStore::Kind::Read ? "read" : "write";
+}
 
 std::string escaped(std::string_view text) {
   std::string out;
@@ -91,8 +93,8 @@ std::vector<TrustStore::Grant> TrustStore::readFile(FileSystem& fs) const {
     const size_t tab1 = line.find('\t'), tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
     if (tab2 == std::string_view::npos) continue;
     const std::string_view kind = line.substr(0, tab1);
-    if (kind != "run" && kind != "read") continue;
-    grants.emplace_back(kind == "run" ? Kind::Run : Kind::Read, unescaped(line.substr(tab1 + 1, tab2 - tab1 - 1)),
+    if (kind != "run" && kind != "read" && kind != "write") continue;
+    grants.emplace_back(kind == "run" ? Kind::Run : kind == "read" ? Kind::Read : Kind::Write, unescaped(line.substr(tab1 + 1, tab2 - tab1 - 1)),
                         unescaped(line.substr(tab2 + 1)));
   }
   return grants;
@@ -169,6 +171,13 @@ bool mayRunProgram(Editor& e, std::string_view programString, const std::vector<
                  "This diagram asks TALVEX to run " + quotedCommandLine(argv) +
                      ". Run programs named by this diagram?",
                  MessageButtons::RunAlwaysCancel);
+}
+
+bool mayWriteOutsideFile(Editor& e, const std::string& file) {
+  return consent(e, TrustStore::Kind::Write, file,
+                 "This diagram asks TALVEX to write the generated file \"" + file +
+                     "\", which is outside the diagram's folder. Write files named by this diagram?",
+                 MessageButtons::WriteAlwaysCancel);
 }
 
 bool mayReadOutsideFile(Editor& e, const std::string& file) {

@@ -16,12 +16,12 @@ struct Editor;
 
 // What the user agreed to, by diagram (its canonical path) and the exact program string or
 // file: for this session, or always. "Always" is kept in a file, one grant a line:
-//   KIND TAB DIAGRAM TAB WHAT    (KIND "run" or "read"; backslash, tab, CR and LF escaped)
+//   KIND TAB DIAGRAM TAB WHAT    (KIND "run", "read" or "write"; backslash, tab, CR and LF escaped)
 // written whole and crash-safely; the file is read afresh before each answer, so two
 // windows see each other's grants. Without a file, "always" lasts the session.
 class TrustStore {
  public:
-  enum class Kind { Run, Read };
+  enum class Kind { Run, Read, Write };
 
   TrustStore() = default;
   explicit TrustStore(std::string path) : path_(std::move(path)) {}
@@ -56,6 +56,10 @@ bool mayRunProgram(Editor& editor, std::string_view programString, const std::ve
 // Before a file outside the diagram's folder is read into generated code: the same
 // question for reading it. True when it may be read.
 bool mayReadOutsideFile(Editor& editor, const std::string& file);
+
+// Before generated code is written to a file outside the diagram's folder (a custom file
+// name that is absolute or climbs out): the same question for writing it.
+bool mayWriteOutsideFile(Editor& editor, const std::string& file);
 
 // The words as the command splitter reads them back: a word with blanks, quotes or
 // backslashes (or an empty one) in double quotes; control characters shown as \n, \r, \t

@@ -40,6 +40,7 @@ bool fits(MessageResult answer, MessageButtons buttons) {
     // The trust questions: yes runs (or reads), always also remembers, no and cancel refuse.
     case MessageButtons::RunAlwaysCancel:
     case MessageButtons::ReadAlwaysCancel:
+    case MessageButtons::WriteAlwaysCancel:
       return answer == MessageResult::Yes || answer == MessageResult::Always || answer == MessageResult::No ||
              answer == MessageResult::Cancel;
   }

@@ -223,6 +223,44 @@ TEST(TextFileIcons, TheEditorAsksBeforeReadingOutsideTheDiagramsFolder) {
   EXPECT_TRUE(laterHost.messages.empty());
 }
 
+// The editor writes a file name that leads out of the diagram's folder only once the user
+// agreed: "../outside.c" could as well be "~/.bashrc". A refusal writes nothing.
+TEST(OutputFiles, TheEditorAsksBeforeWritingOutsideTheDiagramsFolder) {
+  GeneratorHarness h;
+  std::filesystem::create_directory(h.path("diagrams"));
+  std::ofstream(h.path("diagrams/d.zuv")) << "diagram";
+  h.editor.currentFileName = h.path("diagrams/d.zuv").string();
+  h.editor.fileOpen = true;
+  h.editor.trust = TrustStore(h.path("config/trusted-diagrams").string());
+  Record f = h.build.node("f");
+  f.setStyleFlags(0x08);
+  f.setFilespec("../outside.c");
+  GenerateOptions options;
+  options.outputDirectory = h.path("diagrams").string();
+  auto run = [&] {
+    h.host.messages.clear();
+    h.editor.highlights.clear();
+    h.editor.highlights.add(f);
+    return generateCode(h.editor, options);
+  };
+  h.host.answers = {MessageResult::Cancel};
+  EXPECT_EQ(run(), -1);
+  ASSERT_EQ(h.host.messages.size(), 2u);
+  EXPECT_EQ(h.host.messages[0].text, "This diagram asks TALVEX to write the generated file \"" +
+                                         h.path("outside.c").string() +
+                                         "\", which is outside the diagram's folder. Write files named by this diagram?");
+  EXPECT_EQ(h.host.messages[0].buttons, MessageButtons::WriteAlwaysCancel);
+  EXPECT_FALSE(h.exists("outside.c"));
+
+  h.host.answers = {MessageResult::Yes};
+  EXPECT_EQ(run(), 0) << h.host.lastText();
+  EXPECT_TRUE(h.exists("outside.c"));
+  // A name inside the folder asks nothing.
+  f.setFilespec("inside.c");
+  EXPECT_EQ(run(), 0);
+  EXPECT_TRUE(h.host.messages.empty());
+}
+
 // Generated code holds the diagram's own texts, so a file named by the diagram must not
 // become the list of trusted diagrams (or any other settings file beside it): a grant line in
 // an own-text icon would otherwise let the diagram trust its own programs.
