@@ -3,8 +3,12 @@
 #include "session/undo_history.h"
 
 #include "database/record_flags.h"
+#include "platform/file_io.h"
+#include "platform/side_by_side.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -46,12 +50,35 @@ uint32_t partSize(uint32_t unit, size_t size) {
   return size <= start ? 0 : uint32_t(std::min<size_t>(unitEnd(unit), size) - start);
 }
 
+// The first / last byte where a and b differ, eight bytes at a time; size when none does /
+// given that one does.
+uint32_t firstDifference(const uint8_t* a, const uint8_t* b, uint32_t size) {
+  uint32_t i = 0;
+  for (; i + 8 <= size; i += 8)
+    if (const uint64_t x = bytes::get<uint64_t>(a + i) ^ bytes::get<uint64_t>(b + i)) return i + std::countr_zero(x) / 8;
+  while (i < size && a[i] == b[i]) ++i;
+  return i;
+}
+uint32_t lastDifference(const uint8_t* a, const uint8_t* b, uint32_t size) {
+  uint32_t j = size;
+  for (; j >= 8; j -= 8)
+    if (const uint64_t x = bytes::get<uint64_t>(a + j - 8) ^ bytes::get<uint64_t>(b + j - 8))
+      return j - 8 + uint32_t(63 - std::countl_zero(x)) / 8;
+  while (a[j - 1] == b[j - 1]) --j;
+  return j - 1;
+}
+
 // The first and last differing bytes of two unit parts of equal length (view fields count
 // as equal); false when there is none.
 bool differingSpan(uint32_t unit, const uint8_t* a, const uint8_t* b, uint32_t size, uint32_t& first,
                    uint32_t& last) {
   const uint32_t start = unitStart(unit);
-  if (start >= kViewFieldsEnd && std::memcmp(a, b, size) == 0) return false;
+  if (start >= kViewFieldsEnd) {
+    first = firstDifference(a, b, size);
+    if (first == size) return false;
+    last = lastDifference(a, b, size);
+    return true;
+  }
   auto differs = [&](uint32_t i) { return a[i] != b[i] && !isViewField(start + i); };
   uint32_t i = 0;
   while (i < size && !differs(i)) ++i;
@@ -66,6 +93,11 @@ bool differingSpan(uint32_t unit, const uint8_t* a, const uint8_t* b, uint32_t s
 uint64_t recordAreaEnd(const std::vector<uint8_t>& block) {
   return kHeaderSize + uint64_t(bytes::get<uint16_t>(block.data() + 10)) * kRecordSize;
 }
+
+// A large block is compared, and its copy filled, on several threads of this many bytes.
+constexpr uint64_t kBytesPerThread = uint64_t(8) << 20;
+// A copy that shrinks to less than half its memory, and by more than this, gives it back.
+constexpr size_t kReleaseAbove = size_t(1) << 20;
 
 }  // namespace
 
@@ -88,7 +120,7 @@ bool UndoHistory::restart(const DiagramDatabase& db) {
   if (db.databaseSize() >= kHeaderSize) {
     try {
       need(db.databaseSize());
-      committed_.assign(db.block().begin(), db.block().end());
+      takeCopy(db.block());
       active_ = true;
     } catch (const std::bad_alloc&) {
       drop();
@@ -124,23 +156,47 @@ void UndoHistory::endOperation() {
 }
 
 std::vector<UndoHistory::UnitChange> UndoHistory::changedUnits(const std::vector<uint8_t>& block) const {
+  const size_t a = committed_.size(), b = block.size();
+  const uint32_t n = std::max(unitCount(a), unitCount(b));
+  // A large block is compared in slices side by side, each slice's changes in order.
+  const int threads = a == b ? threadsFor(a, kBytesPerThread) : 1;
+  if (threads == 1) return changedUnits(block, 0, n);
+  std::vector<std::vector<UnitChange>> slices(static_cast<size_t>(threads));
+  std::atomic<bool> outOfMemory = false;
+  runSideBySide(threads, [&](int i) {
+    try {
+      slices[size_t(i)] = changedUnits(block, uint32_t(uint64_t(n) * i / threads), uint32_t(uint64_t(n) * (i + 1) / threads));
+    } catch (const std::bad_alloc&) {
+      outOfMemory = true;
+    }
+  });
+  if (outOfMemory) throw std::bad_alloc();
+  size_t total = 0;
+  for (const std::vector<UnitChange>& slice : slices) total += slice.size();
+  std::vector<UnitChange> units;
+  units.reserve(total);
+  for (const std::vector<UnitChange>& slice : slices) units.insert(units.end(), slice.begin(), slice.end());
+  return units;
+}
+
+std::vector<UndoHistory::UnitChange> UndoHistory::changedUnits(const std::vector<uint8_t>& block, uint32_t from,
+                                                               uint32_t to) const {
   std::vector<UnitChange> units;
   const size_t a = committed_.size(), b = block.size();
-  if (a == b && std::memcmp(committed_.data(), block.data(), a) == 0) return units;
   const uint64_t recordsEnd = std::min(recordAreaEnd(committed_), recordAreaEnd(block));
-  const uint32_t n = std::max(unitCount(a), unitCount(b));
   // Past the header, blocks of one size are compared a run of units at a time and only a
   // run that differs is walked unit by unit: most steps change a few records of many.
   constexpr uint32_t kRunUnits = 64;
   uint32_t walkUntil = 0;
-  for (uint32_t u = 0; u < n; ++u) {
+  for (uint32_t u = from; u < to; ++u) {
     if (a == b && u >= kHeaderUnits && u >= walkUntil) {
-      const uint64_t from = unitStart(u), to = std::min<uint64_t>(from + uint64_t(kRunUnits) * kRecordSize, a);
-      if (std::memcmp(committed_.data() + from, block.data() + from, size_t(to - from)) == 0) {
-        u += kRunUnits - 1;
+      const uint32_t runEnd = std::min(to, u + kRunUnits);
+      const uint64_t start = unitStart(u), end = std::min<uint64_t>(unitStart(runEnd), a);
+      if (std::memcmp(committed_.data() + start, block.data() + start, size_t(end - start)) == 0) {
+        u = runEnd - 1;
         continue;
       }
-      walkUntil = u + kRunUnits;
+      walkUntil = runEnd;
     }
     const uint32_t start = unitStart(u), sa = partSize(u, a), sb = partSize(u, b);
     if (sa != sb) {
@@ -186,19 +242,21 @@ void UndoHistory::addPiece(Step& step, uint32_t unit, const uint8_t* before, uin
 
 void UndoHistory::keep(Step& step, const Span& span) {
   step.pieces.push_back({span.offset, span.beforeSize, span.afterSize, step.bytes.size()});
-  step.bytes.insert(step.bytes.end(), span.before, span.before + span.beforeSize);
-  step.bytes.insert(step.bytes.end(), span.after, span.after + span.afterSize);
+  if (step.holdsBefore)
+    step.bytes.insert(step.bytes.end(), span.before, span.before + span.beforeSize);
+  else
+    step.bytes.insert(step.bytes.end(), span.after, span.after + span.afterSize);
 }
 
-std::vector<uint8_t> UndoHistory::unitImage(const Step& step, uint32_t unit, bool before) const {
+std::vector<uint8_t> UndoHistory::unitImage(const Step& step, uint32_t unit) const {
   const uint32_t start = unitStart(unit);
   std::vector<uint8_t> image(committed_.begin() + std::min<size_t>(start, committed_.size()),
                              committed_.begin() + start + partSize(unit, committed_.size()));
   auto piece = std::lower_bound(step.pieces.begin(), step.pieces.end(), start,
                                 [](const Piece& p, uint32_t s) { return p.offset < s; });
   if (piece == step.pieces.end() || unitOf(piece->offset) != unit) return image;
-  const uint8_t* side = step.bytes.data() + piece->data + (before ? 0 : piece->beforeSize);
-  const uint32_t size = before ? piece->beforeSize : piece->afterSize;
+  const uint8_t* side = step.bytes.data() + piece->data;
+  const uint32_t size = piece->size(step.holdsBefore);
   // A unit whose length changed is kept whole on both sides.
   if (piece->beforeSize != piece->afterSize) return std::vector<uint8_t>(side, side + size);
   std::memcpy(image.data() + (piece->offset - start), side, size);
@@ -211,11 +269,12 @@ void UndoHistory::rebuild(Step& step, const std::vector<uint32_t>& units, bool r
   rebuilt.name = step.name;
   rebuilt.sizeBefore = step.sizeBefore;
   rebuilt.sizeAfter = step.sizeAfter;
-  need(step.bytes.size() + units.size() * 2 * kRecordSize);
+  rebuilt.holdsBefore = step.holdsBefore;
+  need(step.bytes.size() + units.size() * kRecordSize);
   size_t next = 0;  // the next of `units`
   auto addRebuilt = [&](uint32_t u) {
     const uint32_t start = unitStart(u), size = partSize(u, block.size());
-    const std::vector<uint8_t> other = unitImage(step, u, !rebaseBefore);
+    const std::vector<uint8_t> other = unitImage(step, u);
     const uint8_t* current = block.data() + start;
     if (rebaseBefore)
       addPiece(rebuilt, u, current, size, other.data(), uint32_t(other.size()));
@@ -231,7 +290,7 @@ void UndoHistory::rebuild(Step& step, const std::vector<uint32_t>& units, bool r
     }
     const uint8_t* data = step.bytes.data() + p.data;
     rebuilt.pieces.push_back({p.offset, p.beforeSize, p.afterSize, rebuilt.bytes.size()});
-    rebuilt.bytes.insert(rebuilt.bytes.end(), data, data + p.beforeSize + p.afterSize);
+    rebuilt.bytes.insert(rebuilt.bytes.end(), data, data + p.size(step.holdsBefore));
   }
   while (next < units.size()) addRebuilt(units[next++]);
   rebuilt.pieces.shrink_to_fit();
@@ -241,7 +300,7 @@ void UndoHistory::rebuild(Step& step, const std::vector<uint32_t>& units, bool r
 
 void UndoHistory::syncCommitted(const std::vector<uint8_t>& block, const std::vector<UnitChange>& units) {
   if (block.size() > committed_.size()) need(block.size() - committed_.size());
-  committed_.resize(block.size());
+  resizeCommitted(block.size());
   for (const UnitChange& c : units) {
     const uint32_t start = unitStart(c.unit);
     std::memcpy(committed_.data() + start, block.data() + start, partSize(c.unit, block.size()));
@@ -267,7 +326,7 @@ void UndoHistory::newStep(const std::vector<uint8_t>& block, const std::vector<U
             changedSpan(c.unit, committed_.data() + start, partSize(c.unit, committed_.size()), block.data() + start,
                         partSize(c.unit, block.size()))) {
       spans.push_back(*span);
-      bytes += span->beforeSize + span->afterSize;
+      bytes += span->beforeSize;
     }
   }
   need(bytes + spans.size() * sizeof(Piece));
@@ -301,7 +360,7 @@ void UndoHistory::fold(const std::vector<uint8_t>& block, const std::vector<Unit
   std::vector<uint32_t> indices;
   for (const UnitChange& c : units) indices.push_back(c.unit);
   // The step that led here now leads to the folded state, and the one that can be redone
-  // starts from it; both are rebuilt before the copy moves on.
+  // starts from it; both are rebuilt, from the sides they hold, before the copy moves on.
   if (cursor_ > 0) {
     Step& led = steps_[cursor_ - 1];
     stepBytes_ -= led.memory();
@@ -330,7 +389,7 @@ UndoHistory::Outcome UndoHistory::takeChanges(const DiagramDatabase& db, std::st
     // After a drop the history starts again from here once there is memory for the copy.
     try {
       need(block.size());
-      committed_.assign(block.begin(), block.end());
+      takeCopy(block);
     } catch (const std::bad_alloc&) {
       std::vector<uint8_t>().swap(committed_);
       return Outcome::Unchanged;
@@ -360,29 +419,66 @@ UndoHistory::Outcome UndoHistory::takeChanges(const DiagramDatabase& db, std::st
   }
 }
 
-bool UndoHistory::apply(DiagramDatabase& db, const Step& step, bool toBefore) {
+bool UndoHistory::apply(DiagramDatabase& db, Step& step) {
+  const bool toBefore = step.holdsBefore;
   const uint32_t target = toBefore ? step.sizeBefore : step.sizeAfter;
   uint8_t view[kViewFieldsEnd];
   copyViewFields(view, db.data());
-  if (target > committed_.size()) need(target - committed_.size());
-  committed_.resize(target);
-  if (db.databaseSize() != target && !db.resize(target)) return false;
-  for (const Piece& p : step.pieces) {
-    const uint8_t* side = step.bytes.data() + p.data + (toBefore ? 0 : p.beforeSize);
-    const uint32_t size = toBefore ? p.beforeSize : p.afterSize;
-    std::memcpy(db.data() + p.offset, side, size);
-    std::memcpy(committed_.data() + p.offset, side, size);
+  // The side the step holds from now on: the current bytes of its pieces, from the copy.
+  size_t heldSize = 0;
+  for (const Piece& p : step.pieces) heldSize += p.size(!toBefore);
+  need(heldSize + (target > committed_.size() ? target - committed_.size() : 0));
+  std::vector<uint8_t> held;
+  held.reserve(heldSize);
+  std::vector<Piece> pieces = step.pieces;
+  for (Piece& p : pieces) {
+    p.data = held.size();
+    held.insert(held.end(), committed_.data() + p.offset, committed_.data() + p.offset + p.size(!toBefore));
   }
+  // In an order that never holds the diagram three times: a block that shrinks gives its
+  // memory back first, the step's old side goes before a block that grows takes its own.
+  if (target < db.databaseSize() && !db.resize(target)) return false;
+  resizeCommitted(target);
+  for (const Piece& p : step.pieces)
+    std::memcpy(committed_.data() + p.offset, step.bytes.data() + p.data, p.size(toBefore));
+  stepBytes_ -= step.memory();
+  step.bytes = std::move(held);
+  step.pieces = std::move(pieces);
+  step.holdsBefore = !toBefore;
+  stepBytes_ += step.memory();
+  if (db.databaseSize() != target && !db.resize(target)) return false;
+  for (const Piece& p : step.pieces)
+    std::memcpy(db.data() + p.offset, committed_.data() + p.offset, p.size(toBefore));
   // Undo and redo leave the view where it is.
   copyViewFields(db.data(), view);
   copyViewFields(committed_.data(), view);
   return true;
 }
 
+void UndoHistory::takeCopy(const std::vector<uint8_t>& block) {
+  std::vector<uint8_t>().swap(committed_);
+  committed_.reserve(block.size());
+  prepareLargeBuffer(committed_, threadsFor(block.size(), kBytesPerThread));
+  committed_.insert(committed_.end(), block.begin(), block.end());
+}
+
+void UndoHistory::resizeCommitted(size_t size) {
+  if (size > committed_.capacity()) {
+    // Memory put in place side by side, as for a file read (platform/file_io.h).
+    std::vector<uint8_t> grown;
+    grown.reserve(size);
+    prepareLargeBuffer(grown, threadsFor(size, kBytesPerThread));
+    grown.insert(grown.end(), committed_.begin(), committed_.end());
+    committed_.swap(grown);
+  }
+  committed_.resize(size);
+  if (size < committed_.capacity() / 2 && committed_.capacity() - size > kReleaseAbove) committed_.shrink_to_fit();
+}
+
 bool UndoHistory::undo(DiagramDatabase& db) {
   if (!active_ || !canUndo()) return false;
   try {
-    if (!apply(db, steps_[cursor_ - 1], true)) {
+    if (!apply(db, steps_[cursor_ - 1])) {
       drop();
       return false;
     }
@@ -400,7 +496,7 @@ bool UndoHistory::undo(DiagramDatabase& db) {
 bool UndoHistory::redo(DiagramDatabase& db) {
   if (!active_ || !canRedo()) return false;
   try {
-    if (!apply(db, steps_[cursor_], false)) {
+    if (!apply(db, steps_[cursor_])) {
       drop();
       return false;
     }

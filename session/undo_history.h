@@ -19,8 +19,11 @@ namespace zuv {
 
 // The block is compared in units: the header in 256-byte pieces, then one unit per record
 // stride (the grid goes on past the record area, over the block's trailing bytes). A step
-// keeps, for each unit that changed, the changed span before and after, and the block's
-// size before and after; nothing else.
+// keeps, for each unit that changed, where the changed span lies and its length before and
+// after, the block's size before and after, and the bytes of one side only: the side away
+// from the current state (a step that can be undone holds its before bytes, one that can be
+// redone its after bytes), the other side being the committed copy's. Undo and redo swap
+// the two, so the step of "Delete entire diagram" never holds the diagram twice.
 //
 // Never a step on their own: the view fields of the header (checksum, view origin, zoom
 // level), which are view state and which undo and redo leave as they are, and the highlight
@@ -107,11 +110,13 @@ class UndoHistory {
  private:
   struct Piece {
     uint32_t offset, beforeSize, afterSize;
-    size_t data;  // index of the before bytes in Step::bytes; the after bytes follow them
+    size_t data;  // index of the held side's bytes in Step::bytes
+    uint32_t size(bool before) const { return before ? beforeSize : afterSize; }
   };
   struct Step {
     std::string name;
     uint32_t sizeBefore = 0, sizeAfter = 0;
+    bool holdsBefore = true;    // which side `bytes` holds: the before side while it can be undone
     std::vector<Piece> pieces;  // in increasing offset, at most one per unit
     std::vector<uint8_t> bytes;
     size_t memory() const;
@@ -122,22 +127,27 @@ class UndoHistory {
   };
 
   std::vector<UnitChange> changedUnits(const std::vector<uint8_t>& block) const;
+  std::vector<UnitChange> changedUnits(const std::vector<uint8_t>& block, uint32_t from, uint32_t to) const;
   void addPiece(Step& step, uint32_t unit, const uint8_t* before, uint32_t beforeSize, const uint8_t* after,
                 uint32_t afterSize) const;
-  // The changed part of a unit that a step keeps, and keeping it in a step.
+  // The changed part of a unit that a step keeps, and keeping its held side in a step.
   struct Span;
   static std::optional<Span> changedSpan(uint32_t unit, const uint8_t* before, uint32_t beforeSize,
                                          const uint8_t* after, uint32_t afterSize);
   static void keep(Step& step, const Span& span);
-  // The bytes of a unit on one side of a step, the committed copy being the other side.
-  std::vector<uint8_t> unitImage(const Step& step, uint32_t unit, bool before) const;
+  // The bytes of a unit on the side a step holds, the committed copy being the other side.
+  std::vector<uint8_t> unitImage(const Step& step, uint32_t unit) const;
+  // The committed copy taken afresh / resized, its memory put in place side by side when it
+  // grows, and given back when it shrinks to a fraction.
+  void takeCopy(const std::vector<uint8_t>& block);
+  void resizeCommitted(size_t size);
   // A step's pieces with those of `units` rebuilt from the given images of the two sides.
   void rebuild(Step& step, const std::vector<uint32_t>& units, bool rebaseBefore,
                const std::vector<uint8_t>& block) const;
   void newStep(const std::vector<uint8_t>& block, const std::vector<UnitChange>& units, std::string_view name);
   void fold(const std::vector<uint8_t>& block, const std::vector<UnitChange>& units);
   void syncCommitted(const std::vector<uint8_t>& block, const std::vector<UnitChange>& units);
-  bool apply(DiagramDatabase& db, const Step& step, bool toBefore);
+  bool apply(DiagramDatabase& db, Step& step);
   void trim();
   void drop();
   void need(size_t bytes) const;
