@@ -74,8 +74,9 @@ bool differingSpan(uint32_t unit, const uint8_t* a, const uint8_t* b, uint32_t s
                    uint32_t& last) {
   const uint32_t start = unitStart(unit);
   if (start >= kViewFieldsEnd) {
+    // Most units of a run that differs are equal: memcmp tells so fastest.
+    if (std::memcmp(a, b, size) == 0) return false;
     first = firstDifference(a, b, size);
-    if (first == size) return false;
     last = lastDifference(a, b, size);
     return true;
   }
