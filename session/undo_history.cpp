@@ -3,7 +3,6 @@
 #include "session/undo_history.h"
 
 #include "database/record_flags.h"
-#include "platform/file_io.h"
 #include "platform/side_by_side.h"
 
 #include <algorithm>
@@ -16,8 +15,7 @@
 namespace zuv {
 namespace {
 
-constexpr uint32_t kHeaderUnit = 256;
-constexpr uint32_t kHeaderUnits = (kHeaderSize + kHeaderUnit - 1) / kHeaderUnit;
+using namespace block_units;
 
 // The header's view fields: checksum (0-3), view origin (14-21), zoom level (30).
 constexpr uint32_t kViewFieldsEnd = 31;
@@ -29,26 +27,6 @@ void copyViewFields(uint8_t* to, const uint8_t* from) {
     if (isViewField(i)) to[i] = from[i];
 }
 constexpr uint32_t kMarkFlagsOffset = 3;
-
-uint32_t unitStart(uint32_t unit) {
-  return unit < kHeaderUnits ? unit * kHeaderUnit : kHeaderSize + (unit - kHeaderUnits) * kRecordSize;
-}
-uint32_t unitEnd(uint32_t unit) {
-  if (unit + 1 < kHeaderUnits) return (unit + 1) * kHeaderUnit;
-  return unit + 1 == kHeaderUnits ? kHeaderSize : unitStart(unit) + kRecordSize;
-}
-uint32_t unitOf(uint32_t offset) {
-  return offset < kHeaderSize ? offset / kHeaderUnit : kHeaderUnits + (offset - kHeaderSize) / kRecordSize;
-}
-uint32_t unitCount(size_t size) {
-  if (size <= kHeaderSize) return uint32_t((size + kHeaderUnit - 1) / kHeaderUnit);
-  return kHeaderUnits + uint32_t((size - kHeaderSize + kRecordSize - 1) / kRecordSize);
-}
-// The length of a unit's part in a block of that size.
-uint32_t partSize(uint32_t unit, size_t size) {
-  const uint32_t start = unitStart(unit);
-  return size <= start ? 0 : uint32_t(std::min<size_t>(unitEnd(unit), size) - start);
-}
 
 // The first / last byte where a and b differ, eight bytes at a time; size when none does /
 // given that one does.
@@ -91,14 +69,11 @@ bool differingSpan(uint32_t unit, const uint8_t* a, const uint8_t* b, uint32_t s
   return true;
 }
 
-uint64_t recordAreaEnd(const std::vector<uint8_t>& block) {
-  return kHeaderSize + uint64_t(bytes::get<uint16_t>(block.data() + 10)) * kRecordSize;
-}
+constexpr uint32_t kRecordCountOffset = 10;
+uint64_t recordAreaEnd(uint16_t records) { return kHeaderSize + uint64_t(records) * kRecordSize; }
 
-// A large block is compared, and its copy filled, on several threads of this many bytes.
+// A large block is compared on several threads of this many bytes.
 constexpr uint64_t kBytesPerThread = uint64_t(8) << 20;
-// A copy that shrinks to less than half its memory, and by more than this, gives it back.
-constexpr size_t kReleaseAbove = size_t(1) << 20;
 
 }  // namespace
 
@@ -107,7 +82,7 @@ size_t UndoHistory::Step::memory() const {
 }
 
 void UndoHistory::need(size_t bytes) const {
-  if (allocationLimit_ && committed_.capacity() + stepBytes_ + bytes > *allocationLimit_) throw std::bad_alloc();
+  if (allocationLimit_ && committed_.memory() + stepBytes_ + bytes > *allocationLimit_) throw std::bad_alloc();
 }
 
 bool UndoHistory::restart(const DiagramDatabase& db) {
@@ -121,7 +96,7 @@ bool UndoHistory::restart(const DiagramDatabase& db) {
   if (db.databaseSize() >= kHeaderSize) {
     try {
       need(db.databaseSize());
-      takeCopy(db.block());
+      committed_.assign(db.data(), db.databaseSize());
       active_ = true;
     } catch (const std::bad_alloc&) {
       drop();
@@ -139,7 +114,7 @@ void UndoHistory::drop() {
   cursor_ = 0;
   stepBytes_ = 0;
   saved_.reset();
-  std::vector<uint8_t>().swap(committed_);
+  committed_.clear();
   active_ = false;
   droppedNotice_ = true;
   changed();
@@ -184,30 +159,24 @@ std::vector<UndoHistory::UnitChange> UndoHistory::changedUnits(const std::vector
                                                                uint32_t to) const {
   std::vector<UnitChange> units;
   const size_t a = committed_.size(), b = block.size();
-  const uint64_t recordsEnd = std::min(recordAreaEnd(committed_), recordAreaEnd(block));
-  // Past the header, blocks of one size are compared a run of units at a time and only a
-  // run that differs is walked unit by unit: most steps change a few records of many.
-  constexpr uint32_t kRunUnits = 64;
-  uint32_t walkUntil = 0;
+  uint8_t count[2];
+  committed_.read(kRecordCountOffset, count, 2);
+  const uint64_t recordsEnd = std::min(recordAreaEnd(bytes::get<uint16_t>(count)),
+                                       recordAreaEnd(bytes::get<uint16_t>(block.data() + kRecordCountOffset)));
+  uint8_t image[kLargestUnit];
   for (uint32_t u = from; u < to; ++u) {
-    if (a == b && u >= kHeaderUnits && u >= walkUntil) {
-      const uint32_t runEnd = std::min(to, u + kRunUnits);
-      const uint64_t start = unitStart(u), end = std::min<uint64_t>(unitStart(runEnd), a);
-      if (std::memcmp(committed_.data() + start, block.data() + start, size_t(end - start)) == 0) {
-        u = runEnd - 1;
-        continue;
-      }
-      walkUntil = runEnd;
-    }
     const uint32_t start = unitStart(u), sa = partSize(u, a), sb = partSize(u, b);
     if (sa != sb) {
       units.push_back({u, false});
       continue;
     }
+    // Most units are as they were: compared with the copy as it is kept.
+    if (start >= kViewFieldsEnd && committed_.unitEquals(u, block.data() + start, sa)) continue;
+    committed_.readUnit(u, image);
     uint32_t first = 0, last = 0;
-    if (!differingSpan(u, committed_.data() + start, block.data() + start, sa, first, last)) continue;
+    if (!differingSpan(u, image, block.data() + start, sa, first, last)) continue;
     const bool mark = u >= kHeaderUnits && unitEnd(u) <= recordsEnd && first == kMarkFlagsOffset &&
-                      last == kMarkFlagsOffset && (committed_[start + first] ^ block[start + first]) == kMarkHighlight;
+                      last == kMarkFlagsOffset && (image[first] ^ block[start + first]) == kMarkHighlight;
     units.push_back({u, mark});
   }
   return units;
@@ -251,8 +220,8 @@ void UndoHistory::keep(Step& step, const Span& span) {
 
 std::vector<uint8_t> UndoHistory::unitImage(const Step& step, uint32_t unit) const {
   const uint32_t start = unitStart(unit);
-  std::vector<uint8_t> image(committed_.begin() + std::min<size_t>(start, committed_.size()),
-                             committed_.begin() + start + partSize(unit, committed_.size()));
+  std::vector<uint8_t> image(partSize(unit, committed_.size()));
+  if (!image.empty()) committed_.readUnit(unit, image.data());
   auto piece = std::lower_bound(step.pieces.begin(), step.pieces.end(), start,
                                 [](const Piece& p, uint32_t s) { return p.offset < s; });
   if (piece == step.pieces.end() || unitOf(piece->offset) != unit) return image;
@@ -301,13 +270,18 @@ void UndoHistory::rebuild(Step& step, const std::vector<uint32_t>& units, bool r
 
 void UndoHistory::syncCommitted(const std::vector<uint8_t>& block, const std::vector<UnitChange>& units) {
   if (block.size() > committed_.size()) need(block.size() - committed_.size());
-  resizeCommitted(block.size());
-  for (const UnitChange& c : units) {
-    const uint32_t start = unitStart(c.unit);
-    std::memcpy(committed_.data() + start, block.data() + start, partSize(c.unit, block.size()));
-  }
+  committed_.resize(block.size());
+  for (const UnitChange& c : units)
+    if (partSize(c.unit, block.size()) > 0) committed_.writeUnit(c.unit, block.data() + unitStart(c.unit));
   // The view fields go along whether or not they were compared.
-  copyViewFields(committed_.data(), block.data());
+  setCommittedViewFields(block.data());
+}
+
+void UndoHistory::setCommittedViewFields(const uint8_t* from) {
+  uint8_t head[kHeaderUnit];
+  committed_.readUnit(0, head);
+  copyViewFields(head, from);
+  committed_.writeUnit(0, head);
 }
 
 void UndoHistory::newStep(const std::vector<uint8_t>& block, const std::vector<UnitChange>& units,
@@ -318,22 +292,23 @@ void UndoHistory::newStep(const std::vector<uint8_t>& block, const std::vector<U
   step.sizeAfter = uint32_t(block.size());
   // The spans first, so that the step's bytes are taken once at their exact size: growing
   // them as they come would hold up to three times a large step's size for a moment.
-  std::vector<Span> spans;
-  spans.reserve(units.size());
+  std::vector<Piece> pieces;
+  pieces.reserve(units.size());
   size_t bytes = 0;
+  uint8_t image[kLargestUnit];
   for (const UnitChange& c : units) {
-    const uint32_t start = unitStart(c.unit);
+    const uint32_t start = unitStart(c.unit), before = partSize(c.unit, committed_.size());
+    if (before > 0) committed_.readUnit(c.unit, image);
     if (const std::optional<Span> span =
-            changedSpan(c.unit, committed_.data() + start, partSize(c.unit, committed_.size()), block.data() + start,
-                        partSize(c.unit, block.size()))) {
-      spans.push_back(*span);
+            changedSpan(c.unit, image, before, block.data() + start, partSize(c.unit, block.size()))) {
+      pieces.push_back({span->offset, span->beforeSize, span->afterSize, bytes});
       bytes += span->beforeSize;
     }
   }
-  need(bytes + spans.size() * sizeof(Piece));
-  step.pieces.reserve(spans.size());
-  step.bytes.reserve(bytes);
-  for (const Span& span : spans) keep(step, span);
+  need(bytes + pieces.size() * sizeof(Piece));
+  step.bytes.resize(bytes);
+  for (const Piece& p : pieces) committed_.read(p.offset, step.bytes.data() + p.data, p.beforeSize);
+  step.pieces = std::move(pieces);
   syncCommitted(block, units);
   // A new step replaces whatever could have been redone.
   while (steps_.size() > cursor_) {
@@ -390,9 +365,9 @@ UndoHistory::Outcome UndoHistory::takeChanges(const DiagramDatabase& db, std::st
     // After a drop the history starts again from here once there is memory for the copy.
     try {
       need(block.size());
-      takeCopy(block);
+      committed_.assign(block.data(), block.size());
     } catch (const std::bad_alloc&) {
-      std::vector<uint8_t>().swap(committed_);
+      committed_.clear();
       return Outcome::Unchanged;
     }
     active_ = true;
@@ -429,51 +404,28 @@ bool UndoHistory::apply(DiagramDatabase& db, Step& step) {
   size_t heldSize = 0;
   for (const Piece& p : step.pieces) heldSize += p.size(!toBefore);
   need(heldSize + (target > committed_.size() ? target - committed_.size() : 0));
-  std::vector<uint8_t> held;
-  held.reserve(heldSize);
+  std::vector<uint8_t> held(heldSize);
   std::vector<Piece> pieces = step.pieces;
+  size_t at = 0;
   for (Piece& p : pieces) {
-    p.data = held.size();
-    held.insert(held.end(), committed_.data() + p.offset, committed_.data() + p.offset + p.size(!toBefore));
+    p.data = at;
+    committed_.read(p.offset, held.data() + at, p.size(!toBefore));
+    at += p.size(!toBefore);
   }
-  // In an order that never holds the diagram three times: a block that shrinks gives its
-  // memory back first, the step's old side goes before a block that grows takes its own.
-  if (target < db.databaseSize() && !db.resize(target)) return false;
-  resizeCommitted(target);
-  for (const Piece& p : step.pieces)
-    std::memcpy(committed_.data() + p.offset, step.bytes.data() + p.data, p.size(toBefore));
+  committed_.resize(target);
+  for (const Piece& p : step.pieces) committed_.write(p.offset, step.bytes.data() + p.data, p.size(toBefore));
+  setCommittedViewFields(view);
+  // The block last: when it cannot be resized, it is as it was.
+  if (db.databaseSize() != target && !db.resize(target)) return false;
+  for (const Piece& p : step.pieces) std::memcpy(db.data() + p.offset, step.bytes.data() + p.data, p.size(toBefore));
+  // Undo and redo leave the view where it is.
+  copyViewFields(db.data(), view);
   stepBytes_ -= step.memory();
   step.bytes = std::move(held);
   step.pieces = std::move(pieces);
   step.holdsBefore = !toBefore;
   stepBytes_ += step.memory();
-  if (db.databaseSize() != target && !db.resize(target)) return false;
-  for (const Piece& p : step.pieces)
-    std::memcpy(db.data() + p.offset, committed_.data() + p.offset, p.size(toBefore));
-  // Undo and redo leave the view where it is.
-  copyViewFields(db.data(), view);
-  copyViewFields(committed_.data(), view);
   return true;
-}
-
-void UndoHistory::takeCopy(const std::vector<uint8_t>& block) {
-  std::vector<uint8_t>().swap(committed_);
-  committed_.reserve(block.size());
-  prepareLargeBuffer(committed_, threadsFor(block.size(), kBytesPerThread));
-  committed_.insert(committed_.end(), block.begin(), block.end());
-}
-
-void UndoHistory::resizeCommitted(size_t size) {
-  if (size > committed_.capacity()) {
-    // Memory put in place side by side, as for a file read (platform/file_io.h).
-    std::vector<uint8_t> grown;
-    grown.reserve(size);
-    prepareLargeBuffer(grown, threadsFor(size, kBytesPerThread));
-    grown.insert(grown.end(), committed_.begin(), committed_.end());
-    committed_.swap(grown);
-  }
-  committed_.resize(size);
-  if (size < committed_.capacity() / 2 && committed_.capacity() - size > kReleaseAbove) committed_.shrink_to_fit();
 }
 
 bool UndoHistory::undo(DiagramDatabase& db) {
@@ -514,12 +466,15 @@ bool UndoHistory::redo(DiagramDatabase& db) {
 
 bool UndoHistory::revert(DiagramDatabase& db) {
   if (!active_ || db.databaseSize() < kHeaderSize) return false;
-  copyViewFields(committed_.data(), db.data());
+  setCommittedViewFields(db.data());
   if (db.databaseSize() != committed_.size() && !db.resize(uint32_t(committed_.size()))) {
     drop();
     return false;
   }
-  std::memcpy(db.data(), committed_.data(), committed_.size());
+  for (uint32_t u = 0, n = unitCount(committed_.size()); u < n; ++u) {
+    uint8_t* at = db.data() + unitStart(u);
+    if (!committed_.unitEquals(u, at, partSize(u, committed_.size()))) committed_.readUnit(u, at);
+  }
   ++version_;
   changed();
   savedStateChanged();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "database/diagram_database.h"
+#include "session/block_copy.h"
 
 namespace zuv {
 
@@ -97,9 +98,9 @@ class UndoHistory {
   bool takeDropped() { return std::exchange(droppedNotice_, false); }
   // Memory held by the steps, and by the committed copy of the block.
   size_t stepBytes() const { return stepBytes_; }
-  size_t copyBytes() const { return committed_.capacity(); }
+  size_t copyBytes() const { return committed_.memory(); }
   size_t stepCount() const { return steps_.size(); }
-  const std::vector<uint8_t>& committed() const { return committed_; }
+  std::vector<uint8_t> committed() const { return committed_.bytes(); }
 
   // The most memory the history may take (steps and copy); beyond it an allocation fails as
   // if the machine had run out (tests of the drop).
@@ -137,10 +138,7 @@ class UndoHistory {
   static void keep(Step& step, const Span& span);
   // The bytes of a unit on the side a step holds, the committed copy being the other side.
   std::vector<uint8_t> unitImage(const Step& step, uint32_t unit) const;
-  // The committed copy taken afresh / resized, its memory put in place side by side when it
-  // grows, and given back when it shrinks to a fraction.
-  void takeCopy(const std::vector<uint8_t>& block);
-  void resizeCommitted(size_t size);
+  void setCommittedViewFields(const uint8_t* from);
   // A step's pieces with those of `units` rebuilt from the given images of the two sides.
   void rebuild(Step& step, const std::vector<uint32_t>& units, bool rebaseBefore,
                const std::vector<uint8_t>& block) const;
@@ -159,7 +157,7 @@ class UndoHistory {
   }
   Outcome takeChanges(const DiagramDatabase& db, std::string_view name, bool fold);
 
-  std::vector<uint8_t> committed_;
+  BlockCopy committed_;
   bool active_ = false;
   std::deque<Step> steps_;
   size_t cursor_ = 0;  // steps_[cursor_ - 1] led to the current state

@@ -205,8 +205,10 @@ TEST_F(UndoHistoryTest, RandomOperationSequencesRestoreEverySnapshot) {
     auto scribble = [&] {
       // A few runs of bytes anywhere past the header's view fields, trailing bytes included.
       for (uint32_t n = 1 + below(4); n > 0; --n) {
+        // Runs of zeros too, which the history's copy keeps differently from other bytes.
         const uint32_t at = 31 + below(db.databaseSize() - 31), len = std::min(1 + below(40), db.databaseSize() - at);
-        for (uint32_t i = 0; i < len; ++i) db.data()[at + i] = uint8_t(random());
+        const bool zeros = below(3) == 0;
+        for (uint32_t i = 0; i < len; ++i) db.data()[at + i] = zeros ? 0 : uint8_t(random());
       }
     };
     for (int op = 0; op < 400; ++op) {

@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: MIT
+// The undo history's copy of the committed block, without its runs of zero bytes.
+#include "session/block_copy.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <new>
+
+#include "platform/side_by_side.h"
+
+namespace zuv {
+namespace {
+
+using namespace block_units;
+
+// Zero runs shorter than this stay in the literal bytes around them.
+constexpr uint32_t kShortestRun = 8;
+// A large block is copied on several threads of this many bytes.
+constexpr uint64_t kBytesPerThread = uint64_t(8) << 20;
+// The longest encoding of a unit: a run break at most every kShortestRun + 1 bytes.
+constexpr uint32_t kLongestEncoding = kLargestUnit + 4 * (kLargestUnit / (kShortestRun + 1) + 2);
+
+const uint8_t kZeros[kLargestUnit] = {};
+
+uint64_t word(const uint8_t* p) { return bytes::get<uint64_t>(p); }
+
+uint32_t zerosFrom(const uint8_t* p, uint32_t i, uint32_t size) {
+  while (i + 8 <= size && word(p + i) == 0) i += 8;
+  while (i < size && p[i] == 0) ++i;
+  return i;
+}
+
+bool zeroRunAt(const uint8_t* p, uint32_t j, uint32_t size) {
+  if (j + kShortestRun <= size) return word(p + j) == 0;
+  return std::memcmp(p + j, kZeros, size - j) == 0;  // the zeros that end the unit
+}
+
+void put16(std::vector<uint8_t>& out, uint32_t v) {
+  out.push_back(uint8_t(v));
+  out.push_back(uint8_t(v >> 8));
+}
+
+}  // namespace
+
+void BlockCopy::encode(const uint8_t* p, uint32_t size, std::vector<uint8_t>& out) {
+  static_assert(kShortestRun == 8, "zeroRunAt looks at one word");
+  uint32_t i = 0;
+  do {
+    const uint32_t literal = zerosFrom(p, i, size);
+    uint32_t end = literal;
+    while (end < size && !zeroRunAt(p, end, size)) ++end;
+    put16(out, literal - i);
+    put16(out, end - literal);
+    out.insert(out.end(), p + literal, p + end);
+    i = end;
+  } while (i < size);
+}
+
+void BlockCopy::clear() {
+  size_ = 0;
+  garbage_ = 0;
+  std::vector<Ref>().swap(units_);
+  std::vector<uint8_t>().swap(store_);
+}
+
+size_t BlockCopy::memory() const { return store_.capacity() + units_.capacity() * sizeof(Ref); }
+
+void BlockCopy::assign(const uint8_t* data, size_t size) {
+  clear();
+  const uint32_t n = unitCount(size);
+  std::vector<Ref> units(n);
+  const int threads = threadsFor(size, kBytesPerThread);
+  std::vector<std::vector<uint8_t>> slices(static_cast<size_t>(threads));
+  std::atomic<bool> outOfMemory = false;
+  runSideBySide(threads, [&](int t) {
+    try {
+      std::vector<uint8_t>& out = slices[size_t(t)];
+      const uint32_t from = uint32_t(uint64_t(n) * t / threads), to = uint32_t(uint64_t(n) * (t + 1) / threads);
+      out.reserve(size_t(unitStart(to) - unitStart(from)) / 16 + 64);
+      for (uint32_t u = from; u < to; ++u) {
+        const size_t at = out.size();
+        encode(data + unitStart(u), partSize(u, size), out);
+        units[u] = {uint32_t(at), uint32_t(out.size() - at)};
+      }
+    } catch (const std::bad_alloc&) {
+      outOfMemory = true;
+    }
+  });
+  if (outOfMemory) throw std::bad_alloc();
+  size_t total = 0;
+  for (const std::vector<uint8_t>& slice : slices) total += slice.size();
+  store_.reserve(total);
+  for (int t = 0; t < threads; ++t) {
+    const uint32_t base = uint32_t(store_.size());
+    for (uint32_t u = uint32_t(uint64_t(n) * t / threads); u < uint32_t(uint64_t(n) * (t + 1) / threads); ++u)
+      units[u].at += base;
+    store_.insert(store_.end(), slices[size_t(t)].begin(), slices[size_t(t)].end());
+  }
+  units_ = std::move(units);
+  size_ = size;
+}
+
+bool BlockCopy::unitEquals(uint32_t unit, const uint8_t* p, uint32_t size) const {
+  const uint8_t* e = store_.data() + units_[unit].at;
+  uint32_t i = 0;
+  while (i < size) {
+    const uint32_t zeros = bytes::get<uint16_t>(e), literal = bytes::get<uint16_t>(e + 2);
+    if (std::memcmp(p + i, kZeros, zeros) != 0 || std::memcmp(p + i + zeros, e + 4, literal) != 0) return false;
+    i += zeros + literal;
+    e += 4 + literal;
+  }
+  return true;
+}
+
+void BlockCopy::readUnit(uint32_t unit, uint8_t* out) const {
+  const uint32_t size = partSize(unit, size_);
+  const uint8_t* e = store_.data() + units_[unit].at;
+  uint32_t i = 0;
+  while (i < size) {
+    const uint32_t zeros = bytes::get<uint16_t>(e), literal = bytes::get<uint16_t>(e + 2);
+    std::memset(out + i, 0, zeros);
+    std::memcpy(out + i + zeros, e + 4, literal);
+    i += zeros + literal;
+    e += 4 + literal;
+  }
+}
+
+void BlockCopy::read(uint32_t offset, uint8_t* out, uint32_t length) const {
+  if (length == 0) return;
+  uint8_t image[kLargestUnit];
+  const uint32_t unit = unitOf(offset);
+  readUnit(unit, image);
+  std::memcpy(out, image + (offset - unitStart(unit)), length);
+}
+
+void BlockCopy::setUnit(uint32_t unit, const uint8_t* p, uint32_t size) {
+  std::vector<uint8_t> encoded;
+  encoded.reserve(kLongestEncoding);
+  encode(p, size, encoded);
+  Ref& r = units_[unit];
+  if (encoded.size() <= r.length) {
+    std::memcpy(store_.data() + r.at, encoded.data(), encoded.size());
+    garbage_ += r.length - encoded.size();
+  } else {
+    garbage_ += r.length;
+    r.at = uint32_t(store_.size());
+    store_.insert(store_.end(), encoded.begin(), encoded.end());
+  }
+  r.length = uint32_t(encoded.size());
+  if (garbage_ > store_.size() / 2 && garbage_ > (size_t(1) << 20)) compact();
+}
+
+void BlockCopy::writeUnit(uint32_t unit, const uint8_t* p) { setUnit(unit, p, partSize(unit, size_)); }
+
+void BlockCopy::write(uint32_t offset, const uint8_t* p, uint32_t length) {
+  if (length == 0) return;
+  uint8_t image[kLargestUnit];
+  const uint32_t unit = unitOf(offset);
+  readUnit(unit, image);
+  std::memcpy(image + (offset - unitStart(unit)), p, length);
+  writeUnit(unit, image);
+}
+
+void BlockCopy::compact() {
+  std::vector<uint8_t> store;
+  store.reserve(store_.size() - garbage_);
+  for (Ref& r : units_) {
+    const uint32_t at = uint32_t(store.size());
+    store.insert(store.end(), store_.begin() + r.at, store_.begin() + r.at + r.length);
+    r.at = at;
+  }
+  store_ = std::move(store);
+  garbage_ = 0;
+}
+
+void BlockCopy::resize(size_t size) {
+  if (size == size_) return;
+  const uint32_t before = unitCount(size_), after = unitCount(size);
+  // The last unit that both sizes share changes its length.
+  const uint32_t shared = std::min(before, after);
+  uint8_t image[kLargestUnit] = {};
+  if (shared > 0) readUnit(shared - 1, image);
+  for (uint32_t u = after; u < before; ++u) garbage_ += units_[u].length;
+  units_.resize(after);
+  for (uint32_t u = before; u < after; ++u) {
+    units_[u] = {uint32_t(store_.size()), 4};
+    put16(store_, partSize(u, size));
+    put16(store_, 0);
+  }
+  const size_t old = size_;
+  size_ = size;
+  if (shared > 0 && partSize(shared - 1, old) != partSize(shared - 1, size)) {
+    // Bytes past the old end read as zero.
+    const uint32_t kept = std::min(partSize(shared - 1, old), partSize(shared - 1, size));
+    std::memset(image + kept, 0, kLargestUnit - kept);
+    writeUnit(shared - 1, image);
+  }
+  if (size < old) {
+    units_.shrink_to_fit();
+    if (garbage_ > store_.size() / 2) compact();
+  }
+}
+
+std::vector<uint8_t> BlockCopy::bytes() const {
+  std::vector<uint8_t> out(size_);
+  for (uint32_t u = 0; u < units_.size(); ++u) readUnit(u, out.data() + unitStart(u));
+  return out;
+}
+
+}  // namespace zuv
