@@ -26,6 +26,7 @@ const uint8_t kZeros[kLargestUnit] = {};
 uint64_t word(const uint8_t* p) { return bytes::get<uint64_t>(p); }
 
 uint32_t zerosFrom(const uint8_t* p, uint32_t i, uint32_t size) {
+  while (i + 32 <= size && (word(p + i) | word(p + i + 8) | word(p + i + 16) | word(p + i + 24)) == 0) i += 32;
   while (i + 8 <= size && word(p + i) == 0) i += 8;
   while (i < size && p[i] == 0) ++i;
   return i;
@@ -135,7 +136,8 @@ void BlockCopy::read(uint32_t offset, uint8_t* out, uint32_t length) const {
 }
 
 void BlockCopy::setUnit(uint32_t unit, const uint8_t* p, uint32_t size) {
-  std::vector<uint8_t> encoded;
+  std::vector<uint8_t>& encoded = scratch_;
+  encoded.clear();
   encoded.reserve(kLongestEncoding);
   encode(p, size, encoded);
   Ref& r = units_[unit];

@@ -78,7 +78,8 @@ class BlockCopy {
   size_t size_ = 0;
   std::vector<Ref> units_;
   std::vector<uint8_t> store_;
-  size_t garbage_ = 0;  // bytes of store_ no unit refers to any more
+  size_t garbage_ = 0;            // bytes of store_ no unit refers to any more
+  std::vector<uint8_t> scratch_;  // a unit's new encoding
 };
 
 }  // namespace zuv
