@@ -33,7 +33,8 @@ constexpr uint32_t kMarkFlagsOffset = 3;
 uint32_t firstDifference(const uint8_t* a, const uint8_t* b, uint32_t size) {
   uint32_t i = 0;
   for (; i + 8 <= size; i += 8)
-    if (const uint64_t x = bytes::get<uint64_t>(a + i) ^ bytes::get<uint64_t>(b + i)) return i + std::countr_zero(x) / 8;
+    if (const uint64_t x = bytes::get<uint64_t>(a + i) ^ bytes::get<uint64_t>(b + i))
+      return i + std::countr_zero(x) / 8;
   while (i < size && a[i] == b[i]) ++i;
   return i;
 }
@@ -141,7 +142,8 @@ std::vector<UndoHistory::UnitChange> UndoHistory::changedUnits(const std::vector
   std::atomic<bool> outOfMemory = false;
   runSideBySide(threads, [&](int i) {
     try {
-      slices[size_t(i)] = changedUnits(block, uint32_t(uint64_t(n) * i / threads), uint32_t(uint64_t(n) * (i + 1) / threads));
+      slices[size_t(i)] =
+          changedUnits(block, uint32_t(uint64_t(n) * i / threads), uint32_t(uint64_t(n) * (i + 1) / threads));
     } catch (const std::bad_alloc&) {
       outOfMemory = true;
     }

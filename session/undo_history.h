@@ -18,8 +18,8 @@
 
 namespace zuv {
 
-// The block is compared in units: the header in 256-byte pieces, then one unit per record
-// stride (the grid goes on past the record area, over the block's trailing bytes). A step
+// The block is compared in units (session/block_copy.h) with the committed copy, which
+// keeps each unit without its runs of zeros (a full diagram in a few megabytes). A step
 // keeps, for each unit that changed, where the changed span lies and its length before and
 // after, the block's size before and after, and the bytes of one side only: the side away
 // from the current state (a step that can be undone holds its before bytes, one that can be
