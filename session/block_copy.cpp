@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -32,9 +33,17 @@ uint32_t zerosFrom(const uint8_t* p, uint32_t i, uint32_t size) {
   return i;
 }
 
-bool zeroRunAt(const uint8_t* p, uint32_t j, uint32_t size) {
-  if (j + kShortestRun <= size) return word(p + j) == 0;
-  return std::memcmp(p + j, kZeros, size - j) == 0;  // the zeros that end the unit
+// Where the literal bytes from j end: at the next run of kShortestRun zeros, or at the
+// zeros that end the unit. A word with a byte other than zero rules out every run that
+// would start at or before its last such byte.
+uint32_t literalEnd(const uint8_t* p, uint32_t j, uint32_t size) {
+  while (j + kShortestRun <= size) {
+    const uint64_t w = word(p + j);
+    if (w == 0) return j;
+    j += uint32_t(63 - std::countl_zero(w)) / 8 + 1;
+  }
+  while (j < size && std::memcmp(p + j, kZeros, size - j) != 0) ++j;
+  return j;
 }
 
 void put16(std::vector<uint8_t>& out, uint32_t v) {
@@ -45,12 +54,10 @@ void put16(std::vector<uint8_t>& out, uint32_t v) {
 }  // namespace
 
 void BlockCopy::encode(const uint8_t* p, uint32_t size, std::vector<uint8_t>& out) {
-  static_assert(kShortestRun == 8, "zeroRunAt looks at one word");
+  static_assert(kShortestRun == 8, "literalEnd looks at one word");
   uint32_t i = 0;
   do {
-    const uint32_t literal = zerosFrom(p, i, size);
-    uint32_t end = literal;
-    while (end < size && !zeroRunAt(p, end, size)) ++end;
+    const uint32_t literal = zerosFrom(p, i, size), end = literalEnd(p, literal, size);
     put16(out, literal - i);
     put16(out, end - literal);
     out.insert(out.end(), p + literal, p + end);
