@@ -17,8 +17,9 @@ using namespace block_units;
 
 // Zero runs shorter than this stay in the literal bytes around them.
 constexpr uint32_t kShortestRun = 8;
-// A large block is copied on several threads of this many bytes.
-constexpr uint64_t kBytesPerThread = uint64_t(8) << 20;
+// A large block is copied, and many units written, on several threads of this many bytes
+// (reading the block is what limits them).
+constexpr uint64_t kBytesPerThread = uint64_t(32) << 20;
 // The longest encoding of a unit: a run break at most every kShortestRun + 1 bytes.
 constexpr uint32_t kLongestEncoding = kLargestUnit + 4 * (kLargestUnit / (kShortestRun + 1) + 2);
 
@@ -147,17 +148,51 @@ void BlockCopy::setUnit(uint32_t unit, const uint8_t* p, uint32_t size) {
   encoded.clear();
   encoded.reserve(kLongestEncoding);
   encode(p, size, encoded);
+  place(unit, encoded.data(), uint32_t(encoded.size()));
+}
+
+void BlockCopy::place(uint32_t unit, const uint8_t* encoded, uint32_t length) {
   Ref& r = units_[unit];
-  if (encoded.size() <= r.length) {
-    std::memcpy(store_.data() + r.at, encoded.data(), encoded.size());
-    garbage_ += r.length - encoded.size();
+  if (length <= r.length) {
+    std::memcpy(store_.data() + r.at, encoded, length);
+    garbage_ += r.length - length;
   } else {
     garbage_ += r.length;
     r.at = uint32_t(store_.size());
-    store_.insert(store_.end(), encoded.begin(), encoded.end());
+    store_.insert(store_.end(), encoded, encoded + length);
   }
-  r.length = uint32_t(encoded.size());
+  r.length = length;
   if (garbage_ > store_.size() / 2 && garbage_ > (size_t(1) << 20)) compact();
+}
+
+void BlockCopy::writeUnits(const std::vector<uint32_t>& units, const uint8_t* block) {
+  // Encoding the bytes of changed records takes longer than reading them.
+  const int threads = threadsFor(uint64_t(units.size()) * kRecordSize, kBytesPerThread / 8);
+  if (threads == 1) {
+    for (const uint32_t u : units) writeUnit(u, block + unitStart(u));
+    return;
+  }
+  // Encoded side by side, each thread a share of the units, then put in place in order.
+  std::vector<std::vector<uint8_t>> encoded(static_cast<size_t>(threads));
+  std::vector<uint32_t> lengths(units.size());
+  std::atomic<bool> outOfMemory = false;
+  auto share = [&](int t) { return units.size() * size_t(t) / size_t(threads); };
+  runSideBySide(threads, [&](int t) {
+    try {
+      for (size_t i = share(t); i < share(t + 1); ++i) {
+        const size_t at = encoded[size_t(t)].size();
+        encode(block + unitStart(units[i]), partSize(units[i], size_), encoded[size_t(t)]);
+        lengths[i] = uint32_t(encoded[size_t(t)].size() - at);
+      }
+    } catch (const std::bad_alloc&) {
+      outOfMemory = true;
+    }
+  });
+  if (outOfMemory) throw std::bad_alloc();
+  for (int t = 0; t < threads; ++t) {
+    const uint8_t* at = encoded[size_t(t)].data();
+    for (size_t i = share(t); i < share(t + 1); at += lengths[i], ++i) place(units[i], at, lengths[i]);
+  }
 }
 
 void BlockCopy::writeUnit(uint32_t unit, const uint8_t* p) { setUnit(unit, p, partSize(unit, size_)); }

@@ -59,6 +59,8 @@ class BlockCopy {
   void read(uint32_t offset, uint8_t* out, uint32_t length) const;
   // The unit's part taken from the bytes at p / changed inside it.
   void writeUnit(uint32_t unit, const uint8_t* p);
+  // Each of `units` (in increasing order) taken from the block at `block`.
+  void writeUnits(const std::vector<uint32_t>& units, const uint8_t* block);
   void write(uint32_t offset, const uint8_t* p, uint32_t length);
   // A longer copy ends in zero bytes; a shorter one is cut.
   void resize(size_t size);
@@ -73,6 +75,7 @@ class BlockCopy {
   };
   static void encode(const uint8_t* p, uint32_t size, std::vector<uint8_t>& out);
   void setUnit(uint32_t unit, const uint8_t* p, uint32_t size);
+  void place(uint32_t unit, const uint8_t* encoded, uint32_t length);
   void compact();
 
   size_t size_ = 0;

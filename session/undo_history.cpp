@@ -273,8 +273,11 @@ void UndoHistory::rebuild(Step& step, const std::vector<uint32_t>& units, bool r
 void UndoHistory::syncCommitted(const std::vector<uint8_t>& block, const std::vector<UnitChange>& units) {
   if (block.size() > committed_.size()) need(block.size() - committed_.size());
   committed_.resize(block.size());
+  std::vector<uint32_t> written;
+  written.reserve(units.size());
   for (const UnitChange& c : units)
-    if (partSize(c.unit, block.size()) > 0) committed_.writeUnit(c.unit, block.data() + unitStart(c.unit));
+    if (partSize(c.unit, block.size()) > 0) written.push_back(c.unit);
+  committed_.writeUnits(written, block.data());
   // The view fields go along whether or not they were compared.
   setCommittedViewFields(block.data());
 }

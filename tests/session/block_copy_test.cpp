@@ -79,5 +79,21 @@ TEST(BlockCopy, WritesGrowthAndCuttingBackKeepTheBytes) {
   EXPECT_EQ(copy.bytes(), model);
 }
 
+TEST(BlockCopy, ManyUnitsWrittenAtOnceReadBack) {
+  const size_t size = kHeaderSize + 12000 * kRecordSize;
+  std::vector<uint8_t> block = patterned(size, 4);
+  BlockCopy copy;
+  copy.assign(block.data(), block.size());
+  // Every third unit changed, longer and shorter encodings among them.
+  const std::vector<uint8_t> other = patterned(size, 5);
+  std::vector<uint32_t> units;
+  for (uint32_t u = 0; u < unitCount(size); u += 3) {
+    std::copy_n(other.begin() + unitStart(u), partSize(u, size), block.begin() + unitStart(u));
+    units.push_back(u);
+  }
+  copy.writeUnits(units, block.data());
+  EXPECT_EQ(copy.bytes(), block);
+}
+
 }  // namespace
 }  // namespace zuv
