@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/file_io.h"
 #include "platform/side_by_side.h"
 
 namespace zuv {
@@ -17,9 +18,8 @@ using namespace block_units;
 
 // Zero runs shorter than this stay in the literal bytes around them.
 constexpr uint32_t kShortestRun = 8;
-// A large block is copied, and many units written, on several threads of this many bytes
-// (reading the block is what limits them).
-constexpr uint64_t kBytesPerThread = uint64_t(32) << 20;
+// Units are encoded, and fresh memory put in place, on several threads of this many bytes.
+constexpr uint64_t kBytesPerThread = uint64_t(4) << 20;
 // The longest encoding of a unit: a run break at most every kShortestRun + 1 bytes.
 constexpr uint32_t kLongestEncoding = kLargestUnit + 4 * (kLargestUnit / (kShortestRun + 1) + 2);
 
@@ -78,35 +78,17 @@ size_t BlockCopy::memory() const { return store_.capacity() + units_.capacity() 
 void BlockCopy::assign(const uint8_t* data, size_t size) {
   clear();
   const uint32_t n = unitCount(size);
-  std::vector<Ref> units(n);
-  const int threads = threadsFor(size, kBytesPerThread);
-  std::vector<std::vector<uint8_t>> slices(static_cast<size_t>(threads));
-  std::atomic<bool> outOfMemory = false;
-  runSideBySide(threads, [&](int t) {
-    try {
-      std::vector<uint8_t>& out = slices[size_t(t)];
-      const uint32_t from = uint32_t(uint64_t(n) * t / threads), to = uint32_t(uint64_t(n) * (t + 1) / threads);
-      out.reserve(size_t(unitStart(to) - unitStart(from)) / 16 + 64);
-      for (uint32_t u = from; u < to; ++u) {
-        const size_t at = out.size();
-        encode(data + unitStart(u), partSize(u, size), out);
-        units[u] = {uint32_t(at), uint32_t(out.size() - at)};
-      }
-    } catch (const std::bad_alloc&) {
-      outOfMemory = true;
-    }
-  });
-  if (outOfMemory) throw std::bad_alloc();
-  size_t total = 0;
-  for (const std::vector<uint8_t>& slice : slices) total += slice.size();
-  store_.reserve(total);
-  for (int t = 0; t < threads; ++t) {
-    const uint32_t base = uint32_t(store_.size());
-    for (uint32_t u = uint32_t(uint64_t(n) * t / threads); u < uint32_t(uint64_t(n) * (t + 1) / threads); ++u)
-      units[u].at += base;
-    store_.insert(store_.end(), slices[size_t(t)].begin(), slices[size_t(t)].end());
+  units_.resize(n);
+  // Room for most diagrams' encoding and for the units a paint then writes back, its pages
+  // put in place side by side beforehand (fresh pages cost more than the encoding itself).
+  store_.reserve(size / 8 + (size_t(64) << 10));
+  prepareLargeBuffer(store_, threadsFor(store_.capacity(), kBytesPerThread));
+  // One thread: reading the block is what limits it.
+  for (uint32_t u = 0; u < n; ++u) {
+    const size_t at = store_.size();
+    encode(data + unitStart(u), partSize(u, size), store_);
+    units_[u] = {uint32_t(at), uint32_t(store_.size() - at)};
   }
-  units_ = std::move(units);
   size_ = size;
 }
 
@@ -166,8 +148,7 @@ void BlockCopy::place(uint32_t unit, const uint8_t* encoded, uint32_t length) {
 }
 
 void BlockCopy::writeUnits(const std::vector<uint32_t>& units, const uint8_t* block) {
-  // Encoding the bytes of changed records takes longer than reading them.
-  const int threads = threadsFor(uint64_t(units.size()) * kRecordSize, kBytesPerThread / 8);
+  const int threads = threadsFor(uint64_t(units.size()) * kRecordSize, kBytesPerThread);
   if (threads == 1) {
     for (const uint32_t u : units) writeUnit(u, block + unitStart(u));
     return;

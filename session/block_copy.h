@@ -44,7 +44,7 @@ inline uint32_t partSize(uint32_t unit, size_t size) {
 // between them. Reading a unit back gives its bytes exactly.
 class BlockCopy {
  public:
-  // Takes a copy of `size` bytes (on several threads when large); throws std::bad_alloc.
+  // Takes a copy of `size` bytes; throws std::bad_alloc.
   void assign(const uint8_t* data, size_t size);
   void clear();
   size_t size() const { return size_; }
