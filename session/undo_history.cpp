@@ -471,7 +471,9 @@ bool UndoHistory::redo(DiagramDatabase& db) {
 
 bool UndoHistory::revert(DiagramDatabase& db) {
   if (!active_ || db.databaseSize() < kHeaderSize) return false;
-  setCommittedViewFields(db.data());
+  // Takes no memory beyond the block's (it also serves a block that failed to shrink).
+  uint8_t view[kViewFieldsEnd];
+  copyViewFields(view, db.data());
   if (db.databaseSize() != committed_.size() && !db.resize(uint32_t(committed_.size()))) {
     drop();
     return false;
@@ -480,6 +482,7 @@ bool UndoHistory::revert(DiagramDatabase& db) {
     uint8_t* at = db.data() + unitStart(u);
     if (!committed_.unitEquals(u, at, partSize(u, committed_.size()))) committed_.readUnit(u, at);
   }
+  copyViewFields(db.data(), view);
   ++version_;
   changed();
   savedStateChanged();
