@@ -81,8 +81,8 @@ int64_t readKnownSize(FileSystem& fs, int fd, std::vector<uint8_t>& data, int sl
 
 using Admission = std::function<bool(const std::string& resolved)>;
 
-FileResult<std::vector<uint8_t>> readUpTo(const std::string& path, uint64_t limit, bool refuseLarger,
-                                          FileSystem& fs, const Admission* admit = nullptr) {
+FileResult<std::vector<uint8_t>> readUpTo(const std::string& path, uint64_t limit, bool refuseLarger, FileSystem& fs,
+                                          const Admission* admit = nullptr) {
   struct stat st {};
   const FileResult<int> opened = fileio::openForReading(fs, path, refuseLarger ? limit : UINT64_MAX, st, admit);
   if (!opened) return opened.error();
@@ -196,7 +196,7 @@ void removeLeftovers(FileSystem& fs, const std::string& path, const struct stat&
 namespace fileio {
 
 FileResult<int> openForReading(FileSystem& fs, const std::string& path, uint64_t limit, struct stat& st,
-                   const std::function<bool(const std::string& resolved)>* admit) {
+                               const std::function<bool(const std::string& resolved)>* admit) {
   // Without blocking: opening a FIFO for reading would otherwise wait for a writer.
   const int fd = fs.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return systemError(readErrorKind(errno), "open", path, errno);
@@ -208,12 +208,12 @@ FileResult<int> openForReading(FileSystem& fs, const std::string& path, uint64_t
     const std::string resolved = fs.realPath(fd);
     if (resolved.empty() || !(*admit)(resolved))
       return FileError{FileErrorKind::Outside, 0,
-                            "cannot read " + path + ": it is " + (resolved.empty() ? path : resolved) +
-                                ", outside the folders it may be read from"};
+                       "cannot read " + path + ": it is " + (resolved.empty() ? path : resolved) +
+                           ", outside the folders it may be read from"};
   }
   if (uint64_t(st.st_size) > limit)
-    return tooLarge(path, "it is " + std::to_string(st.st_size) + " bytes, more than the " +
-                                   std::to_string(limit) + " allowed");
+    return tooLarge(
+        path, "it is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(limit) + " allowed");
   guard.release();
   return fd;
 }

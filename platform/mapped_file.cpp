@@ -41,14 +41,14 @@ void onBusError(int signal, siginfo_t* info, void* context) {
       ::_exit(w.status.load(std::memory_order_relaxed));
     }
   }
-  // Not a mapped file's: the fault is the previous handler's (by default, the end of the
-  // process), which it meets once the faulting instruction runs again.
+  // Not a mapped file's: the previous handler's, or by default the end of the process.
   if (previousAction.sa_flags & SA_SIGINFO) {
     if (previousAction.sa_sigaction) return previousAction.sa_sigaction(signal, info, context);
   } else if (previousAction.sa_handler != SIG_DFL && previousAction.sa_handler != SIG_IGN) {
     return previousAction.sa_handler(signal);
   }
   ::signal(SIGBUS, SIG_DFL);
+  ::raise(signal);  // delivered as the handler returns
 }
 
 bool installHandler() {
