@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
   }
   const zuv::bench::CrowdedDiagram built =
       crowded ? zuv::bench::buildCrowdedDiagram()
-              : zuv::bench::buildCrowdedDiagram({.chains = 800, .chainNodes = 20, .otherWires = 16000, .smallElements = -1});
+              : zuv::bench::buildCrowdedDiagram(
+                    {.chains = 800, .chainNodes = 20, .otherWires = 16000, .smallElements = -1});
   zuv::DiagramDatabase db;
   db.replaceBlock(built.image);
   if (bendsAtOrigin) {
