@@ -12,11 +12,12 @@
 
 namespace zuv {
 
-// The file's bytes as they were when it was mapped (private and read-only: nothing written
-// to the file afterwards shows, except through a page not yet read). A file cut short by
-// another program while mapped loses the pages past its new end, and reading one would kill
-// the process (SIGBUS): while the mapping lives, such a read instead ends the process with
-// the message given at mapping on standard error and the exit status given.
+// The file's bytes, mapped private and read-only: they are the pages the system holds for the
+// file, so another program writing the file meanwhile may change what is read, as it would
+// change a read in progress. A file cut short while mapped loses the pages past its new end,
+// and reading one would kill the process (SIGBUS): while the mapping lives, such a read
+// instead ends the process with the message given at mapping on standard error and the exit
+// status given.
 class MappedFile {
  public:
   MappedFile(const MappedFile&) = delete;
