@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -78,16 +79,21 @@ TEST_F(MappedFileTest, AFileCutShortWhileMappedEndsTheProcessWithItsMessage) {
   EXPECT_EXIT(readAfterCut(4096, 100), ::testing::ExitedWithCode(0), "");
 }
 
-// A bus error that is not a read of a mapped file still ends the process as a bus error.
+// A bus error that is not a read of a mapped file is left to the handler before (by default
+// the end of the process by the signal; a sanitizer's reports it): neither passed over nor
+// taken for a file cut short.
 TEST_F(MappedFileTest, OtherBusErrorsAreLeftAsTheyWere) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto neitherPassedOverNorCutShort = [](int status) {
+    return !WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 2);
+  };
   EXPECT_EXIT(
       {
         auto file = MappedFile::map(write("a.zuv", pattern(4096)), cutShort());
         ::raise(SIGBUS);
         std::_Exit(0);
       },
-      ::testing::KilledBySignal(SIGBUS), "");
+      neitherPassedOverNorCutShort, "");
 }
 
 }  // namespace
