@@ -11,6 +11,8 @@ namespace zuv {
 inline constexpr uint8_t kStatusInvisible = 0x02;
 inline constexpr uint8_t kStatusExternal = 0x04;  // data forced external, or a node's owner
 inline constexpr uint8_t kStatusFont = 0x18;      // the font, 0..3 at bit 3
+inline constexpr uint8_t kStatusNodeDisplayName = 0x20;      // node: the label is shown
+inline constexpr uint8_t kStatusNodeDisplayFilespec = 0x40;  // node: the Filespec is shown
 
 // Record::styleFlags()
 inline constexpr uint8_t kStyleNotInstantiated = 0x02;      // data
@@ -31,6 +33,12 @@ inline constexpr uint8_t kKindVisibilityFile = 0x02;
 inline constexpr uint8_t kKindVisibilityPublic = 0x04;
 inline constexpr uint8_t kKindVisibilityExternal = 0x06;
 inline constexpr uint8_t kKindDatatypeNode = 0x08;  // a node that is a pointer's datatype
+
+// Record::layoutFlags() of a node: concentric rings, or a totem pole growing up or down
+inline constexpr uint8_t kLayoutTotemPole = 0x04;
+inline constexpr uint8_t kLayoutTotemPoleDirection = 0x18;  // 0 grow-up, 0x08 grow-down, other custom
+inline constexpr uint8_t kLayoutTotemPoleGrowDown = 0x08;
+inline constexpr uint8_t kLayoutShape = kLayoutTotemPole | kLayoutTotemPoleDirection;
 
 // Record::markFlags()
 inline constexpr uint8_t kMarkNoSemicolon = 0x08;  // action element
