@@ -225,6 +225,60 @@ TEST(NodeRules, OkChecksInTheirOrder) {
        {"You are trying to make a function-node external"},
        true,
        {0, kNormalKind, kFile, 0}},
+      // Where several rules refuse, the first in order says so.
+      {"inline for a clone that is a master",
+       with([](NodeFacts& f) {
+         f.childNodeCount = 1;
+         f.hasOwner = true;
+         f.fields.styleFlags = kStyleFill;
+       }),
+       chosen(kInlineKind, kAutoFile, false),
+       {"WARNING: you have just changed a function", "You have tried to change the node to inline code, however"},
+       true,
+       {kStyleFill, kNormalKind, kFile, 0}},
+      {"inline for a filled clone",
+       with([](NodeFacts& f) {
+         f.hasOwner = true;
+         f.fields.styleFlags = kStyleFill;
+       }),
+       chosen(kInlineKind, kAutoFile, false),
+       {"WARNING: you have just changed a function", "You have tried to change the node-type to inline-code."},
+       true,
+       {kStyleFill, kNormalKind, kFile, 0}},
+      {"library with rings, an owner, clones and data",
+       with([](NodeFacts& f) {
+         f.ringCount = 2;
+         f.hasOwner = f.ownerLink = true;
+         f.childNodeCount = f.childDataCount = 1;
+       }),
+       chosen(kLibraryKind, kAutoFile, false),
+       {"You have tried to change the node to a library function. However, a library function is an external"},
+       true,
+       {0, kNormalKind, kFile, 0}},
+      {"library with an owner, clones and data",
+       with([](NodeFacts& f) {
+         f.hasOwner = f.ownerLink = true;
+         f.childNodeCount = f.childDataCount = 1;
+       }),
+       chosen(kLibraryKind, kAutoFile, false),
+       {"You have tried to change the node-type to \"library function\"."},
+       true,
+       {0, kNormalKind, kFile, 0}},
+      {"library with clones and data",
+       with([](NodeFacts& f) { f.childNodeCount = f.childDataCount = 1; }),
+       chosen(kLibraryKind, kAutoFile, false),
+       {"You have tried to change the node-type to a library function. However, the node is master"},
+       true,
+       {0, kNormalKind, kFile, 0}},
+      {"external with data and two rings: the notice, then the refusal",
+       with([](NodeFacts& f) {
+         f.ringCount = 2;
+         f.childDataCount = 1;
+       }),
+       chosen(kNormalKind, kAutoFile, false, false, true),
+       {"An external function (normal, ISR, or library)", "You are trying to make a function-node external"},
+       true,
+       {0, kNormalKind, kFile, 0}},
       {"public",
        plainFacts(),
        chosen(kNormalKind, kAutoFile, false, true),
