@@ -61,6 +61,7 @@ inline constexpr uint8_t kLayoutComposeBeforeAll = 3;  // before all functions
 inline constexpr uint8_t kMarkConditionKind = 0x03;  // condition: if or while
 inline constexpr uint8_t kMarkConditionIf = 1;
 inline constexpr uint8_t kMarkConditionWhile = 2;
+inline constexpr uint8_t kMarkCycle = 0x04;             // execution-flow wire: closes a call cycle
 inline constexpr uint8_t kMarkNoSemicolon = 0x08;       // action element
 inline constexpr uint8_t kMarkTextFileMode = 0x70;      // text-file icon: what it puts in the code
 inline constexpr uint8_t kMarkTextFileInclude = 0x10;   // an #include of the file
