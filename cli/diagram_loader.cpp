@@ -10,10 +10,10 @@
 
 #include "cli/command_registry.h"
 #include "cli/exit_status.h"
+#include "file_names/installed_files.h"
 #include "files/open_save.h"
 #include "files/zuv_format.h"
 #include "platform/file_io.h"
-#include "platform/installed_files.h"
 #include "platform/mapped_file.h"
 
 namespace zuv::cli {

@@ -7,6 +7,7 @@
 #include "cli/diagram_loader.h"
 #include "cli/exit_status.h"
 #include "editing/element_commands.h"
+#include "file_names/save_names.h"
 #include "files/zuv_format.h"
 #include "platform/file_io.h"
 #include "session/editor.h"
