@@ -81,26 +81,13 @@ int64_t readKnownSize(FileSystem& fs, int fd, std::vector<uint8_t>& data, int sl
 
 using Admission = std::function<bool(const std::string& resolved)>;
 
-FileResult<std::vector<uint8_t>> readUpTo(const std::string& path, uint64_t limit, bool refuseLarger,
-                                          FileSystem& fs, const Admission* admit = nullptr) {
-  // Without blocking: opening a FIFO for reading would otherwise wait for a writer.
-  const int fd = fs.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return systemError(readErrorKind(errno), "open", path, errno);
-  FdGuard guard(fs, fd);
+FileResult<std::vector<uint8_t>> readUpTo(const std::string& path, uint64_t limit, bool refuseLarger, FileSystem& fs,
+                                          const Admission* admit = nullptr) {
   struct stat st {};
-  if (fs.fstat(fd, st) != 0) return systemError(FileErrorKind::ReadFailed, "read", path, errno);
-  if (!S_ISREG(st.st_mode))
-    return FileError{FileErrorKind::NotRegular, 0, "cannot read " + path + ": not a regular file"};
-  if (admit) {
-    const std::string resolved = fs.realPath(fd);
-    if (resolved.empty() || !(*admit)(resolved))
-      return FileError{FileErrorKind::Outside, 0,
-                       "cannot read " + path + ": it is " + (resolved.empty() ? path : resolved) +
-                           ", outside the folders it may be read from"};
-  }
-  if (refuseLarger && uint64_t(st.st_size) > limit)
-    return tooLarge(path, "it is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(limit) +
-                              " allowed");
+  const FileResult<int> opened = fileio::openForReading(fs, path, refuseLarger ? limit : UINT64_MAX, st, admit);
+  if (!opened) return opened.error();
+  const int fd = opened.value();
+  FdGuard guard(fs, fd);
   std::vector<uint8_t> data;
   try {
     const uint64_t expected = std::min<uint64_t>(uint64_t(st.st_size), limit);
@@ -177,8 +164,8 @@ FileStatus overwrite(FileSystem& fs, const std::string& path, std::span<const ui
 // temporary directory), then the image over the file. After a failed write the old contents
 // are put back; if even that fails the copy stays and the error names it.
 FileStatus saveInPlace(FileSystem& fs, const std::string& path, std::span<const uint8_t> image,
-                       const std::vector<uint8_t>& old, const struct stat& st) {
-  const InPlaceBackupNames names = inPlaceBackupNames(path, st);
+                       const std::vector<uint8_t>& old, const struct stat& st, const SaveNames& saveNames) {
+  const InPlaceBackupNames names = saveNames.inPlaceBackup(path, st);
   std::string backup = names.beside;
   FileStatus kept = writeFreshCopy(fs, backup, old);
   if (!kept) {
@@ -198,13 +185,40 @@ FileStatus saveInPlace(FileSystem& fs, const std::string& path, std::span<const 
   return written;
 }
 
-void removeLeftovers(FileSystem& fs, const std::string& path, const struct stat& st) {
-  const InPlaceBackupNames names = inPlaceBackupNames(path, st);
+void removeLeftovers(FileSystem& fs, const std::string& path, const struct stat& st, const SaveNames& saveNames) {
+  const InPlaceBackupNames names = saveNames.inPlaceBackup(path, st);
   fs.unlink(names.beside);
   fs.unlink(names.elsewhere);
 }
 
 }  // namespace
+
+namespace fileio {
+
+FileResult<int> openForReading(FileSystem& fs, const std::string& path, uint64_t limit, struct stat& st,
+                               const std::function<bool(const std::string& resolved)>* admit) {
+  // Without blocking: opening a FIFO for reading would otherwise wait for a writer.
+  const int fd = fs.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return systemError(readErrorKind(errno), "open", path, errno);
+  FdGuard guard(fs, fd);
+  if (fs.fstat(fd, st) != 0) return systemError(FileErrorKind::ReadFailed, "read", path, errno);
+  if (!S_ISREG(st.st_mode))
+    return FileError{FileErrorKind::NotRegular, 0, "cannot read " + path + ": not a regular file"};
+  if (admit) {
+    const std::string resolved = fs.realPath(fd);
+    if (resolved.empty() || !(*admit)(resolved))
+      return FileError{FileErrorKind::Outside, 0,
+                       "cannot read " + path + ": it is " + (resolved.empty() ? path : resolved) +
+                           ", outside the folders it may be read from"};
+  }
+  if (uint64_t(st.st_size) > limit)
+    return tooLarge(
+        path, "it is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(limit) + " allowed");
+  guard.release();
+  return fd;
+}
+
+}  // namespace fileio
 
 // A large file's buffer is asked to be backed by huge pages (filling 80 MB of fresh small
 // pages costs some 20,000 page faults, several times the read itself), and its pages are put
@@ -296,30 +310,24 @@ bool staysInsideDirectory(const std::string& directory, const std::string& name)
   return end == root.end() && rest != full.end();
 }
 
-FileStatus saveWholeDiagramImage(const std::string& path, std::span<const uint8_t> image, FileSystem& fs) {
+FileStatus saveWholeKeepingIdentity(const std::string& path, std::span<const uint8_t> image, const SaveNames& names,
+                                    FileSystem& fs) {
   FileResult<std::string> target = resolveSymbolicLink(path, fs);
   struct stat st {};
   if (target && fs.lstat(target.value(), st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) > image.size())
-    return writeWholeFile(path, image, fs);
-  return saveDiagramImage(path, image, fs);
+    return replaceWholeFile(path, image, names, fs);
+  return saveKeepingIdentity(path, image, names, fs);
 }
 
-InPlaceBackupNames inPlaceBackupNames(const std::string& path, const struct stat& st) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string dir = tmp && *tmp ? tmp : "/tmp";
-  if (dir.back() != '/') dir += '/';
-  return {fileio::hiddenNameBeside(path, ".zuv-old"),
-          dir + "zuv-old-" + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino) + ".zuv"};
-}
-
-FileStatus saveDiagramImage(const std::string& path, std::span<const uint8_t> image, FileSystem& fs) {
+FileStatus saveKeepingIdentity(const std::string& path, std::span<const uint8_t> image, const SaveNames& names,
+                               FileSystem& fs) {
   FileResult<std::string> resolved = resolveSymbolicLink(path, fs);
   if (!resolved) return {resolved.error()};
   const std::string& target = resolved.value();
   struct stat st {};
   if (fs.lstat(target, st) != 0) {
     if (errno != ENOENT) return {systemError(FileErrorKind::WriteFailed, "write", path, errno)};
-    ReplacementFile file(fs);
+    ReplacementFile file(names, fs);
     FileStatus s = file.begin(target);
     if (s) s = file.write(image);
     if (s) s = file.commit();
@@ -338,18 +346,18 @@ FileStatus saveDiagramImage(const std::string& path, std::span<const uint8_t> im
   if (old.value().size() > image.size()) tail = std::span<const uint8_t>(old.value()).subspan(image.size());
 
   FileStatus s;
-  ReplacementFile file(fs);
+  ReplacementFile file(names, fs);
   // Other names of the file would keep the old contents after a rename.
   if (st.st_nlink <= 1) s = file.begin(target, ReplacementFile::Identity{st.st_mode, st.st_uid, st.st_gid});
   if (st.st_nlink > 1 || (!s && s.error->kind == FileErrorKind::NotWritable)) {
-    s = saveInPlace(fs, target, image, old.value(), st);
+    s = saveInPlace(fs, target, image, old.value(), st, names);
   } else {
     if (s) s = file.write(image);
     if (s) s = file.write(tail);
     if (s) s = file.commit();
   }
   // The copy an interrupted in-place save left is obsolete once a save has succeeded.
-  if (s) removeLeftovers(fs, target, st);
+  if (s) removeLeftovers(fs, target, st, names);
   return s;
 }
 
@@ -373,8 +381,9 @@ FileStatus beginWholeFile(const std::string& path, ReplacementFile& file, int& d
   return file.begin(target, identity);
 }
 
-FileStatus writeWholeFile(const std::string& path, std::span<const uint8_t> bytes, FileSystem& fs) {
-  ReplacementFile file(fs);
+FileStatus replaceWholeFile(const std::string& path, std::span<const uint8_t> bytes, const SaveNames& names,
+                            FileSystem& fs) {
+  ReplacementFile file(names, fs);
   int deviceFd = -1;
   FileStatus s = beginWholeFile(path, file, deviceFd, fs);
   if (s && deviceFd >= 0) {
@@ -386,9 +395,10 @@ FileStatus writeWholeFile(const std::string& path, std::span<const uint8_t> byte
   return s;
 }
 
-FileStatus createDiagramFile(const std::string& path, std::span<const uint8_t> image, FileSystem& fs) {
+FileStatus createNewFile(const std::string& path, std::span<const uint8_t> image, const SaveNames& names,
+                         FileSystem& fs) {
   if (fileExists(path, fs)) return {FileError{FileErrorKind::AlreadyExists, EEXIST, "cannot create " + path + ": it exists already"}};
-  ReplacementFile file(fs);
+  ReplacementFile file(names, fs);
   FileStatus s = file.begin(path);
   if (s) s = file.write(image);
   if (s) s = file.commitAsNew();
