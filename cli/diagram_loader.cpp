@@ -110,7 +110,7 @@ int loadTemplate(std::string_view name, DiagramDatabase& db, Host& host) {
     std::cerr << ")\n";
     return kUsageError;
   }
-  return loadDiagramFile(*path, db, host, {.warnOnChecksumMismatch = false}) ? kSuccess : kUnreadableInput;
+  return loadDiagramFile(*path, db, host, {.warnOnChecksumMismatch = false, .command = {}}) ? kSuccess : kUnreadableInput;
 }
 
 }  // namespace zuv::cli
