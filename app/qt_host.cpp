@@ -20,12 +20,12 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
-#include <cstring>
 #include <QScreen>
 #include <QSettings>
 #include <QUrl>
 #include <QWindow>
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "app/canvas_widget.h"
@@ -481,8 +481,9 @@ void QtHost::exportPicture(bool wholeDiagram) {
   const FileStatus written = zuv::exportPicture(window_.editor(), *format, wholeDiagram, path);
   if (!written) {
     const int error = written.error->systemError;
-    messageBox("TALVEX could not write the file " + path + (error ? std::string(": ") + std::strerror(error) : "") + ".",
-               kCaptionProgramError, MessageIcon::Warning, MessageButtons::Ok);
+    messageBox(
+        "TALVEX could not write the file " + path + (error ? std::string(": ") + std::strerror(error) : "") + ".",
+        kCaptionProgramError, MessageIcon::Warning, MessageButtons::Ok);
   }
 }
 

@@ -29,17 +29,29 @@ BasicPainterSurface<Painter>::BasicPainterSurface(Painter& painter) : painter_(p
 }
 
 template <typename Painter>
-Pen BasicPainterSurface<Painter>::selectPen(const Pen& pen) { return std::exchange(pen_, pen); }
+Pen BasicPainterSurface<Painter>::selectPen(const Pen& pen) {
+  return std::exchange(pen_, pen);
+}
 template <typename Painter>
-Brush BasicPainterSurface<Painter>::selectBrush(const Brush& brush) { return std::exchange(brush_, brush); }
+Brush BasicPainterSurface<Painter>::selectBrush(const Brush& brush) {
+  return std::exchange(brush_, brush);
+}
 template <typename Painter>
-Font BasicPainterSurface<Painter>::selectFont(const Font& font) { return std::exchange(font_, font); }
+Font BasicPainterSurface<Painter>::selectFont(const Font& font) {
+  return std::exchange(font_, font);
+}
 template <typename Painter>
-Color BasicPainterSurface<Painter>::setTextColor(Color color) { return std::exchange(textColor_, color); }
+Color BasicPainterSurface<Painter>::setTextColor(Color color) {
+  return std::exchange(textColor_, color);
+}
 template <typename Painter>
-TextBackground BasicPainterSurface<Painter>::setTextBackground(TextBackground mode) { return std::exchange(background_, mode); }
+TextBackground BasicPainterSurface<Painter>::setTextBackground(TextBackground mode) {
+  return std::exchange(background_, mode);
+}
 template <typename Painter>
-Color BasicPainterSurface<Painter>::setBackgroundColor(Color color) { return std::exchange(backgroundColor_, color); }
+Color BasicPainterSurface<Painter>::setBackgroundColor(Color color) {
+  return std::exchange(backgroundColor_, color);
+}
 
 template <typename Painter>
 void BasicPainterSurface<Painter>::setMapping(const SurfaceMapping& mapping) {
@@ -48,7 +60,9 @@ void BasicPainterSurface<Painter>::setMapping(const SurfaceMapping& mapping) {
 }
 
 template <typename Painter>
-double BasicPainterSurface<Painter>::scale() const { return double(mapping_.numerator) / double(mapping_.denominator); }
+double BasicPainterSurface<Painter>::scale() const {
+  return double(mapping_.numerator) / double(mapping_.denominator);
+}
 
 template <typename Painter>
 QPointF BasicPainterSurface<Painter>::map(int64_t x, int64_t y) const {
@@ -82,7 +96,9 @@ void BasicPainterSurface<Painter>::rectangle(int32_t left, int32_t top, int32_t 
 }
 
 template <typename Painter>
-void BasicPainterSurface<Painter>::moveTo(int32_t x, int32_t y) { current_ = {x, y}; }
+void BasicPainterSurface<Painter>::moveTo(int32_t x, int32_t y) {
+  current_ = {x, y};
+}
 
 template <typename Painter>
 void BasicPainterSurface<Painter>::lineTo(int32_t x, int32_t y) {

@@ -15,8 +15,7 @@ constexpr double kPointsPerPixel = 72.0 / PdfDocument::kPixelsPerInch;
 
 }  // namespace
 
-PdfDocument::PdfDocument(QIODevice& out, QSize pagePixels, const QString& title)
-    : writer_(&out), page_(pagePixels) {
+PdfDocument::PdfDocument(QIODevice& out, QSize pagePixels, const QString& title) : writer_(&out), page_(pagePixels) {
   writer_.setTitle(title);
   writer_.setCreator(QStringLiteral("zuv"));
   writer_.setResolution(kPixelsPerInch);

@@ -83,9 +83,14 @@ const CLI::Validator kPictureName(
     },
     "PNG|SVG|PDF|-");
 
-int cannotWrite(const std::string& path, const std::string& reason = {}) {
-  std::cerr << "zuv render: cannot write " << path;
-  if (!reason.empty()) std::cerr << " (" << reason << ")";
+// "cannot write PATH", with the file layer's description of the failure where there is one.
+int cannotWrite(const std::string& path, const std::string& description = {}) {
+  const std::string what = "cannot write " + path;
+  std::cerr << "zuv render: " << what;
+  if (description.starts_with(what))
+    std::cerr << description.substr(what.size());
+  else if (!description.empty())
+    std::cerr << " (" << description << ")";
   std::cerr << '\n';
   return 1;
 }
@@ -178,12 +183,13 @@ int runRender(Options o) {
   onViewSize(*editor, width, height);
   settle(*editor);
   return writeOutput(o.output, [&](QIODevice& out) {
-    return writePicture(*formatOf(o), QSize(width, height),
-                        [&](Surface& surface) {
-                          drawInFullOnNextPaint(*editor);
-                          paintDiagram(*editor, surface);
-                        },
-                        out);
+    return writePicture(
+        *formatOf(o), QSize(width, height),
+        [&](Surface& surface) {
+          drawInFullOnNextPaint(*editor);
+          paintDiagram(*editor, surface);
+        },
+        out);
   });
 }
 
