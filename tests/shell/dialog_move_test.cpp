@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "config/fixture_records.h"
 #include "session/editor.h"
 #include "shell/element_find_dialog.h"
 #include "shell/language_editor_dialog.h"
@@ -13,6 +12,7 @@
 #include "shell/source_file_dialog.h"
 #include "shell/text_find_dialog.h"
 #include "support/fake_host.h"
+#include "support/fixture_records.h"
 
 namespace zuv::test {
 namespace {

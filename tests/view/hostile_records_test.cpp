@@ -8,8 +8,8 @@
 #include <limits>
 #include <random>
 
-#include "render/render_diagram.h"
 #include "support/diagram_builder.h"
+#include "support/render_diagram.h"
 
 namespace zuv::test {
 namespace {

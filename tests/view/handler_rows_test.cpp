@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "database/element_deletion.h"
-#include "render_diagram.h"
+#include "support/render_diagram.h"
 #include "view/view_handlers.h"
 
 namespace zuv {

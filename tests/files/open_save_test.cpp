@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "files/open_save.h"
-#include "shell_fixtures.h"
+#include "support/shell_fixtures.h"
 
 namespace zuv::test {
 namespace {

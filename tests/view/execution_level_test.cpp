@@ -10,8 +10,8 @@
 
 #include "database/element_deletion.h"
 #include "editing/drag_operations.h"
-#include "render/render_diagram.h"
-#include "render/showcase_diagram.h"
+#include "support/render_diagram.h"
+#include "support/showcase_diagram.h"
 #include "view/call_graph_index.h"
 #include "view/clone_wire_index.h"
 #include "view/execution_levels.h"

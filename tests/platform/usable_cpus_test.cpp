@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The band workers fit the CPUs the process may use: its affinity and its CPU quota.
+// The CPUs the process may use: its affinity and its CPU quota (its own and its control groups').
 #include <gtest/gtest.h>
 
 #include <sched.h>
@@ -13,16 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/qtgui/paint_threads.h"
 #include "platform/usable_cpus.h"
+#include "support/one_cpu.h"
 
 namespace zuv {
 namespace {
-
-TEST(UsableCpus, WorkersLeaveTheCallersCpuAndStopAtEight) {
-  const std::pair<int, int> cases[] = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {9, 8}, {64, 8}};
-  for (const auto& [cpus, workers] : cases) EXPECT_EQ(PaintThreads::workersFor(cpus), workers) << cpus << " CPUs";
-}
 
 TEST(UsableCpus, QuotasRoundUpToWholeCpus) {
   struct Case {
@@ -85,24 +80,15 @@ TEST(UsableCpus, ControlGroupQuotasOfTheGroupAndThoseAboveIt) {
 }
 
 TEST(UsableCpus, FollowTheThreadsAffinity) {
-  cpu_set_t saved;
-  ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+  cpu_set_t affinity;
+  ASSERT_EQ(sched_getaffinity(0, sizeof affinity, &affinity), 0);
   const int all = usableCpus();
   EXPECT_GE(all, 1);
-  EXPECT_LE(all, CPU_COUNT(&saved));
-  // Pinned to one of its CPUs, a repaint starts no worker.
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-    if (CPU_ISSET(cpu, &saved)) {
-      CPU_SET(cpu, &one);
-      break;
-    }
+  EXPECT_LE(all, CPU_COUNT(&affinity));
+  {
+    const test::PinnedToOneCpu pinned;
+    EXPECT_EQ(usableCpus(), 1);
   }
-  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-  EXPECT_EQ(usableCpus(), 1);
-  EXPECT_EQ(PaintThreads::defaultCount(), 0);
-  ASSERT_EQ(sched_setaffinity(0, sizeof saved, &saved), 0);
   EXPECT_EQ(usableCpus(), all);
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "files/zuv_format.h"
-#include "render/render_diagram.h"
 #include "support/diagram_builder.h"  // writeDiagramFile
+#include "support/render_diagram.h"
 
 namespace zuv::test {
 

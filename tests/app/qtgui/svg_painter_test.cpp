@@ -173,7 +173,7 @@ std::string fileText(const fs::path& p) {
 // old contents, with no temporary left beside it.
 TEST(PictureOutput, AFailedWriteKeepsTheOldFile) {
   ensureGuiApplication();
-  const fs::path dir = fs::path(ZUV_BINARY_DIR) / "view_svg_output";
+  const fs::path dir = fs::path(ZUV_BINARY_DIR) / "qtgui_svg_output";
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path target = dir / "picture.svg";

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "config/dialog_steps.h"
-#include "config/fixture_records.h"
 #include "shell/configuration_commands.h"
 #include "shell/element_find_dialog.h"
 #include "shell/text_find_dialog.h"
+#include "support/dialog_steps.h"
+#include "support/fixture_records.h"
 
 namespace zuv::test {
 namespace {

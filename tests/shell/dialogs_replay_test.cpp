@@ -8,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "config/fixture_records.h"
 #include "files/zuv_format.h"
 #include "shell/replay_driver.h"
+#include "support/fixture_records.h"
 
 namespace zuv::test {
 namespace {

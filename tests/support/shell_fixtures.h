@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Helpers of the shell tests: a scratch directory, diagram images built in memory, whole-file
-// reads and writes, and a Host that also records the window services.
+// Helpers of the file and shell tests: a scratch directory, diagram images built in memory,
+// whole-file reads and writes, and a Host that also records the window services.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,7 +17,6 @@
 #include "files/zuv_format.h"
 #include "session/editor.h"
 #include "session/transaction.h"
-#include "shell/undo_commands.h"
 #include "support/fake_host.h"
 
 namespace zuv::test {

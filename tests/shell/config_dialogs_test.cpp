@@ -4,12 +4,12 @@
 
 #include <cstring>
 
-#include "config/dialog_steps.h"
 #include "shell/configuration_commands.h"
 #include "shell/language_editor_dialog.h"
 #include "shell/operating_system_dialog.h"
 #include "shell/preferences_dialog.h"
 #include "shell/source_file_dialog.h"
+#include "support/dialog_steps.h"
 
 namespace zuv::test {
 namespace {

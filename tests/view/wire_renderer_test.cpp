@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "render/render_diagram.h"
+#include "support/render_diagram.h"
 #include "view/wire_renderer.h"
 
 namespace zuv::test {

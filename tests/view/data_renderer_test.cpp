@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "render/render_diagram.h"
+#include "support/render_diagram.h"
 
 namespace zuv::test {
 namespace {

@@ -7,7 +7,7 @@
 #include "files/child_diagram.h"
 #include "files/import.h"
 #include "files/open_save.h"
-#include "shell_fixtures.h"
+#include "support/shell_fixtures.h"
 
 namespace zuv::test {
 namespace {

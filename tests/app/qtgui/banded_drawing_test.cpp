@@ -19,8 +19,8 @@
 #include "app/qtgui/device_shapes.h"
 #include "app/qtgui/glyph_cache.h"
 #include "app/qtgui/qt_surface.h"
-#include "render/showcase_diagram.h"
 #include "support/diagram_builder.h"
+#include "support/showcase_diagram.h"
 #include "view/paint_driver.h"
 #include "view/view_scrolling.h"
 

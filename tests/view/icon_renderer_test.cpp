@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "render/render_diagram.h"
+#include "support/render_diagram.h"
 
 namespace zuv::test {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "app/qtgui/qt_surface.h"
 #include "platform/file_io.h"
-#include "render/showcase_diagram.h"
+#include "support/showcase_diagram.h"
 
 namespace zuv::test {
 namespace {

@@ -18,7 +18,6 @@
 #include "app/dialog_layout_checks.h"
 #include "app/gui_test_support.h"
 #include "app/model_dialog.h"
-#include "config/fixture_records.h"
 #include "files/project_dialog.h"
 #include "session/editor.h"
 #include "shell/command_ids.h"
@@ -29,6 +28,7 @@
 #include "shell/source_file_dialog.h"
 #include "shell/text_find_dialog.h"
 #include "support/fake_host.h"
+#include "support/fixture_records.h"
 
 namespace zuv::test {
 namespace {

@@ -3,11 +3,11 @@
 // the match scrolls to it at normal size and flashes it once.
 #include <gtest/gtest.h>
 
-#include "config/fixture_records.h"
 #include "session/editor.h"
 #include "shell/configuration_commands.h"
 #include "shell/text_find_dialog.h"
 #include "support/fake_host.h"
+#include "support/fixture_records.h"
 #include "support/recording_surface.h"
 #include "view/paint_driver.h"
 #include "view/view_scrolling.h"
