@@ -188,5 +188,6 @@ void BasicPainterSurface<Painter>::invertRectangle(int32_t left, int32_t top, in
 
 template class BasicPainterSurface<QPainter>;
 template class BasicPainterSurface<SvgPainter>;
+template class BasicPainterSurface<PdfPainter>;
 
 }  // namespace zuv

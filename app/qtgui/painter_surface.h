@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The drawing surface on a QPainter, for vector output (PDF, SVG): the same world mapping,
 // pens, brushes, fonts and texts as the canvas surface, issued as shapes, curves and
-// text so the picture can be scaled to any size. On the SVG painter, which takes the
-// same calls and writes the drawing as it goes, it is the SVG surface.
+// text so the picture can be scaled to any size. On the SVG and PDF painters, which take the
+// same calls and write the drawing as it goes, it is the SVG and the PDF surface.
 #pragma once
 
 #include <QPainter>
 
+#include "app/qtgui/pdf_painter.h"
 #include "app/qtgui/svg_painter.h"
 #include "platform/surface.h"
 
@@ -69,7 +70,9 @@ class BasicPainterSurface : public Surface {
 
 using PainterSurface = BasicPainterSurface<QPainter>;
 using SvgSurface = BasicPainterSurface<SvgPainter>;
+using PdfSurface = BasicPainterSurface<PdfPainter>;
 extern template class BasicPainterSurface<QPainter>;
 extern template class BasicPainterSurface<SvgPainter>;
+extern template class BasicPainterSurface<PdfPainter>;
 
 }  // namespace zuv

@@ -8,7 +8,6 @@
 #include <filesystem>
 
 #include "app/qtgui/painter_surface.h"
-#include "app/qtgui/pdf_document.h"
 #include "app/qtgui/qt_surface.h"
 #include "app/qtgui/svg_painter.h"
 
@@ -39,9 +38,13 @@ bool writeSvg(QSize size, const std::function<void(Surface&)>& draw, QIODevice& 
 }
 
 bool writePdf(QSize size, const std::function<void(Surface&)>& draw, QIODevice& out) {
-  PdfDocument pdf(out, size, kTitle);
-  draw(pdf.surface());
-  return pdf.finish();
+  PdfPainter painter(out, size, kTitle);
+  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+  {
+    PdfSurface surface(painter);
+    draw(surface);
+  }
+  return painter.end();
 }
 
 }  // namespace

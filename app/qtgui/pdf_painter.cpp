@@ -1,0 +1,568 @@
+// SPDX-License-Identifier: MIT
+// Writing a PDF picture as the drawing goes.
+#include "app/qtgui/pdf_painter.h"
+
+#include <zlib.h>
+
+#include <QDateTime>
+#include <QGlyphRun>
+#include <QIODevice>
+#include <QPainterPath>
+#include <QTextLayout>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <set>
+
+namespace zuv {
+
+namespace {
+
+constexpr double kPointsPerPixel = 0.75;  // 96 pixels to the inch
+constexpr int kDotsPerMetre = 3780;       // 96 to the inch, as QImage keeps it
+constexpr size_t kCompressAt = 1 << 18;
+// The control points of a quarter ellipse as cubic curves.
+constexpr double kKappa = 0.5522847498;
+
+// Four decimals at most, without trailing zeros: a ten-thousandth of a pixel is far below
+// what any output resolves.
+void appendNumber(std::string& out, double v) {
+  if (!std::isfinite(v) || std::fabs(v) >= 1e14) v = 0;
+  int64_t units = std::llround(v * 10000);
+  if (units < 0) {
+    out += '-';
+    units = -units;
+  }
+  char buf[32];
+  out.append(buf, size_t(std::to_chars(buf, buf + sizeof buf, units / 10000).ptr - buf));
+  int fraction = int(units % 10000);
+  if (fraction == 0) return;
+  char digits[5] = {'.', char('0' + fraction / 1000), char('0' + fraction / 100 % 10), char('0' + fraction / 10 % 10),
+                    char('0' + fraction % 10)};
+  int n = 5;
+  while (digits[n - 1] == '0') --n;
+  out.append(digits, size_t(n));
+}
+
+std::string hex4(quint32 v) {
+  static const char kHex[] = "0123456789ABCDEF";
+  return {kHex[(v >> 12) & 15], kHex[(v >> 8) & 15], kHex[(v >> 4) & 15], kHex[v & 15]};
+}
+
+// A PDF string literal in UTF-16 with its byte order mark.
+std::string textString(const QString& s) {
+  std::string out = "<FEFF";
+  for (QChar c : s) out += hex4(c.unicode());
+  return out + ">";
+}
+
+std::string pdfName(const QString& s) {
+  std::string out;
+  for (QChar c : s)
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-') out += char(c.unicode());
+  return out.empty() ? "Font" : out;
+}
+
+uint32_t readU32(const QByteArray& b, int at) {
+  return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 | uint32_t(uint8_t(b[at + 2])) << 8 |
+         uint8_t(b[at + 3]);
+}
+int16_t readI16(const QByteArray& b, int at) { return int16_t(uint16_t(uint8_t(b[at])) << 8 | uint8_t(b[at + 1])); }
+
+void putU16(std::string& out, uint32_t v) {
+  out += char(v >> 8);
+  out += char(v);
+}
+void putU32(std::string& out, uint32_t v) {
+  putU16(out, v >> 16);
+  putU16(out, v & 0xFFFF);
+}
+
+// The font's TrueType tables put together again as a font file; empty for a font without
+// TrueType outlines.
+std::string trueTypeFile(const QRawFont& font) {
+  static const char* const kTables[] = {"OS/2", "cmap", "cvt ", "fpgm", "gasp", "glyf", "head",
+                                        "hhea", "hmtx", "loca", "maxp", "name", "post", "prep"};
+  std::vector<std::pair<std::string, QByteArray>> tables;
+  for (const char* tag : kTables)
+    if (QByteArray data = font.fontTable(tag); !data.isEmpty()) tables.emplace_back(tag, std::move(data));
+  auto has = [&](const char* tag) {
+    return std::any_of(tables.begin(), tables.end(), [&](const auto& t) { return t.first == tag; });
+  };
+  if (!has("glyf") || !has("loca") || !has("head") || !has("hhea") || !has("hmtx") || !has("maxp")) return {};
+  const uint32_t n = uint32_t(tables.size());
+  uint32_t power = 1, log = 0;
+  while (power * 2 <= n) power *= 2, ++log;
+  std::string out;
+  putU32(out, 0x00010000);
+  putU16(out, n);
+  putU16(out, power * 16);
+  putU16(out, log);
+  putU16(out, n * 16 - power * 16);
+  uint32_t offset = 12 + 16 * n;
+  for (auto& [tag, data] : tables) {
+    while (data.size() % 4) data.append('\0');
+    uint32_t sum = 0;
+    for (int i = 0; i < data.size(); i += 4) sum += readU32(data, i);
+    out += tag;
+    putU32(out, sum);
+    putU32(out, offset);
+    putU32(out, uint32_t(data.size()));
+    offset += uint32_t(data.size());
+  }
+  for (const auto& t : tables) out.append(t.second.constData(), size_t(t.second.size()));
+  return out;
+}
+
+std::string deflated(const std::string& data) {
+  uLongf size = compressBound(uLong(data.size()));
+  std::string out(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+            uLong(data.size()), Z_DEFAULT_COMPRESSION);
+  out.resize(size);
+  return out;
+}
+
+}  // namespace
+
+struct PdfPainter::Deflater {
+  z_stream stream{};
+  Deflater() { deflateInit(&stream, 1); }
+  ~Deflater() { deflateEnd(&stream); }
+};
+
+struct PdfPainter::EmbeddedFont {
+  QRawFont font;
+  std::string name;                    // its resource name, /F1 ...
+  std::map<quint32, QString> glyphs;   // each glyph used, with the text it stands for
+};
+
+PdfPainter::PdfPainter(QIODevice& out, QSize size, const QString& title)
+    : out_(out), size_(size), title_(title), device_(1, 1, QImage::Format_RGB32), deflater_(std::make_unique<Deflater>()) {
+  device_.setDotsPerMeterX(kDotsPerMetre);
+  device_.setDotsPerMeterY(kDotsPerMetre);
+  deviceFont_ = font_ = QFont(QFont(), &device_);
+  writeRaw("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+  // Object 1 is the page's content, written as it is drawn; 2 its length.
+  newObject();
+  newObject();
+  beginObject(1);
+  writeRaw("<< /Length 2 0 R /Filter /FlateDecode >>\nstream\n");
+  content_.reserve(kCompressAt + 4096);
+  // Pixels, y downwards, from the top left corner of the page.
+  op("0.75 0 0 -0.75 0 ");
+  appendNumber(content_, pageHeight());
+  op(" cm\n");
+}
+
+PdfPainter::~PdfPainter() = default;
+
+// The page is a whole number of points, as Qt's writer makes it, the picture at its top.
+int PdfPainter::pageHeight() const { return int(std::lround(size_.height() * kPointsPerPixel)); }
+
+void PdfPainter::writeRaw(std::string_view bytes) {
+  if (!failed_ && out_.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) failed_ = true;
+  written_ += bytes.size();
+}
+
+int PdfPainter::newObject() {
+  offsets_.push_back(0);
+  return int(offsets_.size());
+}
+
+void PdfPainter::beginObject(int id) {
+  offsets_[size_t(id - 1)] = written_;
+  writeRaw(std::to_string(id) + " 0 obj\n");
+}
+
+void PdfPainter::writeStream(int id, const std::string& dictionary, const std::string& data) {
+  beginObject(id);
+  writeRaw("<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n");
+  writeRaw(data);
+  writeRaw("\nendstream\nendobj\n");
+}
+
+void PdfPainter::flushContent(bool finish) {
+  z_stream& z = deflater_->stream;
+  z.next_in = reinterpret_cast<Bytef*>(content_.data());
+  z.avail_in = uInt(content_.size());
+  char chunk[1 << 16];
+  int status;
+  do {
+    z.next_out = reinterpret_cast<Bytef*>(chunk);
+    z.avail_out = sizeof chunk;
+    status = deflate(&z, finish ? Z_FINISH : Z_NO_FLUSH);
+    const size_t n = sizeof chunk - z.avail_out;
+    writeRaw(std::string_view(chunk, n));
+    contentLength_ += n;
+  } while (z.avail_out == 0 || (finish && status != Z_STREAM_END && status != Z_STREAM_ERROR));
+  content_.clear();
+}
+
+void PdfPainter::op(const char* text) {
+  content_ += text;
+  if (content_.size() >= kCompressAt) flushContent(false);
+}
+
+void PdfPainter::number(double v) { appendNumber(content_, v); }
+
+void PdfPainter::point(const QPointF& p) {
+  number(p.x());
+  content_ += ' ';
+  number(p.y());
+  content_ += ' ';
+}
+
+void PdfPainter::setFont(const QFont& font) { font_ = QFont(font.resolve(deviceFont_), &device_); }
+
+void PdfPainter::setAlpha(double fill, double stroke) {
+  if (alpha_ == std::pair{fill, stroke}) return;
+  alpha_ = {fill, stroke};
+  std::string& name = alphaStates_[alpha_];
+  if (name.empty()) name = "/A" + std::to_string(alphaStates_.size());
+  content_ += name + " gs\n";
+}
+
+void PdfPainter::setFillColor(const QColor& c) {
+  if (c.rgb() != fillColor_.rgb() || !fillColor_.isValid()) {
+    fillColor_ = c;
+    number(c.red() / 255.0);
+    content_ += ' ';
+    number(c.green() / 255.0);
+    content_ += ' ';
+    number(c.blue() / 255.0);
+    content_ += " rg\n";
+  }
+}
+
+const char* PdfPainter::paintOperator(bool fill, bool stroke) {
+  fill = fill && brush_.style() != Qt::NoBrush;
+  stroke = stroke && pen_.style() != Qt::NoPen;
+  if (fill) setFillColor(brush_.color());
+  if (stroke) {
+    const QColor c = pen_.color();
+    if (c.rgb() != strokeColor_.rgb() || !strokeColor_.isValid()) {
+      strokeColor_ = c;
+      number(c.red() / 255.0);
+      content_ += ' ';
+      number(c.green() / 255.0);
+      content_ += ' ';
+      number(c.blue() / 255.0);
+      content_ += " RG\n";
+    }
+    const double width = pen_.widthF() == 0 ? 1 : pen_.widthF();
+    if (width != lineWidth_) {
+      lineWidth_ = width;
+      number(width);
+      content_ += " w\n";
+    }
+    const int cap = pen_.capStyle() == Qt::RoundCap ? 1 : pen_.capStyle() == Qt::SquareCap ? 2 : 0;
+    const int join = pen_.joinStyle() == Qt::RoundJoin ? 1 : pen_.joinStyle() == Qt::BevelJoin ? 2 : 0;
+    if (cap != cap_) content_ += std::to_string(cap_ = cap) + " J\n";
+    if (join != join_) content_ += std::to_string(join_ = join) + " j\n";
+  }
+  setAlpha(fill ? brush_.color().alphaF() : alpha_.first, stroke ? pen_.color().alphaF() : alpha_.second);
+  return fill && stroke ? "B\n" : fill ? "f\n" : stroke ? "S\n" : nullptr;
+}
+
+void PdfPainter::ellipsePath(const QRectF& r) {
+  const double cx = r.center().x(), cy = r.center().y(), rx = r.width() / 2, ry = r.height() / 2;
+  const double kx = kKappa * rx, ky = kKappa * ry;
+  point({cx + rx, cy});
+  content_ += "m\n";
+  const QPointF curves[4][3] = {{{cx + rx, cy + ky}, {cx + kx, cy + ry}, {cx, cy + ry}},
+                                {{cx - kx, cy + ry}, {cx - rx, cy + ky}, {cx - rx, cy}},
+                                {{cx - rx, cy - ky}, {cx - kx, cy - ry}, {cx, cy - ry}},
+                                {{cx + kx, cy - ry}, {cx + rx, cy - ky}, {cx + rx, cy}}};
+  for (const auto& c : curves) {
+    for (const QPointF& p : c) point(p);
+    content_ += "c\n";
+  }
+  content_ += "h\n";
+}
+
+void PdfPainter::drawEllipse(const QRectF& rect) {
+  const char* paint = paintOperator(true, true);
+  if (!paint) return;
+  ellipsePath(rect.normalized());
+  op(paint);
+}
+
+void PdfPainter::drawRect(const QRectF& rect) {
+  const char* paint = paintOperator(true, true);
+  if (!paint) return;
+  const QRectF r = rect.normalized();
+  point(r.topLeft());
+  number(r.width());
+  content_ += ' ';
+  number(r.height());
+  content_ += " re\n";
+  op(paint);
+}
+
+void PdfPainter::fillRect(const QRectF& rect, const QColor& color) {
+  const QPen pen = pen_;
+  const QBrush brush = brush_;
+  pen_ = QPen(Qt::NoPen);
+  brush_ = QBrush(color);
+  drawRect(rect);
+  pen_ = pen;
+  brush_ = brush;
+}
+
+// A line without length: a dot of the pen's width, as Qt draws it.
+void PdfPainter::dot(const QPointF& at) {
+  const QPen pen = pen_;
+  const QBrush brush = brush_;
+  const double width = pen.widthF() == 0 ? 1 : pen.widthF();
+  const QRectF r(at.x() - width / 2, at.y() - width / 2, width, width);
+  brush_ = QBrush(pen.color());
+  pen_ = QPen(Qt::NoPen);
+  if (pen.capStyle() == Qt::RoundCap)
+    drawEllipse(r);
+  else if (pen.capStyle() == Qt::SquareCap)
+    drawRect(r);
+  pen_ = pen;
+  brush_ = brush;
+}
+
+void PdfPainter::drawLine(const QPointF& from, const QPointF& to) {
+  if (from == to) {
+    dot(from);
+    return;
+  }
+  const char* paint = paintOperator(false, true);
+  if (!paint) return;
+  point(from);
+  content_ += "m ";
+  point(to);
+  content_ += "l\n";
+  op(paint);
+}
+
+void PdfPainter::drawPath(const QPainterPath& path) {
+  const char* paint = paintOperator(true, true);
+  if (!paint) return;
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element& e = path.elementAt(i);
+    point(e);
+    if (e.type == QPainterPath::MoveToElement) content_ += "m\n";
+    if (e.type == QPainterPath::LineToElement) content_ += "l\n";
+    if (e.type == QPainterPath::CurveToElement && i + 2 < path.elementCount()) {
+      point(path.elementAt(i + 1));
+      point(path.elementAt(i + 2));
+      content_ += "c\n";
+      i += 2;
+    }
+  }
+  op(paint);
+}
+
+std::vector<PdfPainter::Glyphs> PdfPainter::layOut(const QPointF& at, const QString& text) {
+  // Qt places a text at x in 26.6 fixed point, cut towards zero.
+  const double x = double(int(at.x() * 64)) / 64;
+  if (!asciiChecked_ || !(asciiFont_ == font_)) {
+    asciiFont_ = font_;
+    asciiChecked_ = true;
+    asciiRaw_ = QRawFont::fromFont(font_);
+    asciiOwn_ = asciiRaw_.isValid();
+    QString printable;
+    for (int c = 0x20; c < 0x7F; ++c) printable += QChar(c);
+    const QList<quint32> glyphs = asciiOwn_ ? asciiRaw_.glyphIndexesForString(printable) : QList<quint32>();
+    asciiOwn_ = asciiOwn_ && glyphs.size() == printable.size();
+    if (asciiOwn_) {
+      const QList<QPointF> advances = asciiRaw_.advancesForGlyphIndexes(glyphs);
+      for (int c = 0x20; c < 0x7F; ++c) {
+        asciiGlyphs_[c] = glyphs[c - 0x20];
+        asciiAdvances_[c] = advances[c - 0x20].x();
+        asciiOwn_ = asciiOwn_ && glyphs[c - 0x20] != 0;
+      }
+    }
+  }
+  bool simple = asciiOwn_ && std::fabs(at.x()) < 3e7;
+  for (QChar c : text) simple = simple && c.unicode() >= 0x20 && c.unicode() < 0x7F;
+  if (simple) {
+    Glyphs run{asciiRaw_, {}, {}, text};
+    double pen = x;
+    for (QChar c : text) {
+      run.glyphs.push_back(asciiGlyphs_[c.unicode()]);
+      run.positions.emplace_back(pen, at.y());
+      pen += asciiAdvances_[c.unicode()];
+    }
+    return {std::move(run)};
+  }
+  // Anything else as Qt lays it out: fallback fonts, tabs.
+  QTextLayout layout(text, font_, &device_);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  if (!line.isValid()) return {};
+  std::vector<Glyphs> runs;
+  size_t glyphCount = 0;
+  for (const QGlyphRun& r : layout.glyphRuns()) {
+    Glyphs run{r.rawFont(), {}, {}, {}};
+    const QList<quint32> ids = r.glyphIndexes();
+    const QList<QPointF> positions = r.positions();
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+      run.glyphs.push_back(ids[i]);
+      run.positions.emplace_back(x + positions[i].x(), at.y() + positions[i].y() - line.ascent());
+    }
+    glyphCount += run.glyphs.size();
+    runs.push_back(std::move(run));
+  }
+  // The characters each glyph stands for, where there is one glyph a character.
+  QString visible = text;
+  visible.remove(QChar('\t'));
+  if (glyphCount == size_t(visible.size()) && runs.size() == 1) runs[0].text = visible;
+  return runs;
+}
+
+PdfPainter::EmbeddedFont& PdfPainter::fontFor(const QRawFont& font) {
+  for (auto& f : fonts_)
+    if (f->font.familyName() == font.familyName() && f->font.styleName() == font.styleName() &&
+        f->font.weight() == font.weight() && f->font.style() == font.style())
+      return *f;
+  fonts_.push_back(std::make_unique<EmbeddedFont>());
+  fonts_.back()->font = font;
+  fonts_.back()->name = "/F" + std::to_string(fonts_.size());
+  return *fonts_.back();
+}
+
+void PdfPainter::drawText(const QPointF& at, const QString& text) {
+  if (text.isEmpty() || pen_.style() == Qt::NoPen) return;
+  const std::vector<Glyphs> runs = layOut(at, text);
+  if (runs.empty()) return;
+  setFillColor(pen_.color());
+  setAlpha(pen_.color().alphaF(), alpha_.second);
+  for (const Glyphs& run : runs) {
+    if (run.glyphs.empty()) continue;
+    EmbeddedFont& font = fontFor(run.font);
+    content_ += "BT " + font.name + ' ';
+    number(run.font.pixelSize());
+    content_ += " Tf 1 0 0 -1 ";
+    point(run.positions[0]);
+    content_ += "Tm";
+    QPointF last = run.positions[0];
+    for (size_t i = 0; i < run.glyphs.size(); ++i) {
+      const QPointF p = run.positions[i];
+      if (i) {
+        content_ += ' ';
+        number(p.x() - last.x());
+        content_ += ' ';
+        number(last.y() - p.y());
+        content_ += " Td";
+      }
+      last = p;
+      content_ += " <" + hex4(run.glyphs[i]) + "> Tj";
+      QString& meaning = font.glyphs[run.glyphs[i]];
+      if (meaning.isEmpty() && i < size_t(run.text.size())) meaning = run.text[qsizetype(i)];
+    }
+    op(" ET\n");
+  }
+}
+
+bool PdfPainter::end() {
+  if (ended_) return !failed_;
+  ended_ = true;
+  flushContent(true);
+  writeRaw("\nendstream\nendobj\n");
+  beginObject(2);
+  writeRaw(std::to_string(contentLength_) + "\nendobj\n");
+
+  std::string fontResources;
+  for (const auto& f : fonts_) {
+    const int type0 = newObject(), cid = newObject(), descriptor = newObject(), file = newObject(),
+              unicode = newObject();
+    fontResources += f->name + ' ' + std::to_string(type0) + " 0 R ";
+    QRawFont design = f->font;
+    const double unitsPerEm = design.unitsPerEm();
+    design.setPixelSize(1000);
+    const std::string name = pdfName(f->font.familyName() + '-' + f->font.styleName());
+    beginObject(type0);
+    writeRaw("<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts [" +
+             std::to_string(cid) + " 0 R] /ToUnicode " + std::to_string(unicode) + " 0 R >>\nendobj\n");
+    std::string widths;
+    QList<quint32> used;
+    for (const auto& [glyph, text] : f->glyphs) used.push_back(glyph);
+    const QList<QPointF> advances = design.advancesForGlyphIndexes(used, QRawFont::UseDesignMetrics);
+    for (qsizetype i = 0; i < used.size(); ++i) {
+      widths += std::to_string(used[i]) + " [";
+      appendNumber(widths, advances[i].x());
+      widths += "] ";
+    }
+    beginObject(cid);
+    writeRaw("<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
+             " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " +
+             std::to_string(descriptor) + " 0 R /CIDToGIDMap /Identity /W [" + widths + "] >>\nendobj\n");
+    const std::string program = trueTypeFile(f->font);
+    const QByteArray head = f->font.fontTable("head");
+    auto scaled = [&](double v) { return std::to_string(int(std::lround(v * 1000 / unitsPerEm))); };
+    std::string box = "0 0 1000 1000";
+    if (head.size() >= 44)
+      box = scaled(readI16(head, 36)) + ' ' + scaled(readI16(head, 38)) + ' ' + scaled(readI16(head, 40)) + ' ' +
+            scaled(readI16(head, 42));
+    beginObject(descriptor);
+    writeRaw("<< /Type /FontDescriptor /FontName /" + name + " /Flags 4 /FontBBox [" + box +
+             "] /ItalicAngle 0 /Ascent " + std::to_string(int(std::lround(design.ascent()))) + " /Descent -" +
+             std::to_string(int(std::lround(design.descent()))) + " /CapHeight " +
+             std::to_string(int(std::lround(design.capHeight()))) + " /StemV 80 /FontFile2 " +
+             std::to_string(file) + " 0 R >>\nendobj\n");
+    writeStream(file, "/Length1 " + std::to_string(program.size()) + " /Filter /FlateDecode", deflated(program));
+    std::string cmap =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo << /Registry (Adobe) "
+        "/Ordering (UCS) /Supplement 0 >> def\n/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    std::vector<std::pair<quint32, QString>> mapped;
+    for (const auto& [glyph, text] : f->glyphs)
+      if (!text.isEmpty()) mapped.emplace_back(glyph, text);
+    for (size_t i = 0; i < mapped.size(); i += 100) {
+      const size_t n = std::min<size_t>(100, mapped.size() - i);
+      cmap += std::to_string(n) + " beginbfchar\n";
+      for (size_t j = i; j < i + n; ++j) {
+        cmap += '<' + hex4(mapped[j].first) + "> <";
+        for (QChar c : mapped[j].second) cmap += hex4(c.unicode());
+        cmap += ">\n";
+      }
+      cmap += "endbfchar\n";
+    }
+    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    writeStream(unicode, "/Filter /FlateDecode", deflated(cmap));
+  }
+
+  std::string alphaResources;
+  for (const auto& [alpha, name] : alphaStates_) {
+    alphaResources += name + " << /Type /ExtGState /ca ";
+    appendNumber(alphaResources, alpha.first);
+    alphaResources += " /CA ";
+    appendNumber(alphaResources, alpha.second);
+    alphaResources += " >> ";
+  }
+  const int page = newObject(), pages = newObject(), catalog = newObject(), info = newObject();
+  const std::string mediaBox = "0 0 " + std::to_string(int(std::lround(size_.width() * kPointsPerPixel))) + ' ' +
+                               std::to_string(pageHeight());
+  beginObject(page);
+  writeRaw("<< /Type /Page /Parent " + std::to_string(pages) + " 0 R /MediaBox [" + mediaBox +
+           "] /Contents 1 0 R /Resources << /Font << " + fontResources + ">> /ExtGState << " + alphaResources +
+           ">> >> >>\nendobj\n");
+  beginObject(pages);
+  writeRaw("<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>\nendobj\n");
+  beginObject(catalog);
+  writeRaw("<< /Type /Catalog /Pages " + std::to_string(pages) + " 0 R >>\nendobj\n");
+  beginObject(info);
+  const QString now = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmss"));
+  writeRaw("<< /Title " + textString(title_) + " /Creator " + textString(QStringLiteral("zuv")) + " /Producer " +
+           textString(QStringLiteral("zuv")) + " /CreationDate (D:" + now.toStdString() + "Z) >>\nendobj\n");
+  const uint64_t xref = written_;
+  std::string table = "xref\n0 " + std::to_string(offsets_.size() + 1) + "\n0000000000 65535 f \n";
+  for (uint64_t offset : offsets_) {
+    char line[24];
+    std::snprintf(line, sizeof line, "%010llu 00000 n \n", static_cast<unsigned long long>(offset));
+    table += line;
+  }
+  table += "trailer\n<< /Size " + std::to_string(offsets_.size() + 1) + " /Root " + std::to_string(catalog) +
+           " 0 R /Info " + std::to_string(info) + " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  writeRaw(table);
+  return !failed_;
+}
+
+}  // namespace zuv
