@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// A PDF document written to a device as it is drawn: pages of a size in pixels at 96 to the inch, drawn
+// A PDF document of several pages through Qt's PDF writer (each page written to the device
+// when it ends): pages of a size in pixels at 96 to the inch, drawn
 // through the vector surface, so shapes stay shapes and labels stay selectable text.
 #pragma once
 

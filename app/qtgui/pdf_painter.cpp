@@ -59,7 +59,8 @@ std::string textString(const QString& s) {
 std::string pdfName(const QString& s) {
   std::string out;
   for (QChar c : s)
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-') out += char(c.unicode());
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')
+      out += char(c.unicode());
   return out.empty() ? "Font" : out;
 }
 
@@ -133,12 +134,16 @@ struct PdfPainter::Deflater {
 
 struct PdfPainter::EmbeddedFont {
   QRawFont font;
-  std::string name;                    // its resource name, /F1 ...
-  std::map<quint32, QString> glyphs;   // each glyph used, with the text it stands for
+  std::string name;                   // its resource name, /F1 ...
+  std::map<quint32, QString> glyphs;  // each glyph used, with the text it stands for
 };
 
 PdfPainter::PdfPainter(QIODevice& out, QSize size, const QString& title)
-    : out_(out), size_(size), title_(title), device_(1, 1, QImage::Format_RGB32), deflater_(std::make_unique<Deflater>()) {
+    : out_(out),
+      size_(size),
+      title_(title),
+      device_(1, 1, QImage::Format_RGB32),
+      deflater_(std::make_unique<Deflater>()) {
   device_.setDotsPerMeterX(kDotsPerMetre);
   device_.setDotsPerMeterY(kDotsPerMetre);
   deviceFont_ = font_ = QFont(QFont(), &device_);
@@ -505,8 +510,8 @@ bool PdfPainter::end() {
     writeRaw("<< /Type /FontDescriptor /FontName /" + name + " /Flags 4 /FontBBox [" + box +
              "] /ItalicAngle 0 /Ascent " + std::to_string(int(std::lround(design.ascent()))) + " /Descent -" +
              std::to_string(int(std::lround(design.descent()))) + " /CapHeight " +
-             std::to_string(int(std::lround(design.capHeight()))) + " /StemV 80 /FontFile2 " +
-             std::to_string(file) + " 0 R >>\nendobj\n");
+             std::to_string(int(std::lround(design.capHeight()))) + " /StemV 80 /FontFile2 " + std::to_string(file) +
+             " 0 R >>\nendobj\n");
     writeStream(file, "/Length1 " + std::to_string(program.size()) + " /Filter /FlateDecode", deflated(program));
     std::string cmap =
         "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo << /Registry (Adobe) "
@@ -538,8 +543,8 @@ bool PdfPainter::end() {
     alphaResources += " >> ";
   }
   const int page = newObject(), pages = newObject(), catalog = newObject(), info = newObject();
-  const std::string mediaBox = "0 0 " + std::to_string(int(std::lround(size_.width() * kPointsPerPixel))) + ' ' +
-                               std::to_string(pageHeight());
+  const std::string mediaBox =
+      "0 0 " + std::to_string(int(std::lround(size_.width() * kPointsPerPixel))) + ' ' + std::to_string(pageHeight());
   beginObject(page);
   writeRaw("<< /Type /Page /Parent " + std::to_string(pages) + " 0 R /MediaBox [" + mediaBox +
            "] /Contents 1 0 R /Resources << /Font << " + fontResources + ">> /ExtGState << " + alphaResources +

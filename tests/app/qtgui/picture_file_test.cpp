@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
-// SVG pictures written as they are drawn: the same bytes as Qt's SVG generator writes for
-// the same drawing, its numbers, and pictures whose file cannot be written.
+// SVG and PDF pictures written as they are drawn: the same SVG bytes as Qt's SVG generator
+// writes for the same drawing, and its numbers; PDF documents that show the picture Qt's PDF
+// writer shows, with the texts as text; pictures whose file cannot be written.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
 #include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +19,7 @@
 #include <random>
 
 #include "app/qtgui/painter_surface.h"
+#include "app/qtgui/pdf_document.h"
 #include "app/qtgui/picture_file.h"
 #include "app/qtgui/picture_output.h"
 #include "app/qtgui/qt_surface.h"
@@ -142,9 +148,9 @@ TEST(SvgPainter, WritesWhatQtsGeneratorWritesForADiagramAtEveryZoom) {
 // Numbers as QTextStream writes them: halves rounded up, exponents from 1e6 on and below
 // 1e-4, for the multiples of 1/1024 the fast path takes and the others.
 TEST(SvgPainter, NumbersAreWrittenAsQtWritesThem) {
-  std::vector<double> values = {0.0,      -0.0,     0.5,        1234.125, 16383.25, -16383.25, 99999.9990234375,
-                                123456.5, 999999.5, 1234567.0,  1e-5,     0.0001,   1.0 / 1024, 2.675,
-                                1.0 / 3,  1e21,     112 / 255.0, -0.4375, 546.3645833333334};
+  std::vector<double> values = {
+      0.0,  -0.0,   0.5,        1234.125, 16383.25, -16383.25, 99999.9990234375, 123456.5, 999999.5,         1234567.0,
+      1e-5, 0.0001, 1.0 / 1024, 2.675,    1.0 / 3,  1e21,      112 / 255.0,      -0.4375,  546.3645833333334};
   std::mt19937 random(7);
   std::uniform_int_distribution<int64_t> units(-200000000, 200000000);
   std::uniform_real_distribution<double> real(-3e5, 3e5);
@@ -164,6 +170,104 @@ TEST(SvgPainter, NumbersAreWrittenAsQtWritesThem) {
   }
 }
 
+// Runs a shell command; its standard output, or nothing when it failed.
+std::string commandOutput(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {};
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+  return pclose(pipe) == 0 ? out : std::string();
+}
+
+bool havePoppler() { return std::system("pdftoppm -v >/dev/null 2>&1 && pdftotext -v >/dev/null 2>&1") == 0; }
+
+// The page at 96 pixels to the inch, as poppler draws it.
+QImage rasterized(const fs::path& pdf) {
+  const std::string ppm = commandOutput("pdftoppm -r 96 -singlefile " + pdf.string());
+  QImage image;
+  image.loadFromData(reinterpret_cast<const uchar*>(ppm.data()), int(ppm.size()), "PPM");
+  return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The largest difference of a colour channel between two pictures of one size.
+int largestDifference(const QImage& a, const QImage& b) {
+  int largest = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      largest = std::max(
+          {largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+    }
+  return largest;
+}
+
+void writeFile(const fs::path& path, const QByteArray& bytes) {
+  std::ofstream(path, std::ios::binary).write(bytes.constData(), bytes.size());
+}
+
+// The PDF picture is drawn by its own writer: on the page Qt's writer makes, the same picture
+// as Qt's (a glyph's or curve's edge may be shaded a little differently), its labels text.
+TEST(PdfPicture, ShowsThePictureQtsWriterShowsWithItsTextsAsText) {
+  if (!havePoppler()) GTEST_SKIP() << "needs pdftoppm and pdftotext";
+  ensureGuiApplication();
+  const fs::path dir = fs::path(ZUV_BINARY_DIR) / "qtgui_pdf_picture";
+  fs::create_directories(dir);
+  test::FakeHost host;
+  Editor editor(host);
+  test::buildShowcase(editor.db);
+  QImage scratchImage(1, 1, QImage::Format_RGB32);
+  QtSurface scratch(scratchImage);
+  settleDrawing(editor, scratch);
+  const std::optional<FittedView> fit = fitView(drawnExtent(editor, scratch), std::nullopt, std::nullopt);
+  ASSERT_TRUE(fit);
+  editor.db.setZoomLevel(int8_t(fit->zoom));
+  editor.view.viewLeft = fit->originX;
+  editor.view.viewTop = fit->originY;
+  onViewSize(editor, fit->width, fit->height);
+  settleDrawing(editor, scratch);
+  const Draw showcase = [&](Surface& surface) {
+    drawInFullOnNextPaint(editor);
+    paintDiagram(editor, surface);
+  };
+  struct Case {
+    const char* name;
+    QSize size;
+    Draw draw;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"calls", QSize(420, 263), everyKindOfCall, {"x < 0 && \"y\" > 'z'", "caf\u00e9 \u2022 \u20ac", "aligned"}},
+      {"showcase", QSize(fit->width, fit->height), showcase, {"timer_isr", "worker", "far clone", "marked"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QByteArray qts, ours;
+    {
+      QBuffer buffer(&qts);
+      buffer.open(QIODevice::WriteOnly);
+      PdfDocument pdf(buffer, c.size, QStringLiteral("ZUV diagram"));
+      c.draw(pdf.surface());
+      ASSERT_TRUE(pdf.finish());
+    }
+    {
+      QBuffer buffer(&ours);
+      buffer.open(QIODevice::WriteOnly);
+      ASSERT_TRUE(writePicture(PictureFormat::Pdf, c.size, c.draw, buffer));
+    }
+    const fs::path qtFile = dir / (std::string(c.name) + "_qt.pdf"), ourFile = dir / (std::string(c.name) + ".pdf");
+    writeFile(qtFile, qts);
+    writeFile(ourFile, ours);
+    EXPECT_EQ(commandOutput("pdfinfo " + ourFile.string() + " | grep -E 'Pages|Page size'"),
+              commandOutput("pdfinfo " + qtFile.string() + " | grep -E 'Pages|Page size'"));
+    const QImage expected = rasterized(qtFile), actual = rasterized(ourFile);
+    ASSERT_FALSE(expected.isNull());
+    ASSERT_EQ(actual.size(), expected.size());
+    EXPECT_LE(largestDifference(expected, actual), 64);
+    const std::string text = commandOutput("pdftotext -enc UTF-8 " + ourFile.string() + " -");
+    for (const std::string& t : c.texts) EXPECT_NE(text.find(t), std::string::npos) << t << " in " << text;
+  }
+}
+
 std::string fileText(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -173,7 +277,7 @@ std::string fileText(const fs::path& p) {
 // old contents, with no temporary left beside it.
 TEST(PictureOutput, AFailedWriteKeepsTheOldFile) {
   ensureGuiApplication();
-  const fs::path dir = fs::path(ZUV_BINARY_DIR) / "qtgui_svg_output";
+  const fs::path dir = fs::path(ZUV_BINARY_DIR) / "qtgui_picture_output";
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path target = dir / "picture.svg";
