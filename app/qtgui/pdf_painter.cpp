@@ -12,7 +12,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <set>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "platform/usable_cpus.h"
 
 namespace zuv {
 
@@ -126,10 +132,90 @@ std::string deflated(const std::string& data) {
 
 }  // namespace
 
+// Compresses the page's content as it comes, on a thread of its own beside the drawing when
+// the process may use a second CPU, and hands the compressed bytes to `write` in order.
 struct PdfPainter::Deflater {
+  explicit Deflater(std::function<void(std::string_view)> out) : write(std::move(out)) {
+    deflateInit(&stream, 1);
+    if (usableCpus() > 1) worker = std::thread([this] { run(); });
+  }
+  ~Deflater() {
+    finish();
+    deflateEnd(&stream);
+  }
+
+  // Takes the chunk, leaving its string empty.
+  void add(std::string& chunk) {
+    if (!worker.joinable()) {
+      compress(chunk, false);
+      chunk.clear();
+      return;
+    }
+    std::unique_lock lock(mutex);
+    // At most a few chunks wait: memory stays small when the disk is slower than drawing.
+    changed.wait(lock, [&] { return queue.size() < 4; });
+    queue.push_back(std::move(chunk));
+    chunk.clear();
+    changed.notify_all();
+  }
+
+  // Compresses what is left and ends the stream.
+  void finish() {
+    if (finished) return;
+    finished = true;
+    if (worker.joinable()) {
+      {
+        std::lock_guard lock(mutex);
+        ending = true;
+      }
+      changed.notify_all();
+      worker.join();
+    }
+    std::string none;
+    compress(none, true);
+  }
+
+  uint64_t length = 0;
+
+ private:
+  void run() {
+    for (;;) {
+      std::string chunk;
+      {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return !queue.empty() || ending; });
+        if (queue.empty()) return;
+        chunk = std::move(queue.front());
+        queue.pop_front();
+      }
+      changed.notify_all();
+      compress(chunk, false);
+    }
+  }
+
+  void compress(std::string& data, bool last) {
+    stream.next_in = reinterpret_cast<Bytef*>(data.data());
+    stream.avail_in = uInt(data.size());
+    int status;
+    do {
+      stream.next_out = reinterpret_cast<Bytef*>(out);
+      stream.avail_out = sizeof out;
+      status = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+      const size_t n = sizeof out - stream.avail_out;
+      write(std::string_view(out, n));
+      length += n;
+    } while (stream.avail_out == 0 || (last && status != Z_STREAM_END && status != Z_STREAM_ERROR));
+  }
+
   z_stream stream{};
-  Deflater() { deflateInit(&stream, 1); }
-  ~Deflater() { deflateEnd(&stream); }
+  std::function<void(std::string_view)> write;
+  char out[1 << 16];
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<std::string> queue;
+  bool ending = false;
+  bool finished = false;
+  std::thread worker;
 };
 
 struct PdfPainter::EmbeddedFont {
@@ -143,7 +229,7 @@ PdfPainter::PdfPainter(QIODevice& out, QSize size, const QString& title)
       size_(size),
       title_(title),
       device_(1, 1, QImage::Format_RGB32),
-      deflater_(std::make_unique<Deflater>()) {
+      deflater_(std::make_unique<Deflater>([this](std::string_view bytes) { writeRaw(bytes); })) {
   device_.setDotsPerMeterX(kDotsPerMetre);
   device_.setDotsPerMeterY(kDotsPerMetre);
   deviceFont_ = font_ = QFont(QFont(), &device_);
@@ -160,7 +246,7 @@ PdfPainter::PdfPainter(QIODevice& out, QSize size, const QString& title)
   op(" cm\n");
 }
 
-PdfPainter::~PdfPainter() = default;
+PdfPainter::~PdfPainter() { end(); }
 
 // The page is a whole number of points, as Qt's writer makes it, the picture at its top.
 int PdfPainter::pageHeight() const { return int(std::lround(size_.height() * kPointsPerPixel)); }
@@ -188,20 +274,9 @@ void PdfPainter::writeStream(int id, const std::string& dictionary, const std::s
 }
 
 void PdfPainter::flushContent(bool finish) {
-  z_stream& z = deflater_->stream;
-  z.next_in = reinterpret_cast<Bytef*>(content_.data());
-  z.avail_in = uInt(content_.size());
-  char chunk[1 << 16];
-  int status;
-  do {
-    z.next_out = reinterpret_cast<Bytef*>(chunk);
-    z.avail_out = sizeof chunk;
-    status = deflate(&z, finish ? Z_FINISH : Z_NO_FLUSH);
-    const size_t n = sizeof chunk - z.avail_out;
-    writeRaw(std::string_view(chunk, n));
-    contentLength_ += n;
-  } while (z.avail_out == 0 || (finish && status != Z_STREAM_END && status != Z_STREAM_ERROR));
-  content_.clear();
+  deflater_->add(content_);
+  if (finish) deflater_->finish();
+  content_.reserve(kCompressAt + 4096);
 }
 
 void PdfPainter::op(const char* text) {
@@ -472,7 +547,7 @@ bool PdfPainter::end() {
   flushContent(true);
   writeRaw("\nendstream\nendobj\n");
   beginObject(2);
-  writeRaw(std::to_string(contentLength_) + "\nendobj\n");
+  writeRaw(std::to_string(deflater_->length) + "\nendobj\n");
 
   std::string fontResources;
   for (const auto& f : fonts_) {

@@ -93,7 +93,6 @@ class PdfPainter {
   std::string content_;  // not yet compressed
   struct Deflater;
   std::unique_ptr<Deflater> deflater_;
-  uint64_t contentLength_ = 0;
   uint64_t written_ = 0;
   std::vector<uint64_t> offsets_;  // of each object, by number - 1
   bool failed_ = false;
