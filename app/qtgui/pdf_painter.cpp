@@ -85,10 +85,14 @@ void putU32(std::string& out, uint32_t v) {
   putU16(out, v & 0xFFFF);
 }
 
-// The font's TrueType tables put together again as a font file; empty for a font without
-// TrueType outlines.
-std::string trueTypeFile(const QRawFont& font) {
-  static const char* const kTables[] = {"OS/2", "cmap", "cvt ", "fpgm", "gasp", "glyf", "head",
+// The font's tables put together again as a font file: TrueType outlines, or compact (CFF)
+// ones in an OpenType file; empty when it has neither.
+struct FontProgram {
+  std::string bytes;
+  bool compact = false;
+};
+FontProgram fontProgram(const QRawFont& font) {
+  static const char* const kTables[] = {"CFF ", "OS/2", "cmap", "cvt ", "fpgm", "gasp", "glyf", "head",
                                         "hhea", "hmtx", "loca", "maxp", "name", "post", "prep"};
   std::vector<std::pair<std::string, QByteArray>> tables;
   for (const char* tag : kTables)
@@ -96,29 +100,32 @@ std::string trueTypeFile(const QRawFont& font) {
   auto has = [&](const char* tag) {
     return std::any_of(tables.begin(), tables.end(), [&](const auto& t) { return t.first == tag; });
   };
-  if (!has("glyf") || !has("loca") || !has("head") || !has("hhea") || !has("hmtx") || !has("maxp")) return {};
+  const bool compact = !has("glyf") && has("CFF ");
+  if ((!compact && (!has("glyf") || !has("loca"))) || !has("head") || !has("hhea") || !has("hmtx") || !has("maxp"))
+    return {};
   const uint32_t n = uint32_t(tables.size());
   uint32_t power = 1, log = 0;
   while (power * 2 <= n) power *= 2, ++log;
   std::string out;
-  putU32(out, 0x00010000);
+  putU32(out, compact ? 0x4F54544F : 0x00010000);  // "OTTO" for compact outlines
   putU16(out, n);
   putU16(out, power * 16);
   putU16(out, log);
   putU16(out, n * 16 - power * 16);
   uint32_t offset = 12 + 16 * n;
   for (auto& [tag, data] : tables) {
+    const uint32_t length = uint32_t(data.size());
     while (data.size() % 4) data.append('\0');
     uint32_t sum = 0;
     for (int i = 0; i < data.size(); i += 4) sum += readU32(data, i);
     out += tag;
     putU32(out, sum);
     putU32(out, offset);
-    putU32(out, uint32_t(data.size()));
+    putU32(out, length);
     offset += uint32_t(data.size());
   }
   for (const auto& t : tables) out.append(t.second.constData(), size_t(t.second.size()));
-  return out;
+  return {std::move(out), compact};
 }
 
 std::string deflated(const std::string& data) {
@@ -444,18 +451,27 @@ std::vector<PdfPainter::Glyphs> PdfPainter::layOut(const QPointF& at, const QStr
   if (!asciiChecked_ || !(asciiFont_ == font_)) {
     asciiFont_ = font_;
     asciiChecked_ = true;
-    asciiRaw_ = QRawFont::fromFont(font_);
-    asciiOwn_ = asciiRaw_.isValid();
-    QString printable;
-    for (int c = 0x20; c < 0x7F; ++c) printable += QChar(c);
-    const QList<quint32> glyphs = asciiOwn_ ? asciiRaw_.glyphIndexesForString(printable) : QList<quint32>();
-    asciiOwn_ = asciiOwn_ && glyphs.size() == printable.size();
+    // Without kerning each character's glyph and advance stand alone: take them from Qt's
+    // layout of all of them, when one font of its own draws them all.
+    asciiOwn_ = !font_.kerning();
     if (asciiOwn_) {
-      const QList<QPointF> advances = asciiRaw_.advancesForGlyphIndexes(glyphs);
-      for (int c = 0x20; c < 0x7F; ++c) {
-        asciiGlyphs_[c] = glyphs[c - 0x20];
-        asciiAdvances_[c] = advances[c - 0x20].x();
-        asciiOwn_ = asciiOwn_ && glyphs[c - 0x20] != 0;
+      QString printable;
+      for (int c = 0x20; c < 0x7F; ++c) printable += QChar(c);
+      QTextLayout layout(printable, font_, &device_);
+      layout.beginLayout();
+      const QTextLine line = layout.createLine();
+      layout.endLayout();
+      const QList<QGlyphRun> runs = layout.glyphRuns();
+      asciiOwn_ = line.isValid() && runs.size() == 1 && runs[0].glyphIndexes().size() == printable.size();
+      if (asciiOwn_) {
+        asciiRaw_ = runs[0].rawFont();
+        const QList<quint32> glyphs = runs[0].glyphIndexes();
+        const QList<QPointF> positions = runs[0].positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+          const double next = i + 1 < glyphs.size() ? positions[i + 1].x() : line.naturalTextWidth();
+          asciiGlyphs_[0x20 + i] = glyphs[i];
+          asciiAdvances_[0x20 + i] = next - positions[i].x();
+        }
       }
     }
   }
@@ -551,8 +567,9 @@ bool PdfPainter::end() {
 
   std::string fontResources;
   for (const auto& f : fonts_) {
-    const int type0 = newObject(), cid = newObject(), descriptor = newObject(), file = newObject(),
-              unicode = newObject();
+    const FontProgram program = fontProgram(f->font);
+    const int type0 = newObject(), cid = newObject(), descriptor = newObject(), unicode = newObject(),
+              file = program.bytes.empty() ? 0 : newObject();
     fontResources += f->name + ' ' + std::to_string(type0) + " 0 R ";
     QRawFont design = f->font;
     const double unitsPerEm = design.unitsPerEm();
@@ -571,10 +588,11 @@ bool PdfPainter::end() {
       widths += "] ";
     }
     beginObject(cid);
-    writeRaw("<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
+    writeRaw(std::string("<< /Type /Font /Subtype ") + (program.compact ? "/CIDFontType0" : "/CIDFontType2") +
+             " /BaseFont /" + name +
              " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " +
-             std::to_string(descriptor) + " 0 R /CIDToGIDMap /Identity /W [" + widths + "] >>\nendobj\n");
-    const std::string program = trueTypeFile(f->font);
+             std::to_string(descriptor) + " 0 R" + (program.compact ? "" : " /CIDToGIDMap /Identity") + " /W [" +
+             widths + "] >>\nendobj\n");
     const QByteArray head = f->font.fontTable("head");
     auto scaled = [&](double v) { return std::to_string(int(std::lround(v * 1000 / unitsPerEm))); };
     std::string box = "0 0 1000 1000";
@@ -585,9 +603,18 @@ bool PdfPainter::end() {
     writeRaw("<< /Type /FontDescriptor /FontName /" + name + " /Flags 4 /FontBBox [" + box +
              "] /ItalicAngle 0 /Ascent " + std::to_string(int(std::lround(design.ascent()))) + " /Descent -" +
              std::to_string(int(std::lround(design.descent()))) + " /CapHeight " +
-             std::to_string(int(std::lround(design.capHeight()))) + " /StemV 80 /FontFile2 " + std::to_string(file) +
-             " 0 R >>\nendobj\n");
-    writeStream(file, "/Length1 " + std::to_string(program.size()) + " /Filter /FlateDecode", deflated(program));
+             std::to_string(int(std::lround(design.capHeight()))) + " /StemV 80" +
+             (program.bytes.empty()
+                  ? std::string()
+                  : (program.compact ? " /FontFile3 " : " /FontFile2 ") + std::to_string(file) + " 0 R") +
+             " >>\nendobj\n");
+    // A font whose outlines cannot be embedded is only named: the viewer puts in another.
+    if (!program.bytes.empty())
+      writeStream(
+          file,
+          (program.compact ? std::string("/Subtype /OpenType") : "/Length1 " + std::to_string(program.bytes.size())) +
+              " /Filter /FlateDecode",
+          deflated(program.bytes));
     std::string cmap =
         "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo << /Registry (Adobe) "
         "/Ordering (UCS) /Supplement 0 >> def\n/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"

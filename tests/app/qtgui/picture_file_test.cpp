@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
 #include <QSvgGenerator>
 #include <QTextStream>
 #include <algorithm>
@@ -266,6 +267,47 @@ TEST(PdfPicture, ShowsThePictureQtsWriterShowsWithItsTextsAsText) {
     const std::string text = commandOutput("pdftotext -enc UTF-8 " + ourFile.string() + " -");
     for (const std::string& t : c.texts) EXPECT_NE(text.find(t), std::string::npos) << t << " in " << text;
   }
+}
+
+// A font with compact (CFF) outlines is embedded as an OpenType font, and shows the same
+// glyphs as Qt's writer shows.
+TEST(PdfPicture, EmbedsFontsWithCompactOutlines) {
+  if (!havePoppler()) GTEST_SKIP() << "needs pdftoppm and pdftotext";
+  ensureGuiApplication();
+  QFont font(QStringLiteral("P052"));
+  font.setPixelSize(24);
+  if (QRawFont::fromFont(font).fontTable("CFF ").isEmpty()) GTEST_SKIP() << "no font with compact outlines";
+  const auto draw = [&](auto& painter) {
+    painter.setFont(font);
+    painter.setPen(QColor(0, 0, 128));
+    painter.drawText(QPointF(10.3, 40), QStringLiteral("Compact glyphs"));
+  };
+  const QSize size(240, 60);
+  QByteArray qts, ours;
+  {
+    QBuffer buffer(&qts);
+    buffer.open(QIODevice::WriteOnly);
+    PdfDocument pdf(buffer, size, QStringLiteral("fonts"));
+    draw(pdf.painter());
+    ASSERT_TRUE(pdf.finish());
+  }
+  {
+    QBuffer buffer(&ours);
+    buffer.open(QIODevice::WriteOnly);
+    PdfPainter painter(buffer, size, QStringLiteral("fonts"));
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    draw(painter);
+    ASSERT_TRUE(painter.end());
+  }
+  const fs::path dir = fs::path(ZUV_BINARY_DIR) / "qtgui_pdf_picture";
+  fs::create_directories(dir);
+  writeFile(dir / "compact_qt.pdf", qts);
+  writeFile(dir / "compact.pdf", ours);
+  const QImage expected = rasterized(dir / "compact_qt.pdf"), actual = rasterized(dir / "compact.pdf");
+  ASSERT_EQ(actual.size(), expected.size());
+  EXPECT_LE(largestDifference(expected, actual), 64);
+  EXPECT_NE(commandOutput("pdftotext " + (dir / "compact.pdf").string() + " -").find("Compact glyphs"),
+            std::string::npos);
 }
 
 std::string fileText(const fs::path& p) {
