@@ -445,45 +445,53 @@ void PdfPainter::drawPath(const QPainterPath& path) {
   op(paint);
 }
 
-std::vector<PdfPainter::Glyphs> PdfPainter::layOut(const QPointF& at, const QString& text) {
-  // Qt places a text at x in 26.6 fixed point, cut towards zero.
-  const double x = double(int(at.x() * 64)) / 64;
-  if (!asciiChecked_ || !(asciiFont_ == font_)) {
-    asciiFont_ = font_;
-    asciiChecked_ = true;
-    // Without kerning each character's glyph and advance stand alone: take them from Qt's
-    // layout of all of them, when one font of its own draws them all.
-    asciiOwn_ = !font_.kerning();
-    if (asciiOwn_) {
-      QString printable;
-      for (int c = 0x20; c < 0x7F; ++c) printable += QChar(c);
-      QTextLayout layout(printable, font_, &device_);
-      layout.beginLayout();
-      const QTextLine line = layout.createLine();
-      layout.endLayout();
-      const QList<QGlyphRun> runs = layout.glyphRuns();
-      asciiOwn_ = line.isValid() && runs.size() == 1 && runs[0].glyphIndexes().size() == printable.size();
-      if (asciiOwn_) {
-        asciiRaw_ = runs[0].rawFont();
-        const QList<quint32> glyphs = runs[0].glyphIndexes();
-        const QList<QPointF> positions = runs[0].positions();
-        for (qsizetype i = 0; i < glyphs.size(); ++i) {
-          const double next = i + 1 < glyphs.size() ? positions[i + 1].x() : line.naturalTextWidth();
-          asciiGlyphs_[0x20 + i] = glyphs[i];
-          asciiAdvances_[0x20 + i] = next - positions[i].x();
-        }
+const PdfPainter::AsciiGlyphs& PdfPainter::asciiGlyphs() {
+  for (size_t i = 0; i < ascii_.size(); ++i)
+    if (ascii_[i]->key == font_) {
+      if (i) std::swap(ascii_[i], ascii_[0]);  // the font in use is looked up first
+      return *ascii_[0];
+    }
+  auto table = std::make_unique<AsciiGlyphs>();
+  table->key = font_;
+  // Without kerning each character's glyph and advance stand alone: take them from Qt's
+  // layout of all of them.
+  if (!font_.kerning()) {
+    QString printable;
+    for (int c = 0x20; c < 0x7F; ++c) printable += QChar(c);
+    QTextLayout layout(printable, font_, &device_);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    table->own = line.isValid() && runs.size() == 1 && runs[0].glyphIndexes().size() == printable.size();
+    if (table->own) {
+      table->font = runs[0].rawFont();
+      const QList<quint32> glyphs = runs[0].glyphIndexes();
+      const QList<QPointF> positions = runs[0].positions();
+      for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        const double next = i + 1 < glyphs.size() ? positions[i + 1].x() : line.naturalTextWidth();
+        table->glyphs[0x20 + i] = glyphs[i];
+        table->advances[0x20 + i] = next - positions[i].x();
       }
     }
   }
-  bool simple = asciiOwn_ && std::fabs(at.x()) < 3e7;
+  ascii_.insert(ascii_.begin(), std::move(table));
+  return *ascii_[0];
+}
+
+std::vector<PdfPainter::Glyphs> PdfPainter::layOut(const QPointF& at, const QString& text) {
+  // Qt places a text at x in 26.6 fixed point, cut towards zero.
+  const double x = double(int(at.x() * 64)) / 64;
+  const AsciiGlyphs& ascii = asciiGlyphs();
+  bool simple = ascii.own && std::fabs(at.x()) < 3e7;
   for (QChar c : text) simple = simple && c.unicode() >= 0x20 && c.unicode() < 0x7F;
   if (simple) {
-    Glyphs run{asciiRaw_, {}, {}, text};
+    Glyphs run{ascii.font, {}, {}, text};
     double pen = x;
     for (QChar c : text) {
-      run.glyphs.push_back(asciiGlyphs_[c.unicode()]);
+      run.glyphs.push_back(ascii.glyphs[c.unicode()]);
       run.positions.emplace_back(pen, at.y());
-      pen += asciiAdvances_[c.unicode()];
+      pen += ascii.advances[c.unicode()];
     }
     return {std::move(run)};
   }

@@ -106,13 +106,17 @@ class PdfPainter {
   std::map<std::pair<double, double>, std::string> alphaStates_;
 
   std::vector<std::unique_ptr<EmbeddedFont>> fonts_;
-  // The printable ASCII glyphs and advances of the last font used, when all are its own.
-  QFont asciiFont_;
-  bool asciiChecked_ = false;
-  bool asciiOwn_ = false;
-  QRawFont asciiRaw_;
-  quint32 asciiGlyphs_[128] = {};
-  double asciiAdvances_[128] = {};
+  // The printable ASCII glyphs and advances of each font used, when one font of its own
+  // draws them all.
+  struct AsciiGlyphs {
+    QFont key;
+    bool own = false;
+    QRawFont font;
+    quint32 glyphs[128] = {};
+    double advances[128] = {};
+  };
+  const AsciiGlyphs& asciiGlyphs();
+  std::vector<std::unique_ptr<AsciiGlyphs>> ascii_;
 };
 
 }  // namespace zuv
