@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "platform/usable_cpus.h"
@@ -91,18 +92,73 @@ struct FontProgram {
   std::string bytes;
   bool compact = false;
 };
-FontProgram fontProgram(const QRawFont& font) {
-  static const char* const kTables[] = {"CFF ", "OS/2", "cmap", "cvt ", "fpgm", "gasp", "glyf", "head",
-                                        "hhea", "hmtx", "loca", "maxp", "name", "post", "prep"};
+uint16_t readU16(const QByteArray& b, int at) { return uint16_t(uint16_t(uint8_t(b[at])) << 8 | uint8_t(b[at + 1])); }
+
+// Empties every glyph of TrueType outlines but those used (and the parts of composite glyphs
+// they are made of), keeping the glyphs' numbers: the font drawn is the same, its size a
+// small part. Rewrites glyf, loca (in the long form) and head; false when the tables do not
+// hold together.
+bool keepGlyphsOnly(std::vector<std::pair<std::string, QByteArray>>& tables, std::set<quint32> used) {
+  auto table = [&](const char* tag) -> QByteArray* {
+    for (auto& t : tables)
+      if (t.first == tag) return &t.second;
+    return nullptr;
+  };
+  QByteArray *glyf = table("glyf"), *loca = table("loca"), *head = table("head"), *maxp = table("maxp");
+  if (!glyf || !loca || !head || !maxp || head->size() < 54 || maxp->size() < 6) return false;
+  const int count = readU16(*maxp, 4);
+  const bool longOffsets = readI16(*head, 50) == 1;
+  if (loca->size() < (count + 1) * (longOffsets ? 4 : 2)) return false;
+  auto offset = [&](int i) {
+    return longOffsets ? int64_t(readU32(*loca, i * 4)) : int64_t(readU16(*loca, i * 2)) * 2;
+  };
+  auto valid = [&](int i) { return offset(i) <= offset(i + 1) && offset(i + 1) <= glyf->size(); };
+  used.insert(0);
+  // The components of composite glyphs, and theirs.
+  std::vector<quint32> pending(used.begin(), used.end());
+  while (!pending.empty()) {
+    const int g = int(pending.back());
+    pending.pop_back();
+    if (g >= count || !valid(g) || offset(g + 1) - offset(g) < 10 || readI16(*glyf, int(offset(g))) >= 0) continue;
+    int at = int(offset(g)) + 10;
+    for (uint16_t flags = 0x20; flags & 0x20 && at + 4 <= offset(g + 1);) {
+      flags = readU16(*glyf, at);
+      const quint32 part = readU16(*glyf, at + 2);
+      if (used.insert(part).second) pending.push_back(part);
+      at += 4 + (flags & 1 ? 4 : 2) + (flags & 8 ? 2 : flags & 0x40 ? 4 : flags & 0x80 ? 8 : 0);
+    }
+  }
+  QByteArray glyphs, offsets;
+  for (int g = 0; g <= count; ++g) {
+    std::string o;
+    putU32(o, uint32_t(glyphs.size()));
+    offsets.append(o.data(), 4);
+    if (g < count && used.count(quint32(g)) && valid(g)) {
+      glyphs.append(glyf->mid(offset(g), offset(g + 1) - offset(g)));
+      while (glyphs.size() % 4) glyphs.append('\0');
+    }
+  }
+  *glyf = glyphs;
+  *loca = offsets;
+  (*head)[50] = 0;
+  (*head)[51] = 1;
+  return true;
+}
+
+FontProgram fontProgram(const QRawFont& font, const std::set<quint32>& used) {
+  // A font of TrueType outlines needs only these; compact ones are embedded whole.
+  static const char* const kOutlineTables[] = {"cvt ", "fpgm", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "prep"};
+  static const char* const kCompactTables[] = {"CFF ", "OS/2", "cmap", "head", "hhea", "hmtx", "maxp", "name", "post"};
+  const bool compact = font.fontTable("glyf").isEmpty() && !font.fontTable("CFF ").isEmpty();
   std::vector<std::pair<std::string, QByteArray>> tables;
-  for (const char* tag : kTables)
+  for (const char* tag : compact ? kCompactTables : kOutlineTables)
     if (QByteArray data = font.fontTable(tag); !data.isEmpty()) tables.emplace_back(tag, std::move(data));
   auto has = [&](const char* tag) {
     return std::any_of(tables.begin(), tables.end(), [&](const auto& t) { return t.first == tag; });
   };
-  const bool compact = !has("glyf") && has("CFF ");
   if ((!compact && (!has("glyf") || !has("loca"))) || !has("head") || !has("hhea") || !has("hmtx") || !has("maxp"))
     return {};
+  if (!compact && !keepGlyphsOnly(tables, used)) return {};
   const uint32_t n = uint32_t(tables.size());
   uint32_t power = 1, log = 0;
   while (power * 2 <= n) power *= 2, ++log;
@@ -575,7 +631,9 @@ bool PdfPainter::end() {
 
   std::string fontResources;
   for (const auto& f : fonts_) {
-    const FontProgram program = fontProgram(f->font);
+    std::set<quint32> usedGlyphs;
+    for (const auto& glyph : f->glyphs) usedGlyphs.insert(glyph.first);
+    const FontProgram program = fontProgram(f->font, usedGlyphs);
     const int type0 = newObject(), cid = newObject(), descriptor = newObject(), unicode = newObject(),
               file = program.bytes.empty() ? 0 : newObject();
     fontResources += f->name + ' ' + std::to_string(type0) + " 0 R ";

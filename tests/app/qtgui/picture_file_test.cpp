@@ -208,7 +208,8 @@ void writeFile(const fs::path& path, const QByteArray& bytes) {
 }
 
 // The PDF picture is drawn by its own writer: on the page Qt's writer makes, the same picture
-// as Qt's (a glyph's or curve's edge may be shaded a little differently), its labels text.
+// as Qt's (a glyph's or curve's edge may be shaded a little differently), its labels text, and
+// of the fonts only the glyphs drawn.
 TEST(PdfPicture, ShowsThePictureQtsWriterShowsWithItsTextsAsText) {
   if (!havePoppler()) GTEST_SKIP() << "needs pdftoppm and pdftotext";
   ensureGuiApplication();
@@ -258,6 +259,8 @@ TEST(PdfPicture, ShowsThePictureQtsWriterShowsWithItsTextsAsText) {
     const fs::path qtFile = dir / (std::string(c.name) + "_qt.pdf"), ourFile = dir / (std::string(c.name) + ".pdf");
     writeFile(qtFile, qts);
     writeFile(ourFile, ours);
+    // Only the glyphs drawn are embedded (a whole font is some 300 kB).
+    EXPECT_LT(ours.size(), 3 * qts.size() + 20000);
     EXPECT_EQ(commandOutput("pdfinfo " + ourFile.string() + " | grep -E 'Pages|Page size'"),
               commandOutput("pdfinfo " + qtFile.string() + " | grep -E 'Pages|Page size'"));
     const QImage expected = rasterized(qtFile), actual = rasterized(ourFile);
