@@ -2,8 +2,8 @@
 // A one-page PDF picture written to a device as it is drawn. Qt's PDF writer keeps the
 // page's whole content in memory and compresses it, at its default level on one thread,
 // only when the page ends; this painter takes the calls the painter surface makes and
-// writes the page's content compressed as it goes, the fonts of its texts embedded whole
-// (so labels stay selectable text in the same glyphs) once the page is done.
+// writes the page's content compressed as it goes, and once the page is done the glyphs its
+// texts drew, from their own fonts (so labels stay selectable text in the same glyphs).
 #pragma once
 
 #include <QColor>
