@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "app/qtgui/qt_surface.h"
+#include "file_names/save_names.h"
 #include "platform/file_io.h"
 #include "support/showcase_diagram.h"
 

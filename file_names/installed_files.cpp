@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The data folder is found from /proc/self/exe, so a program run from its build tree finds
 // the copies there and an installed one those of its own prefix.
-#include "platform/installed_files.h"
+#include "file_names/installed_files.h"
 
 #include <unistd.h>
 
