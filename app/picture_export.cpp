@@ -6,6 +6,7 @@
 
 #include "app/qtgui/picture_output.h"
 #include "app/qtgui/qt_surface.h"
+#include "file_names/save_names.h"
 #include "session/editor.h"
 #include "view/drawn_extent.h"
 #include "view/paint_driver.h"
@@ -13,7 +14,7 @@
 namespace zuv {
 
 FileStatus exportPicture(Editor& editor, PictureFormat format, bool wholeDiagram, const std::string& path) {
-  PictureOutput out;
+  PictureOutput out(zuvSaveNames());
   if (FileStatus begun = out.begin(path); !begun) return begun;
   const ViewState view = editor.view;
   const RedrawProtocol redraw = editor.redraw;

@@ -12,7 +12,7 @@ namespace {
 constexpr size_t kFlushAt = 1 << 20;
 }
 
-PictureOutput::PictureOutput(FileSystem& fs) : fs_(fs), file_(fs) {}
+PictureOutput::PictureOutput(const SaveNames& names, FileSystem& fs) : fs_(fs), file_(names, fs) {}
 
 PictureOutput::~PictureOutput() { abandon(); }
 

@@ -16,7 +16,8 @@ namespace zuv {
 
 class PictureOutput : public QIODevice {
  public:
-  explicit PictureOutput(FileSystem& fs = systemFileSystem());
+  // `names`: those of the temporary while it has a name.
+  explicit PictureOutput(const SaveNames& names, FileSystem& fs = systemFileSystem());
   // Abandons a file that was not committed.
   ~PictureOutput() override;
 

@@ -99,7 +99,7 @@ int cannotWrite(const std::string& path, const std::string& description = {}) {
 // Through the file layer, under exactly the bytes of the name given (Qt would decode it),
 // written as it is drawn and put in place complete or not at all.
 int writeOutput(const std::string& path, const std::function<bool(QIODevice&)>& write) {
-  PictureOutput out;
+  PictureOutput out(zuvSaveNames());
   if (path == kStandardStream) {
     out.beginStandardOutput();
   } else if (FileStatus begun = out.begin(path); !begun) {

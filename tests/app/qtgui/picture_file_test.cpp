@@ -24,6 +24,7 @@
 #include "app/qtgui/picture_file.h"
 #include "app/qtgui/picture_output.h"
 #include "app/qtgui/qt_surface.h"
+#include "file_names/save_names.h"
 #include "session/editor.h"
 #include "support/diagram_builder.h"
 #include "support/fake_host.h"
@@ -331,7 +332,7 @@ TEST(PictureOutput, AFailedWriteKeepsTheOldFile) {
     SCOPED_TRACE(failAt);
     test::TestFileSystem disk;
     disk.failAt = failAt;
-    PictureOutput out(disk);
+    PictureOutput out(zuvSaveNames(), disk);
     FileStatus s = out.begin(target.string());
     if (s) {
       EXPECT_TRUE(writePicture(PictureFormat::Svg, QSize(300, 200), everyKindOfCall, out));
@@ -342,7 +343,7 @@ TEST(PictureOutput, AFailedWriteKeepsTheOldFile) {
     EXPECT_EQ(fileText(target), "old picture");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
   }
-  PictureOutput out;
+  PictureOutput out(zuvSaveNames());
   ASSERT_TRUE(out.begin(target.string()));
   EXPECT_TRUE(writePicture(PictureFormat::Svg, QSize(300, 200), everyKindOfCall, out));
   ASSERT_TRUE(out.commit());
