@@ -92,7 +92,16 @@ TEST_F(ExportTest, OtherNamesAreRefusedAndCancelWritesNothing) {
   // A name in a folder that does not exist.
   exportAs(false, path("missing/view.png"));
   ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[1], "TALVEX could not write the file " + path("missing/view.png").toStdString() + ".");
+  EXPECT_EQ(messages[1], "TALVEX could not write the file " + path("missing/view.png").toStdString() +
+                             ": No such file or directory.");
+  // A full disk (a name leading to /dev/full) is reported with its reason.
+  if (QFile::link(QStringLiteral("/dev/full"), path("full.svg"))) {
+    exportAs(true, path("full.svg"));
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[2],
+              "TALVEX could not write the file " + path("full.svg").toStdString() + ": No space left on device.");
+    messages.pop_back();
+  }
   // Cancel in the choice asks for no file.
   files.push_back(path("never.png"));
   window->command(IDM_EXPORT);
