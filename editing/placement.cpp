@@ -241,8 +241,7 @@ void releaseWire(Editor& editor, Record p, Record e) {
   editor.edit.pendingElement = {};
   // Drawing derives the ring numbers at both ends, which the syntax check reads.
   scheduleDraw(editor, p);
-  requestDrawPass(editor);
-  editor.host.paintNow();
+  drawPassNow(editor);
   if (!checkWireSyntax(editor, p)) {
     removeNewElement(editor, p);
     return;

@@ -7,6 +7,7 @@
 #include "editing/release_verdict.h"
 #include "mouse_harness.h"
 #include "session/editor.h"
+#include "session/repaint.h"
 
 namespace zuv {
 namespace {
@@ -22,7 +23,7 @@ struct ThreeNodes {
   Record ac = h.build.wire(ET_SYNC_WIRE, a, 1, c, 1);
   // Drawn once, as the window shows it: the wire's ends snapped to their rings.
   ThreeNodes() {
-    editor.redraw.redrawState = REDRAW_FULL;
+    drawInFullOnNextPaint(editor);
     h.host().invalidate(true);
     h.driver.idle();
   }
