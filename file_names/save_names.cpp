@@ -27,8 +27,9 @@ constexpr SaveNames kZuvSaveNames{temporaryName, inPlaceBackupNames};
 
 const SaveNames& zuvSaveNames() { return kZuvSaveNames; }
 
-FileStatus saveDiagramImage(const std::string& path, std::span<const uint8_t> image, FileSystem& fs) {
-  return saveKeepingIdentity(path, image, kZuvSaveNames, fs);
+FileStatus saveDiagramImage(const std::string& path, std::span<const uint8_t> image, FileSystem& fs,
+                            std::vector<uint8_t>* keptTail) {
+  return saveKeepingIdentity(path, image, kZuvSaveNames, fs, keptTail);
 }
 
 FileStatus saveWholeDiagramImage(const std::string& path, std::span<const uint8_t> image, FileSystem& fs) {

@@ -18,7 +18,8 @@ const SaveNames& zuvSaveNames();
 
 // The file layer's saves (platform/file_io.h) under zuvSaveNames().
 [[nodiscard]] FileStatus saveDiagramImage(const std::string& path, std::span<const uint8_t> image,
-                                          FileSystem& fs = systemFileSystem());
+                                          FileSystem& fs = systemFileSystem(),
+                                          std::vector<uint8_t>* keptTail = nullptr);
 [[nodiscard]] FileStatus saveWholeDiagramImage(const std::string& path, std::span<const uint8_t> image,
                                                FileSystem& fs = systemFileSystem());
 [[nodiscard]] FileStatus writeWholeFile(const std::string& path, std::span<const uint8_t> bytes,

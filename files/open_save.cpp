@@ -118,10 +118,10 @@ std::optional<SaveResult> storeOriginAndAskProject(Editor& e) {
   return std::nullopt;
 }
 
-// The file as the save left it: read back, since a shorter diagram keeps the old tail.
-void rememberFileOnDisk(Editor& e) {
-  FileResult<std::vector<uint8_t>> written = readWholeFile(e.currentFileName, *e.fileSystem);
-  e.fileOnDisk = written ? fileOnDisk(e.currentFileName, written.value()) : FileOnDisk();
+// The file as the save left it: the diagram written, then the old tail a shorter diagram
+// keeps behind it.
+void rememberFileOnDisk(Editor& e, std::span<const uint8_t> keptTail = {}) {
+  e.fileOnDisk = fileOnDisk(e.currentFileName, e.db.block(), keptTail);
 }
 
 // Creates currentFileName and writes the diagram into it; the file stays open. Created
@@ -230,10 +230,11 @@ SaveResult saveDiagram(Editor& e) {
     return SAVE_CANCELLED;
   }
   prepareForSave(e.db, e.view.viewLeft, e.view.viewTop);
-  if (!saveDiagramImage(e.currentFileName, e.db.block(), *e.fileSystem))
+  std::vector<uint8_t> keptTail;
+  if (!saveDiagramImage(e.currentFileName, e.db.block(), *e.fileSystem, &keptTail))
     return saveFails(e, kCannotSaveMessage, kCaptionProgramError);
   e.diagramSaved();
-  rememberFileOnDisk(e);
+  rememberFileOnDisk(e, keptTail);
   e.host.diagramFileUsed(e.currentFileName);
   return SAVE_DONE;
 }

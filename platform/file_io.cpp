@@ -55,16 +55,16 @@ int64_t readRange(FileSystem& fs, int fd, uint8_t* into, uint64_t offset, uint64
   return int64_t(done);
 }
 
-// The bytes the file had when it was opened go straight into `data`, sized to them, in
-// `slices` slices side by side. Returns the bytes read in a row from the start
+// The bytes the file had from `start` when it was opened go straight into `data`, sized to
+// them, in `slices` slices side by side. Returns the bytes read in a row from `start`
 // (fewer when the file shrank meanwhile), or -1 with the errno of a failed read.
-int64_t readKnownSize(FileSystem& fs, int fd, std::vector<uint8_t>& data, int slices) {
+int64_t readKnownSize(FileSystem& fs, int fd, std::vector<uint8_t>& data, uint64_t start, int slices) {
   const uint64_t size = data.size();
   std::vector<int64_t> got(size_t(slices), 0);
   std::vector<int> error(size_t(slices), 0);
   runSideBySide(slices, [&](int i) {
     const uint64_t from = size * uint64_t(i) / uint64_t(slices), to = size * uint64_t(i + 1) / uint64_t(slices);
-    got[size_t(i)] = readRange(fs, fd, data.data() + from, from, to - from);
+    got[size_t(i)] = readRange(fs, fd, data.data() + from, start + from, to - from);
     if (got[size_t(i)] < 0) error[size_t(i)] = errno;
   });
   int64_t total = 0;
@@ -81,8 +81,9 @@ int64_t readKnownSize(FileSystem& fs, int fd, std::vector<uint8_t>& data, int sl
 
 using Admission = std::function<bool(const std::string& resolved)>;
 
+// The file from byte `start` on (nothing when it is shorter), up to byte `limit` of the file.
 FileResult<std::vector<uint8_t>> readUpTo(const std::string& path, uint64_t limit, bool refuseLarger, FileSystem& fs,
-                                          const Admission* admit = nullptr) {
+                                          const Admission* admit = nullptr, uint64_t start = 0) {
   struct stat st {};
   const FileResult<int> opened = fileio::openForReading(fs, path, refuseLarger ? limit : UINT64_MAX, st, admit);
   if (!opened) return opened.error();
@@ -90,13 +91,14 @@ FileResult<std::vector<uint8_t>> readUpTo(const std::string& path, uint64_t limi
   FdGuard guard(fs, fd);
   std::vector<uint8_t> data;
   try {
-    const uint64_t expected = std::min<uint64_t>(uint64_t(st.st_size), limit);
+    const uint64_t end = std::min<uint64_t>(uint64_t(st.st_size), limit);
+    const uint64_t expected = end > start ? end - start : 0;
     // A large file is read on several threads, into memory they have put in place.
     const int threads = threadsFor(expected, kBytesPerReadingThread);
     data.reserve(expected);
     prepareLargeBuffer(data, threads);
     data.resize(expected);
-    const int64_t known = readKnownSize(fs, fd, data, threads);
+    const int64_t known = readKnownSize(fs, fd, data, start, threads);
     if (known < 0) return systemError(FileErrorKind::ReadFailed, "read", path, errno);
     if (uint64_t(known) < expected) {
       data.resize(size_t(known));
@@ -104,9 +106,9 @@ FileResult<std::vector<uint8_t>> readUpTo(const std::string& path, uint64_t limi
       // The file may have grown since it was measured: read on to its end or the limit,
       // through a chunk of its own, so that a file that did not grow moves nothing.
       uint8_t chunk[kReadChunk];
-      while (data.size() < limit) {
-        const uint64_t want = std::min<uint64_t>(sizeof chunk, limit - data.size());
-        const int64_t n = readRange(fs, fd, chunk, data.size(), want);
+      while (start + data.size() < limit) {
+        const uint64_t want = std::min<uint64_t>(sizeof chunk, limit - start - data.size());
+        const int64_t n = readRange(fs, fd, chunk, start + data.size(), want);
         if (n < 0) return systemError(FileErrorKind::ReadFailed, "read", path, errno);
         if (n == 0) break;
         data.insert(data.end(), chunk, chunk + n);
@@ -115,10 +117,10 @@ FileResult<std::vector<uint8_t>> readUpTo(const std::string& path, uint64_t limi
   } catch (const std::bad_alloc&) {
     return tooLarge(path, "not enough memory to hold it");
   }
-  if (refuseLarger && data.size() >= limit) {
+  if (refuseLarger && start + data.size() >= limit) {
     // The file grew while being read; check there is nothing beyond the limit.
     uint8_t probe;
-    if (readRange(fs, fd, &probe, data.size(), 1) > 0)
+    if (readRange(fs, fd, &probe, std::max<uint64_t>(start + data.size(), limit), 1) > 0)
       return tooLarge(path, "more than the " + std::to_string(limit) + " bytes allowed");
   }
   return data;
@@ -285,6 +287,10 @@ std::string resolvedFolder(const std::string& folder) {
   return ec ? std::string() : absolute.lexically_normal().string();
 }
 
+FileResult<std::vector<uint8_t>> readFileFrom(const std::string& path, uint64_t offset, FileSystem& fs, uint64_t limit) {
+  return readUpTo(path, limit, true, fs, nullptr, offset);
+}
+
 FileResult<std::vector<uint8_t>> readFileHead(const std::string& path, size_t count, FileSystem& fs) {
   return readUpTo(path, count, false, fs);
 }
@@ -320,7 +326,8 @@ FileStatus saveWholeKeepingIdentity(const std::string& path, std::span<const uin
 }
 
 FileStatus saveKeepingIdentity(const std::string& path, std::span<const uint8_t> image, const SaveNames& names,
-                               FileSystem& fs) {
+                               FileSystem& fs, std::vector<uint8_t>* keptTail) {
+  if (keptTail) keptTail->clear();
   FileResult<std::string> resolved = resolveSymbolicLink(path, fs);
   if (!resolved) return {resolved.error()};
   const std::string& target = resolved.value();
@@ -340,24 +347,26 @@ FileStatus saveKeepingIdentity(const std::string& path, std::span<const uint8_t>
   const int probe = fs.open(target, O_WRONLY | O_NONBLOCK);
   if (probe < 0) return {systemError(FileErrorKind::NotWritable, "write", path, errno)};
   fs.close(probe);
-  FileResult<std::vector<uint8_t>> old = readWholeFile(target, fs);
-  if (!old) return {old.error()};
-  std::span<const uint8_t> tail;
-  if (old.value().size() > image.size()) tail = std::span<const uint8_t>(old.value()).subspan(image.size());
+  // Only the old bytes beyond the image stay; the rest is read only for an in-place save.
+  FileResult<std::vector<uint8_t>> tail = readFileFrom(target, image.size(), fs);
+  if (!tail) return {tail.error()};
 
   FileStatus s;
   ReplacementFile file(names, fs);
   // Other names of the file would keep the old contents after a rename.
   if (st.st_nlink <= 1) s = file.begin(target, ReplacementFile::Identity{st.st_mode, st.st_uid, st.st_gid});
   if (st.st_nlink > 1 || (!s && s.error->kind == FileErrorKind::NotWritable)) {
+    FileResult<std::vector<uint8_t>> old = readWholeFile(target, fs);
+    if (!old) return {old.error()};
     s = saveInPlace(fs, target, image, old.value(), st, names);
   } else {
     if (s) s = file.write(image);
-    if (s) s = file.write(tail);
+    if (s) s = file.write(tail.value());
     if (s) s = file.commit();
   }
   // The copy an interrupted in-place save left is obsolete once a save has succeeded.
   if (s) removeLeftovers(fs, target, st, names);
+  if (s && keptTail) *keptTail = std::move(tail.value());
   return s;
 }
 

@@ -83,6 +83,12 @@ bool isWithinFolder(const std::string& file, const std::string& folder);
 // resolved; empty for an empty name.
 std::string resolvedFolder(const std::string& folder);
 
+// The file from byte `offset` to its end (nothing when it is no longer); refused as
+// readWholeFile refuses.
+[[nodiscard]] FileResult<std::vector<uint8_t>> readFileFrom(const std::string& path, uint64_t offset,
+                                                            FileSystem& fs = systemFileSystem(),
+                                                            uint64_t limit = kMaxDiagramFileSize);
+
 // At most count bytes from the start (fewer when the file is shorter).
 [[nodiscard]] FileResult<std::vector<uint8_t>> readFileHead(const std::string& path, size_t count,
                                                             FileSystem& fs = systemFileSystem());
@@ -132,9 +138,11 @@ struct SaveNames {
 //    read-only directory, in the temporary directory); the copy is removed once the new
 //    contents are on disk, or used to put the old contents back after a failed write.
 // A missing file is created; an existing file that may not be written is refused. Leftovers
-// of an interrupted save (the names' temporary and in-place backups) are removed.
+// of an interrupted save (the names' temporary and in-place backups) are removed. With
+// keptTail, a successful save puts there the old bytes it left behind the image.
 [[nodiscard]] FileStatus saveKeepingIdentity(const std::string& path, std::span<const uint8_t> image,
-                                             const SaveNames& names, FileSystem& fs = systemFileSystem());
+                                             const SaveNames& names, FileSystem& fs = systemFileSystem(),
+                                             std::vector<uint8_t>* keptTail = nullptr);
 
 // "Save" of an image that is to be the whole file: saveKeepingIdentity, unless the file is
 // longer than the image (Save would keep its tail behind it); such a file is replaced whole,

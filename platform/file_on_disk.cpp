@@ -52,25 +52,40 @@ uint64_t sliceHash(const uint8_t* p, size_t size) {
 
 }  // namespace
 
-uint64_t contentHash(std::span<const uint8_t> bytes) {
-  if (bytes.size() <= kSlice) return sliceHash(bytes.data(), bytes.size());
-  const size_t slices = (bytes.size() + kSlice - 1) / kSlice;
+uint64_t contentHash(std::span<const uint8_t> bytes) { return contentHash(bytes, {}); }
+
+uint64_t contentHash(std::span<const uint8_t> head, std::span<const uint8_t> tail) {
+  const size_t size = head.size() + tail.size();
+  // The slice of the content from `from`, copied into `scratch` only when it spans both parts.
+  auto hashSlice = [&](size_t from, size_t count, std::vector<uint8_t>& scratch) {
+    if (from + count <= head.size()) return sliceHash(head.data() + from, count);
+    if (from >= head.size()) return sliceHash(tail.data() + (from - head.size()), count);
+    const size_t inHead = head.size() - from;
+    scratch.resize(count);
+    std::memcpy(scratch.data(), head.data() + from, inHead);
+    std::memcpy(scratch.data() + inHead, tail.data(), count - inHead);
+    return sliceHash(scratch.data(), count);
+  };
+  std::vector<uint8_t> scratch;
+  if (size <= kSlice) return hashSlice(0, size, scratch);
+  const size_t slices = (size + kSlice - 1) / kSlice;
   std::vector<uint64_t> hashes(slices);
-  const int threads = threadsFor(bytes.size(), 4 * kSlice);
+  const int threads = threadsFor(size, 4 * kSlice);
   runSideBySide(threads, [&](int t) {
+    std::vector<uint8_t> ownScratch;
     for (size_t i = size_t(t); i < slices; i += size_t(threads))
-      hashes[i] = sliceHash(bytes.data() + i * kSlice, std::min(kSlice, bytes.size() - i * kSlice));
+      hashes[i] = hashSlice(i * kSlice, std::min(kSlice, size - i * kSlice), ownScratch);
   });
-  uint64_t h = bytes.size() * kMul;
+  uint64_t h = size * kMul;
   for (const uint64_t slice : hashes) h = mixWord(h, slice);
   return h ^ (h >> 31);
 }
 
-FileOnDisk fileOnDisk(const std::string& path, std::span<const uint8_t> content) {
+FileOnDisk fileOnDisk(const std::string& path, std::span<const uint8_t> content, std::span<const uint8_t> tail) {
   FileOnDisk file;
   if (!statusOf(path, file)) return {};
   file.known = true;
-  file.contentHash = contentHash(content);
+  file.contentHash = contentHash(content, tail);
   return file;
 }
 

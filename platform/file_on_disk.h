@@ -23,10 +23,12 @@ struct FileOnDisk {
 
 // A fast 64-bit hash of bytes (not cryptographic: it tells contents apart, no more).
 uint64_t contentHash(std::span<const uint8_t> bytes);
+// The same hash of the content `head` followed by `tail`, without joining them.
+uint64_t contentHash(std::span<const uint8_t> head, std::span<const uint8_t> tail);
 
-// The file as it is now, with the content the program read from it or wrote into it;
-// unknown when its status cannot be read.
-FileOnDisk fileOnDisk(const std::string& path, std::span<const uint8_t> content);
+// The file as it is now, with the content the program read from it or wrote into it (that
+// content followed by `tail`); unknown when its status cannot be read.
+FileOnDisk fileOnDisk(const std::string& path, std::span<const uint8_t> content, std::span<const uint8_t> tail = {});
 
 // True when the file differs from what was known: its status (device, inode, size,
 // modification time) and then its content, which is read only when the status differs.

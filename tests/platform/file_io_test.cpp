@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/file_on_disk.h"
 #include "platform/replacement_file.h"
 #include "support/test_file_system.h"
 
@@ -67,6 +68,32 @@ TEST_F(FileIoTest, ReadsWholeFileAndHead) {
   EXPECT_EQ(head.value(), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 8));
   write(path("short.zuv"), {1, 2, 3});
   EXPECT_EQ(readFileHead(path("short.zuv"), 8).value().size(), 3u);
+  for (const size_t from : {size_t(0), size_t(1), size_t(123457), bytes.size(), bytes.size() + 9}) {
+    auto rest = readFileFrom(path("a.zuv"), from);
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(rest.value(), std::vector<uint8_t>(bytes.begin() + std::ptrdiff_t(std::min(from, bytes.size())), bytes.end()));
+  }
+  auto restOfBig = readFileFrom(path("a.zuv"), 1000, systemFileSystem(), 100000);
+  ASSERT_FALSE(restOfBig);
+  EXPECT_EQ(restOfBig.error().kind, FileErrorKind::TooLarge);
+  EXPECT_EQ(readFileFrom(path("missing.zuv"), 0).error().kind, FileErrorKind::NotFound);
+}
+
+// The hash of a content in two parts is the hash of the parts joined, wherever the split
+// falls (inside a slice hashed on its own or on a slice's edge).
+TEST(ContentHashTest, TwoPartsHashAsOne) {
+  std::vector<uint8_t> bytes((size_t(9) << 20) + 37);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 131 + (i >> 11));
+  const std::span<const uint8_t> all(bytes);
+  for (const size_t size : {size_t(0), size_t(100), size_t(4) << 20, bytes.size()}) {
+    const uint64_t whole = contentHash(all.first(size));
+    for (const size_t split : {size_t(0), size_t(1), size / 2, size_t(4) << 20, (size_t(4) << 20) + 3, size}) {
+      if (split > size) continue;
+      SCOPED_TRACE(std::to_string(size) + " split at " + std::to_string(split));
+      EXPECT_EQ(contentHash(all.first(split), all.subspan(split, size - split)), whole);
+    }
+  }
+  EXPECT_NE(contentHash(all.first(100)), contentHash(all.subspan(1, 100)));
 }
 
 // Devices, pipes and directories are refused before a byte is read, and opening a FIFO
@@ -187,10 +214,12 @@ TEST_F(FileIoTest, SaveKeepsTheOldTail) {
     const auto oldBytes = pattern(c.oldSize, 1);
     if (c.oldSize) write(p, oldBytes);
     const auto image = pattern(c.newSize, 99);
-    ASSERT_TRUE(saveDiagramImage(p, image));
+    std::vector<uint8_t> keptTail{1};
+    ASSERT_TRUE(saveDiagramImage(p, image, systemFileSystem(), &keptTail));
     auto expected = image;
     if (oldBytes.size() > image.size()) expected.insert(expected.end(), oldBytes.begin() + image.size(), oldBytes.end());
     EXPECT_EQ(read(p), expected);
+    EXPECT_EQ(keptTail, std::vector<uint8_t>(expected.begin() + std::ptrdiff_t(image.size()), expected.end()));
     EXPECT_EQ(entries(), 1u);  // no temporary file left
   }
 }

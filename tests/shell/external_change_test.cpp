@@ -55,12 +55,23 @@ TEST_F(ExternalChangeTest, SaveAsksBeforeOverwritingAnotherProgramsChangeAndCanc
     EXPECT_EQ(editor.diagramChanged, answer == MessageResult::Cancel);
     EXPECT_EQ(readBytes(path) == theirs, answer == MessageResult::Cancel);
   }
-  // The file is now this program's own save: the next save asks nothing.
-  changeTheDiagram(editor);
-  host.clear();
-  onCommand(editor, IDM_SAVE);
-  EXPECT_TRUE(host.messages.empty());
-  EXPECT_FALSE(editor.diagramChanged);
+  // The file is now this program's own save, the longer file's tail behind the diagram:
+  // the next saves ask nothing, also once the file has only been touched.
+  ASSERT_GT(theirs.size(), editor.db.block().size());
+  for (bool touched : {false, true}) {
+    SCOPED_TRACE(touched ? "touched" : "as saved");
+    if (touched) {
+      struct utimbuf later {
+        2100000000, 2100000000
+      };
+      ASSERT_EQ(::utime(path.c_str(), &later), 0);
+    }
+    changeTheDiagram(editor);
+    host.clear();
+    onCommand(editor, IDM_SAVE);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_FALSE(editor.diagramChanged);
+  }
 }
 
 TEST_F(ExternalChangeTest, AChangedStatusWithTheSameContentIsNoChange) {
