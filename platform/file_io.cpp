@@ -287,7 +287,8 @@ std::string resolvedFolder(const std::string& folder) {
   return ec ? std::string() : absolute.lexically_normal().string();
 }
 
-FileResult<std::vector<uint8_t>> readFileFrom(const std::string& path, uint64_t offset, FileSystem& fs, uint64_t limit) {
+FileResult<std::vector<uint8_t>> readFileFrom(const std::string& path, uint64_t offset, FileSystem& fs,
+                                              uint64_t limit) {
   return readUpTo(path, limit, true, fs, nullptr, offset);
 }
 

@@ -71,7 +71,8 @@ TEST_F(FileIoTest, ReadsWholeFileAndHead) {
   for (const size_t from : {size_t(0), size_t(1), size_t(123457), bytes.size(), bytes.size() + 9}) {
     auto rest = readFileFrom(path("a.zuv"), from);
     ASSERT_TRUE(rest);
-    EXPECT_EQ(rest.value(), std::vector<uint8_t>(bytes.begin() + std::ptrdiff_t(std::min(from, bytes.size())), bytes.end()));
+    EXPECT_EQ(rest.value(),
+              std::vector<uint8_t>(bytes.begin() + std::ptrdiff_t(std::min(from, bytes.size())), bytes.end()));
   }
   auto restOfBig = readFileFrom(path("a.zuv"), 1000, systemFileSystem(), 100000);
   ASSERT_FALSE(restOfBig);
