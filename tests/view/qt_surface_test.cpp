@@ -189,6 +189,54 @@ TEST_F(QtSurfaceTest, AScaledSurfaceDrawsAtDeviceResolutionWhileTheViewStaysLogi
   EXPECT_TRUE(ScaledSurface::fromDevicePixelRatio(1.0 / 0.0).isOne());
 }
 
+// A node's "public" or "extern" tag and its label, drawn with the real fonts, keep at least
+// one white column between them at every zoom and device ratio the window draws at.
+TEST_F(QtSurfaceTest, VisibilityTagNeverTouchesTheLabel) {
+  test::FakeHost host;
+  Editor editor(host);
+  test::DiagramBuilder build(editor.db);
+  Record totem = build.node(40, 40, 2, test::Layout::GrowDown, "timer_isr");
+  Record single = build.node(40, 140, 1, test::Layout::Concentric, "extern_fn");
+  totem.setFunctionKind(2);
+  const struct Case {
+    double ratio;
+    int zoom;
+  } cases[] = {{1.0, -2}, {1.0, -1}, {1.0, 0}, {1.0, 1}, {1.5, 0}, {2.0, 0}, {2.0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "ratio " << c.ratio << ", zoom " << c.zoom);
+    editor.db.setZoomLevel(int8_t(c.zoom));
+    editor.view.viewLeft = editor.view.viewTop = 0;
+    onViewSize(editor, 800, 800);
+    auto picture = [&](uint8_t totemFlags, uint8_t singleFlags) {
+      totem.setKindFlags(totemFlags);
+      single.setKindFlags(singleFlags);
+      const ScaledSurface::Scale scale = ScaledSurface::fromDevicePixelRatio(c.ratio);
+      QImage canvas(int(800 * c.ratio), int(800 * c.ratio), QImage::Format_RGB32);
+      canvas.fill(Qt::white);
+      QtSurface device(canvas);
+      ScaledSurface s(device, scale.numerator, scale.denominator);
+      editor.redraw.redrawState = REDRAW_FULL;
+      paintDiagram(editor, s);
+      return canvas;
+    };
+    const QImage bare = picture(0, 0), tagged = picture(0x04, 0x06);
+    for (Record node : {totem, single}) {
+      // Device rows and columns of the node's ring 1 and the label beside it.
+      const double unit = c.ratio / double(1 << (c.zoom + 2)) * 4;
+      const int top = int((node.y() - 12) * unit), bottom = int((node.y() + 32) * unit);
+      const int ringRight = int((node.x() + 32) * unit);
+      int tagRight = -1, labelLeft = bare.width();
+      for (int y = std::max(top, 1); y < bottom; ++y)
+        for (int x = 1; x < bare.width(); ++x) {
+          if (bare.pixel(x, y) != tagged.pixel(x, y)) tagRight = std::max(tagRight, x);
+          if (x > ringRight && bare.pixel(x, y) != kWhitePixel) labelLeft = std::min(labelLeft, x);
+        }
+      ASSERT_GE(tagRight, 0) << "the tag is drawn";
+      EXPECT_LT(tagRight + 1, labelLeft) << node.label();
+    }
+  }
+}
+
 TEST_F(QtSurfaceTest, TextCellStartsAtItsTopLeftAndFrameTextGoesToTheStrip) {
   QImage strip(700, 40, QImage::Format_RGB32);
   strip.fill(Qt::white);
