@@ -161,10 +161,16 @@ TEST_F(DiagramTrust, DoubleClickActionsAskBeforeTheDiagramsPrograms) {
     std::vector<std::string> started;
   };
   const Case cases[] = {
-      {"command", ET_EXEC_ICON, 0x10, "touch 'pwned twice'",
+      {"command",
+       ET_EXEC_ICON,
+       0x10,
+       "touch 'pwned twice'",
        "This diagram asks TALVEX to run touch \"pwned twice\". Run programs named by this diagram?",
        {"touch", "pwned twice"}},
-      {"custom file", ET_TEXTFILE_ICON, 0x08, "notes.txt",
+      {"custom file",
+       ET_TEXTFILE_ICON,
+       0x08,
+       "notes.txt",
        "This diagram asks TALVEX to run sh -c \"touch pwned\" x /work/project/notes.txt. Run programs named by this "
        "diagram?",
        {"sh", "-c", "touch pwned", "x", "/work/project/notes.txt"}},

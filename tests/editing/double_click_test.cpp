@@ -219,8 +219,7 @@ TEST_F(DoubleClick, AutomaticFilenameMarksOnlyTheFirstTime) {
   Record n = function(100, 100);
   n.setFunctionKind(0);
   std::string out = dblclick(n);
-  EXPECT_TRUE(has(out, "program [true] [/work/project/S3E" + std::to_string(n.elementNumber()) + ".C] started"))
-      << out;
+  EXPECT_TRUE(has(out, "program [true] [/work/project/S3E" + std::to_string(n.elementNumber()) + ".C] started")) << out;
   EXPECT_TRUE(n.styleFlags() & 0x04);
   EXPECT_EQ(n.color(), kLightYellow);
   EXPECT_EQ(editor.edit.editMode, EM_IDLE);
