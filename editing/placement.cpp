@@ -8,6 +8,7 @@
 
 #include "database/number_format.h"
 #include "database/record_flags.h"
+#include "editing/release_verdict.h"
 #include "editing/repaint_requests.h"
 #include "editing/wire_syntax.h"
 #include "session/editor.h"
@@ -243,6 +244,7 @@ void releaseWire(Editor& editor, Record p, Record e) {
   scheduleDraw(editor, p);
   requestDrawPass(editor);
   editor.host.paintNow();
+  settleWireEndRings(editor, p);
   if (!checkWireSyntax(editor, p)) {
     removeNewElement(editor, p);
     return;
