@@ -193,8 +193,7 @@ void CanvasWidget::paintEvent(QPaintEvent*) {
   if (picture_.devicePixelRatio() != pictureRatio()) {
     // Moved to a screen of another resolution: a new picture, drawn in full.
     resizePicture();
-    drawInFullOnNextPaint(editor_);
-    invalid_ = erase_ = true;
+    requestFullRepaint(editor_, true);
   }
   if (invalid_) renderPicture();
   QPainter painter(this);

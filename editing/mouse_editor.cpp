@@ -188,7 +188,8 @@ void releaseWhileDragging(Editor& editor) {
     if (!checkWireSyntax(editor, pending)) editor.view.focusElement = pending;
   }
   ed.pendingElement = {};
-  requestFullRepaint(editor, false);
+  // The drag's passes erased and drew all it moved.
+  repaintWhatThePassesDrew(editor);
 }
 
 // Right button: the element's property dialog, or its text in the external editor.

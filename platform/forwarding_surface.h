@@ -42,6 +42,9 @@ class ForwardingSurface : public Surface {
   }
   void beginBatch() override { target_.beginBatch(); }
   void endBatch() override { target_.endBatch(); }
+  std::optional<PictureBox> pictureSize() const override { return target_.pictureSize(); }
+  std::optional<PictureBox> drawnBox() const override { return target_.drawnBox(); }
+  bool repaintOnly(const PictureBox& box) override { return target_.repaintOnly(box); }
 
  protected:
   Surface& target() const { return target_; }

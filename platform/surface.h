@@ -4,8 +4,10 @@
 // app/qtgui (QtSurface) and by a recording fake in tests.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace zuv {
@@ -84,6 +86,20 @@ struct FrameTextStyle {
   Color backgroundColor = kWhite;
 };
 
+// A box of the picture's own (device) pixels: columns left..right-1, rows top..bottom-1.
+struct PictureBox {
+  int64_t left = 0, top = 0, right = 0, bottom = 0;
+  bool empty() const { return right <= left || bottom <= top; }
+  int64_t area() const { return empty() ? 0 : (right - left) * (bottom - top); }
+  // The smallest box holding both.
+  PictureBox united(const PictureBox& o) const {
+    if (o.empty()) return *this;
+    if (empty()) return o;
+    return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right), std::max(bottom, o.bottom)};
+  }
+  bool operator==(const PictureBox&) const = default;
+};
+
 // The drawing surface. Coordinates of shapes and texts are world coordinates, mapped by
 // the current mapping; boxes are (left, top, right, bottom) with right and bottom just
 // outside the shape. Every select returns the previous value so it can be restored; the
@@ -137,6 +153,15 @@ class Surface {
   // the end, for example on several threads; the pixels are the same. Batches do not nest.
   virtual void beginBatch() {}
   virtual void endBatch() {}
+
+  // Repainting a part of a picture that persists between paints. pictureSize: the picture's
+  // pixels; drawnBox: what this surface has written so far (nullopt: it cannot tell); a
+  // surface that tells must also honour repaintOnly, which clears the box to white and
+  // keeps everything drawn after it inside the box, exactly as the pixels of drawing the
+  // whole picture there (false: not done, the picture is as it was).
+  virtual std::optional<PictureBox> pictureSize() const { return std::nullopt; }
+  virtual std::optional<PictureBox> drawnBox() const { return std::nullopt; }
+  virtual bool repaintOnly(const PictureBox& /*box*/) { return false; }
 };
 
 // A batch for a scope.

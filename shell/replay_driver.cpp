@@ -92,7 +92,9 @@ void paintFreshFullRepaint(const Editor& editor, const ReplayPainter& painter) {
   if (!copy.view.focusElement) copy.view.focusElement = copy.view.flashedElement;
   copy.view.flashedElement = {};
   copy.redraw.redrawState = REDRAW_FULL;
-  copy.redraw.exactRepaintPending = true;
+  // The painter clears the picture first: an exact repaint of the whole window.
+  copy.redraw.exactRepaintPending = copy.redraw.erasePending = true;
+  copy.redraw.regionPending = copy.redraw.settleAfterPass = false;
   for (int n = 0; n < kMaxPaintsPerIdle && copy.redraw.redrawState != REDRAW_NONE; ++n) painter(copy, true);
 }
 

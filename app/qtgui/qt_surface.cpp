@@ -85,7 +85,7 @@ int64_t scaleFloor(int64_t v, int64_t numerator, int64_t denominator) {
 }  // namespace
 
 QtSurface::QtSurface(QImage& canvas, QImage* frameStrip, QPoint frameOrigin)
-    : raster_(rasterOf(canvas)), frame_(nullptr, 0, 0, 0), frameOrigin_(frameOrigin) {
+    : raster_(rasterOf(canvas)), canvas_(raster_), frame_(nullptr, 0, 0, 0), frameOrigin_(frameOrigin) {
   clearUpperVectorState();  // the picture may just have been filled by Qt
   if (frameStrip && !frameStrip->isNull()) {
     frame_ = rasterOf(*frameStrip);
@@ -147,12 +147,102 @@ int64_t QtSurface::mapLength(int64_t length) const {
   return int64_t((__int128(length) * mapping_.numerator + d / 2) / d);
 }
 
+PictureBox QtSurface::reachOf(const DeviceShape& shape) const {
+  PictureBox r;
+  const int64_t pen = shape.pen + 2;
+  switch (shape.kind) {
+    case DeviceShape::Kind::Ellipse:
+    case DeviceShape::Kind::Rectangle:
+    case DeviceShape::Kind::InvertEllipse:
+    case DeviceShape::Kind::InvertRectangle:
+    case DeviceShape::Kind::Line: {
+      const DeviceBox b = normalized(shape.box);
+      r = {b.left - pen, b.top - pen, b.right + pen + 1, b.bottom + pen + 1};
+      break;
+    }
+    case DeviceShape::Kind::Curve: {
+      double left = shape.curve[0], right = left, top = shape.curve[1], bottom = top;
+      for (int i = 1; i < 7; ++i) {
+        left = std::min(left, shape.curve[2 * i]), right = std::max(right, shape.curve[2 * i]);
+        top = std::min(top, shape.curve[2 * i + 1]), bottom = std::max(bottom, shape.curve[2 * i + 1]);
+      }
+      auto clamped = [](double v) { return int64_t(std::clamp(v, -0x1p50, 0x1p50)); };
+      r = {clamped(std::floor(left)) - pen, clamped(std::floor(top)) - pen, clamped(std::ceil(right)) + pen + 1,
+           clamped(std::ceil(bottom)) + pen + 1};
+      break;
+    }
+    case DeviceShape::Kind::Text: {
+      // Glyphs may reach a little beyond their cells: a cell's height on every side.
+      const int64_t cell = shape.glyphs->cellHeight();
+      const int64_t x = shape.box.left, y = shape.box.top;
+      r = {x - cell, y - cell, x + shape.glyphs->advance(shape.text) + cell, y + 2 * cell};
+      break;
+    }
+  }
+  r.left = std::max<int64_t>(r.left, 0), r.top = std::max<int64_t>(r.top, 0);
+  r.right = std::min<int64_t>(r.right, canvas_.width()), r.bottom = std::min<int64_t>(r.bottom, canvas_.height());
+  return r;
+}
+
 void QtSurface::put(const DeviceShape& shape) {
   if (clearWaits_) putClear();
+  if (regionOnly_ || !inBatch_) {
+    const PictureBox reach = reachOf(shape);
+    if (regionOnly_) {
+      const bool meets = reach.left < region_.right && region_.left < reach.right && reach.top < region_.bottom &&
+                         region_.top < reach.bottom;
+      if (!meets) return;
+    } else {
+      drawn_ = drawn_.united(reach);
+    }
+  }
   if (list_)
     list_->add(shape);
   else
     drawShape(raster_, shape);
+}
+
+namespace {
+
+// The scratch copy a region repaint draws on: the canvas's geometry, kept between repaints.
+std::vector<uint32_t>& regionScratch() {
+  thread_local std::vector<uint32_t> scratch;
+  return scratch;
+}
+
+}  // namespace
+
+bool QtSurface::repaintOnly(const PictureBox& box) {
+  // A canvas being cleared, or a second region, is drawn as it comes.
+  if (clearWaits_ || regionOnly_ || list_) return false;
+  PictureBox r = box;
+  r.left = std::max<int64_t>(r.left, 0), r.top = std::max<int64_t>(r.top, 0);
+  r.right = std::min<int64_t>(r.right, canvas_.width()), r.bottom = std::min<int64_t>(r.bottom, canvas_.height());
+  std::vector<uint32_t>& scratch = regionScratch();
+  try {
+    scratch.resize(size_t(canvas_.stride()) * size_t(canvas_.height()));
+  } catch (...) {
+    return false;
+  }
+  raster_ = PixelRaster(scratch.data(), canvas_.width(), canvas_.height(), canvas_.stride());
+  regionOnly_ = true;
+  region_ = r;
+  if (!r.empty()) raster_.fillRectangle({r.left, r.top, r.right, r.bottom}, pixelOf(kWhite));
+  return true;
+}
+
+void QtSurface::copyRegionToCanvas() {
+  if (!regionOnly_) return;
+  regionOnly_ = false;
+  const PictureBox& r = region_;
+  if (!r.empty()) {
+    const uint32_t* from = regionScratch().data();
+    for (int64_t y = r.top; y < r.bottom; ++y) {
+      const int64_t at = y * canvas_.stride() + r.left;
+      std::memcpy(canvas_.pixelsAt(at), from + at, size_t(r.right - r.left) * sizeof(uint32_t));
+    }
+  }
+  raster_ = canvas_;
 }
 
 void QtSurface::clearCanvas(Color color) {
@@ -300,6 +390,7 @@ int QtSurface::bandWorkers() { return bandWorkerSetting >= 0 ? bandWorkerSetting
 
 void QtSurface::beginBatch() {
   clearUpperVectorState();
+  inBatch_ = true;
   // One batch at a time on a thread: a second surface's batch draws at once.
   thread_local bool listInUse = false;
   // With the default workers a batch is left to this thread while they would not pay.
@@ -318,6 +409,7 @@ void QtSurface::beginBatch() {
 }
 
 void QtSurface::endBatch() {
+  inBatch_ = false;
   if (!list_) return;
   ShapeList* list = std::exchange(list_, nullptr);
   try {
@@ -332,6 +424,7 @@ void QtSurface::endBatch() {
 QtSurface::~QtSurface() {
   endBatch();
   if (clearWaits_) putClear();  // nothing was drawn
+  copyRegionToCanvas();
 }
 
 namespace {

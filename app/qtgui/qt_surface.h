@@ -68,6 +68,14 @@ class QtSurface : public Surface {
   void invertRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
   void frameText(int32_t x, int32_t y, std::string_view text, const FrameTextStyle& style) override;
 
+  // Outside a batch (the erase and draw passes) every shape's reach is added to drawnBox.
+  // repaintOnly draws on a scratch copy of the canvas's geometry, cleared to white in the
+  // box, keeps only the shapes that reach the box, and copies the box into the canvas when
+  // the surface is destroyed.
+  std::optional<PictureBox> pictureSize() const override { return PictureBox{0, 0, canvas_.width(), canvas_.height()}; }
+  std::optional<PictureBox> drawnBox() const override { return drawn_; }
+  bool repaintOnly(const PictureBox& box) override;
+
   // The image pixel of a colour value.
   static uint32_t pixelOf(Color color) { return 0xFF000000u | ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF); }
 
@@ -99,7 +107,16 @@ class QtSurface : public Surface {
   // The glyphs of the current font at its mapped size; nullptr when it maps below a pixel.
   FontGlyphs* currentGlyphs();
 
+  // The pixels the shape can write, within the canvas.
+  PictureBox reachOf(const DeviceShape& shape) const;
+  void copyRegionToCanvas();
+
   PixelRaster raster_;
+  PixelRaster canvas_;  // the canvas itself, also while raster_ is the scratch copy
+  PictureBox drawn_;
+  bool inBatch_ = false;
+  bool regionOnly_ = false;
+  PictureBox region_;
   PixelRaster frame_;
   bool hasFrame_ = false;
   QPoint frameOrigin_;
