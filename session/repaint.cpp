@@ -33,7 +33,9 @@ bool repaintRegionWillDo(const Editor& editor) {
       editor.highlights.clearHighlightsOnPaint)
     return false;
   if (editor.view.focusElement || editor.view.flashedElement) return false;
-  return redraw.damage.area() * 2 < redraw.pictureSize.area();
+  // Every element's drawing logic runs whatever the region (only its shapes are left out),
+  // which in a crowded diagram costs most of a repaint: a quarter of the window at most.
+  return redraw.damage.area() * 4 < redraw.pictureSize.area();
 }
 
 void repaintWhatThePassesDrew(Editor& editor) { editor.redraw.pictureStale = editor.redraw.passesDrewAll = true; }
@@ -66,7 +68,12 @@ void scheduleErase(Editor& editor, Record element) {
 
 void scheduleDraw(Editor& editor, Record element) {
   if (!element) return;
-  editor.redraw.drawList.add(element);
+  editor.redraw.drawList.addOrKeepAside(element);
+}
+
+void scheduleRepairDraw(Editor& editor, Record element) {
+  if (!element) return;
+  editor.redraw.drawList.addIfRoom(element);
 }
 
 void requestDrawPass(Editor& editor) {

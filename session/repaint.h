@@ -37,6 +37,9 @@ bool repaintRegionWillDo(const Editor& editor);
 // none, an element already listed and a 97th element are not added.
 void scheduleErase(Editor& editor, Record element);
 void scheduleDraw(Editor& editor, Record element);
+// scheduleDraw of a neighbour whose pixels an erase pass may have wiped: the end of the
+// operation repaints what the pass wrote, so one the full list cannot take is not missed.
+void scheduleRepairDraw(Editor& editor, Record element);
 // Invalidates without erase for the draw pass over the draw list; the paint follows when
 // the loop is idle.
 void requestDrawPass(Editor& editor);

@@ -85,6 +85,34 @@ class RedrawList {
     slots_[count_++] = r;
     return true;
   }
+  // As add, without noting a drop: a neighbour redrawn after an erase pass wiped part of
+  // it, which the end of the operation repaints anyway.
+  bool addIfRoom(Record r) {
+    const bool dropped = dropped_;
+    const bool added = add(r);
+    dropped_ = dropped;
+    return added;
+  }
+  // As add, but an element the full list cannot take is kept aside (up to kMaxAside; a
+  // drop beyond that) for the end of the operation, which draws it once before it repaints
+  // what the passes drew. Kept across clear().
+  static constexpr size_t kMaxAside = 512;
+  bool addOrKeepAside(Record r) {
+    if (!r) return false;
+    for (size_t i = 0; i < count_; ++i)
+      if (slots_[i] == r) return false;
+    if (!full()) {
+      slots_[count_++] = r;
+      return true;
+    }
+    for (size_t i = 0; i < asideCount_; ++i)
+      if (aside_[i] == r) return false;
+    if (asideCount_ >= kMaxAside) return dropped_ = true, false;
+    aside_[asideCount_++] = r;
+    return false;
+  }
+  std::span<const Record> keptAside() const { return {aside_.data(), asideCount_}; }
+  void clearKeptAside() { asideCount_ = 0; }
   void clear() { count_ = 0; }
   // An element was not listed because the list was full (kept across clear()).
   bool takeDropped() { return std::exchange(dropped_, false); }
@@ -98,6 +126,8 @@ class RedrawList {
   std::array<Record, kMaxEntries> slots_{};
   size_t count_ = 0;
   bool dropped_ = false;
+  std::array<Record, kMaxAside> aside_{};
+  size_t asideCount_ = 0;
 };
 
 struct RedrawProtocol {

@@ -118,6 +118,24 @@ void fullPass(PaintContext& ctx) {
   drawFrameDecorations(ctx);
 }
 
+// The elements the draw list could not take, drawn once before the region they reach is
+// repainted, so that the region holds them.
+void drawKeptAside(Editor& editor, Surface& surface) {
+  RedrawList& list = editor.redraw.drawList;
+  if (list.keptAside().empty()) return;
+  {
+    PaintContext ctx(editor, surface, REDRAW_DRAW);
+    BrushGuard brush(surface, Brush::hollow());
+    TextStyleGuard text(surface, surface.textColor(), TextBackground::Transparent);
+    for (Record r : list.keptAside()) drawListed(ctx, r);
+  }
+  list.clearKeptAside();
+  if (const std::optional<PictureBox> drawn = surface.drawnBox())
+    editor.redraw.damage = editor.redraw.damage.united(*drawn);
+  else
+    editor.redraw.damageEverywhere = true;
+}
+
 // What the paint leaves of the picture: exact, or where it may now differ from a full repaint.
 void noteDamage(Editor& editor, Surface& surface, bool cleared, bool exact) {
   RedrawProtocol& redraw = editor.redraw;
@@ -133,10 +151,12 @@ void noteDamage(Editor& editor, Surface& surface, bool cleared, bool exact) {
       break;
     case REDRAW_FULL:
       redraw.pictureStale = !exact;
-      if (exact)
+      if (exact) {
         redraw.damage = {}, redraw.damageEverywhere = redraw.passesDrewAll = false;
-      else
+        redraw.drawList.clearKeptAside();
+      } else {
         redraw.damageEverywhere = true;
+      }
       break;
     default:
       if (cleared) redraw.pictureStale = redraw.damageEverywhere = true;
@@ -174,6 +194,8 @@ void paintDiagram(Editor& editor, Surface& surface) {
   const bool settleAfter = std::exchange(redraw.settleAfterPass, false) &&
                            (redraw.redrawState == REDRAW_ERASE || redraw.redrawState == REDRAW_DRAW);
   bool exact = false;
+  if (redraw.redrawState == REDRAW_FULL && redraw.exactRepaintPending && !cleared && redraw.regionPending)
+    drawKeptAside(editor, surface);
   {
     PaintContext ctx(editor, surface, redraw.redrawState);
     switch (redraw.redrawState) {
@@ -181,7 +203,8 @@ void paintDiagram(Editor& editor, Surface& surface) {
       case REDRAW_DRAW: drawPass(ctx); break;
       case REDRAW_FULL:
         // A region repaint clears the damage and draws every element clipped to it.
-        exact = redraw.exactRepaintPending && (cleared || (redraw.regionPending && surface.repaintOnly(redraw.damage)));
+        exact = redraw.exactRepaintPending &&
+                (cleared || (redraw.regionPending && !redraw.damageEverywhere && surface.repaintOnly(redraw.damage)));
         fullPass(ctx);
         break;
       default: break;
@@ -195,6 +218,7 @@ void paintDiagram(Editor& editor, Surface& surface) {
   } else if (settleAfter) {
     redraw.nextRedrawState = REDRAW_NONE;
     redraw.redrawState = REDRAW_FULL;
+    drawKeptAside(editor, surface);
     const PictureBox box = repaintRegionWillDo(editor) ? redraw.damage : redraw.pictureSize;
     if (!redraw.pictureSize.empty() && surface.repaintOnly(box)) {
       surface.selectPen(Pen{});
