@@ -2,7 +2,7 @@
 // The Host on Qt.
 #include "app/qt_host.h"
 
-#include "platform/installed_files.h"
+#include "file_names/installed_files.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -38,8 +38,8 @@
 #include "app/qtgui/windows1252.h"
 #include "app/translations.h"
 #include "editing/element_clipboard.h"
+#include "file_names/installed_files.h"
 #include "platform/dialog_model.h"
-#include "platform/installed_files.h"
 #include "platform/translation.h"
 #include "session/editor.h"
 #include "shell/main_window.h"

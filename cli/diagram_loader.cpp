@@ -9,7 +9,7 @@
 #include <iostream>
 
 #include "cli/command_registry.h"
-#include "platform/installed_files.h"
+#include "file_names/installed_files.h"
 #include "files/open_save.h"
 #include "files/zuv_format.h"
 #include "platform/file_io.h"

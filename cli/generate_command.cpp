@@ -14,9 +14,10 @@
 #include "cli/diagram_loader.h"
 #include "codegen/code_generator.h"
 #include "database/diagram_database.h"
+#include "file_names/installed_files.h"
+#include "file_names/save_names.h"
 #include "files/zuv_format.h"
 #include "platform/file_io.h"
-#include "platform/installed_files.h"
 #include "session/editor.h"
 
 namespace zuv::cli {

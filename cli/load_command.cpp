@@ -7,6 +7,7 @@
 
 #include "cli/command_registry.h"
 #include "cli/exit_status.h"
+#include "file_names/save_names.h"
 #include "files/diagram_text.h"
 #include "platform/file_io.h"
 

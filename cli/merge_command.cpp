@@ -11,6 +11,7 @@
 #include "cli/exit_status.h"
 #include "database/integrity_check.h"
 #include "editing/diagram_lint.h"
+#include "file_names/save_names.h"
 #include "files/diagram_merge.h"
 #include "files/zuv_format.h"
 #include "platform/file_io.h"

@@ -8,8 +8,9 @@
 #include "cli/console_host.h"
 #include "cli/diagram_loader.h"
 #include "database/diagram_database.h"
-#include "platform/file_io.h"
+#include "file_names/save_names.h"
 #include "files/zuv_format.h"
+#include "platform/file_io.h"
 
 namespace zuv::cli {
 namespace {

@@ -8,6 +8,7 @@
 #include "cli/console_host.h"
 #include "cli/diagram_loader.h"
 #include "cli/exit_status.h"
+#include "file_names/save_names.h"
 #include "files/diagram_text.h"
 #include "platform/file_io.h"
 

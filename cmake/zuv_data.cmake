@@ -7,7 +7,7 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 file(RELATIVE_PATH ZUV_DATA_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/talvex)
-target_compile_definitions(zuv_platform PRIVATE ZUV_DATA_FROM_BIN="${ZUV_DATA_FROM_BIN}")
+target_compile_definitions(zuv_file_names PRIVATE ZUV_DATA_FROM_BIN="${ZUV_DATA_FROM_BIN}")
 get_filename_component(ZUV_BUILD_DATA_DIR ${CMAKE_BINARY_DIR}/cli/${ZUV_DATA_FROM_BIN} ABSOLUTE)
 
 set(ZUV_TEMPLATE_FILES templates/sdcc.zuv templates/host.zuv)

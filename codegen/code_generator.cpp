@@ -139,7 +139,8 @@ int createOutputFiles(GeneratorContext& ctx) {
   if (chooseSourceFileName(ctx, name) == kFailed) return kFailed;
   ctx.sourceFileName = name;
   if (createOutputFile(ctx, ctx.source, name) == kFailed) return kFailed;
-  if ((ctx.db.sourceFileOptions() & 0x03) && createOutputFile(ctx, ctx.header, headerFileName(name)) == kFailed)
+  if ((ctx.db.sourceFileOptions() & (kSourcePrototypesToHeader | kSourcePreludeToHeader)) &&
+      createOutputFile(ctx, ctx.header, headerFileName(name)) == kFailed)
     return kFailed;
   return 0;
 }
@@ -158,7 +159,7 @@ int writeBanner(GeneratorContext& ctx) {
 }
 
 void writePrelude(GeneratorContext& ctx) {
-  OutputFile& file = (ctx.db.sourceFileOptions() & 0x02) ? ctx.header : ctx.source;
+  OutputFile& file = (ctx.db.sourceFileOptions() & kSourcePreludeToHeader) ? ctx.header : ctx.source;
   file.write(ctx.db.sourcePrelude());
   file.write("\r\n\r\n");
 }

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::string_view kPublicPrefix = "      ";  // six spaces; the separating blank makes seven
 
-uint8_t composeWhere(Record r) { return r.layoutFlags() & 0x03; }
+uint8_t composeWhere(Record r) { return r.layoutFlags() & kLayoutCompose; }
 bool isGeneric(Record r) { return r.dataKind() == DK_GENERIC; }
 
 // Writes "prefix kind-declaration;" as one line, starting with `line` (the indentation).
@@ -55,7 +55,7 @@ int writeFileDataDefinitions(GeneratorContext& ctx) {
     if (!r.isInUse()) continue;
     const uint16_t type = r.elementType();
     int result = 0;
-    if (type == ET_DATA && isGeneric(r) && composeWhere(r) == 3) {
+    if (type == ET_DATA && isGeneric(r) && composeWhere(r) == kLayoutComposeBeforeAll) {
       if (ownerInThreadList(ctx, r)) result = declare(ctx, r, {}, noIndent);
     } else if (type == ET_SHARED_DATA && (dataVisibility(r) == DV_PUBLIC || dataVisibility(r) == DV_FILE)) {
       if (ownerInThreadList(ctx, r)) {
@@ -79,7 +79,7 @@ int writeLocalDeclarations(GeneratorContext& ctx, Record node) {
   ChildScan scan;
   for (Record x = nextChild(ctx, node, kAnyType, scan); x; x = nextChild(ctx, node, kAnyType, scan)) {
     const uint16_t type = x.elementType();
-    const bool genericInside = type == ET_DATA && isGeneric(x) && composeWhere(x) == 1;
+    const bool genericInside = type == ET_DATA && isGeneric(x) && composeWhere(x) == kLayoutComposeInside;
     const bool privateData = type == ET_DATA && !isGeneric(x);
     const bool sharedTemporary = type == ET_SHARED_DATA && hasNumberedName(x) && (x.styleFlags() & 0x80);
     if (!genericInside && !privateData && !sharedTemporary) continue;

@@ -9,17 +9,36 @@
 
 namespace zuv::codegen {
 
-// Node visibility (kindFlags & 0x06).
-enum NodeVisibility : uint8_t { VIS_PRIVATE = 0x00, VIS_FILE = 0x02, VIS_PUBLIC = 0x04, VIS_EXTERNAL = 0x06 };
+// Node visibility (kindFlags & kKindVisibility).
+enum NodeVisibility : uint8_t {
+  VIS_PRIVATE = 0x00,
+  VIS_FILE = kKindVisibilityFile,
+  VIS_PUBLIC = kKindVisibilityPublic,
+  VIS_EXTERNAL = kKindVisibilityExternal
+};
 // Node functionKind.
 enum FunctionKind : uint8_t { FK_INLINE = 0, FK_NORMAL = 1, FK_ISR = 2, FK_LIBRARY = 3 };
-// Double-click action of nodes and icons (styleFlags & 0x18).
-enum DoubleClickAction : uint8_t { ACT_AUTO_FILE = 0x00, ACT_CUSTOM_FILE = 0x08, ACT_COMMAND = 0x10, ACT_CHILD_DIAGRAM = 0x18 };
-// Visibility and lifetime of data (styleFlags & 0xE0).
-enum DataVisibility : uint8_t { DV_SHAREABLE = 0x00, DV_FILE = 0x20, DV_PUBLIC = 0x40, DV_SHAREABLE_TEMPORARY = 0x80 };
-// Text-file icon modes (markFlags & 0x70).
-enum TextFileMode : uint8_t { TFM_INCLUDE = 0x10, TFM_FILE_CONTENTS = 0x20, TFM_OWN_TEXT = 0x40 };
-inline constexpr uint8_t kConditionIf = 1, kConditionWhile = 2;
+// Double-click action of nodes and icons (styleFlags & kStyleAction).
+enum DoubleClickAction : uint8_t {
+  ACT_AUTO_FILE = 0x00,
+  ACT_CUSTOM_FILE = kStyleCustomFileAction,
+  ACT_COMMAND = kStyleCommandAction,
+  ACT_CHILD_DIAGRAM = kStyleChildDiagramAction
+};
+// Visibility and lifetime of data (styleFlags bits 5 to 7).
+enum DataVisibility : uint8_t {
+  DV_SHAREABLE = 0x00,
+  DV_FILE = kStyleDataFile,
+  DV_PUBLIC = kStyleDataPublic,
+  DV_SHAREABLE_TEMPORARY = kStyleSharedTemporary
+};
+// Text-file icon modes (markFlags & kMarkTextFileMode).
+enum TextFileMode : uint8_t {
+  TFM_INCLUDE = kMarkTextFileInclude,
+  TFM_FILE_CONTENTS = kMarkTextFileContents,
+  TFM_OWN_TEXT = kMarkTextFileOwnText
+};
+inline constexpr uint8_t kConditionIf = kMarkConditionIf, kConditionWhile = kMarkConditionWhile;
 
 inline bool isNode(Record r) { return r && r.isInUse() && r.elementType() == ET_NODE; }
 inline bool isExecWireType(uint16_t t) { return t == ET_SYNC_WIRE || t == ET_SYNC_WIRE_2WAY || t == ET_SYNC_WIRE_2WAY_B; }
@@ -29,7 +48,7 @@ inline bool isDataWireType(uint16_t t) { return t == ET_DATA_WIRE || t == ET_HAR
 
 inline uint8_t doubleClickAction(Record r) { return r.styleFlags() & kStyleAction; }
 inline bool labelIsFunctionName(Record r) { return r.styleFlags() & kStyleLabelIsFunctionName; }
-inline uint8_t dataVisibility(Record r) { return r.styleFlags() & 0xE0; }
+inline uint8_t dataVisibility(Record r) { return r.styleFlags() & (kStyleDataShareability | kStyleSharedTemporary); }
 inline bool forceNotInstantiated(Record r) { return r.styleFlags() & kStyleNotInstantiated; }
 inline bool forceExternal(Record r) { return r.status() & kStatusExternal; }
 inline bool isDataKind(Record r, uint8_t kind) { return r.elementType() == ET_DATA && r.dataKind() == kind; }
@@ -37,7 +56,9 @@ inline uint8_t dataTypeOf(Record r) { return r.dataTypeIndex() & 0x0F; }
 
 // Shareable data in the naming sense (type 4, bits 5-6 clear, so also shareable
 // temporary): such names carry the element number, and an owner does not "have" them.
-inline bool hasNumberedName(Record r) { return r.elementType() == ET_SHARED_DATA && (r.styleFlags() & 0x60) == 0; }
+inline bool hasNumberedName(Record r) {
+  return r.elementType() == ET_SHARED_DATA && (r.styleFlags() & kStyleDataShareability) == 0;
+}
 // Shareable data passed by address to the nodes it is wired to (bits 5-7 all clear).
 inline bool isPassedShareable(Record r) {
   return r.elementType() == ET_SHARED_DATA && dataVisibility(r) == DV_SHAREABLE;

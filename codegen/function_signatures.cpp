@@ -166,7 +166,8 @@ int writePrototype(GeneratorContext& ctx, Record node, Record top) {
   const uint8_t visibility = node.nodeVisibility();
   if (node == top || visibility == VIS_PUBLIC || visibility == VIS_EXTERNAL)
     node.setStyleFlags(node.styleFlags() | kStyleLabelIsFunctionName);
-  const bool toHeader = (ctx.db.sourceFileOptions() & 0x01) && visibility == VIS_PUBLIC && ctx.header.isOpen();
+  const bool toHeader =
+      (ctx.db.sourceFileOptions() & kSourcePrototypesToHeader) && visibility == VIS_PUBLIC && ctx.header.isOpen();
   (toHeader ? ctx.header : ctx.source).write(line);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "file_names/save_names.h"
 #include "platform/file_io.h"
 #include "platform/replacement_file.h"
 
@@ -14,7 +15,7 @@ namespace zuv::codegen {
 
 class OutputFile {
  public:
-  explicit OutputFile(FileSystem& fs) : file_(fs), fs_(fs) {}
+  explicit OutputFile(FileSystem& fs) : file_(zuvSaveNames(), fs), fs_(fs) {}
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
   // A file neither closed nor abandoned is abandoned.

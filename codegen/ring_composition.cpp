@@ -173,7 +173,7 @@ int composeRing(GeneratorContext& ctx, Record node, int ring, bool ringOneCondit
   bool isWhile = false;
   if (condition && condition.conditionKind() == kConditionWhile) {
     if (leaves || (action && action.exitAfterAction()))
-      condition.setMarkFlags(uint8_t((condition.markFlags() & ~0x03) | kConditionIf));
+      condition.setMarkFlags(uint8_t((condition.markFlags() & ~kMarkConditionKind) | kConditionIf));
     else
       isWhile = true;
   }

@@ -4,11 +4,11 @@
 #include "platform/translation.h"
 
 #include "database/number_format.h"
+#include "database/record_flags.h"
 
 namespace zuv {
 namespace {
 constexpr int kKindGroup = 2;
-constexpr uint8_t kKindMask = 0x03, kIf = 1, kWhile = 2;
 }  // namespace
 
 ConditionDialog::ConditionDialog(Editor& editor)
@@ -24,7 +24,7 @@ ConditionDialog::ConditionDialog(Editor& editor)
 void ConditionDialog::open() {
   TextElementDialog::open();
   if (!element()) return;
-  control((element().markFlags() & kKindMask) == kIf ? kIfTrue : kWhileTrue)->checked = true;
+  control((element().markFlags() & kMarkConditionKind) == kMarkConditionIf ? kIfTrue : kWhileTrue)->checked = true;
 }
 
 void ConditionDialog::onClicked(int id) {
@@ -35,7 +35,8 @@ void ConditionDialog::onClicked(int id) {
 
 void ConditionDialog::storeOwnFields(Record e) {
   e.setRingNumber(static_cast<uint8_t>(parseNumber(entered(kRing))));
-  e.setMarkFlags(static_cast<uint8_t>((e.markFlags() & ~kKindMask) | (checked(kIfTrue) ? kIf : kWhile)));
+  e.setMarkFlags(static_cast<uint8_t>((e.markFlags() & ~kMarkConditionKind) |
+                                      (checked(kIfTrue) ? kMarkConditionIf : kMarkConditionWhile)));
 }
 
 }  // namespace zuv

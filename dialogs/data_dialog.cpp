@@ -14,7 +14,6 @@ namespace {
 using D = DataDialog;
 
 constexpr int kVisibilityGroup = 21;
-constexpr uint8_t kStatusDisplayName = 0x20;
 constexpr uint32_t kGrey = 0xC0C0C0;
 constexpr uint8_t kReferenceType = 15;
 // OK clears the label and the field behind it, or every text field of a hardware element.
@@ -152,7 +151,7 @@ void DataDialog::open() {
   const Record e = element();
   if (!e) return;
   control(kInvisible)->checked = e.status() & kStatusInvisible;
-  if (kind_.displayLabel) control(kDisplayName)->checked = e.status() & kStatusDisplayName;
+  if (kind_.displayLabel) control(kDisplayName)->checked = e.status() & kStatusDataDisplayName;
   if (kind_.visibility == Visibility::None) return;
   openVisibility(e);
   control(kForceNotInstantiated)->checked = e.styleFlags() & kStyleNotInstantiated;
@@ -195,7 +194,7 @@ DialogOutcome DataDialog::ok() {
   std::memset(e.data() + kTextsOffset, 0, hardware ? kAllTextsSize : kLabelAreaSize);
   e.setLabel(entered(kLabel));
   uint8_t status = withBits(e.status(), kStatusInvisible, checked(kInvisible));
-  if (kind_.displayLabel) status = withBits(status, kStatusDisplayName, checked(kDisplayName));
+  if (kind_.displayLabel) status = withBits(status, kStatusDataDisplayName, checked(kDisplayName));
   e.setStatus(status);
   storeFontFillColorOffsets(e);
   if (kind_.memory != MemoryField::None && control(kMemoryType)->selected >= 0) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The generic data dialog.
 #include "dialogs/generic_data_dialog.h"
+#include "database/record_flags.h"
 #include "platform/translation.h"
 
 #include "session/editor.h"
@@ -8,8 +9,6 @@
 namespace zuv {
 namespace {
 constexpr int kDisplayGroup = 31, kComposeGroup = 32;
-constexpr uint8_t kStatusDisplayLabel = 0x20, kStatusDisplayDeclaration = 0x40;
-constexpr uint8_t kComposeMask = 0x03, kComposeInside = 1, kComposeBefore = 2, kComposeBeforeAll = 3;
 }  // namespace
 
 GenericDataDialog::GenericDataDialog(Editor& editor)
@@ -34,33 +33,35 @@ GenericDataDialog::GenericDataDialog(Editor& editor)
 void GenericDataDialog::open() {
   Record e = editor().edit.dialogElement;
   // Composed inside the function unless it says otherwise, also when the dialog is cancelled.
-  if (e && (e.layoutFlags() & kComposeMask) == 0)
-    e.setLayoutFlags(static_cast<uint8_t>(e.layoutFlags() | kComposeInside));
+  if (e && (e.layoutFlags() & kLayoutCompose) == 0)
+    e.setLayoutFlags(static_cast<uint8_t>(e.layoutFlags() | kLayoutComposeInside));
   DataDialog::open();
   if (!e) return;
   const uint8_t status = e.status();
-  control(status & kStatusDisplayLabel         ? kDisplayLabel
-          : status & kStatusDisplayDeclaration ? kDisplayDeclaration
-                                               : kDisplayNeither)
+  control(status & kStatusGenericDataDisplayLabel         ? kDisplayLabel
+          : status & kStatusGenericDataDisplayDeclaration ? kDisplayDeclaration
+                                                          : kDisplayNeither)
       ->checked = true;
   show(kDeclaration, e.initializerText());
-  const uint8_t where = e.layoutFlags() & kComposeMask;
-  control(where == kComposeBeforeAll ? kBeforeAllFunctions : where == kComposeBefore ? kBeforeFunction
-                                                                                     : kInsideFunction)
+  const uint8_t where = e.layoutFlags() & kLayoutCompose;
+  control(where == kLayoutComposeBeforeAll ? kBeforeAllFunctions
+          : where == kLayoutComposeBefore  ? kBeforeFunction
+                                           : kInsideFunction)
       ->checked = true;
 }
 
 void GenericDataDialog::storeOwnFields(Record e) {
-  uint8_t status = e.status() & ~(kStatusDisplayLabel | kStatusDisplayDeclaration);
-  if (checked(kDisplayLabel)) status |= kStatusDisplayLabel;
-  if (checked(kDisplayDeclaration)) status |= kStatusDisplayDeclaration;
+  uint8_t status = e.status() & ~(kStatusGenericDataDisplayLabel | kStatusGenericDataDisplayDeclaration);
+  if (checked(kDisplayLabel)) status |= kStatusGenericDataDisplayLabel;
+  if (checked(kDisplayDeclaration)) status |= kStatusGenericDataDisplayDeclaration;
   e.setStatus(status);
   e.setInitializerText(zeros(Record::initializerTextSize));
   e.setInitializerText(entered(kDeclaration));
-  const uint8_t where = checked(kBeforeAllFunctions) ? kComposeBeforeAll : checked(kBeforeFunction) ? kComposeBefore
-                        : checked(kInsideFunction)                                                  ? kComposeInside
-                                                                                                    : 0;
-  if (where) e.setLayoutFlags(static_cast<uint8_t>((e.layoutFlags() & ~kComposeMask) | where));
+  const uint8_t where = checked(kBeforeAllFunctions) ? kLayoutComposeBeforeAll
+                        : checked(kBeforeFunction)   ? kLayoutComposeBefore
+                        : checked(kInsideFunction)   ? kLayoutComposeInside
+                                                     : 0;
+  if (where) e.setLayoutFlags(static_cast<uint8_t>((e.layoutFlags() & ~kLayoutCompose) | where));
 }
 
 }  // namespace zuv

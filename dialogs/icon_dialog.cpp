@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The shared part of the icon dialogs.
 #include "dialogs/icon_dialog.h"
+#include "database/record_flags.h"
 #include "platform/translation.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 namespace zuv {
 namespace {
 constexpr int kDisplayGroup = 1;
-constexpr uint8_t kStatusDisplayLabel = 0x20, kStatusDisplayWorkingText = 0x40;
 constexpr size_t kWorkingTextLimit = 126;
 }  // namespace
 
@@ -35,9 +35,9 @@ void IconDialog::open() {
   PropertyDialog::open();
   if (!element()) return;
   const uint8_t status = element().status();
-  control(status & kStatusDisplayLabel         ? kDisplayLabel
-          : status & kStatusDisplayWorkingText ? kDisplayWorkingText
-                                               : kDisplayNeither)
+  control(status & kStatusIconDisplayLabel         ? kDisplayLabel
+          : status & kStatusIconDisplayWorkingText ? kDisplayWorkingText
+                                                   : kDisplayNeither)
       ->checked = true;
   std::string_view work = element().filespec();
   work.remove_prefix(std::min(work.find_first_not_of(' '), work.size()));
@@ -52,9 +52,9 @@ DialogOutcome IconDialog::ok() {
   e.setLabel(zeros(Record::labelSize));
   e.setFilespec(zeros(Record::filespecSize));
   e.setLabel(entered(kLabel));
-  uint8_t status = e.status() & ~(kStatusDisplayLabel | kStatusDisplayWorkingText);
-  if (checked(kDisplayLabel)) status |= kStatusDisplayLabel;
-  if (checked(kDisplayWorkingText)) status |= kStatusDisplayWorkingText;
+  uint8_t status = e.status() & ~(kStatusIconDisplayLabel | kStatusIconDisplayWorkingText);
+  if (checked(kDisplayLabel)) status |= kStatusIconDisplayLabel;
+  if (checked(kDisplayWorkingText)) status |= kStatusIconDisplayWorkingText;
   e.setStatus(status);
   storeFontFillColorOffsets(e);
   e.setFilespec(entered(kWorkingText));

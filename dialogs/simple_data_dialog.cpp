@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The simple-variable dialog.
 #include "dialogs/simple_data_dialog.h"
+#include "database/record_flags.h"
 #include "platform/translation.h"
 
 namespace zuv {
-namespace {
-constexpr uint8_t kStatusDisplayInitialValue = 0x40;
-}  // namespace
+namespace {}  // namespace
 
 SimpleDataDialog::SimpleDataDialog(Editor& editor)
     : DataDialog(editor, {"Data configuration: simple variable", "Enter a name for data:", "Display variable name",
@@ -25,7 +24,7 @@ void SimpleDataDialog::open() {
   DataDialog::open();
   const Record e = element();
   if (!e) return;
-  control(kDisplayInitialValue)->checked = e.status() & kStatusDisplayInitialValue;
+  control(kDisplayInitialValue)->checked = e.status() & kStatusSimpleDataDisplayInitialValue;
   show(kInitialValue, e.initialValue());
   showDataType(kDataType);
   const int parent = ownerDataKind();
@@ -58,7 +57,7 @@ void SimpleDataDialog::onClicked(int id) {
 }
 
 void SimpleDataDialog::storeOwnFields(Record e) {
-  e.setStatus(withBits(e.status(), kStatusDisplayInitialValue, checked(kDisplayInitialValue)));
+  e.setStatus(withBits(e.status(), kStatusSimpleDataDisplayInitialValue, checked(kDisplayInitialValue)));
   // A reference type other than a pointer has no initial value.
   if (!showsReferenceType() || (e.referenceKind() & 0x0F) == 0) e.setInitialValue(entered(kInitialValue));
   storeDataType(e, kDataType);

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The execution-flow wire dialog.
 #include "dialogs/sync_wire_dialog.h"
+#include "database/record_flags.h"
 #include "platform/translation.h"
 
 #include "session/editor.h"
 
 namespace zuv {
-namespace {
-constexpr uint8_t kStatusDisplayParams = 0x20;
-}  // namespace
+namespace {}  // namespace
 
 SyncWireDialog::SyncWireDialog(Editor& editor) : WireDialog(editor) {
   addEdit(kPassedParams, ZUV_TRANSLATE_NOOP("zuv", "Passed parameters (comma-delimited):"), 190).width = 48;
@@ -23,7 +22,7 @@ void SyncWireDialog::open() {
   if (!wire()) return;
   show(kPassedParams, wire().wirePassedParams());
   show(kReturnParam, wire().wireReturnParam());
-  control(kDisplayParams)->checked = wire().status() & kStatusDisplayParams;
+  control(kDisplayParams)->checked = wire().status() & kStatusSyncWireDisplayParams;
   showEditStates();
 }
 
@@ -41,7 +40,7 @@ DialogOutcome SyncWireDialog::ok() {
   editor().diagramChanged = true;
   if (!wire()) return DialogOutcome::Close;
   Record w = wire();
-  w.setStatus(withBits(w.status(), kStatusDisplayParams, checked(kDisplayParams)));
+  w.setStatus(withBits(w.status(), kStatusSyncWireDisplayParams, checked(kDisplayParams)));
   // Both parameter buffers (256 bytes) are cleared before the texts are stored.
   w.setWirePassedParams(zeros(Record::wirePassedParamsSize));
   w.setWireReturnParam(zeros(Record::wireReturnParamSize));

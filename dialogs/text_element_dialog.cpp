@@ -13,7 +13,6 @@ namespace {
 constexpr int kFontGroup = 1;
 constexpr int kFontIds[] = {TextElementDialog::kFont1, TextElementDialog::kFont15, TextElementDialog::kFont2,
                             TextElementDialog::kFont4};
-constexpr uint8_t kStatusDisplay = 0x20;
 constexpr size_t kTextLimit = 1022;
 }  // namespace
 
@@ -50,7 +49,7 @@ void TextElementDialog::open() {
   element_ = editor().edit.dialogElement;
   if (!element_) return;
   show(kText, element_.elementText());
-  control(kDisplay)->checked = element_.status() & kStatusDisplay;
+  control(kDisplay)->checked = element_.status() & kStatusTextElementDisplay;
   control(kFontIds[(element_.status() & kStatusFont) >> 3])->checked = true;
   if (control(kRing)) show(kRing, formatDecimalFrom(element_.ringNumber(), 1));
 }
@@ -67,7 +66,7 @@ DialogOutcome TextElementDialog::ok() {
   Record e = element_;
   e.setElementText(zeros(Record::elementTextSize));
   e.setElementText(entered(kText));
-  uint8_t status = withBits(e.status(), kStatusDisplay, checked(kDisplay)) & ~kStatusFont;
+  uint8_t status = withBits(e.status(), kStatusTextElementDisplay, checked(kDisplay)) & ~kStatusFont;
   for (int i = 0; i < 4; ++i)
     if (checked(kFontIds[i])) status |= static_cast<uint8_t>(i << 3);
   e.setStatus(status);

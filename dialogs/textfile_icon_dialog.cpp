@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The text-file icon dialog.
 #include "dialogs/textfile_icon_dialog.h"
+#include "database/record_flags.h"
 #include "platform/translation.h"
 
 namespace zuv {
 namespace {
 constexpr int kModeGroup = 2;
-constexpr uint8_t kModeMask = 0x70, kIncludeMode = 0x10, kContentsMode = 0x20, kThisTextMode = 0x40;
 constexpr size_t kTextLimit = 894;
 }  // namespace
 
@@ -36,13 +36,16 @@ void TextFileIconDialog::open() {
   control(kText)->readOnly = true;
   if (!owner()) return;  // no code generation choice for a free icon
   // An attached icon always has a choice: the include, set at once when it has none.
-  uint8_t mode = icon.markFlags() & kModeMask;
-  if (mode != kIncludeMode && mode != kContentsMode && mode != kThisTextMode) {
-    icon.setMarkFlags(icon.markFlags() | kIncludeMode);
-    mode = kIncludeMode;
+  uint8_t mode = icon.markFlags() & kMarkTextFileMode;
+  if (mode != kMarkTextFileInclude && mode != kMarkTextFileContents && mode != kMarkTextFileOwnText) {
+    icon.setMarkFlags(icon.markFlags() | kMarkTextFileInclude);
+    mode = kMarkTextFileInclude;
   }
-  control(mode == kIncludeMode ? kInclude : mode == kContentsMode ? kContents : kThisText)->checked = true;
-  control(kText)->readOnly = mode != kThisTextMode;
+  control(mode == kMarkTextFileInclude    ? kInclude
+          : mode == kMarkTextFileContents ? kContents
+                                          : kThisText)
+      ->checked = true;
+  control(kText)->readOnly = mode != kMarkTextFileOwnText;
 }
 
 void TextFileIconDialog::onClicked(int id) {
@@ -50,12 +53,13 @@ void TextFileIconDialog::onClicked(int id) {
 }
 
 void TextFileIconDialog::storeOwnFields(Record icon) {
-  const uint8_t mode = checked(kInclude) ? kIncludeMode : checked(kContents) ? kContentsMode
-                       : checked(kThisText)                                 ? kThisTextMode
-                                                                            : 0;
+  const uint8_t mode = checked(kInclude)    ? kMarkTextFileInclude
+                       : checked(kContents) ? kMarkTextFileContents
+                       : checked(kThisText) ? kMarkTextFileOwnText
+                                            : 0;
   if (!mode) return;
-  icon.setMarkFlags(static_cast<uint8_t>((icon.markFlags() & ~kModeMask) | mode));
-  if (mode != kThisTextMode) return;
+  icon.setMarkFlags(static_cast<uint8_t>((icon.markFlags() & ~kMarkTextFileMode) | mode));
+  if (mode != kMarkTextFileOwnText) return;
   icon.setInitializerText(zeros(Record::initializerTextSize));
   icon.setInitializerText(entered(kText));
 }

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "database/number_format.h"
+#include "database/record_flags.h"
 #include "editing/group_operations.h"
 #include "editing/mouse_editor.h"
 #include "editing/selection_modes.h"
@@ -143,7 +144,7 @@ void selectAllElements(Editor& editor) {
       ++leftOut;
       return;
     }
-    r.setMarkFlags(uint8_t(r.markFlags() | 0x80));
+    r.setMarkFlags(uint8_t(r.markFlags() | kMarkHighlight));
   });
   editor.highlights.clearHighlightsOnPaint = false;
   requestFullRepaint(editor, true);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "database/record_flags.h"
 #include "editing/mouse_editor.h"
 #include "editing/repaint_requests.h"
 #include "editing/selection_modes.h"
@@ -19,7 +20,7 @@ bool isHighlighted(const Editor& editor, Record element) { return editor.highlig
 
 void highlightElement(Editor& editor, Record element) {
   if (!element) return;
-  element.setMarkFlags(element.markFlags() | 0x80);
+  element.setMarkFlags(element.markFlags() | kMarkHighlight);
   addHighlight(editor, element);
 }
 

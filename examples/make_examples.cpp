@@ -10,6 +10,7 @@
 
 #include "examples/example_diagrams.h"
 #include "examples/template_diagrams.h"
+#include "file_names/save_names.h"
 #include "platform/file_io.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <span>
 
+#include "file_names/save_names.h"
 #include "files/open_save.h"
 #include "files/zuv_format.h"
 #include "platform/replacement_file.h"
@@ -79,7 +80,7 @@ int lockFile(const std::string& directory, const std::string& key) {
 }
 
 FileStatus replaceWhole(const std::string& path, std::span<const uint8_t> bytes) {
-  ReplacementFile file;
+  ReplacementFile file(zuvSaveNames());
   if (FileStatus s = file.begin(path); !s) return s;
   if (FileStatus s = file.write(bytes); !s) return s;
   return file.commit();

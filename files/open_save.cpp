@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "file_names/save_names.h"
 #include "files/leaving_question.h"
 #include "files/project_dialog.h"
 #include "files/zuv_format.h"

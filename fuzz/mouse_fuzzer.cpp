@@ -18,6 +18,7 @@
 #include "fuzz/fuzz_input.h"
 #include "platform/file_system.h"
 #include "session/editor.h"
+#include "session/repaint.h"
 #include "shell/command_ids.h"
 #include "shell/main_window.h"
 #include "shell/replay_driver.h"

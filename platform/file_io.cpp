@@ -177,8 +177,8 @@ FileStatus overwrite(FileSystem& fs, const std::string& path, std::span<const ui
 // temporary directory), then the image over the file. After a failed write the old contents
 // are put back; if even that fails the copy stays and the error names it.
 FileStatus saveInPlace(FileSystem& fs, const std::string& path, std::span<const uint8_t> image,
-                       const std::vector<uint8_t>& old, const struct stat& st) {
-  const InPlaceBackupNames names = inPlaceBackupNames(path, st);
+                       const std::vector<uint8_t>& old, const struct stat& st, const SaveNames& saveNames) {
+  const InPlaceBackupNames names = saveNames.inPlaceBackup(path, st);
   std::string backup = names.beside;
   FileStatus kept = writeFreshCopy(fs, backup, old);
   if (!kept) {
@@ -198,8 +198,8 @@ FileStatus saveInPlace(FileSystem& fs, const std::string& path, std::span<const 
   return written;
 }
 
-void removeLeftovers(FileSystem& fs, const std::string& path, const struct stat& st) {
-  const InPlaceBackupNames names = inPlaceBackupNames(path, st);
+void removeLeftovers(FileSystem& fs, const std::string& path, const struct stat& st, const SaveNames& saveNames) {
+  const InPlaceBackupNames names = saveNames.inPlaceBackup(path, st);
   fs.unlink(names.beside);
   fs.unlink(names.elsewhere);
 }
@@ -296,30 +296,24 @@ bool staysInsideDirectory(const std::string& directory, const std::string& name)
   return end == root.end() && rest != full.end();
 }
 
-FileStatus saveWholeDiagramImage(const std::string& path, std::span<const uint8_t> image, FileSystem& fs) {
+FileStatus saveWholeKeepingIdentity(const std::string& path, std::span<const uint8_t> image, const SaveNames& names,
+                                    FileSystem& fs) {
   FileResult<std::string> target = resolveSymbolicLink(path, fs);
   struct stat st {};
   if (target && fs.lstat(target.value(), st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) > image.size())
-    return writeWholeFile(path, image, fs);
-  return saveDiagramImage(path, image, fs);
+    return replaceWholeFile(path, image, names, fs);
+  return saveKeepingIdentity(path, image, names, fs);
 }
 
-InPlaceBackupNames inPlaceBackupNames(const std::string& path, const struct stat& st) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string dir = tmp && *tmp ? tmp : "/tmp";
-  if (dir.back() != '/') dir += '/';
-  return {fileio::hiddenNameBeside(path, ".zuv-old"),
-          dir + "zuv-old-" + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino) + ".zuv"};
-}
-
-FileStatus saveDiagramImage(const std::string& path, std::span<const uint8_t> image, FileSystem& fs) {
+FileStatus saveKeepingIdentity(const std::string& path, std::span<const uint8_t> image, const SaveNames& names,
+                               FileSystem& fs) {
   FileResult<std::string> resolved = resolveSymbolicLink(path, fs);
   if (!resolved) return {resolved.error()};
   const std::string& target = resolved.value();
   struct stat st {};
   if (fs.lstat(target, st) != 0) {
     if (errno != ENOENT) return {systemError(FileErrorKind::WriteFailed, "write", path, errno)};
-    ReplacementFile file(fs);
+    ReplacementFile file(names, fs);
     FileStatus s = file.begin(target);
     if (s) s = file.write(image);
     if (s) s = file.commit();
@@ -338,18 +332,18 @@ FileStatus saveDiagramImage(const std::string& path, std::span<const uint8_t> im
   if (old.value().size() > image.size()) tail = std::span<const uint8_t>(old.value()).subspan(image.size());
 
   FileStatus s;
-  ReplacementFile file(fs);
+  ReplacementFile file(names, fs);
   // Other names of the file would keep the old contents after a rename.
   if (st.st_nlink <= 1) s = file.begin(target, ReplacementFile::Identity{st.st_mode, st.st_uid, st.st_gid});
   if (st.st_nlink > 1 || (!s && s.error->kind == FileErrorKind::NotWritable)) {
-    s = saveInPlace(fs, target, image, old.value(), st);
+    s = saveInPlace(fs, target, image, old.value(), st, names);
   } else {
     if (s) s = file.write(image);
     if (s) s = file.write(tail);
     if (s) s = file.commit();
   }
   // The copy an interrupted in-place save left is obsolete once a save has succeeded.
-  if (s) removeLeftovers(fs, target, st);
+  if (s) removeLeftovers(fs, target, st, names);
   return s;
 }
 
@@ -373,8 +367,9 @@ FileStatus beginWholeFile(const std::string& path, ReplacementFile& file, int& d
   return file.begin(target, identity);
 }
 
-FileStatus writeWholeFile(const std::string& path, std::span<const uint8_t> bytes, FileSystem& fs) {
-  ReplacementFile file(fs);
+FileStatus replaceWholeFile(const std::string& path, std::span<const uint8_t> bytes, const SaveNames& names,
+                            FileSystem& fs) {
+  ReplacementFile file(names, fs);
   int deviceFd = -1;
   FileStatus s = beginWholeFile(path, file, deviceFd, fs);
   if (s && deviceFd >= 0) {
@@ -386,9 +381,10 @@ FileStatus writeWholeFile(const std::string& path, std::span<const uint8_t> byte
   return s;
 }
 
-FileStatus createDiagramFile(const std::string& path, std::span<const uint8_t> image, FileSystem& fs) {
+FileStatus createNewFile(const std::string& path, std::span<const uint8_t> image, const SaveNames& names,
+                         FileSystem& fs) {
   if (fileExists(path, fs)) return {FileError{FileErrorKind::AlreadyExists, EEXIST, "cannot create " + path + ": it exists already"}};
-  ReplacementFile file(fs);
+  ReplacementFile file(names, fs);
   FileStatus s = file.begin(path);
   if (s) s = file.write(image);
   if (s) s = file.commitAsNew();

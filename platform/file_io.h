@@ -104,6 +104,22 @@ void prepareLargeBuffer(std::vector<uint8_t>& buffer, int threads);
 // and neither ".." nor a symbolic link on the way (or the file itself being one) leads out.
 bool staysInsideDirectory(const std::string& directory, const std::string& name);
 
+// Where an in-place save keeps the old contents while it writes: beside the file, and
+// elsewhere for a directory that may not be written.
+struct InPlaceBackupNames {
+  std::string beside, elsewhere;
+};
+
+// The names a save gives the files it keeps for a while beside the one it writes; the
+// program chooses them (file_names/save_names.h).
+struct SaveNames {
+  // A temporary of path while it has a name (where the file system has no unnamed ones, and
+  // between link and rename); the next save of path removes it.
+  std::string (*temporary)(const std::string& path);
+  // Where an in-place save of path (whose status is st) keeps the old contents.
+  InPlaceBackupNames (*inPlaceBackup)(const std::string& path, const struct stat& st);
+};
+
 // "Save": writes the image over the file from its first byte. The file is not truncated, so
 // when it was longer its old tail stays behind the image, exactly as an in-place overwrite
 // would leave it. A failure at any point leaves the old file as it was; the file keeps its
@@ -116,22 +132,15 @@ bool staysInsideDirectory(const std::string& directory, const std::string& name)
 //    read-only directory, in the temporary directory); the copy is removed once the new
 //    contents are on disk, or used to put the old contents back after a failed write.
 // A missing file is created; an existing file that may not be written is refused. Leftovers
-// of an interrupted save (see ReplacementFile::leftoverName, inPlaceBackupNames) are removed.
-[[nodiscard]] FileStatus saveDiagramImage(const std::string& path, std::span<const uint8_t> image,
-                                          FileSystem& fs = systemFileSystem());
+// of an interrupted save (the names' temporary and in-place backups) are removed.
+[[nodiscard]] FileStatus saveKeepingIdentity(const std::string& path, std::span<const uint8_t> image,
+                                             const SaveNames& names, FileSystem& fs = systemFileSystem());
 
-// "Save" of an image that is to be the whole file: saveDiagramImage, keeping the file's identity,
-// unless the file is longer than the image (Save would keep its tail behind it); such a file is
-// replaced whole, as writeWholeFile does.
-[[nodiscard]] FileStatus saveWholeDiagramImage(const std::string& path, std::span<const uint8_t> image,
-                                               FileSystem& fs = systemFileSystem());
-
-// Where an in-place save keeps the old contents while it writes: beside the file, and in the
-// temporary directory ($TMPDIR, else /tmp) for a directory that may not be written.
-struct InPlaceBackupNames {
-  std::string beside, elsewhere;
-};
-InPlaceBackupNames inPlaceBackupNames(const std::string& path, const struct stat& st);
+// "Save" of an image that is to be the whole file: saveKeepingIdentity, unless the file is
+// longer than the image (Save would keep its tail behind it); such a file is replaced whole,
+// as replaceWholeFile does.
+[[nodiscard]] FileStatus saveWholeKeepingIdentity(const std::string& path, std::span<const uint8_t> image,
+                                                  const SaveNames& names, FileSystem& fs = systemFileSystem());
 
 class ReplacementFile;
 
@@ -143,12 +152,12 @@ class ReplacementFile;
                                         FileSystem& fs = systemFileSystem());
 
 // Writes a whole file in one go through beginWholeFile: complete or not at all.
-[[nodiscard]] FileStatus writeWholeFile(const std::string& path, std::span<const uint8_t> bytes,
-                                        FileSystem& fs = systemFileSystem());
+[[nodiscard]] FileStatus replaceWholeFile(const std::string& path, std::span<const uint8_t> bytes,
+                                          const SaveNames& names, FileSystem& fs = systemFileSystem());
 
 // "Save as": creates the file with the image, failing with AlreadyExists when a file of that
 // name exists. The file appears complete or not at all.
-[[nodiscard]] FileStatus createDiagramFile(const std::string& path, std::span<const uint8_t> image,
-                             FileSystem& fs = systemFileSystem());
+[[nodiscard]] FileStatus createNewFile(const std::string& path, std::span<const uint8_t> image, const SaveNames& names,
+                                       FileSystem& fs = systemFileSystem());
 
 }  // namespace zuv

@@ -22,10 +22,6 @@ bool isUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR ||
 
 }  // namespace
 
-std::string ReplacementFile::leftoverName(const std::string& path) {
-  return fileio::hiddenNameBeside(path, ".zuv-saving");
-}
-
 FileStatus ReplacementFile::fail(FileError error) {
   abandon();
   return {std::move(error)};
@@ -34,7 +30,7 @@ FileStatus ReplacementFile::fail(FileError error) {
 FileStatus ReplacementFile::begin(const std::string& path, const std::optional<Identity>& identity) {
   abandon();
   path_ = path;
-  const std::string leftover = leftoverName(path);
+  const std::string leftover = names_.temporary(path);
   fs_.unlink(leftover);  // what an interrupted save left behind
   fd_ = fs_.open(fileio::directoryOf(path), O_TMPFILE | O_WRONLY, 0666);
   unnamed_ = fd_ >= 0;
@@ -68,7 +64,7 @@ FileStatus ReplacementFile::write(std::span<const uint8_t> bytes) {
 }
 
 FileStatus ReplacementFile::nameTemporary() {
-  const std::string leftover = leftoverName(path_);
+  const std::string leftover = names_.temporary(path_);
   if (fs_.linkOpenFile(fd_, leftover) != 0) {
     if (errno != EEXIST || fs_.unlink(leftover) != 0 || fs_.linkOpenFile(fd_, leftover) != 0)
       return fail(systemError(FileErrorKind::WriteFailed, "name the temporary file of", path_, errno));

@@ -24,15 +24,15 @@ class ReplacementFile {
     bool ownerRequired = true;
   };
 
-  explicit ReplacementFile(FileSystem& fs = systemFileSystem()) : fs_(fs) {}
+  explicit ReplacementFile(const SaveNames& names, FileSystem& fs = systemFileSystem()) : names_(names), fs_(fs) {}
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
   // Abandons a file that was not committed.
   ~ReplacementFile() { abandon(); }
 
   // Creates the temporary in the directory of path: unnamed (O_TMPFILE) where the file system
-  // supports it, so a crash leaves nothing behind; else under leftoverName(path), which the
-  // next replacement of path removes. With an identity the temporary gets its owner, group
+  // supports it, so a crash leaves nothing behind; else under the names' temporary of path,
+  // which the next replacement of path removes. With an identity the temporary gets its owner, group
   // and mode; NotWritable when the directory may not be written or the owner cannot be given
   // (the caller may then write in place instead).
   [[nodiscard]] FileStatus begin(const std::string& path, const std::optional<Identity>& identity = std::nullopt);
@@ -48,14 +48,12 @@ class ReplacementFile {
   void abandon();
   bool isOpen() const { return fd_ >= 0 || prepared_; }
 
-  // The name a temporary of path has while it is named: ".NAME.zuv-saving" beside it.
-  static std::string leftoverName(const std::string& path);
-
  private:
   // Gives the unnamed temporary its leftover name (replacing one left by a crash).
   FileStatus nameTemporary();
   FileStatus fail(FileError error);
 
+  const SaveNames& names_;
   FileSystem& fs_;
   std::string path_;
   std::string temporary_;  // its name, once it has one

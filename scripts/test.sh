@@ -38,8 +38,8 @@ tests/package_test.sh build-pkg
 # made in slices side by side, the files zuv lint and check read side by side, and the
 # autosave worker.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUV_SANITIZE_THREAD=ON -DZUV_BUILD_GUI=OFF "${launcher[@]}"
-cmake --build build-tsan -j "$jobs" --target test_view test_platform test_files test_cli test_shell
-TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_view --gtest_filter='BandedDrawing.*'
+cmake --build build-tsan -j "$jobs" --target test_app_qtgui test_platform test_files test_cli test_shell
+TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_app_qtgui --gtest_filter='BandedDrawing.*'
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_platform --gtest_filter='FileIoTest.LargeFiles*'
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_files --gtest_filter='Checksum.*'
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_cli --gtest_filter='DiagramDump.*:ZuvReports.*'

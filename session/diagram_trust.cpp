@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "file_names/save_names.h"
 #include "platform/file_io.h"
 #include "platform/replacement_file.h"
 #include "session/editor.h"
@@ -124,7 +125,7 @@ bool TrustStore::grant(Kind kind, const std::string& diagram, std::string_view w
     for (size_t k = 1; k <= folder.size(); ++k)
       if (k == folder.size() || folder[k] == '/') (void)::mkdir(folder.substr(0, k).c_str(), 0700);
   }
-  ReplacementFile file(fs);
+  ReplacementFile file(zuvSaveNames(), fs);
   FileStatus s = file.begin(path_, ReplacementFile::Identity{S_IFREG | 0600, ::getuid(), ::getgid(), false});
   if (s) s = file.write({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
   if (s) s = file.commit();

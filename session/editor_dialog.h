@@ -23,6 +23,14 @@ class EditorDialog : public DialogModel {
   // The diagram behind a moving dialog is repainted at once, without erase.
   void moved() override;
 
+  // A text field's whole buffer of NULs: storing it through the field's setter clears the
+  // field, bytes after the old text included.
+  static std::string zeros(size_t fieldSize) { return std::string(fieldSize, '\0'); }
+  // Sets or clears the bits of mask in a flag byte.
+  static uint8_t withBits(uint8_t byte, uint8_t mask, bool set) {
+    return static_cast<uint8_t>(set ? byte | mask : byte & ~mask);
+  }
+
  protected:
   Editor& editor() { return editor_; }
 
@@ -36,13 +44,6 @@ class EditorDialog : public DialogModel {
   void show(int id, std::string_view text);
   // An edit's text as OK stores it: at most the edit's limit characters.
   std::string_view entered(int id) const;
-  // A text field's whole buffer of NULs: storing it through the field's setter clears the
-  // field, bytes after the old text included.
-  static std::string zeros(size_t fieldSize) { return std::string(fieldSize, '\0'); }
-  // Sets or clears the bits of mask in a flag byte.
-  static uint8_t withBits(uint8_t byte, uint8_t mask, bool set) {
-    return static_cast<uint8_t>(set ? byte | mask : byte & ~mask);
-  }
 
  private:
   Editor& editor_;

@@ -4,9 +4,10 @@
 
 #include <algorithm>
 
-#include "platform/file_io.h"
+#include "file_names/save_names.h"
 #include "files/open_save.h"
 #include "files/zuv_format.h"
+#include "platform/file_io.h"
 #include "session/editor_copy.h"
 #include "shell/command_ids.h"
 #include "shell/main_window.h"

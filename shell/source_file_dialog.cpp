@@ -4,6 +4,7 @@
 #include "platform/translation.h"
 
 #include "database/number_format.h"
+#include "database/record_flags.h"
 #include "session/editor.h"
 
 namespace zuv {
@@ -44,11 +45,11 @@ void SourceFileDialog::open() {
   const DiagramDatabase& db = editor().db;
   const uint8_t options = db.sourceFileOptions();
   show(kPrelude, db.sourcePrelude());
-  control(options & kPreludeToHeaderBit ? kPreludeInHeader : kPreludeInSource)->checked = true;
+  control(options & kSourcePreludeToHeader ? kPreludeInHeader : kPreludeInSource)->checked = true;
   show(kAsyncFlag, db.asyncFlagDeclaration());
   control(db.indentSpaces() != 0 ? kSpaces : kTab)->checked = true;
   show(kSpaceCount, formatDecimalFrom(db.indentSpaces(), 1));
-  control(options & kPrototypesToHeaderBit ? kPrototypesInHeader : kPrototypesInSource)->checked = true;
+  control(options & kSourcePrototypesToHeader ? kPrototypesInHeader : kPrototypesInSource)->checked = true;
 }
 
 DialogOutcome SourceFileDialog::ok() {
@@ -56,7 +57,7 @@ DialogOutcome SourceFileDialog::ok() {
   DiagramDatabase& db = editor().db;
   uint8_t options = db.sourceFileOptions();
   db.setSourcePrelude(entered(kPrelude));
-  options = withBits(options, kPreludeToHeaderBit, checked(kPreludeInHeader));
+  options = withBits(options, kSourcePreludeToHeader, checked(kPreludeInHeader));
   db.setAsyncFlagDeclaration(entered(kAsyncFlag));
   if (checked(kTab)) {
     db.setIndentSpaces(0);
@@ -66,7 +67,7 @@ DialogOutcome SourceFileDialog::ok() {
     digits += entered(kSpaceCount);
     db.setIndentSpaces(static_cast<uint8_t>(parseNumber(digits)));
   }
-  options = withBits(options, kPrototypesToHeaderBit, checked(kPrototypesInHeader));
+  options = withBits(options, kSourcePrototypesToHeader, checked(kPrototypesInHeader));
   db.setSourceFileOptions(options);
   return DialogOutcome::Close;
 }

@@ -15,7 +15,6 @@ class SourceFileDialog : public EditorDialog {
   static constexpr int kAsyncFlag = 112, kTab = 214, kSpaces = 215, kSpaceCount = 220;
   static constexpr int kPrototypesInSource = 223, kPrototypesInHeader = 224;
   // sourceFileOptions bits.
-  static constexpr uint8_t kPrototypesToHeaderBit = 0x01, kPreludeToHeaderBit = 0x02;
 
   explicit SourceFileDialog(Editor& editor);
 

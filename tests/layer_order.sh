@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Fails when a source file includes a folder that is not below its own in the layer order
 # (the same order as in CMakeLists.txt and the README):
-#   platform < database < session < {view, files, codegen} < editing < dialogs < shell < {app, cli}
+#   platform < {database, file_names} < session < {view, files, codegen} < editing < dialogs < shell < {app, cli}
 # Folders of one rank are peers and may not include each other. app/qtgui, the drawing library
 # that app and cli share, may include only platform.
 set -euo pipefail
@@ -11,7 +11,7 @@ root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 rank_of() {
   case $1 in
     platform) echo 0 ;;
-    database) echo 1 ;;
+    database | file_names) echo 1 ;;
     session) echo 2 ;;
     view | files | codegen) echo 3 ;;
     editing) echo 4 ;;
@@ -54,7 +54,7 @@ while IFS= read -r -d '' file; do
       status=1
     fi
   done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
-done < <(find platform database session view files codegen editing dialogs shell app cli \
+done < <(find platform database file_names session view files codegen editing dialogs shell app cli \
   \( -name '*.h' -o -name '*.cpp' \) -print0 2>/dev/null)
 [ $status -eq 0 ] && echo "Every include keeps to the layer order."
 exit $status

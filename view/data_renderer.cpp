@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "database/record_flags.h"
 #include "session/editor.h"
 #include "view/paint_context.h"
 #include "view/renderer_support.h"
@@ -55,8 +56,8 @@ Frame hardwareFrame(Record e) {
 }
 
 bool isGenericComposedOutside(Record e) {
-  const uint8_t where = e.layoutFlags() & 0x03;
-  return e.dataKind() == DK_GENERIC && (where == 2 || where == 3);
+  const uint8_t where = e.layoutFlags() & kLayoutCompose;
+  return e.dataKind() == DK_GENERIC && (where == kLayoutComposeBefore || where == kLayoutComposeBeforeAll);
 }
 
 void drawDataFrame(PaintContext& ctx, Record e) {

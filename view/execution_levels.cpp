@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "database/record_flags.h"
 #include "database/ring_inputs.h"
 #include "session/editor.h"
 #include "view/call_graph_index.h"
@@ -115,7 +116,7 @@ Handed handOnDifferingLevel(PaintContext& ctx, Record w, Record start, Record en
     sets = !closes && levelSourceOf(db, ctx.wireIndex(), end) == w && !levelFeedsBack(db, ctx.wireIndex(), w);
   }
   if (closes) {
-    w.setMarkFlags(w.markFlags() | 0x04);
+    w.setMarkFlags(w.markFlags() | kMarkCycle);
     return ctx.wireStepChanged(w) ? Handed::Marked : Handed::MarkedAlone;
   }
   if (!sets) return Handed::Nothing;

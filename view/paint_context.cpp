@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "database/record_flags.h"
 #include "session/editor.h"
 #include "view/call_graph_index.h"
 #include "view/clone_wire_index.h"
@@ -92,7 +93,7 @@ void applyHighlightRule(PaintContext& ctx, Record element, const HighlightRegion
       invert(ctx.surface, region);
       return;
     }
-    element.setMarkFlags(element.markFlags() & 0x7F);
+    element.setMarkFlags(element.markFlags() & static_cast<uint8_t>(~kMarkHighlight));
   }
   if (ed.edit.selectedElement && ed.edit.selectedElement == element) invert(ctx.surface, region);
 }

@@ -18,6 +18,7 @@
 #include "cli/console_host.h"
 #include "cli/diagram_loader.h"
 #include "cli/drawing_commands.h"
+#include "file_names/save_names.h"
 #include "platform/file_io.h"
 #include "session/editor.h"
 #include "shell/main_window.h"

@@ -11,8 +11,8 @@
 #include <fstream>
 
 #include "app/diagram_file_dialog.h"
+#include "file_names/installed_files.h"
 #include "gui_test_support.h"
-#include "platform/installed_files.h"
 #include "session/editor.h"
 #include "shell/command_ids.h"
 

@@ -5,8 +5,9 @@
 #include <sys/stat.h>
 
 #include "editing/element_commands.h"
-#include "platform/file_io.h"
+#include "file_names/save_names.h"
 #include "files/zuv_format.h"
+#include "platform/file_io.h"
 #include "session/editor.h"
 #include "support/fake_host.h"
 #include "zuv_runner.h"

@@ -7,9 +7,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/file_io.h"
+#include "file_names/save_names.h"
 #include "files/zuv_format.h"
 #include "generator_harness.h"
+#include "platform/file_io.h"
 #include "support/diagram_builder.h"
 
 namespace zuv::test {

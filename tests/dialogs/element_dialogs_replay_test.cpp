@@ -8,11 +8,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "config/fixture_records.h"
-#include "dialogs/element_dialogs.h"
 #include "database/element_handlers.h"
+#include "dialogs/element_dialogs.h"
 #include "shell/replay_driver.h"
 #include "support/diagram_builder.h"
+#include "support/fixture_records.h"
 
 namespace zuv::test {
 namespace {

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "config/dialog_steps.h"
 #include "database/test_diagram.h"
+#include "support/dialog_steps.h"
 
 namespace zuv::test {
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The file layer: reads, saves that keep the old file on every failure, exclusive creation.
 #include "platform/file_io.h"
+#include "file_names/save_names.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -469,8 +470,8 @@ TEST_F(FileIoTest, LongNamesSaveAndLeftoversAreRemoved) {
       write(p, pattern(100, 1));
       struct stat st {};
       ASSERT_EQ(::stat(p.c_str(), &st), 0);
-      write(ReplacementFile::leftoverName(p), pattern(10, 1));
-      write(inPlaceBackupNames(p, st).beside, pattern(10, 2));
+      write(zuvSaveNames().temporary(p), pattern(10, 1));
+      write(zuvSaveNames().inPlaceBackup(p, st).beside, pattern(10, 2));
       ASSERT_EQ(entries(), 3u);
       TestFileSystem fs;
       fs.noUnnamedFiles = !unnamed;

@@ -7,7 +7,7 @@
 #include "files/open_save.h"
 #include "shell/command_ids.h"
 #include "shell/main_window.h"
-#include "shell_fixtures.h"
+#include "support/shell_fixtures.h"
 
 namespace zuv::test {
 namespace {

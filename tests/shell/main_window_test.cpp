@@ -4,8 +4,9 @@
 
 #include "shell/command_ids.h"
 #include "shell/main_window.h"
-#include "shell_fixtures.h"
+#include "shell/undo_commands.h"
 #include "support/recording_surface.h"
+#include "support/shell_fixtures.h"
 #include "view/view_scrolling.h"
 
 namespace zuv::test {

@@ -8,7 +8,7 @@
 
 #include "platform/version.h"
 #include "shell/replay_driver.h"
-#include "shell_fixtures.h"
+#include "support/shell_fixtures.h"
 
 namespace zuv::test {
 namespace {
