@@ -43,8 +43,8 @@ class ForwardingSurface : public Surface {
   void beginBatch() override { target_.beginBatch(); }
   void endBatch() override { target_.endBatch(); }
   std::optional<PictureBox> pictureSize() const override { return target_.pictureSize(); }
-  std::optional<PictureBox> drawnBox() const override { return target_.drawnBox(); }
-  bool repaintOnly(const PictureBox& box) override { return target_.repaintOnly(box); }
+  std::optional<PictureRegion> drawnRegion() const override { return target_.drawnRegion(); }
+  bool repaintOnly(const PictureRegion& region) override { return target_.repaintOnly(region); }
 
  protected:
   Surface& target() const { return target_; }

@@ -144,7 +144,7 @@ struct RedrawProtocol {
   // Where the picture may differ from a full repaint since it was last exact: the pixels
   // the passes wrote (in the picture's own pixels), or anywhere (a pass over a cleared
   // picture, a full repaint over the old one, a surface that cannot tell, a dropped entry).
-  PictureBox damage;
+  PictureRegion damage;
   bool damageEverywhere = false;
   // The operation that ends said its passes drew everything it changed (a drag): the
   // damage then holds every pixel its end may change.

@@ -130,8 +130,8 @@ void drawKeptAside(Editor& editor, Surface& surface) {
     for (Record r : list.keptAside()) drawListed(ctx, r);
   }
   list.clearKeptAside();
-  if (const std::optional<PictureBox> drawn = surface.drawnBox())
-    editor.redraw.damage = editor.redraw.damage.united(*drawn);
+  if (const std::optional<PictureRegion> drawn = surface.drawnRegion())
+    editor.redraw.damage.add(*drawn);
   else
     editor.redraw.damageEverywhere = true;
 }
@@ -144,8 +144,8 @@ void noteDamage(Editor& editor, Surface& surface, bool cleared, bool exact) {
     case REDRAW_ERASE:
     case REDRAW_DRAW:
       redraw.pictureStale = true;
-      if (const std::optional<PictureBox> drawn = surface.drawnBox(); drawn && !cleared)
-        redraw.damage = redraw.damage.united(*drawn);
+      if (const std::optional<PictureRegion> drawn = surface.drawnRegion(); drawn && !cleared)
+        redraw.damage.add(*drawn);
       else
         redraw.damageEverywhere = true;
       break;
@@ -219,7 +219,7 @@ void paintDiagram(Editor& editor, Surface& surface) {
     redraw.nextRedrawState = REDRAW_NONE;
     redraw.redrawState = REDRAW_FULL;
     drawKeptAside(editor, surface);
-    const PictureBox box = repaintRegionWillDo(editor) ? redraw.damage : redraw.pictureSize;
+    const PictureRegion box = repaintRegionWillDo(editor) ? redraw.damage : PictureRegion(redraw.pictureSize);
     if (!redraw.pictureSize.empty() && surface.repaintOnly(box)) {
       surface.selectPen(Pen{});
       surface.selectBrush(Brush::white());

@@ -172,29 +172,77 @@ PictureBox QtSurface::reachOf(const DeviceShape& shape) const {
       break;
     }
     case DeviceShape::Kind::Text: {
-      // Glyphs may reach a little beyond their cells: a cell's height on every side.
+      // Glyphs may reach a little beyond their cells: a cell's height on every side. No
+      // glyph advances more than two cells' height (measuring costs more than the shape).
       const int64_t cell = shape.glyphs->cellHeight();
       const int64_t x = shape.box.left, y = shape.box.top;
-      r = {x - cell, y - cell, x + shape.glyphs->advance(shape.text) + cell, y + 2 * cell};
+      r = {x - cell, y - cell, x + 2 * cell * int64_t(shape.text.size()) + cell, y + 2 * cell};
       break;
     }
   }
+  return withinCanvas(r);
+}
+
+PictureBox QtSurface::withinCanvas(PictureBox r) const {
   r.left = std::max<int64_t>(r.left, 0), r.top = std::max<int64_t>(r.top, 0);
   r.right = std::min<int64_t>(r.right, canvas_.width()), r.bottom = std::min<int64_t>(r.bottom, canvas_.height());
   return r;
 }
 
+void QtSurface::addReach(const DeviceShape& shape) {
+  // A line's pixels lie within half a pixel of it, a cubic within the control points of each
+  // of its pieces: eight pieces each, grown by the pen, cover them.
+  constexpr int kPieces = 8;
+  const double pen = shape.pen + 2;
+  auto addPiece = [&](double left, double top, double right, double bottom) {
+    auto clamped = [](double v) { return int64_t(std::clamp(v, -0x1p50, 0x1p50)); };
+    drawn_.add(withinCanvas({clamped(std::floor(left - pen)), clamped(std::floor(top - pen)),
+                             clamped(std::ceil(right + pen)) + 1, clamped(std::ceil(bottom + pen)) + 1}));
+  };
+  if (shape.kind == DeviceShape::Kind::Line) {
+    const double x0 = double(shape.box.left), y0 = double(shape.box.top);
+    const double dx = double(shape.box.right) - x0, dy = double(shape.box.bottom) - y0;
+    for (int i = 0; i < kPieces; ++i) {
+      const double a = double(i) / kPieces, b = double(i + 1) / kPieces;
+      addPiece(std::min(x0 + a * dx, x0 + b * dx), std::min(y0 + a * dy, y0 + b * dy),
+               std::max(x0 + a * dx, x0 + b * dx), std::max(y0 + a * dy, y0 + b * dy));
+    }
+    return;
+  }
+  if (shape.kind == DeviceShape::Kind::Curve) {
+    for (int seg = 0; seg < 2; ++seg) {
+      const double* p = shape.curve + 6 * seg;
+      for (int i = 0; i < kPieces; ++i) {
+        // The piece from t0 to t1 of the cubic, by its control points (de Casteljau).
+        const double t0 = double(i) / kPieces, t1 = double(i + 1) / kPieces;
+        auto at = [&](double t, int k) {
+          const double u = 1 - t;
+          return u * u * u * p[k] + 3 * u * u * t * p[2 + k] + 3 * u * t * t * p[4 + k] + t * t * t * p[6 + k];
+        };
+        auto slope = [&](double t, int k) {
+          const double u = 1 - t;
+          return 3 * (u * u * (p[2 + k] - p[k]) + 2 * u * t * (p[4 + k] - p[2 + k]) + t * t * (p[6 + k] - p[4 + k]));
+        };
+        const double h = (t1 - t0) / 3;
+        double xs[4], ys[4];
+        xs[0] = at(t0, 0), ys[0] = at(t0, 1), xs[3] = at(t1, 0), ys[3] = at(t1, 1);
+        xs[1] = xs[0] + h * slope(t0, 0), ys[1] = ys[0] + h * slope(t0, 1);
+        xs[2] = xs[3] - h * slope(t1, 0), ys[2] = ys[3] - h * slope(t1, 1);
+        addPiece(*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::max_element(xs, xs + 4),
+                 *std::max_element(ys, ys + 4));
+      }
+    }
+    return;
+  }
+  drawn_.add(reachOf(shape));
+}
+
 void QtSurface::put(const DeviceShape& shape) {
   if (clearWaits_) putClear();
-  if (regionOnly_ || !inBatch_) {
-    const PictureBox reach = reachOf(shape);
-    if (regionOnly_) {
-      const bool meets = reach.left < region_.right && region_.left < reach.right && reach.top < region_.bottom &&
-                         region_.top < reach.bottom;
-      if (!meets) return;
-    } else {
-      drawn_ = drawn_.united(reach);
-    }
+  if (regionOnly_) {
+    if (!meetsRegion(reachOf(shape))) return;
+  } else if (!inBatch_) {
+    addReach(shape);
   }
   if (list_)
     list_->add(shape);
@@ -212,12 +260,9 @@ std::vector<uint32_t>& regionScratch() {
 
 }  // namespace
 
-bool QtSurface::repaintOnly(const PictureBox& box) {
+bool QtSurface::repaintOnly(const PictureRegion& region) {
   // A canvas being cleared, or a second region, is drawn as it comes.
   if (clearWaits_ || regionOnly_ || list_) return false;
-  PictureBox r = box;
-  r.left = std::max<int64_t>(r.left, 0), r.top = std::max<int64_t>(r.top, 0);
-  r.right = std::min<int64_t>(r.right, canvas_.width()), r.bottom = std::min<int64_t>(r.bottom, canvas_.height());
   std::vector<uint32_t>& scratch = regionScratch();
   try {
     scratch.resize(size_t(canvas_.stride()) * size_t(canvas_.height()));
@@ -226,17 +271,38 @@ bool QtSurface::repaintOnly(const PictureBox& box) {
   }
   raster_ = PixelRaster(scratch.data(), canvas_.width(), canvas_.height(), canvas_.stride());
   regionOnly_ = true;
-  region_ = r;
-  if (!r.empty()) raster_.fillRectangle({r.left, r.top, r.right, r.bottom}, pixelOf(kWhite));
+  region_ = PictureRegion();
+  for (const PictureBox& box : region.boxes()) region_.add(withinCanvas(box));
+  // Only the region's rows are written: a long line or curve that reaches it is walked there.
+  raster_ = raster_.rows(int(region_.bounds().top), int(region_.bounds().bottom));
+  tileColumns_ = (int64_t(canvas_.width()) >> kTileShift) + 1;
+  tileRows_ = (int64_t(canvas_.height()) >> kTileShift) + 1;
+  regionTiles_.assign(size_t(tileColumns_ * tileRows_), 0);
+  for (const PictureBox& r : region_.boxes()) {
+    // Cleared as kept: merging may have grown a box over a gap between two.
+    raster_.fillRectangle({r.left, r.top, r.right, r.bottom}, pixelOf(kWhite));
+    for (int64_t ty = r.top >> kTileShift; ty <= (r.bottom - 1) >> kTileShift; ++ty)
+      for (int64_t tx = r.left >> kTileShift; tx <= (r.right - 1) >> kTileShift; ++tx)
+        regionTiles_[size_t(ty * tileColumns_ + tx)] = 1;
+  }
   return true;
+}
+
+bool QtSurface::meetsRegion(const PictureBox& reach) const {
+  if (reach.empty()) return false;
+  // No tile of the region under the shape: it cannot reach it. Otherwise the boxes decide.
+  bool tile = false;
+  for (int64_t ty = reach.top >> kTileShift; ty <= (reach.bottom - 1) >> kTileShift && !tile; ++ty)
+    for (int64_t tx = reach.left >> kTileShift; tx <= (reach.right - 1) >> kTileShift && !tile; ++tx)
+      tile = regionTiles_[size_t(ty * tileColumns_ + tx)];
+  return tile && region_.meets(reach);
 }
 
 void QtSurface::copyRegionToCanvas() {
   if (!regionOnly_) return;
   regionOnly_ = false;
-  const PictureBox& r = region_;
-  if (!r.empty()) {
-    const uint32_t* from = regionScratch().data();
+  const uint32_t* from = regionScratch().data();
+  for (const PictureBox& r : region_.boxes()) {
     for (int64_t y = r.top; y < r.bottom; ++y) {
       const int64_t at = y * canvas_.stride() + r.left;
       std::memcpy(canvas_.pixelsAt(at), from + at, size_t(r.right - r.left) * sizeof(uint32_t));
