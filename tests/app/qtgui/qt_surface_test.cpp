@@ -126,6 +126,79 @@ TEST_F(QtSurfaceTest, ErasePassWipesWhatTheDrawPassDrew) {
   EXPECT_TRUE(inkBounds(canvas).isEmpty()) << inkBounds(canvas).x() << "," << inkBounds(canvas).y();
 }
 
+// A repaint of a region clears it and draws there exactly what a full repaint on a cleared
+// picture draws (with the shapes' bands on worker threads or not), and leaves every pixel
+// outside it as it was.
+TEST_F(QtSurfaceTest, ARegionRepaintEqualsAFullRepaintInsideAndKeepsThePictureOutside) {
+  test::FakeHost host;
+  Editor editor(host);
+  test::DiagramBuilder build(editor.db);
+  onViewSize(editor, 400, 300);
+  Record a = build.node(40, 40, 3, test::Layout::Concentric, "a label longer than the node");
+  a.setKindFlags(0x04);
+  Record b = build.node(260, 200, 3, test::Layout::GrowUp, "pole");
+  build.wire(ET_SIGNAL_WIRE, a, 1, 72, 56, b, 1, 260, 216);
+  auto full = [&](QImage& picture) {
+    QtSurface s(picture);
+    editor.redraw.redrawState = REDRAW_FULL;
+    paintDiagram(editor, s);
+  };
+  QImage fresh(400, 300, QImage::Format_RGB32);
+  fresh.fill(Qt::white);
+  full(fresh);
+  PictureRegion region(PictureBox{30, 50, 150, 120});
+  region.add(PictureBox{250, 150, 330, 260});
+  for (int workers : {0, 3}) {
+    SCOPED_TRACE(workers);
+    QtSurface::setBandWorkers(workers);
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    {
+      QtSurface s(picture);
+      ASSERT_TRUE(s.repaintOnly(region));
+      editor.redraw.redrawState = REDRAW_FULL;
+      paintDiagram(editor, s);
+    }
+    int inside = 0;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 400; ++x) {
+        if (region.meets(PictureBox{x, y, x + 1, y + 1})) {
+          ASSERT_EQ(picture.pixel(x, y), fresh.pixel(x, y)) << x << "," << y;
+          inside += fresh.pixel(x, y) != kWhitePixel;
+        } else {
+          ASSERT_EQ(picture.pixel(x, y), 0xFFFF0000u) << x << "," << y;
+        }
+      }
+    EXPECT_GT(inside, 50) << "the region holds some of the drawing";
+  }
+  QtSurface::setBandWorkers(-1);
+}
+
+// What a pass draws is reported as a few boxes that hold every pixel it wrote: a long
+// diagonal wire piece by piece, not as its whole bounding box.
+TEST_F(QtSurfaceTest, APassReportsTheBoxesItWroteIn) {
+  test::FakeHost host;
+  Editor editor(host);
+  test::DiagramBuilder build(editor.db);
+  onViewSize(editor, 400, 300);
+  Record a = build.node(10, 10);
+  Record b = build.node(350, 250);
+  Record w = build.wire(ET_SIGNAL_WIRE, a, 1, 42, 26, b, 1, 350, 266);
+  QImage picture(400, 300, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  QtSurface s(picture);
+  scheduleDraw(editor, w);
+  editor.redraw.redrawState = REDRAW_DRAW;
+  paintDiagram(editor, s);
+  const std::optional<PictureRegion> drawn = s.drawnRegion();
+  ASSERT_TRUE(drawn);
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x)
+      if (picture.pixel(x, y) != kWhitePixel)
+        ASSERT_TRUE(drawn->meets(PictureBox{x, y, x + 1, y + 1})) << x << "," << y;
+  EXPECT_LT(drawn->area(), 400 * 300 / 4);
+}
+
 TEST_F(QtSurfaceTest, ZoomLevelsScaleThePictureByPowersOfTwo) {
   test::FakeHost host;
   Editor editor(host);
