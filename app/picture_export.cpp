@@ -4,14 +4,18 @@
 
 #include <QImage>
 
+#include "app/qtgui/picture_output.h"
 #include "app/qtgui/qt_surface.h"
+#include "file_names/save_names.h"
 #include "session/editor.h"
 #include "view/drawn_extent.h"
 #include "view/paint_driver.h"
 
 namespace zuv {
 
-QByteArray exportedPicture(Editor& editor, PictureFormat format, bool wholeDiagram) {
+FileStatus exportPicture(Editor& editor, PictureFormat format, bool wholeDiagram, const std::string& path) {
+  PictureOutput out(zuvSaveNames());
+  if (FileStatus begun = out.begin(path); !begun) return begun;
   const ViewState view = editor.view;
   const RedrawProtocol redraw = editor.redraw;
   const int8_t zoom = editor.db.zoomLevel();
@@ -31,15 +35,19 @@ QByteArray exportedPicture(Editor& editor, PictureFormat format, bool wholeDiagr
     }
   }
   settleDrawing(editor, scratch);
-  const QByteArray bytes =
-      encodePicture(format, QSize(std::max(1, v.clientWidth), std::max(1, v.clientHeight)), [&](Surface& surface) {
+  const bool drawn = writePicture(
+      format, QSize(std::max(1, v.clientWidth), std::max(1, v.clientHeight)),
+      [&](Surface& surface) {
         drawInFullOnNextPaint(editor);
         paintDiagram(editor, surface);
-      });
+      },
+      out);
   editor.view = view;
   editor.redraw = redraw;
   editor.db.setZoomLevel(zoom);
-  return bytes;
+  FileStatus written = out.commit();
+  if (written && !drawn) written.error = FileError{FileErrorKind::WriteFailed, 0, "cannot write " + path};
+  return written;
 }
 
 }  // namespace zuv

@@ -3,16 +3,18 @@
 // diagram fitted as zuv render --fit does, as PNG, SVG or PDF.
 #pragma once
 
-#include <QByteArray>
+#include <string>
 
 #include "app/qtgui/picture_file.h"
+#include "platform/file_io.h"
 
 namespace zuv {
 
 struct Editor;
 
 // Drawn through the paint driver on its own copy of the view: the window's view, zoom
-// and redraw state are as they were afterwards. Empty when it could not be encoded.
-QByteArray exportedPicture(Editor& editor, PictureFormat format, bool wholeDiagram);
+// and redraw state are as they were afterwards. Written into the file as it is drawn, which
+// takes the place of an older file of that name only when complete.
+FileStatus exportPicture(Editor& editor, PictureFormat format, bool wholeDiagram, const std::string& path);
 
 }  // namespace zuv

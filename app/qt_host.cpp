@@ -20,12 +20,12 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
 #include <QUrl>
 #include <QWindow>
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "app/canvas_widget.h"
@@ -477,12 +477,14 @@ void QtHost::exportPicture(bool wholeDiagram) {
                kCaptionTalvex, MessageIcon::Warning, MessageButtons::Ok);
     return;
   }
-  const QByteArray bytes = exportedPicture(window_.editor(), *format, wholeDiagram);
   // Written whole or not at all: an old file of that name stays until the new one is complete.
-  QSaveFile file(*chosen);
-  if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    messageBox("TALVEX could not write the file " + path + ".", kCaptionProgramError, MessageIcon::Warning,
-               MessageButtons::Ok);
+  const FileStatus written = zuv::exportPicture(window_.editor(), *format, wholeDiagram, path);
+  if (!written) {
+    const int error = written.error->systemError;
+    messageBox(
+        "TALVEX could not write the file " + path + (error ? std::string(": ") + std::strerror(error) : "") + ".",
+        kCaptionProgramError, MessageIcon::Warning, MessageButtons::Ok);
+  }
 }
 
 PrinterInfo QtHost::defaultPrinter() const {

@@ -15,6 +15,7 @@
 #include "app/qtgui/qt_surface.h"
 #include "database/element_creation.h"
 #include "session/editor.h"
+#include "session/repaint.h"
 #include "shell/main_window.h"
 #include "view/paint_driver.h"
 #include "view/view_scrolling.h"
@@ -260,7 +261,7 @@ BENCHMARK(BM_FinalRepaintAfterARelease)->Arg(0)->Arg(1)->Unit(benchmark::kMicros
 void BM_FullRepaintOfTheSameDiagram(benchmark::State& state) {
   Drag& d = drag();
   for (auto _ : state) {
-    d.editor.redraw.redrawState = zuv::REDRAW_FULL;
+    zuv::drawInFullOnNextPaint(d.editor);
     d.host.invalidate(true);
     d.host.paintNow();
     benchmark::DoNotOptimize(d.image.constBits());

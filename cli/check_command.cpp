@@ -19,7 +19,7 @@ const std::vector<RuleDescription> kCheckRules = {
 
 FileReport checkFile(const std::string& path) {
   DiagramDatabase db;
-  const LoadResult r = readDiagramFile(path, db);
+  const LoadResult r = readDiagramFile(path, db, InPlace{"check"});
   if (!r) return unreadableFile(path, r);
   if (r.checksumOk) return {path, kSuccess, {}, true};
   char text[160];

@@ -9,10 +9,12 @@
 #include <iostream>
 
 #include "cli/command_registry.h"
+#include "cli/exit_status.h"
 #include "file_names/installed_files.h"
 #include "files/open_save.h"
 #include "files/zuv_format.h"
 #include "platform/file_io.h"
+#include "platform/mapped_file.h"
 
 namespace zuv::cli {
 namespace {
@@ -40,40 +42,74 @@ FileResult<std::vector<uint8_t>> readStandardInput() {
   }
 }
 
+// What Open shows for a file that cannot be read.
+LoadResult failureOf(const std::string& path, const FileError& error) {
+  LoadResult result;
+  if (error.kind == FileErrorKind::NotRegular) {
+    result.message = notRegularFileMessage(path);
+  } else {
+    result.message = error.kind == FileErrorKind::NotFound ? kOpenFailedMessage : kCannotReadMessage;
+    result.reason = error.description;
+  }
+  return result;
+}
+
+// The error line of reportUnreadable.
+std::string unreadableLine(const std::string& path, const LoadResult& result, std::string_view command) {
+  std::string line = "zuv";
+  if (!command.empty()) line.append(" ").append(command);
+  return line.append(": ").append(path).append(": ").append(describeFailure(result)).append("\n");
+}
+
+// The file's bytes in place; none when it is standard input or cannot be mapped.
+std::shared_ptr<const MappedFile> mapInPlace(const std::string& path, std::string_view command) {
+  if (path == kStandardStream) return nullptr;
+  LoadResult cutShort;
+  cutShort.message = kCannotReadMessage;
+  cutShort.reason = "cannot read " + path + ": it was cut short while being read";
+  return MappedFile::map(path, {unreadableLine(path, cutShort, command), kUnreadableInput});
+}
+
+// Whether the image passes Open's checks; result's message tells why not.
+bool checkedImage(std::span<const uint8_t> bytes, LoadResult& result) {
+  ImageCheck check = checkImage(bytes.data(), bytes.size());
+  if (check.ok()) return result.loaded = true;
+  result.message = check.message;
+  return false;
+}
+
+void takeChecksum(DiagramDatabase& db, LoadResult& result) {
+  // Computed once: a listing shows it too, and a full diagram takes milliseconds.
+  result.computedChecksum = computeChecksum(db);
+  result.checksumOk = db.databaseSize() >= 4 && db.checksum() == result.computedChecksum;
+}
+
 }  // namespace
 
 LoadResult readDiagramImage(const std::string& path, std::vector<uint8_t>& image) {
   FileResult<std::vector<uint8_t>> file = path == kStandardStream ? readStandardInput() : readWholeFile(path);
-  LoadResult result;
-  if (!file) {
-    const FileError& error = file.error();
-    if (error.kind == FileErrorKind::NotRegular) {
-      result.message = notRegularFileMessage(path);
-    } else {
-      result.message = error.kind == FileErrorKind::NotFound ? kOpenFailedMessage : kCannotReadMessage;
-      result.reason = error.description;
-    }
-    return result;
-  }
+  if (!file) return failureOf(path, file.error());
   std::vector<uint8_t>& bytes = file.value();
-  ImageCheck check = checkImage(bytes.data(), bytes.size());
-  if (!check.ok()) {
-    result.message = check.message;
-    return result;
-  }
-  image = std::move(bytes);
-  result.loaded = true;
+  LoadResult result;
+  if (checkedImage(bytes, result)) image = std::move(bytes);
   return result;
 }
 
-LoadResult readDiagramFile(const std::string& path, DiagramDatabase& db) {
+LoadResult readDiagramFile(const std::string& path, DiagramDatabase& db, std::optional<InPlace> inPlace) {
+  if (inPlace) {
+    if (std::shared_ptr<const MappedFile> file = mapInPlace(path, inPlace->command)) {
+      LoadResult result;
+      if (!checkedImage(file->bytes(), result)) return result;
+      db.borrowBlock(file->bytes(), file);
+      takeChecksum(db, result);
+      return result;
+    }
+  }
   std::vector<uint8_t> bytes;
   LoadResult result = readDiagramImage(path, bytes);
   if (!result) return result;
   db.replaceBlock(std::move(bytes));
-  // Computed once: a listing shows it too, and a full diagram takes milliseconds.
-  result.computedChecksum = computeChecksum(db);
-  result.checksumOk = db.databaseSize() >= 4 && db.checksum() == result.computedChecksum;
+  takeChecksum(db, result);
   return result;
 }
 
@@ -88,12 +124,13 @@ std::string describeFailure(const LoadResult& result) {
 }
 
 void reportUnreadable(const std::string& path, const LoadResult& result, std::string_view command) {
-  std::cerr << "zuv" << (command.empty() ? "" : " ") << command << ": " << path << ": " << describeFailure(result)
-            << '\n';
+  std::cerr << unreadableLine(path, result, command);
 }
 
 LoadResult loadDiagramFile(const std::string& path, DiagramDatabase& db, Host& host, LoadOptions options) {
-  LoadResult result = readDiagramFile(path, db);
+  std::optional<InPlace> inPlace;
+  if (options.inPlace) inPlace = InPlace{options.command};
+  LoadResult result = readDiagramFile(path, db, inPlace);
   if (!result) {
     reportUnreadable(path, result, options.command);
   } else if (!result.checksumOk && options.warnOnChecksumMismatch) {
@@ -110,7 +147,8 @@ int loadTemplate(std::string_view name, DiagramDatabase& db, Host& host) {
     std::cerr << ")\n";
     return kUsageError;
   }
-  return loadDiagramFile(*path, db, host, {.warnOnChecksumMismatch = false}) ? kSuccess : kUnreadableInput;
+  const LoadOptions options{.warnOnChecksumMismatch = false, .command = {}};
+  return loadDiagramFile(*path, db, host, options) ? kSuccess : kUnreadableInput;
 }
 
 }  // namespace zuv::cli

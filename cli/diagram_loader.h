@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,8 @@ struct LoadOptions {
   bool warnOnChecksumMismatch = true;
   // The command whose error line reports a failure: "zuv COMMAND: FILE: ...".
   std::string_view command;
+  // Read the file in place (readDiagramFile's inPlace): for a command that only reads it.
+  bool inPlace = false;
 };
 
 struct LoadResult {
@@ -35,9 +38,18 @@ struct LoadResult {
   explicit operator bool() const { return loaded; }
 };
 
+// How readDiagramFile takes the bytes: a copy of the file as the block, or, for a command that
+// only reads the diagram, the file's pages themselves (mapped; db must not be written). A file
+// cut short while read in place ends the process: "zuv COMMAND: FILE: " and the cannot-be-read
+// message on standard error, exit status kUnreadableInput. Standard input and whatever cannot
+// be mapped are copied.
+struct InPlace {
+  std::string_view command;
+};
+
 // Reads the file (path "-": standard input) and, if it is a valid diagram image, replaces db's
 // block with it. Shows nothing.
-LoadResult readDiagramFile(const std::string& path, DiagramDatabase& db);
+LoadResult readDiagramFile(const std::string& path, DiagramDatabase& db, std::optional<InPlace> inPlace = {});
 // The same reading and checks, the valid image going into `image` (no checksum computed).
 LoadResult readDiagramImage(const std::string& path, std::vector<uint8_t>& image);
 

@@ -21,7 +21,8 @@ const CommandRegistration reg{"dump", [](CLI::App& app, int* exitCode) {
     ConsoleHost host(std::cerr);
     DiagramDatabase db;
     // The listing shows both checksums; a mismatch is no reason to refuse it.
-    const LoadResult loaded = loadDiagramFile(*path, db, host, {.warnOnChecksumMismatch = false, .command = "dump"});
+    const LoadResult loaded =
+        loadDiagramFile(*path, db, host, {.warnOnChecksumMismatch = false, .command = "dump", .inPlace = true});
     if (!loaded) {
       *exitCode = kUnreadableInput;
       return;

@@ -103,6 +103,50 @@ std::string_view DiagramDatabase::defaultPrelude() { return kDefaultPrelude; }
 
 DiagramDatabase::DiagramDatabase() { resetToStartup(); }
 
+DiagramDatabase::DiagramDatabase(const DiagramDatabase& other) { *this = other; }
+
+DiagramDatabase::DiagramDatabase(DiagramDatabase&& other) noexcept { *this = std::move(other); }
+
+DiagramDatabase& DiagramDatabase::operator=(const DiagramDatabase& other) {
+  if (this == &other) return *this;
+  block_ = other.block_;
+  borrowed_ = other.borrowed_;
+  base_ = borrowed_ ? other.base_ : block_.data();
+  size_ = other.size_;
+  onRelocated_ = other.onRelocated_;
+  sizeLimit_ = other.sizeLimit_;
+  lost_ = other.lost_;
+  return *this;
+}
+
+DiagramDatabase& DiagramDatabase::operator=(DiagramDatabase&& other) noexcept {
+  if (this == &other) return *this;
+  block_ = std::move(other.block_);  // keeps its buffer, so base_ stays valid
+  borrowed_ = std::move(other.borrowed_);
+  base_ = other.base_;
+  size_ = other.size_;
+  onRelocated_ = std::move(other.onRelocated_);
+  sizeLimit_ = other.sizeLimit_;
+  lost_ = other.lost_;
+  other.block_.clear();
+  other.useOwnBlock();
+  return *this;
+}
+
+const std::vector<uint8_t>& DiagramDatabase::block() const {
+  useOwnBlock();
+  return block_;
+}
+
+void DiagramDatabase::useOwnBlock() const {
+  if (borrowed_) {
+    block_.assign(base_, base_ + size_);
+    borrowed_.reset();
+  }
+  base_ = block_.data();
+  size_ = uint32_t(block_.size());
+}
+
 void DiagramDatabase::resetToStartup() {
   std::vector<uint8_t> b = templateImage();
   b.resize(kStartupSize, 0);
@@ -113,7 +157,18 @@ void DiagramDatabase::resetToStartup() {
 void DiagramDatabase::resetToTemplate() { replaceBlock(templateImage()); }
 
 void DiagramDatabase::replaceBlock(std::vector<uint8_t> bytes) {
+  borrowed_.reset();
   block_ = std::move(bytes);
+  useOwnBlock();
+  lost_ = false;
+  notifyRelocated();
+}
+
+void DiagramDatabase::borrowBlock(std::span<const uint8_t> bytes, std::shared_ptr<const void> keeper) {
+  block_ = {};
+  borrowed_ = keeper ? std::move(keeper) : std::make_shared<int>(0);
+  base_ = const_cast<uint8_t*>(bytes.data());
+  size_ = uint32_t(bytes.size());
   lost_ = false;
   notifyRelocated();
 }
@@ -121,10 +176,12 @@ void DiagramDatabase::replaceBlock(std::vector<uint8_t> bytes) {
 bool DiagramDatabase::resize(uint32_t newSize) {
   if (sizeLimit_ && newSize > *sizeLimit_) return false;
   try {
+    useOwnBlock();
     block_.resize(newSize, 0);
   } catch (const std::bad_alloc&) {
-    return false;
+    return false;  // the block is as it was
   }
+  useOwnBlock();
   lost_ = false;
   notifyRelocated();
   return true;

@@ -7,9 +7,13 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
+
+#include "database/record_flags.h"
 
 namespace zuv {
 
@@ -183,8 +187,8 @@ class Record {
   ZUV_TEXT(prototypePostfix, setPrototypePostfix, 836, 64)
 
   // Bit helpers of the flag bytes.
-  bool isInUse() const { return status() & 0x01; }
-  bool isWire() const { return styleFlags() & 0x01; }
+  bool isInUse() const { return status() & kStatusInUse; }
+  bool isWire() const { return styleFlags() & kStyleWire; }
   bool isHighlighted() const { return markFlags() & 0x80; }
   uint8_t dataKind() const { return kindFlags() & 0xE0; }
   uint8_t nodeVisibility() const { return kindFlags() & 0x06; }
@@ -237,6 +241,10 @@ class DiagramDatabase {
 
   // The start-up block: template, 128 spare zero bytes and the default prelude.
   DiagramDatabase();
+  DiagramDatabase(const DiagramDatabase& other);
+  DiagramDatabase(DiagramDatabase&& other) noexcept;
+  DiagramDatabase& operator=(const DiagramDatabase& other);
+  DiagramDatabase& operator=(DiagramDatabase&& other) noexcept;
 
   // The built-in empty template (24801 bytes, empty prelude).
   static std::vector<uint8_t> templateImage();
@@ -245,12 +253,16 @@ class DiagramDatabase {
 
   // Block management. databaseSize is 0 only after a failed resize that lost the block
   // (the editor then refuses to save); the bytes stay readable so nothing reads freed memory.
-  uint32_t databaseSize() const { return lost_ ? 0 : static_cast<uint32_t>(block_.size()); }
-  uint8_t* data() { return block_.data(); }
-  const uint8_t* data() const { return block_.data(); }
-  const std::vector<uint8_t>& block() const { return block_; }
+  uint32_t databaseSize() const { return lost_ ? 0 : size_; }
+  uint8_t* data() { return base_; }
+  const uint8_t* data() const { return base_; }
+  const std::vector<uint8_t>& block() const;
   // Replaces the whole block (open, merge, reset); notifies the relocation listener.
   void replaceBlock(std::vector<uint8_t> bytes);
+  // Makes bytes that live elsewhere (a mapped file) the block, to be read only: `keeper`
+  // keeps them alive while they are. Nothing may be written through data(); resize and
+  // block() first copy them into a block of its own.
+  void borrowBlock(std::span<const uint8_t> bytes, std::shared_ptr<const void> keeper);
   // Resizes the block to newSize bytes (new bytes are zero); false and unchanged on failure.
   bool resize(uint32_t newSize);
   // The largest block the allocator will grant (none: no limit beyond the machine's), so the
@@ -274,7 +286,7 @@ class DiagramDatabase {
   // True when the header's counts describe a record area that lies inside the block with
   // the standard stride; every walk relies on this (loaded files are checked before adoption).
   bool hasValidLayout() const {
-    return !lost_ && block_.size() >= kHeaderSize && recordStride() == kRecordSize && recordAreaEnd() <= block_.size();
+    return !lost_ && size_ >= kHeaderSize && recordStride() == kRecordSize && recordAreaEnd() <= size_;
   }
   Record recordAt(uint32_t index) { return Record(this, kHeaderSize + index * uint32_t(recordStride())); }
   // None for 0 and for anything that is not the start of a record inside the record area.
@@ -334,7 +346,7 @@ class DiagramDatabase {
   void setOsServiceCall(uint32_t i, std::string_view s) { setTableText(kOsServiceCallsOffset, kOsServiceCallSize, i, s); }
 
  private:
-  uint8_t* at(uint32_t offset) const { return const_cast<uint8_t*>(block_.data()) + offset; }
+  uint8_t* at(uint32_t offset) const { return base_ + offset; }
   std::string_view tableText(uint32_t base, uint32_t size, uint32_t i) const {
     return bytes::text(at(base + size * i), size);
   }
@@ -342,7 +354,15 @@ class DiagramDatabase {
     bytes::setText(at(base + size * i), size, s);
   }
 
-  std::vector<uint8_t> block_;
+  // Points the block at block_ (dropping borrowed bytes), or copies borrowed bytes into it.
+  void useOwnBlock() const;
+
+  // The block is block_, or the borrowed bytes while borrowed_ holds their keeper; base_ and
+  // size_ describe whichever it is.
+  mutable std::vector<uint8_t> block_;
+  mutable std::shared_ptr<const void> borrowed_;
+  mutable uint8_t* base_ = nullptr;
+  mutable uint32_t size_ = 0;
   std::function<void()> onRelocated_;
   std::optional<uint32_t> sizeLimit_;
   bool lost_ = false;

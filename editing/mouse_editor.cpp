@@ -171,7 +171,7 @@ void releaseWhileFollowing(Editor& editor) {
   if (Record p = ed.pendingElement) {
     scheduleErase(editor, p);
     erasePassNow(editor);
-    p.setStatus(p.status() & ~0x01);
+    p.setStatus(p.status() & ~kStatusInUse);
     scheduleDrawNearby(editor);
     requestDrawPass(editor);
   }

@@ -242,8 +242,7 @@ void releaseWire(Editor& editor, Record p, Record e) {
   editor.edit.pendingElement = {};
   // Drawing derives the ring numbers at both ends, which the syntax check reads.
   scheduleDraw(editor, p);
-  requestDrawPass(editor);
-  editor.host.paintNow();
+  drawPassNow(editor);
   settleWireEndRings(editor, p);
   if (!checkWireSyntax(editor, p)) {
     removeNewElement(editor, p);

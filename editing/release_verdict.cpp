@@ -90,8 +90,7 @@ void settleWireEndRings(Editor& editor, Record wire) {
   // A point on a ring snaps to that ring: one more draw settles both ends.
   if (!wire.isWire() || !unsettled()) return;
   scheduleDraw(editor, wire);
-  requestDrawPass(editor);
-  editor.host.paintNow();
+  drawPassNow(editor);
 }
 
 void updateSnapFeedback(Editor& editor) {

@@ -52,7 +52,7 @@ class TextBuffer {
 
   TextBuffer& operator<<(std::string_view s) {
     room(s.size());
-    std::memcpy(at_, s.data(), s.size());
+    copyAt(at_, s.data(), s.size());
     at_ += s.size();
     return *this;
   }
@@ -63,14 +63,23 @@ class TextBuffer {
   }
   TextBuffer& operator<<(int64_t v) {
     room(24);
-    at_ = std::to_chars(at_, at_ + 24, v).ptr;
+    if (uint64_t(v) < 10) {  // most numbers of a listing are single digits
+      *at_++ = char('0' + v);
+    } else {
+      at_ = std::to_chars(at_, at_ + 24, v).ptr;
+    }
     return *this;
   }
   TextBuffer& operator<<(uint32_t v) { return *this << int64_t(v); }
   TextBuffer& operator<<(uint16_t v) { return *this << int64_t(v); }
   void spaces(int n) {
-    room(size_t(n));
-    std::memset(at_, ' ', size_t(n));
+    // An indentation is a few blanks: written as 16 at once, without a call.
+    constexpr size_t kFew = 16;
+    room(std::max(size_t(n), kFew));
+    if (size_t(n) <= kFew)
+      std::memcpy(at_, "                ", kFew);
+    else
+      std::memset(at_, ' ', size_t(n));
     at_ += n;
   }
   TextBuffer& quoted(std::string_view text) {
@@ -100,6 +109,27 @@ class TextBuffer {
   void clear() { at_ = buffer_.data(); }
 
  private:
+  // A copy without a call for the short names and texts that make up most of a listing:
+  // a word from each end (they may overlap), read and written within the n bytes.
+  template <typename Word>
+  static void copyTwoWords(char* to, const char* from, size_t n) {
+    Word first, last;
+    std::memcpy(&first, from, sizeof first);
+    std::memcpy(&last, from + n - sizeof last, sizeof last);
+    std::memcpy(to, &first, sizeof first);
+    std::memcpy(to + n - sizeof last, &last, sizeof last);
+  }
+  static void copyAt(char* to, const char* from, size_t n) {
+    if (n > 16) {
+      std::memcpy(to, from, n);
+    } else if (n >= 8) {
+      copyTwoWords<uint64_t>(to, from, n);
+    } else if (n >= 4) {
+      copyTwoWords<uint32_t>(to, from, n);
+    } else {
+      for (size_t i = 0; i < n; ++i) to[i] = from[i];
+    }
+  }
   static constexpr size_t kChunk = size_t(1) << 20;
   static constexpr size_t kSlack = 64 * 1024;  // more than a record's listing usually takes
   size_t size() const { return size_t(at_ - buffer_.data()); }

@@ -6,6 +6,11 @@
 #include <array>
 #include <vector>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define ZUV_CHECKSUM_IN_VECTORS 1
+#endif
+
 #include "platform/host.h"
 #include "platform/side_by_side.h"
 #include "session/view_state.h"
@@ -82,9 +87,60 @@ constexpr uint64_t kMinWordsForLanes = 1024;
 // One more thread for each of these: the sum runs at memory speed, a thread starts in far less.
 constexpr uint64_t kBytesPerChecksumThread = 8u << 20;
 
+#ifdef ZUV_CHECKSUM_IN_VECTORS
+// The step is also multiplication by x modulo M = x^32 + (polynomial << 1) over GF(2):
+// starting from 0, n words give the sum of x^(n-i) * (word i without bit 31), reduced mod M.
+// Blocks of 32 words are summed with each word shifted by its own distance (four lanes of
+// 64 bits, AVX2), and the running sum is carried past each block (times x^32) by two
+// carry-less multiplications. The words left over take the plain steps.
+constexpr uint64_t kWordsPerBlock = 32;
+constexpr uint64_t kModulusLow = uint64_t(kChecksumPolynomial) << 1;  // x^32 mod M
+
+__attribute__((target("avx2,pclmul"))) uint32_t checksumInVectors(const uint8_t* block, uint64_t first,
+                                                                  uint64_t count) {
+  // x^64 mod M, for the part of a product beyond 64 bits.
+  const uint64_t x64 = LinearMap::stepPower(32).apply(uint32_t(kModulusLow));
+  const __m128i modulus = _mm_set_epi64x(int64_t(x64), int64_t(kModulusLow));
+  const __m256i low31 = _mm256_set1_epi64x(0x7FFFFFFF);
+  __m256i distance[kWordsPerBlock / 4];
+  for (int g = 0; g < int(kWordsPerBlock / 4); ++g)
+    distance[g] = _mm256_set_epi64x(29 - 4 * g, 30 - 4 * g, 31 - 4 * g, 32 - 4 * g);
+  const uint8_t* words = block + 4 + 4 * first;
+  const uint64_t blocks = count / kWordsPerBlock;
+  __m128i sum = _mm_setzero_si128();  // 64 bits, congruent to the running value mod M
+  for (uint64_t b = 0; b < blocks; ++b, words += 4 * kWordsPerBlock) {
+    __m256i even = _mm256_setzero_si256(), odd = _mm256_setzero_si256();
+    for (int g = 0; g < int(kWordsPerBlock / 4); g += 2) {
+      const __m256i w0 = _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(words + 16 * g)));
+      const __m256i w1 = _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(words + 16 * (g + 1))));
+      even = _mm256_xor_si256(even, _mm256_sllv_epi64(_mm256_and_si256(w0, low31), distance[g]));
+      odd = _mm256_xor_si256(odd, _mm256_sllv_epi64(_mm256_and_si256(w1, low31), distance[g + 1]));
+    }
+    const __m256i lanes = _mm256_xor_si256(even, odd);
+    __m128i term = _mm_xor_si128(_mm256_castsi256_si128(lanes), _mm256_extracti128_si256(lanes, 1));
+    term = _mm_xor_si128(term, _mm_unpackhi_epi64(term, term));
+    // sum * x^32: the product by x^32 mod M (up to 95 bits), its part beyond 64 bits times x^64 mod M.
+    const __m128i product = _mm_clmulepi64_si128(sum, modulus, 0x00);
+    const __m128i beyond = _mm_clmulepi64_si128(_mm_unpackhi_epi64(product, product), modulus, 0x10);
+    sum = _mm_xor_si128(_mm_xor_si128(product, beyond), term);
+  }
+  const uint64_t value = uint64_t(_mm_cvtsi128_si64(sum));
+  const uint32_t crc = LinearMap::stepPower(32).apply(uint32_t(value >> 32)) ^ uint32_t(value);
+  return serialChecksum(block, first + blocks * kWordsPerBlock, count - blocks * kWordsPerBlock, crc);
+}
+
+bool hasChecksumVectors() {
+  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("pclmul");
+  return has;
+}
+#endif
+
 // The checksum of `count` words from `first`, started from 0.
 uint32_t checksumFromZero(const uint8_t* block, uint64_t first, uint64_t count) {
   if (count < kMinWordsForLanes) return serialChecksum(block, first, count, 0);
+#ifdef ZUV_CHECKSUM_IN_VECTORS
+  if (hasChecksumVectors()) return checksumInVectors(block, first, count);
+#endif
 
   // Four lanes over four consecutive chunks; the last chunk also takes the remainder.
   const uint64_t q = count / kLanes;

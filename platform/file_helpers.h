@@ -3,6 +3,9 @@
 // and file names of bounded length. Used only by the file layer (file_io, replacement_file).
 #pragma once
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <span>
 #include <string>
 
@@ -28,6 +31,12 @@ std::string hiddenNameBeside(const std::string& path, const std::string& suffix)
 // was done, so it is not reported.
 void syncDirectory(FileSystem& fs, const std::string& path);
 
+// Opens a file for reading without blocking (a FIFO never hangs the program) and fills `st`:
+// the descriptor, or the error when it cannot be opened, is not a regular file, lies outside
+// what `admit` (when given) agrees to, or is larger than `limit` bytes.
+FileResult<int> openForReading(FileSystem& fs, const std::string& path, uint64_t limit, struct stat& st,
+                               const std::function<bool(const std::string& resolved)>* admit = nullptr);
+
 // Closes on scope exit unless closed before.
 class FdGuard {
  public:
@@ -38,6 +47,8 @@ class FdGuard {
     if (fd_ >= 0) fs_.close(fd_);
   }
   int get() const { return fd_; }
+  // Gives the descriptor up without closing it.
+  void release() { fd_ = -1; }
   // Closes now and reports the result: a failing close can mean data did not reach disk.
   int closeNow() {
     const int r = fd_ >= 0 ? fs_.close(fd_) : 0;

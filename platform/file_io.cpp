@@ -81,26 +81,13 @@ int64_t readKnownSize(FileSystem& fs, int fd, std::vector<uint8_t>& data, int sl
 
 using Admission = std::function<bool(const std::string& resolved)>;
 
-FileResult<std::vector<uint8_t>> readUpTo(const std::string& path, uint64_t limit, bool refuseLarger,
-                                          FileSystem& fs, const Admission* admit = nullptr) {
-  // Without blocking: opening a FIFO for reading would otherwise wait for a writer.
-  const int fd = fs.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return systemError(readErrorKind(errno), "open", path, errno);
-  FdGuard guard(fs, fd);
+FileResult<std::vector<uint8_t>> readUpTo(const std::string& path, uint64_t limit, bool refuseLarger, FileSystem& fs,
+                                          const Admission* admit = nullptr) {
   struct stat st {};
-  if (fs.fstat(fd, st) != 0) return systemError(FileErrorKind::ReadFailed, "read", path, errno);
-  if (!S_ISREG(st.st_mode))
-    return FileError{FileErrorKind::NotRegular, 0, "cannot read " + path + ": not a regular file"};
-  if (admit) {
-    const std::string resolved = fs.realPath(fd);
-    if (resolved.empty() || !(*admit)(resolved))
-      return FileError{FileErrorKind::Outside, 0,
-                       "cannot read " + path + ": it is " + (resolved.empty() ? path : resolved) +
-                           ", outside the folders it may be read from"};
-  }
-  if (refuseLarger && uint64_t(st.st_size) > limit)
-    return tooLarge(path, "it is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(limit) +
-                              " allowed");
+  const FileResult<int> opened = fileio::openForReading(fs, path, refuseLarger ? limit : UINT64_MAX, st, admit);
+  if (!opened) return opened.error();
+  const int fd = opened.value();
+  FdGuard guard(fs, fd);
   std::vector<uint8_t> data;
   try {
     const uint64_t expected = std::min<uint64_t>(uint64_t(st.st_size), limit);
@@ -205,6 +192,33 @@ void removeLeftovers(FileSystem& fs, const std::string& path, const struct stat&
 }
 
 }  // namespace
+
+namespace fileio {
+
+FileResult<int> openForReading(FileSystem& fs, const std::string& path, uint64_t limit, struct stat& st,
+                               const std::function<bool(const std::string& resolved)>* admit) {
+  // Without blocking: opening a FIFO for reading would otherwise wait for a writer.
+  const int fd = fs.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return systemError(readErrorKind(errno), "open", path, errno);
+  FdGuard guard(fs, fd);
+  if (fs.fstat(fd, st) != 0) return systemError(FileErrorKind::ReadFailed, "read", path, errno);
+  if (!S_ISREG(st.st_mode))
+    return FileError{FileErrorKind::NotRegular, 0, "cannot read " + path + ": not a regular file"};
+  if (admit) {
+    const std::string resolved = fs.realPath(fd);
+    if (resolved.empty() || !(*admit)(resolved))
+      return FileError{FileErrorKind::Outside, 0,
+                       "cannot read " + path + ": it is " + (resolved.empty() ? path : resolved) +
+                           ", outside the folders it may be read from"};
+  }
+  if (uint64_t(st.st_size) > limit)
+    return tooLarge(
+        path, "it is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(limit) + " allowed");
+  guard.release();
+  return fd;
+}
+
+}  // namespace fileio
 
 // A large file's buffer is asked to be backed by huge pages (filling 80 MB of fresh small
 // pages costs some 20,000 page faults, several times the read itself), and its pages are put

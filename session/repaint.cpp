@@ -87,6 +87,11 @@ void erasePassNow(Editor& editor) {
   editor.host.paintNow();
 }
 
+void drawPassNow(Editor& editor) {
+  requestDrawPass(editor);
+  editor.host.paintNow();
+}
+
 void repaintMainWindowNow(Editor& editor, bool erase) {
   const int32_t savedX = editor.edit.pointerX, savedY = editor.edit.pointerY;
   requestFullRepaint(editor, erase);

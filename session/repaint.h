@@ -45,8 +45,11 @@ void scheduleRepairDraw(Editor& editor, Record element);
 void requestDrawPass(Editor& editor);
 // Runs the erase pass over the erase list before returning.
 void erasePassNow(Editor& editor);
+// Runs the draw pass over the draw list before returning.
+void drawPassNow(Editor& editor);
 // Repaints the whole window before returning (a dialog over it was moved, a find brought
-// an element into view), keeping the pointer position the paint may move.
+// an element into view, a selection rectangle grew), keeping the pointer position the paint
+// may move.
 void repaintMainWindowNow(Editor& editor, bool erase);
 
 }  // namespace zuv

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "database/record_flags.h"
 #include "session/editor.h"
 #include "view/clone_wire_index.h"
 #include "view/integer_math.h"
@@ -39,7 +40,7 @@ void applyFillRule(PaintContext& ctx, Record node) {
   Surface& s = ctx.surface;
   const int32_t l = narrow(int64_t(node.x()) + 1), t = narrow(int64_t(node.y()) + 1);
   const int32_t r = narrow(int64_t(node.x()) + node.width() - 1), b = narrow(int64_t(node.y()) + node.height() - 1);
-  if (!(node.styleFlags() & 0x04)) {
+  if (!(node.styleFlags() & kStyleFill)) {
     if (node.functionKind() == 0) {
       s.ellipse(l, t, r, b);
       return;
@@ -74,18 +75,18 @@ struct LabelPlace {
 };
 
 LabelPlace labelPlace(Record node) {
-  const uint8_t shown = node.status() & 0x60;
+  const uint8_t shown = node.status() & kStatusDisplay;
   int64_t lx = int64_t(node.x()) + 34 + node.labelOffsetX();
   if (!node.isTotemPole()) lx += 8 * (int64_t(node.ringCount()) - 1);
   const int64_t ly = int64_t(node.y()) + (node.height() >> 1) - 8 + node.labelOffsetY();
-  return {shown == 0x20 || shown == 0x40, lx, ly};
+  return {shown == kStatusNodeDisplayName || shown == kStatusNodeDisplayFilespec, lx, ly};
 }
 
 void drawLabel(PaintContext& ctx, Record node) {
-  const uint8_t shown = node.status() & 0x60;
+  const uint8_t shown = node.status() & kStatusDisplay;
   const auto [visible, lx, ly] = labelPlace(node);
   if (!visible) return;
-  if (shown == 0x20)
+  if (shown == kStatusNodeDisplayName)
     drawTextLimited(ctx.surface, narrow(lx), narrow(ly), node.label(), 62);
   else
     drawTextLimited(ctx.surface, narrow(lx), narrow(ly), node.filespec(), 125);
@@ -156,7 +157,7 @@ void drawMarker(Surface& s, int64_t px, int64_t py) {
 
 // The master whose wires a clone marks; none for other nodes.
 Record markedMaster(PaintContext& ctx, Record node) {
-  if (node.ownerLink() == 0 || (node.kindFlags() & 0x08)) return {};
+  if (node.ownerLink() == 0 || (node.kindFlags() & kKindDatatypeNode)) return {};
   return ctx.db().resolveLink(node.rootLink());
 }
 
@@ -215,7 +216,7 @@ void drawNode(PaintContext& ctx, Record node) {
     if (!erase) applyFillRule(ctx, node);
   }
 
-  if (!totem && (node.styleFlags() & 0x18) == 0x10) drawCommandCross(ctx, node);
+  if (!totem && (node.styleFlags() & kStyleAction) == kStyleCommandAction) drawCommandCross(ctx, node);
 
   const int64_t x = node.x(), y = node.y();
   applyHighlightRule(ctx, node,

@@ -22,61 +22,94 @@ const QColor kInvertOverlay(0, 0, 0, 112);
 
 }  // namespace
 
-PainterSurface::PainterSurface(QPainter& painter) : painter_(painter) {
+template <typename Painter>
+BasicPainterSurface<Painter>::BasicPainterSurface(Painter& painter) : painter_(painter) {
   painter_.setRenderHint(QPainter::Antialiasing, true);
   painter_.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
-Pen PainterSurface::selectPen(const Pen& pen) { return std::exchange(pen_, pen); }
-Brush PainterSurface::selectBrush(const Brush& brush) { return std::exchange(brush_, brush); }
-Font PainterSurface::selectFont(const Font& font) { return std::exchange(font_, font); }
-Color PainterSurface::setTextColor(Color color) { return std::exchange(textColor_, color); }
-TextBackground PainterSurface::setTextBackground(TextBackground mode) { return std::exchange(background_, mode); }
-Color PainterSurface::setBackgroundColor(Color color) { return std::exchange(backgroundColor_, color); }
+template <typename Painter>
+Pen BasicPainterSurface<Painter>::selectPen(const Pen& pen) {
+  return std::exchange(pen_, pen);
+}
+template <typename Painter>
+Brush BasicPainterSurface<Painter>::selectBrush(const Brush& brush) {
+  return std::exchange(brush_, brush);
+}
+template <typename Painter>
+Font BasicPainterSurface<Painter>::selectFont(const Font& font) {
+  return std::exchange(font_, font);
+}
+template <typename Painter>
+Color BasicPainterSurface<Painter>::setTextColor(Color color) {
+  return std::exchange(textColor_, color);
+}
+template <typename Painter>
+TextBackground BasicPainterSurface<Painter>::setTextBackground(TextBackground mode) {
+  return std::exchange(background_, mode);
+}
+template <typename Painter>
+Color BasicPainterSurface<Painter>::setBackgroundColor(Color color) {
+  return std::exchange(backgroundColor_, color);
+}
 
-void PainterSurface::setMapping(const SurfaceMapping& mapping) {
+template <typename Painter>
+void BasicPainterSurface<Painter>::setMapping(const SurfaceMapping& mapping) {
   mapping_ = mapping;
   if (mapping_.numerator <= 0 || mapping_.denominator <= 0) mapping_.numerator = mapping_.denominator = 1;
 }
 
-double PainterSurface::scale() const { return double(mapping_.numerator) / double(mapping_.denominator); }
+template <typename Painter>
+double BasicPainterSurface<Painter>::scale() const {
+  return double(mapping_.numerator) / double(mapping_.denominator);
+}
 
-QPointF PainterSurface::map(int64_t x, int64_t y) const {
+template <typename Painter>
+QPointF BasicPainterSurface<Painter>::map(int64_t x, int64_t y) const {
   return {double(x) * scale() - double(mapping_.originX), double(y) * scale() - double(mapping_.originY)};
 }
 
-QRectF PainterSurface::outlineRect(int32_t left, int32_t top, int32_t right, int32_t bottom) const {
+template <typename Painter>
+QRectF BasicPainterSurface<Painter>::outlineRect(int32_t left, int32_t top, int32_t right, int32_t bottom) const {
   const QPointF a = map(left, top), b = map(right, bottom);
   return QRectF(a, b).normalized().adjusted(0.5, 0.5, -0.5, -0.5);
 }
 
-void PainterSurface::applyPenAndBrush() {
+template <typename Painter>
+void BasicPainterSurface<Painter>::applyPenAndBrush() {
   const double width = std::clamp(std::round(double(pen_.width) * scale()), 1.0, 4096.0);
   QPen pen(qColorOf(pen_.color), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
   painter_.setPen(pen);
   painter_.setBrush(brush_.style == BrushStyle::Solid ? QBrush(qColorOf(brush_.color)) : QBrush(Qt::NoBrush));
 }
 
-void PainterSurface::ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+template <typename Painter>
+void BasicPainterSurface<Painter>::ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   applyPenAndBrush();
   painter_.drawEllipse(outlineRect(left, top, right, bottom));
 }
 
-void PainterSurface::rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+template <typename Painter>
+void BasicPainterSurface<Painter>::rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   applyPenAndBrush();
   painter_.drawRect(outlineRect(left, top, right, bottom));
 }
 
-void PainterSurface::moveTo(int32_t x, int32_t y) { current_ = {x, y}; }
+template <typename Painter>
+void BasicPainterSurface<Painter>::moveTo(int32_t x, int32_t y) {
+  current_ = {x, y};
+}
 
-void PainterSurface::lineTo(int32_t x, int32_t y) {
+template <typename Painter>
+void BasicPainterSurface<Painter>::lineTo(int32_t x, int32_t y) {
   applyPenAndBrush();
   const QPointF half(0.5, 0.5);
   painter_.drawLine(map(current_.x, current_.y) + half, map(x, y) + half);
   current_ = {x, y};
 }
 
-void PainterSurface::bezier(const std::array<Point, 7>& p) {
+template <typename Painter>
+void BasicPainterSurface<Painter>::bezier(const std::array<Point, 7>& p) {
   applyPenAndBrush();
   painter_.setBrush(Qt::NoBrush);
   const QPointF half(0.5, 0.5);
@@ -87,7 +120,8 @@ void PainterSurface::bezier(const std::array<Point, 7>& p) {
   painter_.drawPath(path);
 }
 
-bool PainterSurface::applyFont() {
+template <typename Painter>
+bool BasicPainterSurface<Painter>::applyFont() {
   const double pixels = std::round(double(font_.height) * scale());
   if (pixels < 1) return false;
   QFont font = qtFontFor(font_.face, int(std::min(pixels, 2048.0)));
@@ -96,7 +130,8 @@ bool PainterSurface::applyFont() {
   return true;
 }
 
-void PainterSurface::drawTextLine(QPointF topLeft, std::string_view text) {
+template <typename Painter>
+void BasicPainterSurface<Painter>::drawTextLine(QPointF topLeft, std::string_view text) {
   if (text.empty()) return;
   const QString s = fromWindows1252(text);
   const QFontMetricsF metrics(painter_.font());
@@ -107,12 +142,14 @@ void PainterSurface::drawTextLine(QPointF topLeft, std::string_view text) {
   painter_.drawText(topLeft + QPointF(0, metrics.ascent()), s);
 }
 
-void PainterSurface::text(int32_t x, int32_t y, std::string_view text) {
+template <typename Painter>
+void BasicPainterSurface<Painter>::text(int32_t x, int32_t y, std::string_view text) {
   if (text.empty() || !applyFont()) return;
   drawTextLine(map(x, y), text);
 }
 
-void PainterSurface::multiLineText(int32_t x, int32_t y, std::string_view text, TextAlign align) {
+template <typename Painter>
+void BasicPainterSurface<Painter>::multiLineText(int32_t x, int32_t y, std::string_view text, TextAlign align) {
   if (!applyFont()) return;
   const QFontMetricsF metrics(painter_.font());
   QPointF at = map(x, y);
@@ -123,7 +160,8 @@ void PainterSurface::multiLineText(int32_t x, int32_t y, std::string_view text, 
   });
 }
 
-Size PainterSurface::measureMultiLineText(std::string_view text) {
+template <typename Painter>
+Size BasicPainterSurface<Painter>::measureMultiLineText(std::string_view text) {
   if (!applyFont()) return {};
   const QFontMetricsF metrics(painter_.font());
   double width = 0, height = 0;
@@ -135,15 +173,21 @@ Size PainterSurface::measureMultiLineText(std::string_view text) {
   return {toWorld(width), toWorld(height)};
 }
 
-void PainterSurface::invertEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+template <typename Painter>
+void BasicPainterSurface<Painter>::invertEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   const QRectF r = QRectF(map(left, top), map(right, bottom)).normalized();
   painter_.setPen(Qt::NoPen);
   painter_.setBrush(kInvertOverlay);
   painter_.drawEllipse(r);
 }
 
-void PainterSurface::invertRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+template <typename Painter>
+void BasicPainterSurface<Painter>::invertRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   painter_.fillRect(QRectF(map(left, top), map(right, bottom)).normalized(), kInvertOverlay);
 }
+
+template class BasicPainterSurface<QPainter>;
+template class BasicPainterSurface<SvgPainter>;
+template class BasicPainterSurface<PdfPainter>;
 
 }  // namespace zuv

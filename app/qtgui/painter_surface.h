@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The drawing surface on a QPainter, for vector output (SVG): the same world mapping,
+// The drawing surface on a QPainter, for vector output (PDF, SVG): the same world mapping,
 // pens, brushes, fonts and texts as the canvas surface, issued as shapes, curves and
-// text so the picture can be scaled to any size.
+// text so the picture can be scaled to any size. On the SVG and PDF painters, which take the
+// same calls and write the drawing as it goes, it is the SVG and the PDF surface.
 #pragma once
 
 #include <QPainter>
 
+#include "app/qtgui/pdf_painter.h"
+#include "app/qtgui/svg_painter.h"
 #include "platform/surface.h"
 
 namespace zuv {
@@ -14,9 +17,10 @@ namespace zuv {
 // through the centres of the edge pixels. A painter device without pixels cannot invert
 // colours, so an inverted region is shown as a translucent dark overlay. There is no
 // window frame: frame texts are ignored. The painter must outlive the surface.
-class PainterSurface : public Surface {
+template <typename Painter>
+class BasicPainterSurface : public Surface {
  public:
-  explicit PainterSurface(QPainter& painter);
+  explicit BasicPainterSurface(Painter& painter);
 
   Pen selectPen(const Pen& pen) override;
   Brush selectBrush(const Brush& brush) override;
@@ -53,7 +57,7 @@ class PainterSurface : public Surface {
   bool applyFont();
   void drawTextLine(QPointF topLeft, std::string_view text);
 
-  QPainter& painter_;
+  Painter& painter_;
   Pen pen_;
   Brush brush_ = Brush::white();
   Font font_{FontFace::Arial, 16, false};
@@ -63,5 +67,12 @@ class PainterSurface : public Surface {
   SurfaceMapping mapping_;
   Point current_;
 };
+
+using PainterSurface = BasicPainterSurface<QPainter>;
+using SvgSurface = BasicPainterSurface<SvgPainter>;
+using PdfSurface = BasicPainterSurface<PdfPainter>;
+extern template class BasicPainterSurface<QPainter>;
+extern template class BasicPainterSurface<SvgPainter>;
+extern template class BasicPainterSurface<PdfPainter>;
 
 }  // namespace zuv

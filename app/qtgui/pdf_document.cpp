@@ -15,9 +15,7 @@ constexpr double kPointsPerPixel = 72.0 / PdfDocument::kPixelsPerInch;
 
 }  // namespace
 
-PdfDocument::PdfDocument(QSize pagePixels, const QString& title)
-    : buffer_(&bytes_), writer_(&buffer_), page_(pagePixels) {
-  buffer_.open(QIODevice::WriteOnly);
+PdfDocument::PdfDocument(QIODevice& out, QSize pagePixels, const QString& title) : writer_(&out), page_(pagePixels) {
   writer_.setTitle(title);
   writer_.setCreator(QStringLiteral("zuv"));
   writer_.setResolution(kPixelsPerInch);
@@ -42,11 +40,9 @@ void PdfDocument::newPage() {
   surface_ = std::make_unique<PainterSurface>(painter_);
 }
 
-QByteArray PdfDocument::finish() {
+bool PdfDocument::finish() {
   surface_.reset();
-  if (!painter_.isActive() || !painter_.end()) return {};
-  buffer_.close();
-  return bytes_;
+  return painter_.isActive() && painter_.end();
 }
 
 QSize a4Pixels() {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// A PDF document built in memory: pages of a size in pixels at 96 to the inch, drawn
+// A PDF document of several pages through Qt's PDF writer (each page written to the device
+// when it ends): pages of a size in pixels at 96 to the inch, drawn
 // through the vector surface, so shapes stay shapes and labels stay selectable text.
 #pragma once
 
-#include <QBuffer>
-#include <QByteArray>
+#include <QIODevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSize>
@@ -18,7 +18,7 @@ class PdfDocument {
  public:
   static constexpr int kPixelsPerInch = 96;
 
-  PdfDocument(QSize pagePixels, const QString& title);
+  PdfDocument(QIODevice& out, QSize pagePixels, const QString& title);
   ~PdfDocument();
   PdfDocument(const PdfDocument&) = delete;
   PdfDocument& operator=(const PdfDocument&) = delete;
@@ -28,12 +28,11 @@ class PdfDocument {
   PainterSurface& surface() { return *surface_; }
   QPainter& painter() { return painter_; }
   void newPage();
-  // Ends the document and answers its bytes (empty when it could not be made).
-  QByteArray finish();
+  // Ends the document; false when it could not be made. (The writer does not see failed
+  // writes: the device reports them.)
+  bool finish();
 
  private:
-  QByteArray bytes_;
-  QBuffer buffer_;
   QPdfWriter writer_;
   QSize page_;
   QPainter painter_;

@@ -2,17 +2,14 @@
 // Encoding pictures as PNG, SVG and PDF.
 #include "app/qtgui/picture_file.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QPainter>
-#include <QSvgGenerator>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 
 #include "app/qtgui/painter_surface.h"
-#include "app/qtgui/pdf_document.h"
 #include "app/qtgui/qt_surface.h"
+#include "app/qtgui/svg_painter.h"
 
 namespace zuv {
 
@@ -20,43 +17,34 @@ namespace {
 
 const QString kTitle = QStringLiteral("ZUV diagram");
 
-QByteArray encodePng(QSize size, const std::function<void(Surface&)>& draw) {
+bool writePng(QSize size, const std::function<void(Surface&)>& draw, QIODevice& out) {
   QImage canvas(size, QImage::Format_RGB32);
   canvas.fill(Qt::white);
   {
     QtSurface surface(canvas);
     draw(surface);
   }
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (!canvas.save(&buffer, "PNG")) return {};
-  return bytes;
+  return canvas.save(&out, "PNG");
 }
 
-QByteArray encodeSvg(QSize size, const std::function<void(Surface&)>& draw) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QSvgGenerator svg;
-  svg.setOutputDevice(&buffer);
-  svg.setSize(size);
-  svg.setViewBox(QRect(QPoint(0, 0), size));
-  svg.setResolution(96);
-  svg.setTitle(kTitle);
+bool writeSvg(QSize size, const std::function<void(Surface&)>& draw, QIODevice& out) {
+  SvgPainter painter(out, size, kTitle);
+  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
   {
-    QPainter painter(&svg);
-    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-    PainterSurface surface(painter);
+    SvgSurface surface(painter);
     draw(surface);
   }
-  return bytes;
+  return painter.end();
 }
 
-QByteArray encodePdf(QSize size, const std::function<void(Surface&)>& draw) {
-  PdfDocument pdf(size, kTitle);
-  draw(pdf.surface());
-  return pdf.finish();
+bool writePdf(QSize size, const std::function<void(Surface&)>& draw, QIODevice& out) {
+  PdfPainter painter(out, size, kTitle);
+  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+  {
+    PdfSurface surface(painter);
+    draw(surface);
+  }
+  return painter.end();
 }
 
 }  // namespace
@@ -70,13 +58,13 @@ std::optional<PictureFormat> pictureFormatOf(const std::string& path) {
   return std::nullopt;
 }
 
-QByteArray encodePicture(PictureFormat format, QSize size, const std::function<void(Surface&)>& draw) {
+bool writePicture(PictureFormat format, QSize size, const std::function<void(Surface&)>& draw, QIODevice& out) {
   switch (format) {
-    case PictureFormat::Png: return encodePng(size, draw);
-    case PictureFormat::Svg: return encodeSvg(size, draw);
-    case PictureFormat::Pdf: return encodePdf(size, draw);
+    case PictureFormat::Png: return writePng(size, draw, out);
+    case PictureFormat::Svg: return writeSvg(size, draw, out);
+    case PictureFormat::Pdf: return writePdf(size, draw, out);
   }
-  return {};
+  return false;
 }
 
 }  // namespace zuv

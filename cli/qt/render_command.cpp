@@ -2,9 +2,9 @@
 // zuv render: a full repaint of a diagram, as the editor's client area shows it, into a
 // PNG, SVG or PDF file, through the editor's own paint driver and without a display; or
 // the whole diagram laid out on pages of a PDF file.
-#include <QByteArray>
 #include <QImage>
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -13,6 +13,7 @@
 
 #include "app/qtgui/pdf_document.h"
 #include "app/qtgui/picture_file.h"
+#include "app/qtgui/picture_output.h"
 #include "app/qtgui/qt_surface.h"
 #include "cli/command_registry.h"
 #include "cli/console_host.h"
@@ -83,24 +84,31 @@ const CLI::Validator kPictureName(
     },
     "PNG|SVG|PDF|-");
 
-int cannotWrite(const std::string& path) {
-  std::cerr << "zuv render: cannot write " << path << '\n';
+// "cannot write PATH", with the file layer's description of the failure where there is one.
+int cannotWrite(const std::string& path, const std::string& description = {}) {
+  const std::string what = "cannot write " + path;
+  std::cerr << "zuv render: " << what;
+  if (description.starts_with(what))
+    std::cerr << description.substr(what.size());
+  else if (!description.empty())
+    std::cerr << " (" << description << ")";
+  std::cerr << '\n';
   return 1;
 }
 
 // Through the file layer, under exactly the bytes of the name given (Qt would decode it),
-// complete or not at all.
-int writeBytes(const QByteArray& bytes, const std::string& path) {
-  if (bytes.isEmpty()) return cannotWrite(path);
+// written as it is drawn and put in place complete or not at all.
+int writeOutput(const std::string& path, const std::function<bool(QIODevice&)>& write) {
+  PictureOutput out(zuvSaveNames());
   if (path == kStandardStream) {
-    std::cout.write(bytes.constData(), bytes.size());
-    return std::cout.flush() ? 0 : cannotWrite("standard output");
+    out.beginStandardOutput();
+  } else if (FileStatus begun = out.begin(path); !begun) {
+    return cannotWrite(path, begun.error->description);
   }
-  const FileStatus written =
-      writeWholeFile(path, {reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())});
-  if (written) return 0;
-  std::cerr << "zuv render: cannot write " << path << " (" << written.error->description << ")\n";
-  return 1;
+  const bool drawn = write(out);
+  const FileStatus written = out.commit();
+  if (!written) return cannotWrite(path == kStandardStream ? "standard output" : path, written.error->description);
+  return drawn ? 0 : cannotWrite(path);
 }
 
 void settle(Editor& editor) {
@@ -140,17 +148,19 @@ int writePagedPdf(Editor& editor, const Options& o) {
   };
   showPage(0, 0);
   settle(editor);
-  PdfDocument pdf(page, QStringLiteral("ZUV diagram"));
-  for (int64_t row = 0; row < rows; ++row) {
-    for (int64_t column = 0; column < columns; ++column) {
-      if (row || column) pdf.newPage();
-      showPage(row, column);
-      pdf.painter().setClipRect(QRect(kFitMargin, kFitMargin, int(contentW), int(contentH)));
-      drawInFullOnNextPaint(editor);
-      paintDiagram(editor, pdf.surface());
+  return writeOutput(o.output, [&](QIODevice& out) {
+    PdfDocument pdf(out, page, QStringLiteral("ZUV diagram"));
+    for (int64_t row = 0; row < rows; ++row) {
+      for (int64_t column = 0; column < columns; ++column) {
+        if (row || column) pdf.newPage();
+        showPage(row, column);
+        pdf.painter().setClipRect(QRect(kFitMargin, kFitMargin, int(contentW), int(contentH)));
+        drawInFullOnNextPaint(editor);
+        paintDiagram(editor, pdf.surface());
+      }
     }
-  }
-  return writeBytes(pdf.finish(), o.output);
+    return pdf.finish();
+  });
 }
 
 int runRender(Options o) {
@@ -173,12 +183,15 @@ int runRender(Options o) {
   const int height = o.size.empty() ? kDefaultClientHeight : o.size[1];
   onViewSize(*editor, width, height);
   settle(*editor);
-  return writeBytes(encodePicture(*formatOf(o), QSize(width, height),
-                                  [&](Surface& surface) {
-                                    drawInFullOnNextPaint(*editor);
-                                    paintDiagram(*editor, surface);
-                                  }),
-                    o.output);
+  return writeOutput(o.output, [&](QIODevice& out) {
+    return writePicture(
+        *formatOf(o), QSize(width, height),
+        [&](Surface& surface) {
+          drawInFullOnNextPaint(*editor);
+          paintDiagram(*editor, surface);
+        },
+        out);
+  });
 }
 
 const CommandRegistration registration{"render", [](CLI::App& app, int* exitCode) {

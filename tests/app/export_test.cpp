@@ -8,8 +8,9 @@
 
 #include "app/canvas_widget.h"
 #include "gui_test_support.h"
-#include "shell/command_ids.h"
 #include "session/editor.h"
+#include "session/repaint.h"
+#include "shell/command_ids.h"
 #include "shell/export_dialog.h"
 
 namespace zuv::test {
@@ -44,7 +45,7 @@ TEST_F(ExportTest, TheCurrentViewIsThePictureTheWindowShows) {
   Editor& editor = window->editor();
   editor.view.viewLeft += 40;  // scrolled, so the stored view is not the one shown
   window->canvas()->invalidate(true);
-  editor.redraw.redrawState = REDRAW_FULL;
+  drawInFullOnNextPaint(editor);
   window->canvas()->paintNow();
   const QImage shown = window->canvas()->picture().copy();
   const ViewState before = editor.view;
@@ -78,8 +79,9 @@ TEST_F(ExportTest, TheWholeDiagramIsWhatZuvRenderFitDraws) {
   exportAs(true, path("whole.pdf"));
   QProcess text;
   text.start(QStringLiteral("pdftotext"), {path("whole.pdf"), QStringLiteral("-")});
-  if (text.waitForFinished(-1) && text.exitStatus() == QProcess::NormalExit && text.exitCode() == 0)
+  if (text.waitForFinished(-1) && text.exitStatus() == QProcess::NormalExit && text.exitCode() == 0) {
     EXPECT_TRUE(text.readAllStandardOutput().contains("timer_isr"));
+  }
 }
 
 TEST_F(ExportTest, OtherNamesAreRefusedAndCancelWritesNothing) {
@@ -90,7 +92,16 @@ TEST_F(ExportTest, OtherNamesAreRefusedAndCancelWritesNothing) {
   // A name in a folder that does not exist.
   exportAs(false, path("missing/view.png"));
   ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[1], "TALVEX could not write the file " + path("missing/view.png").toStdString() + ".");
+  EXPECT_EQ(messages[1], "TALVEX could not write the file " + path("missing/view.png").toStdString() +
+                             ": No such file or directory.");
+  // A full disk (a name leading to /dev/full) is reported with its reason.
+  if (QFile::link(QStringLiteral("/dev/full"), path("full.svg"))) {
+    exportAs(true, path("full.svg"));
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[2],
+              "TALVEX could not write the file " + path("full.svg").toStdString() + ": No space left on device.");
+    messages.pop_back();
+  }
   // Cancel in the choice asks for no file.
   files.push_back(path("never.png"));
   window->command(IDM_EXPORT);

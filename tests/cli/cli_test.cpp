@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "cli/diagram_loader.h"
+#include "cli/exit_status.h"
 #include "editing/element_commands.h"
 #include "file_names/save_names.h"
 #include "files/zuv_format.h"
@@ -342,6 +344,71 @@ TEST_F(ZuvCommand, DumpShowsBrokenLinksAndRefusesBrokenFiles) {
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err.rfind("zuv dump: cut.zuv: E005:", 0), 0u);
+}
+
+// dump and check read a named file in place and standard input as it comes: the same
+// listing either way, from a redirected file or a pipe; an empty file gets the damaged-file
+// message, a pipe named as the file is refused.
+TEST_F(ZuvCommand, DumpAndCheckReadFilesInPlaceAndStreamsAsTheyCome) {
+  write("s.zuv", sampleDiagram());
+  write("empty.zuv", {});
+  const std::string listing = run("dump s.zuv").out;
+  ASSERT_NE(listing.find("element 12: exec-wire-1way\n"), std::string::npos) << listing;
+  const std::string zuv = "'" + test::zuvBinary() + "'";
+  EXPECT_EQ(std::system(("cd '" + dir_.string() + "' && cat s.zuv | " + zuv + " dump - >piped.txt").c_str()), 0);
+  EXPECT_EQ(test::readText(dir_ / "piped.txt"), listing);
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.zuv").c_str(), 0600), 0);
+  const std::string empty =
+      "empty.zuv: E005: The file you have tried to open is damaged or is not a TALVEX diagram: "
+      "it is 0 bytes long, too short to hold a version number.\n";
+  const std::string pipe =
+      "pipe.zuv: The file \"pipe.zuv\" is not a regular file (it is a device, a pipe or a "
+      "directory), so it cannot be read as a diagram.\n";
+  struct Case {
+    std::string args;
+    int exitCode;
+    std::string out, err;
+  } cases[] = {
+      {"dump - <s.zuv", 0, listing, ""},
+      {"check s.zuv", 0, "s.zuv: ok\n", ""},
+      {"check - <s.zuv", 0, "-: ok\n", ""},
+      {"dump empty.zuv", 2, "", "zuv dump: " + empty},
+      {"check empty.zuv", 2, empty, ""},
+      {"dump - <empty.zuv", 2, "",
+       "zuv dump: -: E005: The file you have tried to open is damaged or is not a TALVEX "
+       "diagram: it is 0 bytes long, too short to hold a version number.\n"},
+      {"dump pipe.zuv", 2, "", "zuv dump: " + pipe},
+      {"check pipe.zuv", 2, pipe, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    auto r = run(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+// A file another program cuts short while it is read in place: the command ends with the
+// cannot-be-read message and the unreadable-input status as soon as it reads a lost page.
+TEST_F(ZuvCommand, AFileCutShortWhileReadInPlaceEndsTheCommandWithAMessage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::vector<uint8_t> b = sampleDiagram();
+  b.resize(b.size() + 64 * 1024, 0);  // trailing bytes: pages beyond the records
+  write("s.zuv", b);
+  const std::string path = (dir_ / "s.zuv").string();
+  EXPECT_EXIT(
+      {
+        DiagramDatabase db;
+        if (!cli::readDiagramFile(path, db, cli::InPlace{"dump"}) || ::truncate(path.c_str(), 4096) != 0)
+          std::_Exit(99);
+        volatile uint8_t last = db.data()[db.databaseSize() - 1];
+        std::_Exit(last == 0 ? 0 : 98);
+      },
+      ::testing::ExitedWithCode(cli::kUnreadableInput),
+      // (the path is the one of the process that dies, which runs this test again)
+      "^zuv dump: [^ ]*/s\\.zuv: The file you have just opened cannot be read from\\. Closing file\\. \\(cannot "
+      "read [^ ]*/s\\.zuv: it was cut short while being read\\)\n$");
 }
 
 // The listing as a git textconv driver: a changed label shows as one changed line.

@@ -23,7 +23,7 @@ struct ThreeNodes {
   Record ac = h.build.wire(ET_SYNC_WIRE, a, 1, c, 1);
   // Drawn once, as the window shows it: the wire's ends snapped to their rings.
   ThreeNodes() {
-    editor.redraw.redrawState = REDRAW_FULL;
+    drawInFullOnNextPaint(editor);
     h.host().invalidate(true);
     h.driver.idle();
   }

@@ -9,6 +9,7 @@
 #include "app/qtgui/windows1252.h"
 #include "platform/scaled_surface.h"
 #include "session/editor.h"
+#include "session/repaint.h"
 #include "support/diagram_builder.h"
 #include "support/fake_host.h"
 #include "view/paint_driver.h"
@@ -217,7 +218,7 @@ TEST_F(QtSurfaceTest, ZoomLevelsScaleThePictureByPowersOfTwo) {
     QImage canvas(600, 600, QImage::Format_RGB32);
     canvas.fill(Qt::white);
     QtSurface s(canvas);
-    editor.redraw.redrawState = REDRAW_FULL;
+    drawInFullOnNextPaint(editor);
     paintDiagram(editor, s);
     // The world axes run along row and column 0; the node is what lies inside.
     const QRect node = inkBounds(canvas.copy(2, 2, 598, 598)).translated(2, 2);
@@ -248,7 +249,7 @@ TEST_F(QtSurfaceTest, AScaledSurfaceDrawsAtDeviceResolutionWhileTheViewStaysLogi
     canvas.fill(Qt::white);
     QtSurface device(canvas);
     ScaledSurface s(device, scale.numerator, scale.denominator);
-    editor.redraw.redrawState = REDRAW_FULL;
+    drawInFullOnNextPaint(editor);
     paintDiagram(editor, s);
     const QRect node = inkBounds(canvas.copy(4, 4, canvas.width() - 4, canvas.height() - 4)).translated(4, 4);
     EXPECT_EQ(node.left(), c.left);
@@ -392,7 +393,7 @@ TEST_F(QtSurfaceTest, ExtremeRecordFieldsPaintWithoutFault) {
     editor.db.setZoomLevel(int8_t(zoom));
     QImage canvas(320, 200, QImage::Format_RGB32);
     QtSurface s(canvas);
-    editor.redraw.redrawState = REDRAW_FULL;
+    drawInFullOnNextPaint(editor);
     paintDiagram(editor, s);
   }
   SUCCEED();

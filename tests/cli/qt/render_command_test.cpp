@@ -198,6 +198,25 @@ TEST_F(RenderCommandTest, BadInputIsRefusedWithAMessage) {
   EXPECT_NE(unnamed.output.find("--format png, svg or pdf"), std::string::npos) << unnamed.output;
 }
 
+// A picture written as it is drawn onto a full disk (a name leading to /dev/full, standard
+// output on it) fails with the system's reason.
+TEST_F(RenderCommandTest, AFullDiskIsReportedInEachFormat) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "needs /dev/full";
+  const std::string file = diagram("showcase.zuv", test::buildShowcase);
+  for (const char* format : {"png", "svg", "pdf"}) {
+    SCOPED_TRACE(format);
+    const fs::path full = dir / (std::string("full.") + format);
+    fs::remove(full);
+    fs::create_symlink("/dev/full", full);
+    const std::string render = std::string(ZUV_BINARY_DIR) + "/cli/zuv render " + file + " -o ";
+    for (const CommandResult& run : {zuv("render " + file + " -o " + full.string()),
+                                     runProgram("sh", "-c '" + render + "- --format " + format + " >/dev/full'")}) {
+      EXPECT_EQ(WEXITSTATUS(run.status), 1);
+      EXPECT_NE(run.output.find("No space left on device"), std::string::npos) << run.output;
+    }
+  }
+}
+
 // zuv hands render and replay to zuv-qt beside it with the command line as it stands: the help,
 // usage errors and statuses are the commands' own, under zuv's name; without zuv-qt both
 // refuse with a message, and zuv's other commands still work.
