@@ -93,7 +93,9 @@ void paintFreshFullRepaint(const Editor& editor, const ReplayPainter& painter) {
   // A flash on the screen is part of the picture: the repaint shows it again.
   if (!copy.view.focusElement) copy.view.focusElement = copy.view.flashedElement;
   copy.view.flashedElement = {};
+  // The painter clears the picture first: an exact repaint of the whole window.
   requestFullRepaint(copy, true);
+  copy.redraw.settleAfterPass = false;
   for (int n = 0; n < kMaxPaintsPerIdle && copy.redraw.redrawState != REDRAW_NONE; ++n) painter(copy, true);
 }
 

@@ -68,12 +68,24 @@ void drawCommandCross(PaintContext& ctx, Record node) {
   diagonals(6);
 }
 
-void drawLabel(PaintContext& ctx, Record node) {
+// Where the label's text starts, when the node shows one.
+struct LabelPlace {
+  bool shown;
+  int64_t x, y;
+};
+
+LabelPlace labelPlace(Record node) {
   const uint8_t shown = node.status() & kStatusDisplay;
-  if (shown != kStatusNodeDisplayName && shown != kStatusNodeDisplayFilespec) return;
   int64_t lx = int64_t(node.x()) + 34 + node.labelOffsetX();
   if (!node.isTotemPole()) lx += 8 * (int64_t(node.ringCount()) - 1);
   const int64_t ly = int64_t(node.y()) + (node.height() >> 1) - 8 + node.labelOffsetY();
+  return {shown == kStatusNodeDisplayName || shown == kStatusNodeDisplayFilespec, lx, ly};
+}
+
+void drawLabel(PaintContext& ctx, Record node) {
+  const uint8_t shown = node.status() & kStatusDisplay;
+  const auto [visible, lx, ly] = labelPlace(node);
+  if (!visible) return;
   if (shown == kStatusNodeDisplayName)
     drawTextLimited(ctx.surface, narrow(lx), narrow(ly), node.label(), 62);
   else
@@ -111,12 +123,31 @@ void drawOwnerLineOfNode(PaintContext& ctx, Record node) {
 
 void drawTags(PaintContext& ctx, Record node) {
   Surface& s = ctx.surface;
-  FontGuard tag(s, ctx.res.fontTag);
+  const Font& tagFont = ctx.res.fontTag;
+  FontGuard tag(s, tagFont);
   const int64_t cx = node.centerX(), cy = node.centerY();
   const uint8_t kind = node.functionKind();
   if (kind == 2 || kind == 3) s.text(narrow(cx - 10), narrow(cy - 1), kind == 2 ? "ISR" : "API");
   const uint8_t visibility = node.nodeVisibility();
-  if (visibility == 4 || visibility == 6) s.text(narrow(cx - 14), narrow(cy - 11), visibility == 4 ? "public" : "extern");
+  if (visibility != 4 && visibility != 6) return;
+  const std::string_view text = visibility == 4 ? "public" : "extern";
+  const int64_t tx = cx - 14, ty = cy - 11;
+  // The tag's place leaves it 2 units before the label of a node 32 wide, which reads as
+  // one word ("publictimer_isr"): the tag is set smaller until it ends kTagGap before a
+  // label on its rows, so the label stays where it is and a space shows between them at
+  // every zoom (12 units gives 11, which also keeps the tag inside ring 1).
+  constexpr int64_t kTagGap = 5;
+  constexpr int32_t kSmallestTag = 6;
+  const LabelPlace label = labelPlace(node);
+  const int64_t labelHeight = ctx.res.elementFont(node.status()).height;
+  if (label.shown && label.y < ty + tagFont.height && ty < label.y + labelHeight && label.x > tx) {
+    Font fitted = tagFont;
+    while (fitted.height > kSmallestTag && tx + s.measureMultiLineText(text).width + kTagGap > label.x) {
+      --fitted.height;
+      s.selectFont(fitted);
+    }
+  }
+  s.text(narrow(tx), narrow(ty), text);
 }
 
 void drawMarker(Surface& s, int64_t px, int64_t py) {
