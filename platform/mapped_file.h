@@ -14,9 +14,10 @@ namespace zuv {
 
 // The file's bytes, mapped private and read-only: they are the pages the system holds for the
 // file, so another program writing the file meanwhile may change what is read, as it would
-// change a read in progress (but for the head asked to be the process's own). A file cut short while mapped loses the
-// pages past its new end, and reading one would kill the process (SIGBUS): while the mapping lives, such a read instead
-// ends the process with the message given at mapping on standard error and the exit status given.
+// change a read in progress (but for a head taken as the process's own). A file cut short
+// while mapped loses the pages past its new end, and reading one would kill the process
+// (SIGBUS): while the mapping lives, such a read instead ends the process with the message
+// given at mapping on standard error and the exit status given.
 class MappedFile {
  public:
   MappedFile(const MappedFile&) = delete;
