@@ -193,8 +193,7 @@ void CanvasWidget::paintEvent(QPaintEvent*) {
   if (picture_.devicePixelRatio() != pictureRatio()) {
     // Moved to a screen of another resolution: a new picture, drawn in full.
     resizePicture();
-    drawInFullOnNextPaint(editor_);
-    invalid_ = erase_ = true;
+    requestFullRepaint(editor_, true);
   }
   if (invalid_) renderPicture();
   QPainter painter(this);
@@ -229,6 +228,7 @@ void CanvasWidget::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {
+  pointerInside_ = rect().contains(clientPoint(event));
   grabWhileConfined();
   QPoint p = clientPoint(event);
   if (confine_ && !confine_->contains(p)) {
@@ -258,6 +258,17 @@ void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   const QPoint p = clientPoint(event);
   if (event->button() == Qt::LeftButton) onLeftButtonDoubleClick(editor_, p.x(), p.y(), mouseFlags(event));
   else mousePressEvent(event);
+  if (afterInput_) afterInput_();
+}
+
+void CanvasWidget::enterEvent(QEnterEvent* event) {
+  QWidget::enterEvent(event);
+  pointerInside_ = true;
+}
+
+void CanvasWidget::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  pointerInside_ = false;
   if (afterInput_) afterInput_();
 }
 

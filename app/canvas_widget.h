@@ -40,6 +40,9 @@ class CanvasWidget : public QWidget {
   void releaseCursor();
   // A key release is held back, waiting to be shown an auto-repeat.
   bool holdingKeyRelease() const { return releases_.holding(); }
+  // Whether the pointer is over the canvas (it left for the menus, the status bar or
+  // another window): the status bar names an element under it only then.
+  bool pointerInside() const { return pointerInside_; }
   // The selected element as a screen reader is told it: "node 3: main", or that none is.
   QString accessibleValue() const;
   // After each message: tells assistive technology when the selection changed.
@@ -57,6 +60,8 @@ class CanvasWidget : public QWidget {
   void focusInEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   void renderPicture();
@@ -68,6 +73,7 @@ class CanvasWidget : public QWidget {
   QImage picture_;
   bool invalid_ = false;
   bool erase_ = false;
+  bool pointerInside_ = false;
   std::optional<QRect> confine_;
   FrameStripWidget* strip_ = nullptr;
   KeyRepeatFilter releases_;

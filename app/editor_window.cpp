@@ -246,7 +246,8 @@ void EditorWindow::refreshStatus() {
   const std::string mode = modeText(*editor_);
   modeLabel_->setText(mode.empty() ? lastResult_ : QString::fromLatin1(mode.c_str()));
   modeLabel_->setToolTip(modeLabel_->text());
-  elementLabel_->setText(fromWindows1252(elementUnderPointerText(*editor_)));
+  // The pointer's last position on the canvas names nothing once it has left it.
+  elementLabel_->setText(canvas_->pointerInside() ? fromWindows1252(elementUnderPointerText(*editor_)) : QString());
   strip_->setFileName(editor_->currentFileName);
 }
 

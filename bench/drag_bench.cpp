@@ -15,6 +15,7 @@
 #include "app/qtgui/qt_surface.h"
 #include "database/element_creation.h"
 #include "session/editor.h"
+#include "session/repaint.h"
 #include "shell/main_window.h"
 #include "view/paint_driver.h"
 #include "view/view_scrolling.h"
@@ -143,6 +144,19 @@ struct Drag {
     const int32_t cx = centre.centerX(), cy = centre.centerY();
     for (int k = 0; k < kDraggedOwns; ++k)
       ownedBy(add(smalls[k % 4], cx + uniform(-60, 60), cy + uniform(-50, 50)), dragged);
+    // A node whose wires go to its neighbours, the usual case: the drag's passes then stay
+    // in a small part of the screen.
+    local = add(zuv::applyNodeDefaults, kScreenWidth / 4, kScreenHeight / 4).link();
+    const Record l = db.resolveLink(local);
+    int wired = 0;
+    for (size_t i = 1; i < nodes.size() && wired < kDraggedWires; ++i) {
+      const Record n = db.resolveLink(nodes[i]);
+      if (std::abs(n.centerX() - l.centerX()) > 150 || std::abs(n.centerY() - l.centerY()) > 150) continue;
+      wired % 2 ? wire(zuv::ET_SYNC_WIRE, local, nodes[i]) : wire(zuv::ET_SYNC_WIRE, nodes[i], local);
+      ++wired;
+    }
+    for (int k = 0; k < kDraggedOwns; ++k)
+      ownedBy(add(smalls[k % 4], l.centerX() + uniform(-60, 60), l.centerY() + uniform(-50, 50)), local);
     for (int k = kDraggedOwns; k < kSmallElements; ++k) {
       const uint32_t owner = randomNode();
       const Record o = db.resolveLink(owner);
@@ -157,7 +171,7 @@ struct Drag {
   DragHost host;
   zuv::Editor editor;
   QImage image;
-  uint32_t dragged = 0;
+  uint32_t dragged = 0, local = 0;
 };
 
 Drag& drag() {
@@ -197,10 +211,10 @@ void BM_DragStep(benchmark::State& state) {
 BENCHMARK(BM_DragStep)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The end of a drag: the release and the repaint that leaves the window as a full repaint
-// draws it (the drag's steps before it are not timed).
+// draws it (the drag's steps before it are not timed). Arguments as below.
 void BM_DragReleaseWithItsFinalRepaint(benchmark::State& state) {
   Drag& d = drag();
-  const Record node = d.editor.db.resolveLink(d.dragged);
+  const Record node = d.editor.db.resolveLink(state.range(0) ? d.local : d.dragged);
   zuv::Point p = d.client(node.centerX(), node.centerY());
   int step = 0;
   for (auto _ : state) {
@@ -216,12 +230,38 @@ void BM_DragReleaseWithItsFinalRepaint(benchmark::State& state) {
     benchmark::DoNotOptimize(d.image.constBits());
   }
 }
-BENCHMARK(BM_DragReleaseWithItsFinalRepaint)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_DragReleaseWithItsFinalRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The repaint alone that a release leaves the window with: only where the drag's passes
+// erased or drew, or the whole window when that is cheaper (the release's own work, its
+// undo step among it, is not timed). Argument 0: the node wired across the screen; 1: the
+// node wired to its neighbours.
+void BM_FinalRepaintAfterARelease(benchmark::State& state) {
+  Drag& d = drag();
+  const Record node = d.editor.db.resolveLink(state.range(0) ? d.local : d.dragged);
+  zuv::Point p = d.client(node.centerX(), node.centerY());
+  int step = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    zuv::onLeftButtonDown(d.editor, p.x, p.y, zuv::MK_LBUTTON);
+    zuv::onMouseMove(d.editor, p.x, p.y, zuv::MK_LBUTTON);
+    p.x += (step++ & 1) ? -10 : 10;
+    zuv::onMouseMove(d.editor, p.x, p.y, zuv::MK_LBUTTON);
+    d.host.idle();
+    zuv::onLeftButtonUp(d.editor, p.x, p.y, 0);
+    const bool region = !d.host.erasePending;
+    state.ResumeTiming();
+    d.host.idle();
+    benchmark::DoNotOptimize(d.image.constBits());
+    state.counters["region"] = region;
+  }
+}
+BENCHMARK(BM_FinalRepaintAfterARelease)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_FullRepaintOfTheSameDiagram(benchmark::State& state) {
   Drag& d = drag();
   for (auto _ : state) {
-    d.editor.redraw.redrawState = zuv::REDRAW_FULL;
+    zuv::drawInFullOnNextPaint(d.editor);
     d.host.invalidate(true);
     d.host.paintNow();
     benchmark::DoNotOptimize(d.image.constBits());

@@ -12,6 +12,7 @@
 #include "editing/wire_syntax.h"
 #include "platform/host.h"
 #include "session/editor.h"
+#include "session/repaint.h"
 #include "view/paint_driver.h"
 #include "view/view_scrolling.h"
 
@@ -102,7 +103,7 @@ struct Diagram {
     while (!middleWire.isWire()) middleWire = db.recordAt(middleWire.index() + 1);
   }
   bool repaint() {
-    editor.redraw.redrawState = zuv::REDRAW_FULL;
+    zuv::drawInFullOnNextPaint(editor);
     image.fill(Qt::white);
     zuv::QtSurface surface(image);
     zuv::paintDiagram(editor, surface);

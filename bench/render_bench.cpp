@@ -16,6 +16,7 @@
 #include "bench/bench_diagrams.h"
 #include "examples/null_surface.h"
 #include "session/editor.h"
+#include "session/repaint.h"
 #include "support/quiet_host.h"
 #include "view/paint_driver.h"
 #include "view/view_scrolling.h"
@@ -56,7 +57,7 @@ struct Canvas {
   }
   // Full repaints until none follows; the number of paints.
   int settle() {
-    editor.redraw.redrawState = zuv::REDRAW_FULL;
+    zuv::drawInFullOnNextPaint(editor);
     int paints = 1;
     while (paint() && paints < 10000) ++paints;
     return paints;
@@ -66,7 +67,7 @@ struct Canvas {
     settled = true;
   }
   void repaint() {
-    editor.redraw.redrawState = zuv::REDRAW_FULL;
+    zuv::drawInFullOnNextPaint(editor);
     paint();
     benchmark::DoNotOptimize(image.constBits());
   }
@@ -145,7 +146,7 @@ void BM_FullRepaintWithoutPixels(benchmark::State& state) {
   c.editor.db.setDisplayPrefs(uint8_t(state.range(0)));
   zuv::examples::NullSurface surface;  // what the renderers cost beside the rasterisation
   for (auto _ : state) {
-    c.editor.redraw.redrawState = zuv::REDRAW_FULL;
+    zuv::drawInFullOnNextPaint(c.editor);
     zuv::paintDiagram(c.editor, surface);
   }
   c.editor.db.setDisplayPrefs(0x03);

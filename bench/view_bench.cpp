@@ -9,6 +9,7 @@
 
 #include "app/qtgui/qt_surface.h"
 #include "session/editor.h"
+#include "session/repaint.h"
 #include "support/diagram_builder.h"
 #include "support/quiet_host.h"
 #include "view/paint_driver.h"
@@ -71,7 +72,7 @@ void BM_FullRepaint(benchmark::State& state) {
   for (auto _ : state) {
     zuv::QtSurface surface(f.canvas);
     surface.clearCanvas(zuv::kWhite);  // the erase that precedes a full repaint, as the window does it
-    f.editor.redraw.redrawState = zuv::REDRAW_FULL;
+    zuv::drawInFullOnNextPaint(f.editor);
     zuv::paintDiagram(f.editor, surface);
     benchmark::DoNotOptimize(f.canvas.constBits());
   }

@@ -150,7 +150,8 @@ int loadTemplate(std::string_view name, DiagramDatabase& db, Host& host) {
     std::cerr << ")\n";
     return kUsageError;
   }
-  return loadDiagramFile(*path, db, host, {.warnOnChecksumMismatch = false}) ? kSuccess : kUnreadableInput;
+  const LoadOptions options{.warnOnChecksumMismatch = false, .command = {}};
+  return loadDiagramFile(*path, db, host, options) ? kSuccess : kUnreadableInput;
 }
 
 }  // namespace zuv::cli

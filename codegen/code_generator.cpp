@@ -19,6 +19,7 @@
 #include "codegen/text_file_insertion.h"
 #include "codegen/thread_collection.h"
 #include "database/number_format.h"
+#include "database/record_flags.h"
 #include "platform/file_io.h"
 #include "session/diagram_trust.h"
 #include "session/editor.h"
@@ -61,7 +62,8 @@ int checkHighlightedNodes(GeneratorContext& ctx) {
     if (entry.functionKind() == FK_INLINE) return ctx.fail(msg::kInlineNode, entry);
     entry.setStyleFlags(entry.styleFlags() | 0x04);
     entry.setColor(kYellow);
-    if (entry.nodeVisibility() != VIS_EXTERNAL) entry.setKindFlags(uint8_t((entry.kindFlags() & ~0x06) | VIS_PUBLIC));
+    if (entry.nodeVisibility() != VIS_EXTERNAL)
+      entry.setKindFlags(uint8_t((entry.kindFlags() & ~kKindVisibility) | VIS_PUBLIC));
   }
   return 0;
 }

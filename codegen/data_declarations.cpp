@@ -81,7 +81,8 @@ int writeLocalDeclarations(GeneratorContext& ctx, Record node) {
     const uint16_t type = x.elementType();
     const bool genericInside = type == ET_DATA && isGeneric(x) && composeWhere(x) == kLayoutComposeInside;
     const bool privateData = type == ET_DATA && !isGeneric(x);
-    const bool sharedTemporary = type == ET_SHARED_DATA && hasNumberedName(x) && (x.styleFlags() & 0x80);
+    const bool sharedTemporary =
+        type == ET_SHARED_DATA && hasNumberedName(x) && (x.styleFlags() & kStyleSharedTemporary);
     if (!genericInside && !privateData && !sharedTemporary) continue;
     std::string_view prefix;
     if (privateData && !(x.styleFlags() & kStyleDataTemporary)) prefix = forceExternal(x) ? "extern" : "static";

@@ -25,7 +25,7 @@ constexpr std::string_view kPublicPrefix = "      ";  // six spaces
 std::string automaticName(Record node) { return "n" + formatFiveDigits(node.elementNumber()); }
 
 void setVisibility(Record node, uint8_t visibility) {
-  node.setKindFlags(uint8_t((node.kindFlags() & ~0x06) | visibility));
+  node.setKindFlags(uint8_t((node.kindFlags() & ~kKindVisibility) | visibility));
 }
 
 // A clone's master: the root of its owner chain, when that is another node.

@@ -11,6 +11,7 @@
 #include "codegen/generator_messages.h"
 #include "codegen/ring_lookup.h"
 #include "codegen/text_file_insertion.h"
+#include "database/record_flags.h"
 #include "session/editor.h"
 
 namespace zuv::codegen {
@@ -59,7 +60,7 @@ void writeAction(GeneratorContext& ctx, Record action, const std::string& indent
   ctx.source.write(line);
 }
 
-void clearExitMark(Record action) { action.setStyleFlags(action.styleFlags() & ~0x20); }
+void clearExitMark(Record action) { action.setStyleFlags(action.styleFlags() & ~kStyleExit); }
 
 // A condition's text without up to two trailing line breaks, cut in the record itself.
 std::string conditionText(GeneratorContext& ctx, Record condition) {

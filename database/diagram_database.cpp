@@ -189,6 +189,8 @@ bool DiagramDatabase::resize(uint32_t newSize) {
   } catch (const std::bad_alloc&) {
     return false;  // the block is as it was
   }
+  // A block cut back to a fraction of its memory ("Delete entire diagram") gives it back.
+  if (newSize < block_.capacity() / 2 && block_.capacity() - newSize > (size_t(1) << 20)) block_.shrink_to_fit();
   useOwnBlock();
   copiedFrom_.reset();
   lost_ = false;

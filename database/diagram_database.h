@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "database/record_flags.h"
+
 namespace zuv {
 
 static_assert(std::endian::native == std::endian::little, "the block is read in place as little-endian");
@@ -185,8 +187,8 @@ class Record {
   ZUV_TEXT(prototypePostfix, setPrototypePostfix, 836, 64)
 
   // Bit helpers of the flag bytes.
-  bool isInUse() const { return status() & 0x01; }
-  bool isWire() const { return styleFlags() & 0x01; }
+  bool isInUse() const { return status() & kStatusInUse; }
+  bool isWire() const { return styleFlags() & kStyleWire; }
   bool isHighlighted() const { return markFlags() & 0x80; }
   uint8_t dataKind() const { return kindFlags() & 0xE0; }
   uint8_t nodeVisibility() const { return kindFlags() & 0x06; }

@@ -8,10 +8,12 @@
 namespace zuv {
 
 // Record::status()
+inline constexpr uint8_t kStatusInUse = 0x01;  // the record holds an element
 inline constexpr uint8_t kStatusInvisible = 0x02;
 inline constexpr uint8_t kStatusExternal = 0x04;  // data forced external, or a node's owner
 inline constexpr uint8_t kStatusFont = 0x18;      // the font, 0..3 at bit 3
-// What an element shows beside it, by kind:
+// What an element shows beside it (kStatusDisplay), by kind:
+inline constexpr uint8_t kStatusDisplay = 0x60;
 inline constexpr uint8_t kStatusNodeDisplayName = 0x20;                // node: its label
 inline constexpr uint8_t kStatusNodeDisplayFilespec = 0x40;            // node: its Filespec
 inline constexpr uint8_t kStatusIconDisplayLabel = 0x20;               // icon: its label
@@ -24,6 +26,7 @@ inline constexpr uint8_t kStatusSimpleDataDisplayInitialValue = 0x40;  // simple
 inline constexpr uint8_t kStatusTextElementDisplay = 0x20;             // comment, condition, action: its text
 
 // Record::styleFlags()
+inline constexpr uint8_t kStyleWire = 0x01;                 // the element is a wire
 inline constexpr uint8_t kStyleNotInstantiated = 0x02;      // data
 inline constexpr uint8_t kStyleFill = 0x04;                 // filled with the element's colour
 inline constexpr uint8_t kStyleAction = 0x18;               // the double-click action, 0..3 at bit 3

@@ -2,6 +2,7 @@
 // onLeftButtonDoubleClick by mode, and the actions of each kind of element.
 #include "editing/double_click.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -156,9 +157,15 @@ void startProgram(Editor& e, const std::vector<std::string>& argv) {
     warn(e, "TALVEX could not start the program \"" + argv.front() + "\". Check the command and its path.");
 }
 
-// The editor command's words with the file name as one more argument, whatever it holds.
+// The editor command's words with the file name as one more argument, whatever it holds. A
+// relative name is taken beside the diagram, where generation writes the node's files,
+// not in the folder talvex was started from.
 void openInEditor(Editor& e, const std::string& fileName) {
-  if (std::optional<std::vector<std::string>> argv = externalEditorCommand(e, fileName)) startProgram(e, *argv);
+  std::string file = fileName;
+  if (!file.empty() && !std::filesystem::path(file).is_absolute())
+    if (const std::string folder = editorOutputDirectory(e); !folder.empty())
+      file = (std::filesystem::path(folder) / file).string();
+  if (std::optional<std::vector<std::string>> argv = externalEditorCommand(e, file)) startProgram(e, *argv);
 }
 
 // The element's Filespec as a command line: a program the diagram names, so it runs only

@@ -13,6 +13,7 @@
 #include "editing/erase_dependents.h"
 #include "editing/external_editor.h"
 #include "editing/placement.h"
+#include "editing/release_verdict.h"
 #include "editing/repaint_requests.h"
 #include "editing/selection_modes.h"
 #include "editing/wire_syntax.h"
@@ -170,7 +171,7 @@ void releaseWhileFollowing(Editor& editor) {
   if (Record p = ed.pendingElement) {
     scheduleErase(editor, p);
     erasePassNow(editor);
-    p.setStatus(p.status() & ~0x01);
+    p.setStatus(p.status() & ~kStatusInUse);
     scheduleDrawNearby(editor);
     requestDrawPass(editor);
   }
@@ -182,11 +183,13 @@ void releaseWhileDragging(Editor& editor) {
   EditorState& ed = editor.edit;
   goIdle(ed);
   const Record pending = ed.pendingElement;
-  if (pending && pending.isWire() && (ed.wirePartHit == WP_START || ed.wirePartHit == WP_END) &&
-      !checkWireSyntax(editor, pending))
-    editor.view.focusElement = pending;
+  if (pending && pending.isWire() && (ed.wirePartHit == WP_START || ed.wirePartHit == WP_END)) {
+    settleWireEndRings(editor, pending);
+    if (!checkWireSyntax(editor, pending)) editor.view.focusElement = pending;
+  }
   ed.pendingElement = {};
-  requestFullRepaint(editor, false);
+  // The drag's passes erased and drew all it moved.
+  repaintWhatThePassesDrew(editor);
 }
 
 // Right button: the element's property dialog, or its text in the external editor.

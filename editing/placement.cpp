@@ -8,6 +8,7 @@
 
 #include "database/number_format.h"
 #include "database/record_flags.h"
+#include "editing/release_verdict.h"
 #include "editing/repaint_requests.h"
 #include "editing/wire_syntax.h"
 #include "session/editor.h"
@@ -241,8 +242,8 @@ void releaseWire(Editor& editor, Record p, Record e) {
   editor.edit.pendingElement = {};
   // Drawing derives the ring numbers at both ends, which the syntax check reads.
   scheduleDraw(editor, p);
-  requestDrawPass(editor);
-  editor.host.paintNow();
+  drawPassNow(editor);
+  settleWireEndRings(editor, p);
   if (!checkWireSyntax(editor, p)) {
     removeNewElement(editor, p);
     return;

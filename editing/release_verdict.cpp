@@ -7,6 +7,7 @@
 
 #include "editing/wire_syntax.h"
 #include "session/editor.h"
+#include "session/repaint.h"
 #include "view/hit_testing.h"
 #include "view/node_geometry.h"
 #include "view/paint_context.h"
@@ -72,9 +73,24 @@ std::optional<ReleaseVerdict> wireReleaseVerdict(Editor& editor) {
   }
   int32_t x = start ? wire.x() : wire.width(), y = start ? wire.y() : wire.height();
   verdict.ring = snapOnto(editor, verdict.element, x, y);
+  // Beyond the last ring the point lands on it: the ring a repaint then gives the end.
+  if (verdict.ring == 0) verdict.ring = snapOnto(editor, verdict.element, x, y);
   editor.view.snap = snap;
   verdict.refused = !syntaxAccepts(editor, verdict.element, verdict.ring, start, x, y);
   return verdict;
+}
+
+void settleWireEndRings(Editor& editor, Record wire) {
+  auto unsettled = [&] {
+    DiagramDatabase& db = editor.db;
+    const Record start = db.resolveLink(wire.ownerLink()), end = db.resolveLink(wire.targetLink());
+    return (start && start.elementType() == ET_NODE && wire.ringNumber() == 0) ||
+           (end && end.elementType() == ET_NODE && wire.endRingNumber() == 0);
+  };
+  // A point on a ring snaps to that ring: one more draw settles both ends.
+  if (!wire.isWire() || !unsettled()) return;
+  scheduleDraw(editor, wire);
+  drawPassNow(editor);
 }
 
 void updateSnapFeedback(Editor& editor) {

@@ -21,6 +21,12 @@ struct ReleaseVerdict {
 // nullopt unless a new wire is being placed or one of a wire's ends is being dragged.
 std::optional<ReleaseVerdict> wireReleaseVerdict(Editor& editor);
 
+// An end released beyond the last ring of its node is drawn onto that ring with ring number 0,
+// and the next draw, snapping the point already on the ring, gives the ring itself: the
+// wire is drawn again until neither end says 0, so the release checks (and keeps) the ends
+// every later repaint keeps. Draws through the window's paint, as the release does.
+void settleWireEndRings(Editor& editor, Record wire);
+
 // Keeps the view's snapping feedback (the highlighted ring) and the pointer's shape (the
 // forbidden cursor where the release would be refused) in step with the verdict; called
 // after every pointer message of the mouse editor.

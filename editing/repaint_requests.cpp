@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "database/record_flags.h"
 #include "session/editor.h"
 #include "view/paint_driver.h"
 
@@ -20,10 +21,10 @@ void scheduleDrawNearby(Editor& editor) {
   const int64_t px = editor.edit.pointerX, py = editor.edit.pointerY;
   editor.db.forEachInUse([&](Record r) {
     if (!isLiveElement(r)) return;
-    if (within(r.centerX(), px, 100) && within(r.centerY(), py, 100)) scheduleDraw(editor, r);
-    if ((r.styleFlags() & 0x01) && ((within(r.x(), px, 40) && within(r.y(), py, 40)) ||
-                                    (within(r.width(), px, 40) && within(r.height(), py, 40))))
-      scheduleDraw(editor, r);
+    if (within(r.centerX(), px, 100) && within(r.centerY(), py, 100)) scheduleRepairDraw(editor, r);
+    if ((r.styleFlags() & kStyleWire) &&
+        ((within(r.x(), px, 40) && within(r.y(), py, 40)) || (within(r.width(), px, 40) && within(r.height(), py, 40))))
+      scheduleRepairDraw(editor, r);
   });
 }
 

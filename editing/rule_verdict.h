@@ -30,6 +30,8 @@ struct WireSnap {
 // The rule broken (none: allowed), the element it is about, the messages the editor shows
 // for it in order, and the wire ends to move, which move whatever the verdict.
 struct RuleVerdict {
+  RuleVerdict() = default;
+  explicit RuleVerdict(Record about) : element(about) {}
   std::string_view rule;
   Record element;
   std::vector<std::string_view> messages;
@@ -39,7 +41,7 @@ struct RuleVerdict {
 
 // A verdict refusing `element` under `rule` with `message`; allowing when the message is empty.
 inline RuleVerdict refusalVerdict(std::string_view rule, Record element, std::string_view message) {
-  RuleVerdict verdict{.element = element};
+  RuleVerdict verdict(element);
   if (!message.empty()) {
     verdict.rule = rule;
     verdict.messages.push_back(message);

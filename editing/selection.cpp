@@ -72,9 +72,7 @@ void selectionRectPointerMove(Editor& editor) {
   erasePassNow(editor);
   edit.pointerX = px, edit.pointerY = py;
   edit.selectionRect.x2 = px, edit.selectionRect.y2 = py;
-  requestFullRepaint(editor, false);
-  editor.host.paintNow();
-  edit.pointerX = px, edit.pointerY = py;
+  repaintMainWindowNow(editor, false);
 }
 
 void selectionRectButtonUp(Editor& editor) {

@@ -291,14 +291,14 @@ bool endDrag(Editor& editor, Record offending) {
 }  // namespace
 
 RuleVerdict wireSyntaxVerdict(DiagramDatabase& db, Record wire) {
-  RuleVerdict verdict{.element = wire};
+  RuleVerdict verdict(wire);
   DiagramScope scope(db);
   checkIn(verdict, scope, wire);
   return verdict;
 }
 
 RuleVerdict wireSyntaxVerdict(WireIndex& index, Record wire) {
-  RuleVerdict verdict{.element = wire};
+  RuleVerdict verdict(wire);
   IndexScope scope(index);
   checkIn(verdict, scope, wire);
   return verdict;
@@ -327,7 +327,7 @@ bool checkWireSyntax(Editor& editor, Record wire, WireIndex& index) {
 }
 
 WiredOrAnalysis analyzeWiredOr(Editor& editor, uint32_t nodeLink, uint8_t ring, Record wire) {
-  RuleVerdict verdict{.element = wire};
+  RuleVerdict verdict(wire);
   DiagramScope scope(editor.db);
   const WiredOrAnalysis analysis = analyzeIn(verdict, scope, nodeLink, ring, wire);
   applyVerdict(editor, verdict);
@@ -336,7 +336,7 @@ WiredOrAnalysis analyzeWiredOr(Editor& editor, uint32_t nodeLink, uint8_t ring, 
 
 bool checkWireTypeChange(Editor& editor, Record wire, uint16_t newType) {
   if (isTwoWay(newType)) {
-    RuleVerdict verdict{.element = wire};
+    RuleVerdict verdict(wire);
     if (wire.ringNumber() == 1)
       refuse(verdict, kWireSyntaxRule, kTypeChangeFromRing1);
     else if (wire.endRingNumber() != 1)

@@ -42,6 +42,9 @@ class ForwardingSurface : public Surface {
   }
   void beginBatch() override { target_.beginBatch(); }
   void endBatch() override { target_.endBatch(); }
+  std::optional<PictureBox> pictureSize() const override { return target_.pictureSize(); }
+  std::optional<PictureRegion> drawnRegion() const override { return target_.drawnRegion(); }
+  bool repaintOnly(const PictureRegion& region) override { return target_.repaintOnly(region); }
 
  protected:
   Surface& target() const { return target_; }

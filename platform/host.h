@@ -197,11 +197,13 @@ class Host {
   virtual void beep() {}
   virtual uint32_t tickCount() const { return 0; }
 
-  // Clipboard: hands over the canvas picture; false on failure.
+  // Clipboard: hands over the canvas picture; false on failure. Like paintNow, it serves a
+  // paint still waiting before it returns, so that the picture is the view as shown.
   virtual bool copyCanvasToClipboard() { return false; }
   // Copied elements (editing/element_clipboard.h), with the piece of the canvas picture
-  // they cover (client pixels) for programs that take pictures; and what the clipboard
-  // holds of that type (empty: none).
+  // they cover (client pixels) for programs that take pictures (a paint still waiting is
+  // served first, as by copyCanvasToClipboard); and what the clipboard holds of that type
+  // (empty: none).
   virtual void putElementsOnClipboard(const std::vector<uint8_t>& /*bytes*/, const ClientRect& /*picture*/) {}
   virtual std::vector<uint8_t> elementsOnClipboard() { return {}; }
 

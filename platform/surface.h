@@ -4,8 +4,12 @@
 // app/qtgui (QtSurface) and by a recording fake in tests.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string_view>
 
 namespace zuv {
@@ -84,6 +88,102 @@ struct FrameTextStyle {
   Color backgroundColor = kWhite;
 };
 
+// A box of the picture's own (device) pixels: columns left..right-1, rows top..bottom-1.
+struct PictureBox {
+  int64_t left = 0, top = 0, right = 0, bottom = 0;
+  bool empty() const { return right <= left || bottom <= top; }
+  int64_t area() const { return empty() ? 0 : (right - left) * (bottom - top); }
+  // The smallest box holding both.
+  PictureBox united(const PictureBox& o) const {
+    if (o.empty()) return *this;
+    if (empty()) return o;
+    return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right), std::max(bottom, o.bottom)};
+  }
+  bool operator==(const PictureBox&) const = default;
+};
+
+// A few boxes of a picture's pixels, merged as they come: where the picture may need a
+// repaint. A box that meets or nearly touches one kept, without their union covering much
+// more than the two, is merged into it; once kMaxBoxes are kept, a new one is merged into
+// the box it grows least.
+class PictureRegion {
+ public:
+  static constexpr size_t kMaxBoxes = 32;
+  PictureRegion() = default;
+  explicit PictureRegion(const PictureBox& box) { add(box); }
+
+  void add(const PictureBox& box) {
+    if (box.empty()) return;
+    bounds_ = bounds_.united(box);
+    for (size_t i = 0; i < count_; ++i) {
+      if (near(boxes_[i], box)) {
+        boxes_[i] = boxes_[i].united(box);
+        absorbInto(i);
+        return;
+      }
+    }
+    if (count_ < kMaxBoxes) {
+      boxes_[count_++] = box;
+      return;
+    }
+    size_t best = 0;
+    int64_t growth = INT64_MAX;
+    for (size_t i = 0; i < count_; ++i) {
+      const int64_t g = boxes_[i].united(box).area() - boxes_[i].area();
+      if (g < growth) growth = g, best = i;
+    }
+    boxes_[best] = boxes_[best].united(box);
+    absorbInto(best);
+  }
+  void add(const PictureRegion& other) {
+    for (size_t i = 0; i < other.count_; ++i) add(other.boxes_[i]);
+  }
+  bool empty() const { return count_ == 0; }
+  // The boxes' areas added up (an upper bound of the pixels covered).
+  int64_t area() const {
+    int64_t a = 0;
+    for (size_t i = 0; i < count_; ++i) a += boxes_[i].area();
+    return a;
+  }
+  bool meets(const PictureBox& b) const {
+    if (!intersects(bounds_, b)) return false;
+    for (size_t i = 0; i < count_; ++i)
+      if (intersects(boxes_[i], b)) return true;
+    return false;
+  }
+  std::span<const PictureBox> boxes() const { return {boxes_.data(), count_}; }
+  const PictureBox& bounds() const { return bounds_; }
+
+ private:
+  static bool intersects(const PictureBox& a, const PictureBox& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  }
+  // Two boxes that meet or nearly touch, whose union is hardly larger than the two: the
+  // pieces of a diagonal line stay apart.
+  static bool near(const PictureBox& a, const PictureBox& b) {
+    constexpr int64_t kGap = 8, kSlack = 1024;
+    return a.left < b.right + kGap && b.left < a.right + kGap && a.top < b.bottom + kGap && b.top < a.bottom + kGap &&
+           a.united(b).area() <= a.area() + b.area() + kSlack;
+  }
+  // Box i grew: the boxes it now meets are merged into it, until none is left.
+  void absorbInto(size_t i) {
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (size_t j = 0; j < count_; ++j) {
+        if (j == i || !near(boxes_[i], boxes_[j])) continue;
+        boxes_[i] = boxes_[i].united(boxes_[j]);
+        boxes_[j] = boxes_[--count_];
+        if (i == count_) i = j;
+        merged = true;
+        break;
+      }
+    }
+  }
+  std::array<PictureBox, kMaxBoxes> boxes_{};
+  size_t count_ = 0;
+  PictureBox bounds_;
+};
+
 // The drawing surface. Coordinates of shapes and texts are world coordinates, mapped by
 // the current mapping; boxes are (left, top, right, bottom) with right and bottom just
 // outside the shape. Every select returns the previous value so it can be restored; the
@@ -137,6 +237,15 @@ class Surface {
   // the end, for example on several threads; the pixels are the same. Batches do not nest.
   virtual void beginBatch() {}
   virtual void endBatch() {}
+
+  // Repainting a part of a picture that persists between paints. pictureSize: the picture's
+  // pixels; drawnRegion: what this surface has written so far (nullopt: it cannot tell); a
+  // surface that tells must also honour repaintOnly, which clears the region to white and
+  // keeps everything drawn after it inside the region, exactly as the pixels of drawing the
+  // whole picture there (false: not done, the picture is as it was).
+  virtual std::optional<PictureBox> pictureSize() const { return std::nullopt; }
+  virtual std::optional<PictureRegion> drawnRegion() const { return std::nullopt; }
+  virtual bool repaintOnly(const PictureRegion& /*region*/) { return false; }
 };
 
 // A batch for a scope.

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Fails when lines this branch changed in C++ sources (committed or not) are not formatted as
 # .clang-format says. The branch is compared with where it left main (origin/main, else
-# main); on main itself, in a checkout without main, or outside git, there is nothing to
-# compare and it passes. `scripts/check_format.sh --fix` formats those lines in place.
+# main); on main itself the last commit is checked (a merge: what it brought in); in a
+# checkout without main, or outside git, there is nothing to compare and it passes. `scripts/check_format.sh --fix` formats those lines in place.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 fix=()
@@ -18,6 +18,9 @@ for ref in origin/main main; do
     base=$(git merge-base HEAD "$ref" 2>/dev/null) && break
   fi
 done
+if [ -n "$base" ] && [ "$base" = "$(git rev-parse HEAD)" ]; then
+  base=$(git rev-parse -q --verify 'HEAD^1^{commit}' || true)
+fi
 if [ -z "$base" ]; then
   echo "check_format: no main to compare with, nothing to check"
   exit 0

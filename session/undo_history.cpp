@@ -3,8 +3,11 @@
 #include "session/undo_history.h"
 
 #include "database/record_flags.h"
+#include "platform/side_by_side.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -12,8 +15,7 @@
 namespace zuv {
 namespace {
 
-constexpr uint32_t kHeaderUnit = 256;
-constexpr uint32_t kHeaderUnits = (kHeaderSize + kHeaderUnit - 1) / kHeaderUnit;
+using namespace block_units;
 
 // The header's view fields: checksum (0-3), view origin (14-21), zoom level (30).
 constexpr uint32_t kViewFieldsEnd = 31;
@@ -26,24 +28,23 @@ void copyViewFields(uint8_t* to, const uint8_t* from) {
 }
 constexpr uint32_t kMarkFlagsOffset = 3;
 
-uint32_t unitStart(uint32_t unit) {
-  return unit < kHeaderUnits ? unit * kHeaderUnit : kHeaderSize + (unit - kHeaderUnits) * kRecordSize;
+// The first / last byte where a and b differ, eight bytes at a time; size when none does /
+// given that one does.
+uint32_t firstDifference(const uint8_t* a, const uint8_t* b, uint32_t size) {
+  uint32_t i = 0;
+  for (; i + 8 <= size; i += 8)
+    if (const uint64_t x = bytes::get<uint64_t>(a + i) ^ bytes::get<uint64_t>(b + i))
+      return i + std::countr_zero(x) / 8;
+  while (i < size && a[i] == b[i]) ++i;
+  return i;
 }
-uint32_t unitEnd(uint32_t unit) {
-  if (unit + 1 < kHeaderUnits) return (unit + 1) * kHeaderUnit;
-  return unit + 1 == kHeaderUnits ? kHeaderSize : unitStart(unit) + kRecordSize;
-}
-uint32_t unitOf(uint32_t offset) {
-  return offset < kHeaderSize ? offset / kHeaderUnit : kHeaderUnits + (offset - kHeaderSize) / kRecordSize;
-}
-uint32_t unitCount(size_t size) {
-  if (size <= kHeaderSize) return uint32_t((size + kHeaderUnit - 1) / kHeaderUnit);
-  return kHeaderUnits + uint32_t((size - kHeaderSize + kRecordSize - 1) / kRecordSize);
-}
-// The length of a unit's part in a block of that size.
-uint32_t partSize(uint32_t unit, size_t size) {
-  const uint32_t start = unitStart(unit);
-  return size <= start ? 0 : uint32_t(std::min<size_t>(unitEnd(unit), size) - start);
+uint32_t lastDifference(const uint8_t* a, const uint8_t* b, uint32_t size) {
+  uint32_t j = size;
+  for (; j >= 8; j -= 8)
+    if (const uint64_t x = bytes::get<uint64_t>(a + j - 8) ^ bytes::get<uint64_t>(b + j - 8))
+      return j - 8 + uint32_t(63 - std::countl_zero(x)) / 8;
+  while (a[j - 1] == b[j - 1]) --j;
+  return j - 1;
 }
 
 // The first and last differing bytes of two unit parts of equal length (view fields count
@@ -51,7 +52,13 @@ uint32_t partSize(uint32_t unit, size_t size) {
 bool differingSpan(uint32_t unit, const uint8_t* a, const uint8_t* b, uint32_t size, uint32_t& first,
                    uint32_t& last) {
   const uint32_t start = unitStart(unit);
-  if (start >= kViewFieldsEnd && std::memcmp(a, b, size) == 0) return false;
+  if (start >= kViewFieldsEnd) {
+    // Most units of a run that differs are equal: memcmp tells so fastest.
+    if (std::memcmp(a, b, size) == 0) return false;
+    first = firstDifference(a, b, size);
+    last = lastDifference(a, b, size);
+    return true;
+  }
   auto differs = [&](uint32_t i) { return a[i] != b[i] && !isViewField(start + i); };
   uint32_t i = 0;
   while (i < size && !differs(i)) ++i;
@@ -63,9 +70,11 @@ bool differingSpan(uint32_t unit, const uint8_t* a, const uint8_t* b, uint32_t s
   return true;
 }
 
-uint64_t recordAreaEnd(const std::vector<uint8_t>& block) {
-  return kHeaderSize + uint64_t(bytes::get<uint16_t>(block.data() + 10)) * kRecordSize;
-}
+constexpr uint32_t kRecordCountOffset = 10;
+uint64_t recordAreaEnd(uint16_t records) { return kHeaderSize + uint64_t(records) * kRecordSize; }
+
+// A large block is compared on several threads of this many bytes.
+constexpr uint64_t kBytesPerThread = uint64_t(8) << 20;
 
 }  // namespace
 
@@ -74,7 +83,7 @@ size_t UndoHistory::Step::memory() const {
 }
 
 void UndoHistory::need(size_t bytes) const {
-  if (allocationLimit_ && committed_.capacity() + stepBytes_ + bytes > *allocationLimit_) throw std::bad_alloc();
+  if (allocationLimit_ && committed_.memory() + stepBytes_ + bytes > *allocationLimit_) throw std::bad_alloc();
 }
 
 bool UndoHistory::restart(const DiagramDatabase& db) {
@@ -88,7 +97,7 @@ bool UndoHistory::restart(const DiagramDatabase& db) {
   if (db.databaseSize() >= kHeaderSize) {
     try {
       need(db.databaseSize());
-      committed_.assign(db.block().begin(), db.block().end());
+      committed_.assign(db.data(), db.databaseSize());
       active_ = true;
     } catch (const std::bad_alloc&) {
       drop();
@@ -106,7 +115,7 @@ void UndoHistory::drop() {
   cursor_ = 0;
   stepBytes_ = 0;
   saved_.reset();
-  std::vector<uint8_t>().swap(committed_);
+  committed_.clear();
   active_ = false;
   droppedNotice_ = true;
   changed();
@@ -124,33 +133,52 @@ void UndoHistory::endOperation() {
 }
 
 std::vector<UndoHistory::UnitChange> UndoHistory::changedUnits(const std::vector<uint8_t>& block) const {
+  const size_t a = committed_.size(), b = block.size();
+  const uint32_t n = std::max(unitCount(a), unitCount(b));
+  // A large block is compared in slices side by side, each slice's changes in order.
+  const int threads = a == b ? threadsFor(a, kBytesPerThread) : 1;
+  if (threads == 1) return changedUnits(block, 0, n);
+  std::vector<std::vector<UnitChange>> slices(static_cast<size_t>(threads));
+  std::atomic<bool> outOfMemory = false;
+  runSideBySide(threads, [&](int i) {
+    try {
+      slices[size_t(i)] =
+          changedUnits(block, uint32_t(uint64_t(n) * i / threads), uint32_t(uint64_t(n) * (i + 1) / threads));
+    } catch (const std::bad_alloc&) {
+      outOfMemory = true;
+    }
+  });
+  if (outOfMemory) throw std::bad_alloc();
+  size_t total = 0;
+  for (const std::vector<UnitChange>& slice : slices) total += slice.size();
+  std::vector<UnitChange> units;
+  units.reserve(total);
+  for (const std::vector<UnitChange>& slice : slices) units.insert(units.end(), slice.begin(), slice.end());
+  return units;
+}
+
+std::vector<UndoHistory::UnitChange> UndoHistory::changedUnits(const std::vector<uint8_t>& block, uint32_t from,
+                                                               uint32_t to) const {
   std::vector<UnitChange> units;
   const size_t a = committed_.size(), b = block.size();
-  if (a == b && std::memcmp(committed_.data(), block.data(), a) == 0) return units;
-  const uint64_t recordsEnd = std::min(recordAreaEnd(committed_), recordAreaEnd(block));
-  const uint32_t n = std::max(unitCount(a), unitCount(b));
-  // Past the header, blocks of one size are compared a run of units at a time and only a
-  // run that differs is walked unit by unit: most steps change a few records of many.
-  constexpr uint32_t kRunUnits = 64;
-  uint32_t walkUntil = 0;
-  for (uint32_t u = 0; u < n; ++u) {
-    if (a == b && u >= kHeaderUnits && u >= walkUntil) {
-      const uint64_t from = unitStart(u), to = std::min<uint64_t>(from + uint64_t(kRunUnits) * kRecordSize, a);
-      if (std::memcmp(committed_.data() + from, block.data() + from, size_t(to - from)) == 0) {
-        u += kRunUnits - 1;
-        continue;
-      }
-      walkUntil = u + kRunUnits;
-    }
+  uint8_t count[2];
+  committed_.read(kRecordCountOffset, count, 2);
+  const uint64_t recordsEnd = std::min(recordAreaEnd(bytes::get<uint16_t>(count)),
+                                       recordAreaEnd(bytes::get<uint16_t>(block.data() + kRecordCountOffset)));
+  uint8_t image[kLargestUnit];
+  for (uint32_t u = from; u < to; ++u) {
     const uint32_t start = unitStart(u), sa = partSize(u, a), sb = partSize(u, b);
     if (sa != sb) {
       units.push_back({u, false});
       continue;
     }
+    // Most units are as they were: compared with the copy as it is kept.
+    if (start >= kViewFieldsEnd && committed_.unitEquals(u, block.data() + start, sa)) continue;
+    committed_.readUnit(u, image);
     uint32_t first = 0, last = 0;
-    if (!differingSpan(u, committed_.data() + start, block.data() + start, sa, first, last)) continue;
+    if (!differingSpan(u, image, block.data() + start, sa, first, last)) continue;
     const bool mark = u >= kHeaderUnits && unitEnd(u) <= recordsEnd && first == kMarkFlagsOffset &&
-                      last == kMarkFlagsOffset && (committed_[start + first] ^ block[start + first]) == kMarkHighlight;
+                      last == kMarkFlagsOffset && (image[first] ^ block[start + first]) == kMarkHighlight;
     units.push_back({u, mark});
   }
   return units;
@@ -186,19 +214,21 @@ void UndoHistory::addPiece(Step& step, uint32_t unit, const uint8_t* before, uin
 
 void UndoHistory::keep(Step& step, const Span& span) {
   step.pieces.push_back({span.offset, span.beforeSize, span.afterSize, step.bytes.size()});
-  step.bytes.insert(step.bytes.end(), span.before, span.before + span.beforeSize);
-  step.bytes.insert(step.bytes.end(), span.after, span.after + span.afterSize);
+  if (step.holdsBefore)
+    step.bytes.insert(step.bytes.end(), span.before, span.before + span.beforeSize);
+  else
+    step.bytes.insert(step.bytes.end(), span.after, span.after + span.afterSize);
 }
 
-std::vector<uint8_t> UndoHistory::unitImage(const Step& step, uint32_t unit, bool before) const {
+std::vector<uint8_t> UndoHistory::unitImage(const Step& step, uint32_t unit) const {
   const uint32_t start = unitStart(unit);
-  std::vector<uint8_t> image(committed_.begin() + std::min<size_t>(start, committed_.size()),
-                             committed_.begin() + start + partSize(unit, committed_.size()));
+  std::vector<uint8_t> image(partSize(unit, committed_.size()));
+  if (!image.empty()) committed_.readUnit(unit, image.data());
   auto piece = std::lower_bound(step.pieces.begin(), step.pieces.end(), start,
                                 [](const Piece& p, uint32_t s) { return p.offset < s; });
   if (piece == step.pieces.end() || unitOf(piece->offset) != unit) return image;
-  const uint8_t* side = step.bytes.data() + piece->data + (before ? 0 : piece->beforeSize);
-  const uint32_t size = before ? piece->beforeSize : piece->afterSize;
+  const uint8_t* side = step.bytes.data() + piece->data;
+  const uint32_t size = piece->size(step.holdsBefore);
   // A unit whose length changed is kept whole on both sides.
   if (piece->beforeSize != piece->afterSize) return std::vector<uint8_t>(side, side + size);
   std::memcpy(image.data() + (piece->offset - start), side, size);
@@ -211,11 +241,12 @@ void UndoHistory::rebuild(Step& step, const std::vector<uint32_t>& units, bool r
   rebuilt.name = step.name;
   rebuilt.sizeBefore = step.sizeBefore;
   rebuilt.sizeAfter = step.sizeAfter;
-  need(step.bytes.size() + units.size() * 2 * kRecordSize);
+  rebuilt.holdsBefore = step.holdsBefore;
+  need(step.bytes.size() + units.size() * kRecordSize);
   size_t next = 0;  // the next of `units`
   auto addRebuilt = [&](uint32_t u) {
     const uint32_t start = unitStart(u), size = partSize(u, block.size());
-    const std::vector<uint8_t> other = unitImage(step, u, !rebaseBefore);
+    const std::vector<uint8_t> other = unitImage(step, u);
     const uint8_t* current = block.data() + start;
     if (rebaseBefore)
       addPiece(rebuilt, u, current, size, other.data(), uint32_t(other.size()));
@@ -231,7 +262,7 @@ void UndoHistory::rebuild(Step& step, const std::vector<uint32_t>& units, bool r
     }
     const uint8_t* data = step.bytes.data() + p.data;
     rebuilt.pieces.push_back({p.offset, p.beforeSize, p.afterSize, rebuilt.bytes.size()});
-    rebuilt.bytes.insert(rebuilt.bytes.end(), data, data + p.beforeSize + p.afterSize);
+    rebuilt.bytes.insert(rebuilt.bytes.end(), data, data + p.size(step.holdsBefore));
   }
   while (next < units.size()) addRebuilt(units[next++]);
   rebuilt.pieces.shrink_to_fit();
@@ -242,12 +273,20 @@ void UndoHistory::rebuild(Step& step, const std::vector<uint32_t>& units, bool r
 void UndoHistory::syncCommitted(const std::vector<uint8_t>& block, const std::vector<UnitChange>& units) {
   if (block.size() > committed_.size()) need(block.size() - committed_.size());
   committed_.resize(block.size());
-  for (const UnitChange& c : units) {
-    const uint32_t start = unitStart(c.unit);
-    std::memcpy(committed_.data() + start, block.data() + start, partSize(c.unit, block.size()));
-  }
+  std::vector<uint32_t> written;
+  written.reserve(units.size());
+  for (const UnitChange& c : units)
+    if (partSize(c.unit, block.size()) > 0) written.push_back(c.unit);
+  committed_.writeUnits(written, block.data());
   // The view fields go along whether or not they were compared.
-  copyViewFields(committed_.data(), block.data());
+  setCommittedViewFields(block.data());
+}
+
+void UndoHistory::setCommittedViewFields(const uint8_t* from) {
+  uint8_t head[kHeaderUnit];
+  committed_.readUnit(0, head);
+  copyViewFields(head, from);
+  committed_.writeUnit(0, head);
 }
 
 void UndoHistory::newStep(const std::vector<uint8_t>& block, const std::vector<UnitChange>& units,
@@ -258,22 +297,23 @@ void UndoHistory::newStep(const std::vector<uint8_t>& block, const std::vector<U
   step.sizeAfter = uint32_t(block.size());
   // The spans first, so that the step's bytes are taken once at their exact size: growing
   // them as they come would hold up to three times a large step's size for a moment.
-  std::vector<Span> spans;
-  spans.reserve(units.size());
+  std::vector<Piece> pieces;
+  pieces.reserve(units.size());
   size_t bytes = 0;
+  uint8_t image[kLargestUnit];
   for (const UnitChange& c : units) {
-    const uint32_t start = unitStart(c.unit);
+    const uint32_t start = unitStart(c.unit), before = partSize(c.unit, committed_.size());
+    if (before > 0) committed_.readUnit(c.unit, image);
     if (const std::optional<Span> span =
-            changedSpan(c.unit, committed_.data() + start, partSize(c.unit, committed_.size()), block.data() + start,
-                        partSize(c.unit, block.size()))) {
-      spans.push_back(*span);
-      bytes += span->beforeSize + span->afterSize;
+            changedSpan(c.unit, image, before, block.data() + start, partSize(c.unit, block.size()))) {
+      pieces.push_back({span->offset, span->beforeSize, span->afterSize, bytes});
+      bytes += span->beforeSize;
     }
   }
-  need(bytes + spans.size() * sizeof(Piece));
-  step.pieces.reserve(spans.size());
-  step.bytes.reserve(bytes);
-  for (const Span& span : spans) keep(step, span);
+  need(bytes + pieces.size() * sizeof(Piece));
+  step.bytes.resize(bytes);
+  for (const Piece& p : pieces) committed_.read(p.offset, step.bytes.data() + p.data, p.beforeSize);
+  step.pieces = std::move(pieces);
   syncCommitted(block, units);
   // A new step replaces whatever could have been redone.
   while (steps_.size() > cursor_) {
@@ -301,7 +341,7 @@ void UndoHistory::fold(const std::vector<uint8_t>& block, const std::vector<Unit
   std::vector<uint32_t> indices;
   for (const UnitChange& c : units) indices.push_back(c.unit);
   // The step that led here now leads to the folded state, and the one that can be redone
-  // starts from it; both are rebuilt before the copy moves on.
+  // starts from it; both are rebuilt, from the sides they hold, before the copy moves on.
   if (cursor_ > 0) {
     Step& led = steps_[cursor_ - 1];
     stepBytes_ -= led.memory();
@@ -330,9 +370,9 @@ UndoHistory::Outcome UndoHistory::takeChanges(const DiagramDatabase& db, std::st
     // After a drop the history starts again from here once there is memory for the copy.
     try {
       need(block.size());
-      committed_.assign(block.begin(), block.end());
+      committed_.assign(block.data(), block.size());
     } catch (const std::bad_alloc&) {
-      std::vector<uint8_t>().swap(committed_);
+      committed_.clear();
       return Outcome::Unchanged;
     }
     active_ = true;
@@ -360,29 +400,43 @@ UndoHistory::Outcome UndoHistory::takeChanges(const DiagramDatabase& db, std::st
   }
 }
 
-bool UndoHistory::apply(DiagramDatabase& db, const Step& step, bool toBefore) {
+bool UndoHistory::apply(DiagramDatabase& db, Step& step) {
+  const bool toBefore = step.holdsBefore;
   const uint32_t target = toBefore ? step.sizeBefore : step.sizeAfter;
   uint8_t view[kViewFieldsEnd];
   copyViewFields(view, db.data());
-  if (target > committed_.size()) need(target - committed_.size());
-  committed_.resize(target);
-  if (db.databaseSize() != target && !db.resize(target)) return false;
-  for (const Piece& p : step.pieces) {
-    const uint8_t* side = step.bytes.data() + p.data + (toBefore ? 0 : p.beforeSize);
-    const uint32_t size = toBefore ? p.beforeSize : p.afterSize;
-    std::memcpy(db.data() + p.offset, side, size);
-    std::memcpy(committed_.data() + p.offset, side, size);
+  // The side the step holds from now on: the current bytes of its pieces, from the copy.
+  size_t heldSize = 0;
+  for (const Piece& p : step.pieces) heldSize += p.size(!toBefore);
+  need(heldSize + (target > committed_.size() ? target - committed_.size() : 0));
+  std::vector<uint8_t> held(heldSize);
+  std::vector<Piece> pieces = step.pieces;
+  size_t at = 0;
+  for (Piece& p : pieces) {
+    p.data = at;
+    committed_.read(p.offset, held.data() + at, p.size(!toBefore));
+    at += p.size(!toBefore);
   }
+  committed_.resize(target);
+  for (const Piece& p : step.pieces) committed_.write(p.offset, step.bytes.data() + p.data, p.size(toBefore));
+  setCommittedViewFields(view);
+  // The block last: when it cannot be resized, it is as it was.
+  if (db.databaseSize() != target && !db.resize(target)) return false;
+  for (const Piece& p : step.pieces) std::memcpy(db.data() + p.offset, step.bytes.data() + p.data, p.size(toBefore));
   // Undo and redo leave the view where it is.
   copyViewFields(db.data(), view);
-  copyViewFields(committed_.data(), view);
+  stepBytes_ -= step.memory();
+  step.bytes = std::move(held);
+  step.pieces = std::move(pieces);
+  step.holdsBefore = !toBefore;
+  stepBytes_ += step.memory();
   return true;
 }
 
 bool UndoHistory::undo(DiagramDatabase& db) {
   if (!active_ || !canUndo()) return false;
   try {
-    if (!apply(db, steps_[cursor_ - 1], true)) {
+    if (!apply(db, steps_[cursor_ - 1])) {
       drop();
       return false;
     }
@@ -400,7 +454,7 @@ bool UndoHistory::undo(DiagramDatabase& db) {
 bool UndoHistory::redo(DiagramDatabase& db) {
   if (!active_ || !canRedo()) return false;
   try {
-    if (!apply(db, steps_[cursor_], false)) {
+    if (!apply(db, steps_[cursor_])) {
       drop();
       return false;
     }
@@ -417,12 +471,18 @@ bool UndoHistory::redo(DiagramDatabase& db) {
 
 bool UndoHistory::revert(DiagramDatabase& db) {
   if (!active_ || db.databaseSize() < kHeaderSize) return false;
-  copyViewFields(committed_.data(), db.data());
+  // Takes no memory beyond the block's (it also serves a block that failed to shrink).
+  uint8_t view[kViewFieldsEnd];
+  copyViewFields(view, db.data());
   if (db.databaseSize() != committed_.size() && !db.resize(uint32_t(committed_.size()))) {
     drop();
     return false;
   }
-  std::memcpy(db.data(), committed_.data(), committed_.size());
+  for (uint32_t u = 0, n = unitCount(committed_.size()); u < n; ++u) {
+    uint8_t* at = db.data() + unitStart(u);
+    if (!committed_.unitEquals(u, at, partSize(u, committed_.size()))) committed_.readUnit(u, at);
+  }
+  copyViewFields(db.data(), view);
   ++version_;
   changed();
   savedStateChanged();

@@ -14,13 +14,17 @@
 #include <vector>
 
 #include "database/diagram_database.h"
+#include "session/block_copy.h"
 
 namespace zuv {
 
-// The block is compared in units: the header in 256-byte pieces, then one unit per record
-// stride (the grid goes on past the record area, over the block's trailing bytes). A step
-// keeps, for each unit that changed, the changed span before and after, and the block's
-// size before and after; nothing else.
+// The block is compared in units (session/block_copy.h) with the committed copy, which
+// keeps each unit without its runs of zeros (a full diagram in a few megabytes). A step
+// keeps, for each unit that changed, where the changed span lies and its length before and
+// after, the block's size before and after, and the bytes of one side only: the side away
+// from the current state (a step that can be undone holds its before bytes, one that can be
+// redone its after bytes), the other side being the committed copy's. Undo and redo swap
+// the two, so the step of "Delete entire diagram" never holds the diagram twice.
 //
 // Never a step on their own: the view fields of the header (checksum, view origin, zoom
 // level), which are view state and which undo and redo leave as they are, and the highlight
@@ -94,9 +98,9 @@ class UndoHistory {
   bool takeDropped() { return std::exchange(droppedNotice_, false); }
   // Memory held by the steps, and by the committed copy of the block.
   size_t stepBytes() const { return stepBytes_; }
-  size_t copyBytes() const { return committed_.capacity(); }
+  size_t copyBytes() const { return committed_.memory(); }
   size_t stepCount() const { return steps_.size(); }
-  const std::vector<uint8_t>& committed() const { return committed_; }
+  std::vector<uint8_t> committed() const { return committed_.bytes(); }
 
   // The most memory the history may take (steps and copy); beyond it an allocation fails as
   // if the machine had run out (tests of the drop).
@@ -107,11 +111,13 @@ class UndoHistory {
  private:
   struct Piece {
     uint32_t offset, beforeSize, afterSize;
-    size_t data;  // index of the before bytes in Step::bytes; the after bytes follow them
+    size_t data;  // index of the held side's bytes in Step::bytes
+    uint32_t size(bool before) const { return before ? beforeSize : afterSize; }
   };
   struct Step {
     std::string name;
     uint32_t sizeBefore = 0, sizeAfter = 0;
+    bool holdsBefore = true;    // which side `bytes` holds: the before side while it can be undone
     std::vector<Piece> pieces;  // in increasing offset, at most one per unit
     std::vector<uint8_t> bytes;
     size_t memory() const;
@@ -122,22 +128,24 @@ class UndoHistory {
   };
 
   std::vector<UnitChange> changedUnits(const std::vector<uint8_t>& block) const;
+  std::vector<UnitChange> changedUnits(const std::vector<uint8_t>& block, uint32_t from, uint32_t to) const;
   void addPiece(Step& step, uint32_t unit, const uint8_t* before, uint32_t beforeSize, const uint8_t* after,
                 uint32_t afterSize) const;
-  // The changed part of a unit that a step keeps, and keeping it in a step.
+  // The changed part of a unit that a step keeps, and keeping its held side in a step.
   struct Span;
   static std::optional<Span> changedSpan(uint32_t unit, const uint8_t* before, uint32_t beforeSize,
                                          const uint8_t* after, uint32_t afterSize);
   static void keep(Step& step, const Span& span);
-  // The bytes of a unit on one side of a step, the committed copy being the other side.
-  std::vector<uint8_t> unitImage(const Step& step, uint32_t unit, bool before) const;
+  // The bytes of a unit on the side a step holds, the committed copy being the other side.
+  std::vector<uint8_t> unitImage(const Step& step, uint32_t unit) const;
+  void setCommittedViewFields(const uint8_t* from);
   // A step's pieces with those of `units` rebuilt from the given images of the two sides.
   void rebuild(Step& step, const std::vector<uint32_t>& units, bool rebaseBefore,
                const std::vector<uint8_t>& block) const;
   void newStep(const std::vector<uint8_t>& block, const std::vector<UnitChange>& units, std::string_view name);
   void fold(const std::vector<uint8_t>& block, const std::vector<UnitChange>& units);
   void syncCommitted(const std::vector<uint8_t>& block, const std::vector<UnitChange>& units);
-  bool apply(DiagramDatabase& db, const Step& step, bool toBefore);
+  bool apply(DiagramDatabase& db, Step& step);
   void trim();
   void drop();
   void need(size_t bytes) const;
@@ -149,7 +157,7 @@ class UndoHistory {
   }
   Outcome takeChanges(const DiagramDatabase& db, std::string_view name, bool fold);
 
-  std::vector<uint8_t> committed_;
+  BlockCopy committed_;
   bool active_ = false;
   std::deque<Step> steps_;
   size_t cursor_ = 0;  // steps_[cursor_ - 1] led to the current state

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <span>
 #include <unordered_map>
+#include <utility>
 
 #include "database/diagram_database.h"
 #include "platform/host.h"
+#include "platform/surface.h"
 
 namespace zuv {
 
@@ -79,11 +81,41 @@ class RedrawList {
     if (!r) return false;
     for (size_t i = 0; i < count_; ++i)
       if (slots_[i] == r) return false;
-    if (count_ >= kMaxEntries) return false;
+    if (count_ >= kMaxEntries) return dropped_ = true, false;
     slots_[count_++] = r;
     return true;
   }
+  // As add, without noting a drop: a neighbour redrawn after an erase pass wiped part of
+  // it, which the end of the operation repaints anyway.
+  bool addIfRoom(Record r) {
+    const bool dropped = dropped_;
+    const bool added = add(r);
+    dropped_ = dropped;
+    return added;
+  }
+  // As add, but an element the full list cannot take is kept aside (up to kMaxAside; a
+  // drop beyond that) for the end of the operation, which draws it once before it repaints
+  // what the passes drew. Kept across clear().
+  static constexpr size_t kMaxAside = 512;
+  bool addOrKeepAside(Record r) {
+    if (!r) return false;
+    for (size_t i = 0; i < count_; ++i)
+      if (slots_[i] == r) return false;
+    if (!full()) {
+      slots_[count_++] = r;
+      return true;
+    }
+    for (size_t i = 0; i < asideCount_; ++i)
+      if (aside_[i] == r) return false;
+    if (asideCount_ >= kMaxAside) return dropped_ = true, false;
+    aside_[asideCount_++] = r;
+    return false;
+  }
+  std::span<const Record> keptAside() const { return {aside_.data(), asideCount_}; }
+  void clearKeptAside() { asideCount_ = 0; }
   void clear() { count_ = 0; }
+  // An element was not listed because the list was full (kept across clear()).
+  bool takeDropped() { return std::exchange(dropped_, false); }
   size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
   bool full() const { return count_ >= kMaxEntries; }
@@ -93,6 +125,9 @@ class RedrawList {
  private:
   std::array<Record, kMaxEntries> slots_{};
   size_t count_ = 0;
+  bool dropped_ = false;
+  std::array<Record, kMaxAside> aside_{};
+  size_t asideCount_ = 0;
 };
 
 struct RedrawProtocol {
@@ -106,6 +141,23 @@ struct RedrawProtocol {
   bool pictureStale = false;
   // The full repaint requested clears the picture first, so it leaves the picture exact.
   bool exactRepaintPending = false;
+  // Where the picture may differ from a full repaint since it was last exact: the pixels
+  // the passes wrote (in the picture's own pixels), or anywhere (a pass over a cleared
+  // picture, a full repaint over the old one, a surface that cannot tell, a dropped entry).
+  PictureRegion damage;
+  bool damageEverywhere = false;
+  // The operation that ends said its passes drew everything it changed (a drag): the
+  // damage then holds every pixel its end may change.
+  bool passesDrewAll = false;
+  // The exact repaint pending clears and draws only the damage, on a picture not cleared.
+  bool regionPending = false;
+  // The operation ended while an erase or draw pass waited for its paint: that paint runs
+  // the pass, then the exact repaint of what it and the earlier passes drew.
+  bool settleAfterPass = false;
+  // The host was asked to clear the picture before the next paint.
+  bool erasePending = false;
+  // The picture's pixels at the latest paint (a region is repainted only when cheaper).
+  PictureBox pictureSize;
 };
 
 }  // namespace zuv

@@ -9,6 +9,7 @@
 #include "files/zuv_format.h"
 #include "platform/file_io.h"
 #include "session/editor_copy.h"
+#include "session/repaint.h"
 #include "shell/command_ids.h"
 #include "shell/main_window.h"
 #include "shell/replay_events.h"
@@ -92,8 +93,9 @@ void paintFreshFullRepaint(const Editor& editor, const ReplayPainter& painter) {
   // A flash on the screen is part of the picture: the repaint shows it again.
   if (!copy.view.focusElement) copy.view.focusElement = copy.view.flashedElement;
   copy.view.flashedElement = {};
-  copy.redraw.redrawState = REDRAW_FULL;
-  copy.redraw.exactRepaintPending = true;
+  // The painter clears the picture first: an exact repaint of the whole window.
+  requestFullRepaint(copy, true);
+  copy.redraw.settleAfterPass = false;
   for (int n = 0; n < kMaxPaintsPerIdle && copy.redraw.redrawState != REDRAW_NONE; ++n) painter(copy, true);
 }
 

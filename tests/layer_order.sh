@@ -48,12 +48,13 @@ while IFS= read -r -d '' file; do
   from=$(layer_of "$file")
   while IFS= read -r included; do
     to=$(layer_of "$included")
-    [ "$to" = none ] && continue  # a file of the same folder, or a system header
+    # A file of the same folder, a system or library header; "../" leaves the folder.
+    [ "$to" = none ] || { [ "$to" != .. ] && [ "$to" != app/qtgui ] && [ "$(rank_of "$to")" = none ]; } && continue
     if ! allowed "$from" "$to"; then
       echo "$file includes \"$included\": $to is not below $from in the layer order"
       status=1
     fi
-  done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
+  done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]\([^">]*\)[">].*/\1/p' "$file")
 done < <(find platform database file_names session view files codegen editing dialogs shell app cli \
   \( -name '*.h' -o -name '*.cpp' \) -print0 2>/dev/null)
 [ $status -eq 0 ] && echo "Every include keeps to the layer order."

@@ -63,7 +63,7 @@ bool isGenericComposedOutside(Record e) {
 void drawDataFrame(PaintContext& ctx, Record e) {
   Surface& s = ctx.surface;
   std::optional<BrushGuard> fill;
-  if (!ctx.erasePass() && (e.styleFlags() & 0x04)) fill.emplace(s, Brush::solid(e.color()));
+  if (!ctx.erasePass() && (e.styleFlags() & kStyleFill)) fill.emplace(s, Brush::solid(e.color()));
   const Frame frame = dataFrame(e);
   std::optional<PenGuard> grey;
   if (frame.grey && !ctx.erasePass()) grey.emplace(s, ctx.res.penGrid);
@@ -86,7 +86,7 @@ void drawDataLabel(PaintContext& ctx, Record e, bool member) {
   Surface& s = ctx.surface;
   const LabelPoint p = labelPoint(e);
   const bool generic = e.dataKind() == DK_GENERIC;
-  if (e.status() & 0x20) {
+  if (e.status() & kStatusDataDisplayName) {
     if (!member || generic) {
       drawTextLimited(s, narrow(generic ? p.x - 14 : p.x), narrow(p.y), e.label(), 62);
       return;
@@ -97,7 +97,7 @@ void drawDataLabel(PaintContext& ctx, Record e, bool member) {
       drawTextLimited(s, narrow(p.x), narrow(p.y), ctx.db().primitiveType(index - 1u), 62);
     else if (e.dataKind() == DK_STRUCTURE)
       drawTextLimited(s, narrow(p.x), narrow(p.y), ctx.db().structureType(index - 1u), 62);
-  } else if (generic && (e.status() & 0x40)) {
+  } else if (generic && (e.status() & kStatusGenericDataDisplayDeclaration)) {
     s.multiLineText(narrow(p.x - 14), narrow(p.y), e.initializerText(), TextAlign::Left);
   }
 }
@@ -105,9 +105,10 @@ void drawDataLabel(PaintContext& ctx, Record e, bool member) {
 // "extern" for an external element, else "public" for a shareable one of class public.
 void drawVisibilityTag(PaintContext& ctx, Record e, uint16_t sharedType) {
   const char* tag = nullptr;
-  if (e.status() & 0x04)
+  if (e.status() & kStatusExternal)
     tag = "extern";
-  else if (e.elementType() == sharedType && (e.styleFlags() & 0xE0) == 0x40)
+  else if (e.elementType() == sharedType &&
+           (e.styleFlags() & (kStyleDataShareability | kStyleSharedTemporary)) == kStyleDataPublic)
     tag = "public";
   if (tag) ctx.surface.text(narrow(int64_t(e.x()) - 2), narrow(int64_t(e.y()) - 14), tag);
 }
@@ -132,7 +133,7 @@ void drawData(PaintContext& ctx, Record e) {
   const Box box = boxOf(e);
   applyHighlightRule(ctx, e, rectangleRegion(box));
   drawDataLabel(ctx, e, member);
-  const bool shareablePermanent = e.elementType() == ET_SHARED_DATA && (e.styleFlags() & 0x60) == 0;
+  const bool shareablePermanent = e.elementType() == ET_SHARED_DATA && (e.styleFlags() & kStyleDataShareability) == 0;
   if (owner && !shareablePermanent)
     drawOwnerLine(ctx, snapOwnerLine(ctx, e, owner, isSteppedNode(owner) ? 1 : 0), false);
   if (ctx.editModeFor(e) == EM_NEW_FOLLOWING) return;
@@ -142,7 +143,7 @@ void drawData(PaintContext& ctx, Record e) {
   }
   FontGuard font(s, ctx.res.fontX1);
   drawTextLimited(s, narrow(box.left + 2), narrow(box.top - 1), kindMark(ctx, e), 3);
-  if (e.dataKind() != DK_GENERIC && (e.status() & 0x40)) {
+  if (e.dataKind() != DK_GENERIC && (e.status() & kStatusSimpleDataDisplayInitialValue)) {
     s.text(narrow(box.left + 2), narrow(box.bottom - 2), "=");
     drawTextLimited(s, narrow(box.left + 8), narrow(box.bottom - 2), e.initialValue(), 126);
   }
@@ -154,11 +155,11 @@ void drawHardware(PaintContext& ctx, Record e) {
   const Box box = boxOf(e);
   drawFrame(s, box, hardwareFrame(e).rectangles);
   applyHighlightRule(ctx, e, rectangleRegion(box));
-  if ((e.status() & 0x60) == 0x20) {
+  if ((e.status() & kStatusDisplay) == kStatusDataDisplayName) {
     const LabelPoint p = labelPoint(e);
     drawTextLimited(s, narrow(p.x), narrow(p.y), e.label(), 62);
   }
-  const bool ownerLine = e.elementType() == ET_HARDWARE || (e.styleFlags() & 0x60) != 0;
+  const bool ownerLine = e.elementType() == ET_HARDWARE || (e.styleFlags() & kStyleDataShareability) != 0;
   if (owner && ownerLine) {
     // The arrow points into the owner's ring along the direction of the snap onto it.
     SnapState& snap = ctx.editor.view.snap;

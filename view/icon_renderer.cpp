@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 
+#include "database/record_flags.h"
 #include "session/editor.h"
 #include "view/paint_context.h"
 #include "view/renderer_support.h"
@@ -51,11 +52,11 @@ void drawIcon(PaintContext& ctx, Record icon, Glyph&& glyph) {
     glyph(box);
   }
   applyHighlightRule(ctx, icon, ellipseRegion(box));
-  const uint8_t shown = icon.status() & 0x60;
+  const uint8_t shown = icon.status() & kStatusDisplay;
   const int64_t lx = box.left + 50 + 8 * (int64_t(icon.ringCount()) - 1) + icon.labelOffsetX();
   const int64_t ly = box.top + (icon.height() >> 1) - 8 + icon.labelOffsetY();
-  if (shown == 0x20) drawTextLimited(s, narrow(lx), narrow(ly), icon.label(), 62);
-  if (shown == 0x40) drawTextLimited(s, narrow(lx), narrow(ly), icon.filespec(), 125);
+  if (shown == kStatusIconDisplayLabel) drawTextLimited(s, narrow(lx), narrow(ly), icon.label(), 62);
+  if (shown == kStatusIconDisplayWorkingText) drawTextLimited(s, narrow(lx), narrow(ly), icon.filespec(), 125);
   if (const Record owner = ownerOf(ctx, icon))
     drawOwnerLine(ctx, snapOwnerLine(ctx, icon, owner, isSteppedNode(owner) ? 1 : 0), true);
 }
@@ -75,7 +76,7 @@ void drawExecIcon(PaintContext& ctx, Record icon) {
 void drawTextFileIcon(PaintContext& ctx, Record icon) {
   const bool included = bool(ownerOf(ctx, icon));
   drawIcon(ctx, icon, [&](const Box& b) {
-    if ((icon.styleFlags() & 0x18) != 0x08) return;
+    if ((icon.styleFlags() & kStyleAction) != kStyleCustomFileAction) return;
     const int64_t x = b.left, y = b.top, r = b.right;
     const int64_t cx = icon.centerX(), cy = icon.centerY();
     if (included) {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "database/record_flags.h"
 #include "session/editor.h"
 #include "view/clone_wire_index.h"
 #include "view/integer_math.h"
@@ -39,7 +40,7 @@ void applyFillRule(PaintContext& ctx, Record node) {
   Surface& s = ctx.surface;
   const int32_t l = narrow(int64_t(node.x()) + 1), t = narrow(int64_t(node.y()) + 1);
   const int32_t r = narrow(int64_t(node.x()) + node.width() - 1), b = narrow(int64_t(node.y()) + node.height() - 1);
-  if (!(node.styleFlags() & 0x04)) {
+  if (!(node.styleFlags() & kStyleFill)) {
     if (node.functionKind() == 0) {
       s.ellipse(l, t, r, b);
       return;
@@ -67,13 +68,25 @@ void drawCommandCross(PaintContext& ctx, Record node) {
   diagonals(6);
 }
 
-void drawLabel(PaintContext& ctx, Record node) {
-  const uint8_t shown = node.status() & 0x60;
-  if (shown != 0x20 && shown != 0x40) return;
+// Where the label's text starts, when the node shows one.
+struct LabelPlace {
+  bool shown;
+  int64_t x, y;
+};
+
+LabelPlace labelPlace(Record node) {
+  const uint8_t shown = node.status() & kStatusDisplay;
   int64_t lx = int64_t(node.x()) + 34 + node.labelOffsetX();
   if (!node.isTotemPole()) lx += 8 * (int64_t(node.ringCount()) - 1);
   const int64_t ly = int64_t(node.y()) + (node.height() >> 1) - 8 + node.labelOffsetY();
-  if (shown == 0x20)
+  return {shown == kStatusNodeDisplayName || shown == kStatusNodeDisplayFilespec, lx, ly};
+}
+
+void drawLabel(PaintContext& ctx, Record node) {
+  const uint8_t shown = node.status() & kStatusDisplay;
+  const auto [visible, lx, ly] = labelPlace(node);
+  if (!visible) return;
+  if (shown == kStatusNodeDisplayName)
     drawTextLimited(ctx.surface, narrow(lx), narrow(ly), node.label(), 62);
   else
     drawTextLimited(ctx.surface, narrow(lx), narrow(ly), node.filespec(), 125);
@@ -110,12 +123,31 @@ void drawOwnerLineOfNode(PaintContext& ctx, Record node) {
 
 void drawTags(PaintContext& ctx, Record node) {
   Surface& s = ctx.surface;
-  FontGuard tag(s, ctx.res.fontTag);
+  const Font& tagFont = ctx.res.fontTag;
+  FontGuard tag(s, tagFont);
   const int64_t cx = node.centerX(), cy = node.centerY();
   const uint8_t kind = node.functionKind();
   if (kind == 2 || kind == 3) s.text(narrow(cx - 10), narrow(cy - 1), kind == 2 ? "ISR" : "API");
   const uint8_t visibility = node.nodeVisibility();
-  if (visibility == 4 || visibility == 6) s.text(narrow(cx - 14), narrow(cy - 11), visibility == 4 ? "public" : "extern");
+  if (visibility != 4 && visibility != 6) return;
+  const std::string_view text = visibility == 4 ? "public" : "extern";
+  const int64_t tx = cx - 14, ty = cy - 11;
+  // The tag's place leaves it 2 units before the label of a node 32 wide, which reads as
+  // one word ("publictimer_isr"): the tag is set smaller until it ends kTagGap before a
+  // label on its rows, so the label stays where it is and a space shows between them at
+  // every zoom (12 units gives 11, which also keeps the tag inside ring 1).
+  constexpr int64_t kTagGap = 5;
+  constexpr int32_t kSmallestTag = 6;
+  const LabelPlace label = labelPlace(node);
+  const int64_t labelHeight = ctx.res.elementFont(node.status()).height;
+  if (label.shown && label.y < ty + tagFont.height && ty < label.y + labelHeight && label.x > tx) {
+    Font fitted = tagFont;
+    while (fitted.height > kSmallestTag && tx + s.measureMultiLineText(text).width + kTagGap > label.x) {
+      --fitted.height;
+      s.selectFont(fitted);
+    }
+  }
+  s.text(narrow(tx), narrow(ty), text);
 }
 
 void drawMarker(Surface& s, int64_t px, int64_t py) {
@@ -125,7 +157,7 @@ void drawMarker(Surface& s, int64_t px, int64_t py) {
 
 // The master whose wires a clone marks; none for other nodes.
 Record markedMaster(PaintContext& ctx, Record node) {
-  if (node.ownerLink() == 0 || (node.kindFlags() & 0x08)) return {};
+  if (node.ownerLink() == 0 || (node.kindFlags() & kKindDatatypeNode)) return {};
   return ctx.db().resolveLink(node.rootLink());
 }
 
@@ -184,7 +216,7 @@ void drawNode(PaintContext& ctx, Record node) {
     if (!erase) applyFillRule(ctx, node);
   }
 
-  if (!totem && (node.styleFlags() & 0x18) == 0x10) drawCommandCross(ctx, node);
+  if (!totem && (node.styleFlags() & kStyleAction) == kStyleCommandAction) drawCommandCross(ctx, node);
 
   const int64_t x = node.x(), y = node.y();
   applyHighlightRule(ctx, node,

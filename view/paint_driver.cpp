@@ -3,7 +3,9 @@
 #include "view/paint_driver.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "database/number_format.h"
 #include "session/editor.h"
@@ -116,6 +118,54 @@ void fullPass(PaintContext& ctx) {
   drawFrameDecorations(ctx);
 }
 
+// The elements the draw list could not take, drawn once before the region they reach is
+// repainted, so that the region holds them.
+void drawKeptAside(Editor& editor, Surface& surface) {
+  RedrawList& list = editor.redraw.drawList;
+  if (list.keptAside().empty()) return;
+  {
+    PaintContext ctx(editor, surface, REDRAW_DRAW);
+    BrushGuard brush(surface, Brush::hollow());
+    TextStyleGuard text(surface, surface.textColor(), TextBackground::Transparent);
+    for (Record r : list.keptAside()) drawListed(ctx, r);
+  }
+  list.clearKeptAside();
+  if (const std::optional<PictureRegion> drawn = surface.drawnRegion())
+    editor.redraw.damage.add(*drawn);
+  else
+    editor.redraw.damageEverywhere = true;
+}
+
+// What the paint leaves of the picture: exact, or where it may now differ from a full repaint.
+void noteDamage(Editor& editor, Surface& surface, bool cleared, bool exact) {
+  RedrawProtocol& redraw = editor.redraw;
+  const bool dropped = redraw.eraseList.takeDropped() | redraw.drawList.takeDropped();
+  switch (redraw.redrawState) {
+    case REDRAW_ERASE:
+    case REDRAW_DRAW:
+      redraw.pictureStale = true;
+      if (const std::optional<PictureRegion> drawn = surface.drawnRegion(); drawn && !cleared)
+        redraw.damage.add(*drawn);
+      else
+        redraw.damageEverywhere = true;
+      break;
+    case REDRAW_FULL:
+      redraw.pictureStale = !exact;
+      if (exact) {
+        redraw.damage = {}, redraw.damageEverywhere = redraw.passesDrewAll = false;
+        redraw.drawList.clearKeptAside();
+      } else {
+        redraw.damageEverywhere = true;
+      }
+      break;
+    default:
+      if (cleared) redraw.pictureStale = redraw.damageEverywhere = true;
+      break;
+  }
+  // An element left off a list is redrawn only by the next full repaint.
+  if (dropped && !exact) redraw.pictureStale = redraw.damageEverywhere = true;
+}
+
 }  // namespace
 
 void drawElement(PaintContext& ctx, Record element) {
@@ -138,18 +188,58 @@ void paintDiagram(Editor& editor, Surface& surface) {
   surface.setTextBackground(TextBackground::Opaque);
   applyViewMapping(editor, surface);
   editor.view.flashedElement = {};
+  // The host cleared the picture for this paint when an erase was asked for.
+  const bool cleared = std::exchange(redraw.erasePending, false);
+  if (const std::optional<PictureBox> size = surface.pictureSize()) redraw.pictureSize = *size;
+  const bool settleAfter = std::exchange(redraw.settleAfterPass, false) &&
+                           (redraw.redrawState == REDRAW_ERASE || redraw.redrawState == REDRAW_DRAW);
+  bool exact = false;
+  if (redraw.redrawState == REDRAW_FULL && redraw.exactRepaintPending && !cleared && redraw.regionPending)
+    drawKeptAside(editor, surface);
   {
     PaintContext ctx(editor, surface, redraw.redrawState);
     switch (redraw.redrawState) {
       case REDRAW_ERASE: erasePass(ctx); break;
       case REDRAW_DRAW: drawPass(ctx); break;
-      case REDRAW_FULL: fullPass(ctx); break;
+      case REDRAW_FULL:
+        // A region repaint clears the damage and draws every element clipped to it.
+        exact = redraw.exactRepaintPending &&
+                (cleared || (redraw.regionPending && !redraw.damageEverywhere && surface.repaintOnly(redraw.damage)));
+        fullPass(ctx);
+        break;
       default: break;
     }
   }
-  if (redraw.redrawState == REDRAW_ERASE || redraw.redrawState == REDRAW_DRAW) redraw.pictureStale = true;
-  if (redraw.redrawState == REDRAW_FULL) redraw.pictureStale = !redraw.exactRepaintPending;
-  if (redraw.redrawState != REDRAW_NONE) redraw.exactRepaintPending = false;
+  noteDamage(editor, surface, cleared, exact);
+  // The operation ended with this pass pending: once it shows where it draws, the picture
+  // is set right in the same paint (a drawn follow-up first).
+  if (settleAfter && redraw.nextRedrawState == REDRAW_DRAW) {
+    redraw.settleAfterPass = true;
+  } else if (settleAfter) {
+    redraw.nextRedrawState = REDRAW_NONE;
+    redraw.redrawState = REDRAW_FULL;
+    drawKeptAside(editor, surface);
+    const PictureRegion box = repaintRegionWillDo(editor) ? redraw.damage : PictureRegion(redraw.pictureSize);
+    if (!redraw.pictureSize.empty() && surface.repaintOnly(box)) {
+      surface.selectPen(Pen{});
+      surface.selectBrush(Brush::white());
+      surface.setTextColor(kBlack);
+      surface.setTextBackground(TextBackground::Opaque);
+      editor.view.flashedElement = {};
+      {
+        PaintContext ctx(editor, surface, REDRAW_FULL);
+        fullPass(ctx);
+      }
+      noteDamage(editor, surface, false, true);
+    } else {
+      // Drawn on a cleared picture by the paint that follows.
+      redraw.exactRepaintPending = redraw.erasePending = true;
+      redraw.regionPending = false;
+      editor.host.invalidate(true);
+      return;
+    }
+  }
+  if (redraw.redrawState != REDRAW_NONE) redraw.exactRepaintPending = redraw.regionPending = false;
   if (redraw.nextRedrawState != REDRAW_NONE) {
     redraw.redrawState = redraw.nextRedrawState;
     editor.host.invalidate(false);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "database/record_flags.h"
 #include "session/editor.h"
 #include "view/paint_context.h"
 #include "view/renderer_support.h"
@@ -102,7 +103,7 @@ void drawRingElement(PaintContext& ctx, Record e, int32_t anchorDx, int32_t left
   const bool left = isLeftOfOwner(e, owner, ring);
   drawMarks(ctx, e, left);
   applyDotHighlight(ctx, e);
-  if ((e.status() & 0x60) == 0x20) {
+  if ((e.status() & kStatusDisplay) == kStatusTextElementDisplay) {
     const int64_t ax = int64_t(e.centerX()) + anchorDx + e.labelOffsetX();
     const int64_t ay = int64_t(e.centerY()) - 9 + e.labelOffsetY();
     if (left)
@@ -118,7 +119,7 @@ void drawRingElement(PaintContext& ctx, Record e, int32_t anchorDx, int32_t left
 void drawComment(PaintContext& ctx, Record e) {
   drawDot(ctx, e);
   applyDotHighlight(ctx, e);
-  if ((e.status() & 0x60) == 0x20) {
+  if ((e.status() & kStatusDisplay) == kStatusTextElementDisplay) {
     const int64_t x = int64_t(e.centerX()) + 2 + e.labelOffsetX(), y = int64_t(e.centerY()) - 11 + e.labelOffsetY();
     ctx.surface.multiLineText(narrow(x), narrow(y), e.elementText(), TextAlign::Left);
     if (!ctx.erasePass()) {

@@ -95,17 +95,12 @@ void onScrollTick(Editor& editor) {
   } else {
     return;
   }
-  repaintNowWithReadout(editor);
+  repaintWithReadoutNow(editor);
 }
 
-void repaintNowWithReadout(Editor& editor) {
-  EditorState& ed = editor.edit;
-  requestFullRepaint(editor, true);
-  const int32_t px = ed.pointerX, py = ed.pointerY;
-  editor.host.paintNow();
-  ed.pointerX = px;
-  ed.pointerY = py;
-  editor.host.showPointerReadout(px, py);
+void repaintWithReadoutNow(Editor& editor) {
+  repaintMainWindowNow(editor, true);
+  editor.host.showPointerReadout(editor.edit.pointerX, editor.edit.pointerY);
 }
 
 void goToOrigin(Editor& editor) {

@@ -21,7 +21,7 @@ void onViewKeyUp(Editor& editor, int virtualKey);
 void onScrollTick(Editor& editor);
 // After a scroll: a full repaint at once (pointerX and pointerY kept through it), then the
 // pointer read-out.
-void repaintNowWithReadout(Editor& editor);
+void repaintWithReadoutNow(Editor& editor);
 void goToOrigin(Editor& editor);
 
 }  // namespace zuv

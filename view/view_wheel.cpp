@@ -48,7 +48,7 @@ void ViewWheel::turn(Editor& editor, const WheelTurn& t) {
   EditorState& ed = editor.edit;
   ed.pointerX = wrapToInt32(int64_t(ed.pointerX) + viewToWorld(byX, z));
   ed.pointerY = wrapToInt32(int64_t(ed.pointerY) + viewToWorld(byY, z));
-  repaintNowWithReadout(editor);
+  repaintWithReadoutNow(editor);
 }
 
 bool zoomAboutPoint(Editor& editor, int32_t clientX, int32_t clientY, int levels) {
@@ -63,7 +63,7 @@ bool zoomAboutPoint(Editor& editor, int32_t clientX, int32_t clientY, int levels
   const Point under = clientToWorld(editor, clientX, clientY);
   editor.edit.pointerX = under.x;
   editor.edit.pointerY = under.y;
-  repaintNowWithReadout(editor);
+  repaintWithReadoutNow(editor);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "database/record_flags.h"
 #include "session/editor.h"
 #include "view/execution_levels.h"
 #include "view/integer_math.h"
@@ -152,7 +153,7 @@ void drawMidpoint(PaintContext& ctx, Record w, Point m) {
 }
 
 void drawParameters(PaintContext& ctx, Record w, Point m) {
-  if ((w.status() & 0x60) != 0x20) return;
+  if ((w.status() & kStatusDisplay) != kStatusSyncWireDisplayParams) return;
   const int64_t x = int64_t(m.x) - 10 + w.labelOffsetX(), y = int64_t(m.y) - 17 + w.labelOffsetY();
   drawTextLimited(ctx.surface, narrow(x), narrow(y), w.wirePassedParams(), 190);
   drawTextLimited(ctx.surface, narrow(x), narrow(y + 18), w.wireReturnParam(), 62);

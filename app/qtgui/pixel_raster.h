@@ -53,6 +53,8 @@ class PixelRaster {
   int width() const { return width_; }
   int height() const { return height_; }
   int stride() const { return stride_; }
+  // The pixel at an offset from the buffer's start.
+  uint32_t* pixelsAt(int64_t offset) const { return bits_ + offset; }
 
   // The same buffer with writes kept to rows first..end-1. Shapes are still placed and
   // clipped as in the whole buffer, so bands drawn one by one (in any order, on any

@@ -85,7 +85,7 @@ int64_t scaleFloor(int64_t v, int64_t numerator, int64_t denominator) {
 }  // namespace
 
 QtSurface::QtSurface(QImage& canvas, QImage* frameStrip, QPoint frameOrigin)
-    : raster_(rasterOf(canvas)), frame_(nullptr, 0, 0, 0), frameOrigin_(frameOrigin) {
+    : raster_(rasterOf(canvas)), canvas_(raster_), frame_(nullptr, 0, 0, 0), frameOrigin_(frameOrigin) {
   clearUpperVectorState();  // the picture may just have been filled by Qt
   if (frameStrip && !frameStrip->isNull()) {
     frame_ = rasterOf(*frameStrip);
@@ -147,12 +147,168 @@ int64_t QtSurface::mapLength(int64_t length) const {
   return int64_t((__int128(length) * mapping_.numerator + d / 2) / d);
 }
 
+PictureBox QtSurface::reachOf(const DeviceShape& shape) const {
+  PictureBox r;
+  const int64_t pen = shape.pen + 2;
+  switch (shape.kind) {
+    case DeviceShape::Kind::Ellipse:
+    case DeviceShape::Kind::Rectangle:
+    case DeviceShape::Kind::InvertEllipse:
+    case DeviceShape::Kind::InvertRectangle:
+    case DeviceShape::Kind::Line: {
+      const DeviceBox b = normalized(shape.box);
+      r = {b.left - pen, b.top - pen, b.right + pen + 1, b.bottom + pen + 1};
+      break;
+    }
+    case DeviceShape::Kind::Curve: {
+      double left = shape.curve[0], right = left, top = shape.curve[1], bottom = top;
+      for (int i = 1; i < 7; ++i) {
+        left = std::min(left, shape.curve[2 * i]), right = std::max(right, shape.curve[2 * i]);
+        top = std::min(top, shape.curve[2 * i + 1]), bottom = std::max(bottom, shape.curve[2 * i + 1]);
+      }
+      auto clamped = [](double v) { return int64_t(std::clamp(v, -0x1p50, 0x1p50)); };
+      r = {clamped(std::floor(left)) - pen, clamped(std::floor(top)) - pen, clamped(std::ceil(right)) + pen + 1,
+           clamped(std::ceil(bottom)) + pen + 1};
+      break;
+    }
+    case DeviceShape::Kind::Text: {
+      // Glyphs may reach a little beyond their cells: a cell's height on every side. No
+      // glyph advances more than two cells' height (measuring costs more than the shape).
+      const int64_t cell = shape.glyphs->cellHeight();
+      const int64_t x = shape.box.left, y = shape.box.top;
+      r = {x - cell, y - cell, x + 2 * cell * int64_t(shape.text.size()) + cell, y + 2 * cell};
+      break;
+    }
+  }
+  return withinCanvas(r);
+}
+
+PictureBox QtSurface::withinCanvas(PictureBox r) const {
+  r.left = std::max<int64_t>(r.left, 0), r.top = std::max<int64_t>(r.top, 0);
+  r.right = std::min<int64_t>(r.right, canvas_.width()), r.bottom = std::min<int64_t>(r.bottom, canvas_.height());
+  return r;
+}
+
+void QtSurface::addReach(const DeviceShape& shape) {
+  // A line's pixels lie within half a pixel of it, a cubic within the control points of each
+  // of its pieces: eight pieces each, grown by the pen, cover them.
+  constexpr int kPieces = 8;
+  const double pen = shape.pen + 2;
+  auto addPiece = [&](double left, double top, double right, double bottom) {
+    auto clamped = [](double v) { return int64_t(std::clamp(v, -0x1p50, 0x1p50)); };
+    drawn_.add(withinCanvas({clamped(std::floor(left - pen)), clamped(std::floor(top - pen)),
+                             clamped(std::ceil(right + pen)) + 1, clamped(std::ceil(bottom + pen)) + 1}));
+  };
+  if (shape.kind == DeviceShape::Kind::Line) {
+    const double x0 = double(shape.box.left), y0 = double(shape.box.top);
+    const double dx = double(shape.box.right) - x0, dy = double(shape.box.bottom) - y0;
+    for (int i = 0; i < kPieces; ++i) {
+      const double a = double(i) / kPieces, b = double(i + 1) / kPieces;
+      addPiece(std::min(x0 + a * dx, x0 + b * dx), std::min(y0 + a * dy, y0 + b * dy),
+               std::max(x0 + a * dx, x0 + b * dx), std::max(y0 + a * dy, y0 + b * dy));
+    }
+    return;
+  }
+  if (shape.kind == DeviceShape::Kind::Curve) {
+    for (int seg = 0; seg < 2; ++seg) {
+      const double* p = shape.curve + 6 * seg;
+      for (int i = 0; i < kPieces; ++i) {
+        // The piece from t0 to t1 of the cubic, by its control points (de Casteljau).
+        const double t0 = double(i) / kPieces, t1 = double(i + 1) / kPieces;
+        auto at = [&](double t, int k) {
+          const double u = 1 - t;
+          return u * u * u * p[k] + 3 * u * u * t * p[2 + k] + 3 * u * t * t * p[4 + k] + t * t * t * p[6 + k];
+        };
+        auto slope = [&](double t, int k) {
+          const double u = 1 - t;
+          return 3 * (u * u * (p[2 + k] - p[k]) + 2 * u * t * (p[4 + k] - p[2 + k]) + t * t * (p[6 + k] - p[4 + k]));
+        };
+        const double h = (t1 - t0) / 3;
+        double xs[4], ys[4];
+        xs[0] = at(t0, 0), ys[0] = at(t0, 1), xs[3] = at(t1, 0), ys[3] = at(t1, 1);
+        xs[1] = xs[0] + h * slope(t0, 0), ys[1] = ys[0] + h * slope(t0, 1);
+        xs[2] = xs[3] - h * slope(t1, 0), ys[2] = ys[3] - h * slope(t1, 1);
+        addPiece(*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::max_element(xs, xs + 4),
+                 *std::max_element(ys, ys + 4));
+      }
+    }
+    return;
+  }
+  drawn_.add(reachOf(shape));
+}
+
 void QtSurface::put(const DeviceShape& shape) {
   if (clearWaits_) putClear();
+  if (regionOnly_) {
+    if (!meetsRegion(reachOf(shape))) return;
+  } else if (!inBatch_) {
+    addReach(shape);
+  }
   if (list_)
     list_->add(shape);
   else
     drawShape(raster_, shape);
+}
+
+namespace {
+
+// The scratch copy a region repaint draws on: the canvas's geometry, kept between repaints.
+std::vector<uint32_t>& regionScratch() {
+  thread_local std::vector<uint32_t> scratch;
+  return scratch;
+}
+
+}  // namespace
+
+bool QtSurface::repaintOnly(const PictureRegion& region) {
+  // A canvas being cleared, or a second region, is drawn as it comes.
+  if (clearWaits_ || regionOnly_ || list_) return false;
+  std::vector<uint32_t>& scratch = regionScratch();
+  try {
+    scratch.resize(size_t(canvas_.stride()) * size_t(canvas_.height()));
+  } catch (...) {
+    return false;
+  }
+  raster_ = PixelRaster(scratch.data(), canvas_.width(), canvas_.height(), canvas_.stride());
+  regionOnly_ = true;
+  region_ = PictureRegion();
+  for (const PictureBox& box : region.boxes()) region_.add(withinCanvas(box));
+  // Only the region's rows are written: a long line or curve that reaches it is walked there.
+  raster_ = raster_.rows(int(region_.bounds().top), int(region_.bounds().bottom));
+  tileColumns_ = (int64_t(canvas_.width()) >> kTileShift) + 1;
+  tileRows_ = (int64_t(canvas_.height()) >> kTileShift) + 1;
+  regionTiles_.assign(size_t(tileColumns_ * tileRows_), 0);
+  for (const PictureBox& r : region_.boxes()) {
+    // Cleared as kept: merging may have grown a box over a gap between two.
+    raster_.fillRectangle({r.left, r.top, r.right, r.bottom}, pixelOf(kWhite));
+    for (int64_t ty = r.top >> kTileShift; ty <= (r.bottom - 1) >> kTileShift; ++ty)
+      for (int64_t tx = r.left >> kTileShift; tx <= (r.right - 1) >> kTileShift; ++tx)
+        regionTiles_[size_t(ty * tileColumns_ + tx)] = 1;
+  }
+  return true;
+}
+
+bool QtSurface::meetsRegion(const PictureBox& reach) const {
+  if (reach.empty()) return false;
+  // No tile of the region under the shape: it cannot reach it. Otherwise the boxes decide.
+  bool tile = false;
+  for (int64_t ty = reach.top >> kTileShift; ty <= (reach.bottom - 1) >> kTileShift && !tile; ++ty)
+    for (int64_t tx = reach.left >> kTileShift; tx <= (reach.right - 1) >> kTileShift && !tile; ++tx)
+      tile = regionTiles_[size_t(ty * tileColumns_ + tx)];
+  return tile && region_.meets(reach);
+}
+
+void QtSurface::copyRegionToCanvas() {
+  if (!regionOnly_) return;
+  regionOnly_ = false;
+  const uint32_t* from = regionScratch().data();
+  for (const PictureBox& r : region_.boxes()) {
+    for (int64_t y = r.top; y < r.bottom; ++y) {
+      const int64_t at = y * canvas_.stride() + r.left;
+      std::memcpy(canvas_.pixelsAt(at), from + at, size_t(r.right - r.left) * sizeof(uint32_t));
+    }
+  }
+  raster_ = canvas_;
 }
 
 void QtSurface::clearCanvas(Color color) {
@@ -300,6 +456,7 @@ int QtSurface::bandWorkers() { return bandWorkerSetting >= 0 ? bandWorkerSetting
 
 void QtSurface::beginBatch() {
   clearUpperVectorState();
+  inBatch_ = true;
   // One batch at a time on a thread: a second surface's batch draws at once.
   thread_local bool listInUse = false;
   // With the default workers a batch is left to this thread while they would not pay.
@@ -318,6 +475,7 @@ void QtSurface::beginBatch() {
 }
 
 void QtSurface::endBatch() {
+  inBatch_ = false;
   if (!list_) return;
   ShapeList* list = std::exchange(list_, nullptr);
   try {
@@ -332,6 +490,7 @@ void QtSurface::endBatch() {
 QtSurface::~QtSurface() {
   endBatch();
   if (clearWaits_) putClear();  // nothing was drawn
+  copyRegionToCanvas();
 }
 
 namespace {

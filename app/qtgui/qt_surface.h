@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <vector>
 
 #include "app/qtgui/device_shapes.h"
 #include "app/qtgui/pixel_raster.h"
@@ -68,6 +69,14 @@ class QtSurface : public Surface {
   void invertRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
   void frameText(int32_t x, int32_t y, std::string_view text, const FrameTextStyle& style) override;
 
+  // Outside a batch (the erase and draw passes) every shape's reach is added to
+  // drawnRegion, a long line's or curve's piece by piece. repaintOnly draws on a scratch
+  // copy of the canvas's geometry, cleared to white in the region, keeps only the shapes that
+  // reach the region, and copies the region into the canvas when the surface is destroyed.
+  std::optional<PictureBox> pictureSize() const override { return PictureBox{0, 0, canvas_.width(), canvas_.height()}; }
+  std::optional<PictureRegion> drawnRegion() const override { return drawn_; }
+  bool repaintOnly(const PictureRegion& region) override;
+
   // The image pixel of a colour value.
   static uint32_t pixelOf(Color color) { return 0xFF000000u | ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF); }
 
@@ -99,7 +108,24 @@ class QtSurface : public Surface {
   // The glyphs of the current font at its mapped size; nullptr when it maps below a pixel.
   FontGlyphs* currentGlyphs();
 
+  // The pixels the shape can write, within the canvas.
+  PictureBox reachOf(const DeviceShape& shape) const;
+  // The reach, as pieces along a line or curve, added to drawn_.
+  void addReach(const DeviceShape& shape);
+  PictureBox withinCanvas(PictureBox box) const;
+  void copyRegionToCanvas();
+
   PixelRaster raster_;
+  PixelRaster canvas_;  // the canvas itself, also while raster_ is the scratch copy
+  PictureRegion drawn_;
+  bool inBatch_ = false;
+  bool regionOnly_ = false;
+  PictureRegion region_;
+  // The region by tiles of kTile pixels a side, for a quick test of each shape.
+  static constexpr int kTileShift = 5;
+  std::vector<uint8_t> regionTiles_;
+  int64_t tileColumns_ = 0, tileRows_ = 0;
+  bool meetsRegion(const PictureBox& reach) const;
   PixelRaster frame_;
   bool hasFrame_ = false;
   QPoint frameOrigin_;

@@ -14,6 +14,7 @@
 #include "app/canvas_widget.h"
 #include "gui_test_support.h"
 #include "session/editor.h"
+#include "session/repaint.h"
 #include "shell/command_ids.h"
 #include "view/view_transform.h"
 #include "view/view_wheel.h"
@@ -174,7 +175,7 @@ TEST_F(DesktopTest, HighDpiPictureHasDevicePixelsAndTheViewStaysLogical) {
   e.view.viewLeft = -10;
   e.view.viewRight = e.view.viewLeft + e.view.clientWidth;
   canvas->invalidate(true);
-  e.redraw.redrawState = REDRAW_FULL;
+  drawInFullOnNextPaint(e);
   canvas->paintNow();
   // Logical column 10 is device columns 20 and 21.
   EXPECT_EQ(canvas->picture().pixel(20, 300), 0xFFC0C0C0);

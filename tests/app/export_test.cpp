@@ -8,8 +8,9 @@
 
 #include "app/canvas_widget.h"
 #include "gui_test_support.h"
-#include "shell/command_ids.h"
 #include "session/editor.h"
+#include "session/repaint.h"
+#include "shell/command_ids.h"
 #include "shell/export_dialog.h"
 
 namespace zuv::test {
@@ -44,7 +45,7 @@ TEST_F(ExportTest, TheCurrentViewIsThePictureTheWindowShows) {
   Editor& editor = window->editor();
   editor.view.viewLeft += 40;  // scrolled, so the stored view is not the one shown
   window->canvas()->invalidate(true);
-  editor.redraw.redrawState = REDRAW_FULL;
+  drawInFullOnNextPaint(editor);
   window->canvas()->paintNow();
   const QImage shown = window->canvas()->picture().copy();
   const ViewState before = editor.view;
@@ -78,8 +79,9 @@ TEST_F(ExportTest, TheWholeDiagramIsWhatZuvRenderFitDraws) {
   exportAs(true, path("whole.pdf"));
   QProcess text;
   text.start(QStringLiteral("pdftotext"), {path("whole.pdf"), QStringLiteral("-")});
-  if (text.waitForFinished(-1) && text.exitStatus() == QProcess::NormalExit && text.exitCode() == 0)
+  if (text.waitForFinished(-1) && text.exitStatus() == QProcess::NormalExit && text.exitCode() == 0) {
     EXPECT_TRUE(text.readAllStandardOutput().contains("timer_isr"));
+  }
 }
 
 TEST_F(ExportTest, OtherNamesAreRefusedAndCancelWritesNothing) {

@@ -11,8 +11,9 @@
 
 #include "app/canvas_widget.h"
 #include "gui_test_support.h"
-#include "shell/command_ids.h"
 #include "session/editor.h"
+#include "session/repaint.h"
+#include "shell/command_ids.h"
 #include "shell/main_window.h"
 #include "support/recording_surface.h"
 #include "view/paint_driver.h"
@@ -68,7 +69,7 @@ TEST_F(PrintFromWindowTest, APageInAPdfFileStartsAtTheViewsTopLeftAtTheScreensSi
   editor().view.viewTop -= 20;
   // Where the labels are drawn, in world units.
   RecordingSurface recorded;
-  editor().redraw.redrawState = REDRAW_FULL;
+  drawInFullOnNextPaint(editor());
   paintDiagram(editor(), recorded);
   answers = {MessageResult::Ok, MessageResult::Yes};  // the instructions, then the PDF offer
   files.push_back(pdf);
@@ -122,7 +123,7 @@ TEST_F(PrintFromWindowTest, CopyToClipboardHoldsTheCanvasPictureWithItsHighlight
   ASSERT_TRUE(first);
   editor().edit.selectedElement = first;
   editor().edit.editMode = EM_SELECTED;
-  editor().redraw.redrawState = REDRAW_FULL;
+  drawInFullOnNextPaint(editor());
   window->canvas()->invalidate(true);
   const QImage shown = settledPicture();
   ASSERT_NE(shown, plain);

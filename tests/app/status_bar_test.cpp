@@ -59,6 +59,12 @@ TEST_F(StatusBarTest, SaysWhatAPressWillDoInEachMode) {
   // Over the node just placed: its kind, number and label.
   moveTo({210, 160});
   EXPECT_EQ(window->elementUnderPointerStatus(), "Node 10");
+  // The pointer leaves the canvas from there (for the menus, the status bar): nothing is under it.
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(canvas(), &leave);
+  EXPECT_EQ(window->elementUnderPointerStatus(), "");
+  moveTo({210, 160});
+  EXPECT_EQ(window->elementUnderPointerStatus(), "Node 10");
   moveTo({400, 300});
   EXPECT_EQ(window->elementUnderPointerStatus(), "");
 

@@ -129,8 +129,10 @@ TEST_F(DiagramTrust, TheUsersOwnEditorWinsWithoutAQuestion) {
 }
 
 // The user's own editor runs without a question, so a file name the diagram gives must not
-// reach it as an option ("+!cmd" and "--cmd" run commands in some editors).
+// reach it as an option ("+!cmd" and "--cmd" run commands in some editors): it is taken
+// beside the diagram, as an absolute path.
 TEST_F(DiagramTrust, TheDiagramsFileNameNeverReachesTheUsersEditorAsAnOption) {
+  editor.currentFileName = "/work/project/d.zuv";
   editor.userEditor = "vi";
   for (const std::string name : {"+!touch pwned", "--cmd=!touch pwned", "-c"}) {
     SCOPED_TRACE(name);
@@ -141,7 +143,7 @@ TEST_F(DiagramTrust, TheDiagramsFileNameNeverReachesTheUsersEditorAsAnOption) {
     editor.edit.editMode = EM_SELECTED;
     editor.edit.selectedElement = icon;
     mouse::onLeftButtonDoubleClick(editor, 0, 0);
-    EXPECT_EQ(host.programsStarted, (std::vector<std::vector<std::string>>{{"vi", "./" + name}}));
+    EXPECT_EQ(host.programsStarted, (std::vector<std::vector<std::string>>{{"vi", "/work/project/" + name}}));
   }
   EXPECT_TRUE(host.messages.empty());
 }
@@ -149,6 +151,7 @@ TEST_F(DiagramTrust, TheDiagramsFileNameNeverReachesTheUsersEditorAsAnOption) {
 // The double-click actions: the command is asked about, and so is the diagram's editor for
 // the text-file actions, each by its own program string.
 TEST_F(DiagramTrust, DoubleClickActionsAskBeforeTheDiagramsPrograms) {
+  editor.currentFileName = "/work/project/d.zuv";
   struct Case {
     const char* name;
     uint16_t type;
@@ -158,12 +161,19 @@ TEST_F(DiagramTrust, DoubleClickActionsAskBeforeTheDiagramsPrograms) {
     std::vector<std::string> started;
   };
   const Case cases[] = {
-      {"command", ET_EXEC_ICON, 0x10, "touch 'pwned twice'",
+      {"command",
+       ET_EXEC_ICON,
+       0x10,
+       "touch 'pwned twice'",
        "This diagram asks TALVEX to run touch \"pwned twice\". Run programs named by this diagram?",
        {"touch", "pwned twice"}},
-      {"custom file", ET_TEXTFILE_ICON, 0x08, "notes.txt",
-       "This diagram asks TALVEX to run sh -c \"touch pwned\" x notes.txt. Run programs named by this diagram?",
-       {"sh", "-c", "touch pwned", "x", "notes.txt"}},
+      {"custom file",
+       ET_TEXTFILE_ICON,
+       0x08,
+       "notes.txt",
+       "This diagram asks TALVEX to run sh -c \"touch pwned\" x /work/project/notes.txt. Run programs named by this "
+       "diagram?",
+       {"sh", "-c", "touch pwned", "x", "/work/project/notes.txt"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -209,7 +209,9 @@ TEST_F(DoubleClick, TopLevelTestOfCallCyclesAndWiredOrInputs) {
   EXPECT_TRUE(has(dblclick(a), kNotTopLevel)) << "a is still called from ring 2 of b";
 }
 
+// The file opens beside the diagram, where generation writes it, wherever talvex was started.
 TEST_F(DoubleClick, AutomaticFilenameMarksOnlyTheFirstTime) {
+  editor.currentFileName = "/work/project/blink.zuv";
   db.setEditorFilename("true ");
   db.setSubProjectNumber(3);
   // In-line code: a function node is filled grey when first painted, so only in-line code
@@ -217,7 +219,7 @@ TEST_F(DoubleClick, AutomaticFilenameMarksOnlyTheFirstTime) {
   Record n = function(100, 100);
   n.setFunctionKind(0);
   std::string out = dblclick(n);
-  EXPECT_TRUE(has(out, "program [true] [S3E" + std::to_string(n.elementNumber()) + ".C] started")) << out;
+  EXPECT_TRUE(has(out, "program [true] [/work/project/S3E" + std::to_string(n.elementNumber()) + ".C] started")) << out;
   EXPECT_TRUE(n.styleFlags() & 0x04);
   EXPECT_EQ(n.color(), kLightYellow);
   EXPECT_EQ(editor.edit.editMode, EM_IDLE);
@@ -226,14 +228,22 @@ TEST_F(DoubleClick, AutomaticFilenameMarksOnlyTheFirstTime) {
   EXPECT_EQ(n.color(), 5u);
 }
 
-// The editor's words come from the setting; the file name is one more word whatever it holds.
+// The editor's words come from the setting; the file name is one more word whatever it holds,
+// a relative one beside the diagram, an absolute one as it is.
 TEST_F(DoubleClick, CustomFilenameIsOneArgumentAndAMissingEditorIsNamed) {
-  Record n = function(100, 100, 0x08, "my notes; rm -rf x.txt");
+  editor.currentFileName = "/work/project/blink.zuv";
+  Record n = function(100, 100, 0x08, "notes/my notes; rm -rf x.txt");
   n.setFunctionKind(0);
   db.setEditorFilename("'true' --wait ");
   std::string out = dblclick(n);
-  EXPECT_TRUE(has(out, "program [true] [--wait] [my notes; rm -rf x.txt] started")) << out;
+  EXPECT_TRUE(has(out, "program [true] [--wait] [/work/project/notes/my notes; rm -rf x.txt] started")) << out;
   EXPECT_EQ(n.color(), 16711935u);
+  n.setFilespec("/elsewhere/x.txt");
+  EXPECT_TRUE(has(dblclick(n), "program [true] [--wait] [/elsewhere/x.txt] started"));
+  // The replay's start-up diagram writes into the current directory.
+  editor.currentFileName = "*.zuv";
+  n.setFilespec("x.txt");
+  EXPECT_TRUE(has(dblclick(n), "program [true] [--wait] [./x.txt] started"));
   db.setEditorFilename("NOTEPAD ");
   out = dblclick(n);
   EXPECT_TRUE(has(out, "message [] TALVEX could not start the program \"NOTEPAD\".")) << out;

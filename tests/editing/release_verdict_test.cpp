@@ -7,6 +7,7 @@
 #include "editing/release_verdict.h"
 #include "mouse_harness.h"
 #include "session/editor.h"
+#include "session/repaint.h"
 
 namespace zuv {
 namespace {
@@ -22,7 +23,7 @@ struct ThreeNodes {
   Record ac = h.build.wire(ET_SYNC_WIRE, a, 1, c, 1);
   // Drawn once, as the window shows it: the wire's ends snapped to their rings.
   ThreeNodes() {
-    editor.redraw.redrawState = REDRAW_FULL;
+    drawInFullOnNextPaint(editor);
     h.host().invalidate(true);
     h.driver.idle();
   }
@@ -105,6 +106,37 @@ TEST(ReleaseVerdictTest, ADraggedEndIsJudgedWithoutMessagesOrChanges) {
   EXPECT_EQ(h.out.str().find("message"), std::string::npos) << h.out.str();
   editor.edit.editMode = EM_IDLE;
   editor.edit.pendingElement = {};
+}
+
+// An end dragged just beyond its node's last ring is drawn onto that ring with ring number 0,
+// and the next repaint gives the ring itself: the feedback and the release judge that ring,
+// so the release keeps an end every later repaint and syntax check keep too.
+TEST(ReleaseVerdictTest, AnEndBeyondTheLastRingIsJudgedOnTheRingARepaintGivesIt) {
+  ThreeNodes d;
+  test::MouseHarness& h = d.h;
+  Editor& editor = d.editor;
+  Record ac = d.ac;
+  editor.edit.pendingElement = ac;
+  editor.edit.editMode = EM_DRAGGING;
+  editor.edit.wirePartHit = WP_END;
+  // 23 units below C's centre (300, 250): beyond ring 1 (radius 16) and its 4-unit margin,
+  // as a drag step leaves it before its draw.
+  ac.setWidth(300), ac.setHeight(273);
+  const std::optional<ReleaseVerdict> verdict = wireReleaseVerdict(editor);
+  ASSERT_TRUE(verdict);
+  EXPECT_EQ(verdict->ring, 1);
+  EXPECT_FALSE(verdict->refused);
+  scheduleDraw(editor, ac);
+  requestDrawPass(editor);
+  h.driver.idle();
+  ASSERT_EQ(ac.endRingNumber(), 0) << "drawn onto ring 1 with no ring number";
+  h.run("release 300 273");
+  EXPECT_TRUE(ac.isInUse());
+  EXPECT_EQ(ac.endRingNumber(), 1);
+  editor.redraw.redrawState = REDRAW_FULL;
+  h.host().invalidate(true);
+  h.driver.idle();
+  EXPECT_EQ(ac.endRingNumber(), 1) << "a repaint keeps it";
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The undo history on a block changed by hand: what makes a step, byte-exact undo and redo
 // across size changes, derived values folded into the current state, the bounds, the saved
-// mark, and a drop for want of memory that leaves the diagram alone.
+// mark, and a drop for want of memory that leaves the diagram alone; random operation
+// sequences against snapshots of every state.
 #include "session/undo_history.h"
 
+#include "database/record_flags.h"
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace zuv {
 namespace {
@@ -154,6 +159,125 @@ TEST_F(UndoHistoryTest, AStepCostsWhatChangedNotTheDiagram) {
   record(4000).setX(1), record(4000).setCenterX(17);
   h.commit(db, "Drag", false);
   EXPECT_LT(h.stepBytes(), 512u);
+}
+
+TEST_F(UndoHistoryTest, AStepHoldsOnlyTheSideAwayFromTheCurrentState) {
+  constexpr uint32_t kRecords = 5000;
+  ASSERT_TRUE(db.resize(kHeaderSize + kRecords * kRecordSize));
+  db.setRecordCount(kRecords);
+  for (uint32_t i = 0; i < kRecords; ++i) record(i).setLabel("element " + std::to_string(i));
+  h.restart(db);
+  const std::vector<uint8_t> full = block();
+  const size_t diagram = kRecords * kRecordSize;
+  // "Delete entire diagram": the step holds the records once; the block and the copy shrink.
+  ASSERT_TRUE(db.resize(kTemplateSize));
+  db.setRecordCount(0);
+  ASSERT_EQ(h.commit(db, "Delete entire diagram", false), UndoHistory::Outcome::Step);
+  EXPECT_GT(h.stepBytes(), diagram);
+  EXPECT_LT(h.stepBytes(), diagram + diagram / 8);
+  EXPECT_LT(h.copyBytes(), size_t(1) << 20);
+  EXPECT_LT(db.block().capacity(), size_t(1) << 20);
+  // Undone, the records are the current state and the step holds only what was deleted to.
+  ASSERT_TRUE(h.undo(db));
+  EXPECT_EQ(block(), full);
+  EXPECT_LT(h.stepBytes(), diagram / 32);
+  ASSERT_TRUE(h.redo(db));
+  EXPECT_EQ(db.databaseSize(), kTemplateSize);
+  EXPECT_GT(h.stepBytes(), diagram);
+  ASSERT_TRUE(h.undo(db));
+  EXPECT_EQ(block(), full);
+}
+
+// Random edits, derived write-backs, highlight marks, size changes, undo and redo, each
+// state checked against a snapshot of it: the block after every undo and redo is the one
+// the model says, byte for byte.
+TEST_F(UndoHistoryTest, RandomOperationSequencesRestoreEverySnapshot) {
+  for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    auto below = [&](uint32_t n) { return uint32_t(random() % n); };
+    db.resetToStartup();
+    ASSERT_TRUE(db.resize(kHeaderSize + 40 * kRecordSize + 77));
+    db.setRecordCount(40);
+    h.restart(db);
+    std::vector<std::vector<uint8_t>> states{block()};
+    size_t cursor = 0;  // states[cursor] is the current one
+    auto scribble = [&] {
+      // A few runs of bytes anywhere past the header's view fields, trailing bytes included.
+      for (uint32_t n = 1 + below(4); n > 0; --n) {
+        // Runs of zeros too, which the history's copy keeps differently from other bytes.
+        const uint32_t at = 31 + below(db.databaseSize() - 31), len = std::min(1 + below(40), db.databaseSize() - at);
+        const bool zeros = below(3) == 0;
+        for (uint32_t i = 0; i < len; ++i) db.data()[at + i] = zeros ? 0 : uint8_t(random());
+      }
+    };
+    for (int op = 0; op < 400; ++op) {
+      switch (below(7)) {
+        case 0:
+        case 1: {  // an edit: a step
+          scribble();
+          if (h.commit(db, "Edit", false) != UndoHistory::Outcome::Step) {
+            states[cursor] = block();  // the bytes happened to stay as they were
+            break;
+          }
+          states.resize(cursor + 1);
+          states.push_back(block());
+          ++cursor;
+          if (states.size() > UndoHistory::kMaxSteps + 1) states.erase(states.begin()), --cursor;
+          break;
+        }
+        case 2: {  // a paint's write-back, or a highlight mark: joins the current state
+          const bool paint = below(2);
+          if (paint) {
+            scribble();
+          } else {
+            const Record r = record(below(db.recordCount()));
+            r.setMarkFlags(r.markFlags() ^ kMarkHighlight);
+          }
+          ASSERT_NE(h.commit(db, "", paint || below(2)), UndoHistory::Outcome::Step);
+          states[cursor] = block();
+          break;
+        }
+        case 3: {  // records added or cut back: always a step
+          const uint32_t records = 1 + below(60);
+          ASSERT_TRUE(db.resize(kHeaderSize + records * kRecordSize + below(2000)));
+          db.setRecordCount(uint16_t(records));
+          ASSERT_EQ(h.commit(db, "Size", below(2) == 0), UndoHistory::Outcome::Step);
+          states.resize(cursor + 1);
+          states.push_back(block());
+          ++cursor;
+          if (states.size() > UndoHistory::kMaxSteps + 1) states.erase(states.begin()), --cursor;
+          break;
+        }
+        case 4:  // an operation given up half-way
+          scribble();
+          ASSERT_TRUE(h.revert(db));
+          ASSERT_EQ(block(), states[cursor]);
+          break;
+        case 5:
+          ASSERT_EQ(h.undo(db), cursor > 0);
+          if (cursor > 0) --cursor;
+          ASSERT_EQ(block(), states[cursor]) << "undo at operation " << op;
+          break;
+        default:
+          ASSERT_EQ(h.redo(db), cursor + 1 < states.size());
+          if (cursor + 1 < states.size()) ++cursor;
+          ASSERT_EQ(block(), states[cursor]) << "redo at operation " << op;
+          break;
+      }
+      ASSERT_EQ(h.undoCount(), cursor);
+      ASSERT_EQ(h.redoCount(), states.size() - 1 - cursor);
+    }
+    // Every state once more, all the way back and forward again.
+    for (; cursor > 0; --cursor) {
+      ASSERT_TRUE(h.undo(db));
+      ASSERT_EQ(block(), states[cursor - 1]);
+    }
+    for (; cursor + 1 < states.size(); ++cursor) {
+      ASSERT_TRUE(h.redo(db));
+      ASSERT_EQ(block(), states[cursor + 1]);
+    }
+  }
 }
 
 TEST_F(UndoHistoryTest, RunningOutOfMemoryDropsTheHistoryAndLeavesTheDiagram) {

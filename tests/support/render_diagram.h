@@ -9,6 +9,7 @@
 #include "database/element_creation.h"
 #include "database/element_handlers.h"
 #include "session/editor.h"
+#include "session/repaint.h"
 #include "support/fake_host.h"
 #include "support/recording_surface.h"
 #include "view/paint_context.h"
@@ -159,7 +160,7 @@ inline RecordingSurface drawOne(Editor& editor, Record element, int pass = REDRA
 // Full repaints, and the follow-up paints they ask for, until none is asked for or
 // maxPaints have run; returns the number of paints and leaves the last one's calls.
 inline int paintUntilSettled(Editor& editor, RecordingSurface& s, int maxPaints = 50) {
-  editor.redraw.redrawState = REDRAW_FULL;
+  drawInFullOnNextPaint(editor);
   int paints = 0;
   while (editor.redraw.redrawState != REDRAW_NONE && paints < maxPaints) {
     s.clear();

@@ -10,6 +10,7 @@
 
 #include "database/element_deletion.h"
 #include "editing/drag_operations.h"
+#include "session/repaint.h"
 #include "support/render_diagram.h"
 #include "support/showcase_diagram.h"
 #include "view/call_graph_index.h"
@@ -699,7 +700,7 @@ TEST(ExecutionLevels, LevelsThatNeverRestCostLinearWorkPerPaint) {
   cond.setOwnerLink(cond.link());
   for (int i = 0; i < 4000; ++i) d.wire(ET_SYNC_WIRE_2WAY, cond, {cond.centerX(), cond.centerY()}, b, ringLeft(b, 1));
   RecordingSurface s;
-  d.editor.redraw.redrawState = REDRAW_FULL;
+  drawInFullOnNextPaint(d.editor);
   for (int paint = 0; paint < 3; ++paint) {
     SCOPED_TRACE(paint);
     const uint64_t before = levelPropagationWork();

@@ -6,6 +6,7 @@
 
 #include "editing/selection.h"
 #include "session/editor.h"
+#include "session/repaint.h"
 #include "shell/command_ids.h"
 #include "shell/main_window.h"
 #include "support/diagram_builder.h"
@@ -145,7 +146,7 @@ TEST_F(PrintingTest, PrintingGivesTheHighlightsUpOnPaperAndOnTheScreen) {
   EXPECT_EQ(editor.highlights.count(), 0u);
   EXPECT_TRUE(doc->page.of(DrawOp::InvertEllipse).empty());
   test::RecordingSurface screen;
-  editor.redraw.redrawState = REDRAW_FULL;
+  drawInFullOnNextPaint(editor);
   paintDiagram(editor, screen);
   EXPECT_TRUE(screen.of(DrawOp::InvertEllipse).empty());
   EXPECT_FALSE(a.isHighlighted());
@@ -157,7 +158,7 @@ TEST_F(PrintingTest, AnElementWaitingToFlashFlashesOnTheScreenNotOnPaper) {
   editor.view.focusElement = a;
   EXPECT_TRUE(print()->page.of(DrawOp::InvertEllipse).empty());
   test::RecordingSurface screen;
-  editor.redraw.redrawState = REDRAW_FULL;
+  drawInFullOnNextPaint(editor);
   paintDiagram(editor, screen);
   EXPECT_FALSE(screen.of(DrawOp::InvertEllipse).empty());
   EXPECT_EQ(editor.view.flashedElement, a);

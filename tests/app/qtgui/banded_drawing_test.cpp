@@ -19,6 +19,7 @@
 #include "app/qtgui/device_shapes.h"
 #include "app/qtgui/glyph_cache.h"
 #include "app/qtgui/qt_surface.h"
+#include "session/repaint.h"
 #include "support/diagram_builder.h"
 #include "support/showcase_diagram.h"
 #include "view/paint_driver.h"
@@ -396,7 +397,7 @@ TEST(BandedDrawing, ADiagramPaintsAsOnOneThread) {
     d.db.replaceBlock(opened);
     std::vector<std::pair<QImage, QImage>> pictures;
     onViewSize(d.editor, 900, 700);
-    d.editor.redraw.redrawState = REDRAW_FULL;
+    drawInFullOnNextPaint(d.editor);
     for (int pass = 0; pass < 40 && d.editor.redraw.redrawState != REDRAW_NONE; ++pass) {
       QImage canvas = blank(900, 700), strip = blank(400, 20);
       {

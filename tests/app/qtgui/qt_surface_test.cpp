@@ -9,6 +9,7 @@
 #include "app/qtgui/windows1252.h"
 #include "platform/scaled_surface.h"
 #include "session/editor.h"
+#include "session/repaint.h"
 #include "support/diagram_builder.h"
 #include "support/fake_host.h"
 #include "view/paint_driver.h"
@@ -126,6 +127,79 @@ TEST_F(QtSurfaceTest, ErasePassWipesWhatTheDrawPassDrew) {
   EXPECT_TRUE(inkBounds(canvas).isEmpty()) << inkBounds(canvas).x() << "," << inkBounds(canvas).y();
 }
 
+// A repaint of a region clears it and draws there exactly what a full repaint on a cleared
+// picture draws (with the shapes' bands on worker threads or not), and leaves every pixel
+// outside it as it was.
+TEST_F(QtSurfaceTest, ARegionRepaintEqualsAFullRepaintInsideAndKeepsThePictureOutside) {
+  test::FakeHost host;
+  Editor editor(host);
+  test::DiagramBuilder build(editor.db);
+  onViewSize(editor, 400, 300);
+  Record a = build.node(40, 40, 3, test::Layout::Concentric, "a label longer than the node");
+  a.setKindFlags(0x04);
+  Record b = build.node(260, 200, 3, test::Layout::GrowUp, "pole");
+  build.wire(ET_SIGNAL_WIRE, a, 1, 72, 56, b, 1, 260, 216);
+  auto full = [&](QImage& picture) {
+    QtSurface s(picture);
+    editor.redraw.redrawState = REDRAW_FULL;
+    paintDiagram(editor, s);
+  };
+  QImage fresh(400, 300, QImage::Format_RGB32);
+  fresh.fill(Qt::white);
+  full(fresh);
+  PictureRegion region(PictureBox{30, 50, 150, 120});
+  region.add(PictureBox{250, 150, 330, 260});
+  for (int workers : {0, 3}) {
+    SCOPED_TRACE(workers);
+    QtSurface::setBandWorkers(workers);
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    {
+      QtSurface s(picture);
+      ASSERT_TRUE(s.repaintOnly(region));
+      editor.redraw.redrawState = REDRAW_FULL;
+      paintDiagram(editor, s);
+    }
+    int inside = 0;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 400; ++x) {
+        if (region.meets(PictureBox{x, y, x + 1, y + 1})) {
+          ASSERT_EQ(picture.pixel(x, y), fresh.pixel(x, y)) << x << "," << y;
+          inside += fresh.pixel(x, y) != kWhitePixel;
+        } else {
+          ASSERT_EQ(picture.pixel(x, y), 0xFFFF0000u) << x << "," << y;
+        }
+      }
+    EXPECT_GT(inside, 50) << "the region holds some of the drawing";
+  }
+  QtSurface::setBandWorkers(-1);
+}
+
+// What a pass draws is reported as a few boxes that hold every pixel it wrote: a long
+// diagonal wire piece by piece, not as its whole bounding box.
+TEST_F(QtSurfaceTest, APassReportsTheBoxesItWroteIn) {
+  test::FakeHost host;
+  Editor editor(host);
+  test::DiagramBuilder build(editor.db);
+  onViewSize(editor, 400, 300);
+  Record a = build.node(10, 10);
+  Record b = build.node(350, 250);
+  Record w = build.wire(ET_SIGNAL_WIRE, a, 1, 42, 26, b, 1, 350, 266);
+  QImage picture(400, 300, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  QtSurface s(picture);
+  scheduleDraw(editor, w);
+  editor.redraw.redrawState = REDRAW_DRAW;
+  paintDiagram(editor, s);
+  const std::optional<PictureRegion> drawn = s.drawnRegion();
+  ASSERT_TRUE(drawn);
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x)
+      if (picture.pixel(x, y) != kWhitePixel)
+        ASSERT_TRUE(drawn->meets(PictureBox{x, y, x + 1, y + 1})) << x << "," << y;
+  EXPECT_LT(drawn->area(), 400 * 300 / 4);
+}
+
 TEST_F(QtSurfaceTest, ZoomLevelsScaleThePictureByPowersOfTwo) {
   test::FakeHost host;
   Editor editor(host);
@@ -144,7 +218,7 @@ TEST_F(QtSurfaceTest, ZoomLevelsScaleThePictureByPowersOfTwo) {
     QImage canvas(600, 600, QImage::Format_RGB32);
     canvas.fill(Qt::white);
     QtSurface s(canvas);
-    editor.redraw.redrawState = REDRAW_FULL;
+    drawInFullOnNextPaint(editor);
     paintDiagram(editor, s);
     // The world axes run along row and column 0; the node is what lies inside.
     const QRect node = inkBounds(canvas.copy(2, 2, 598, 598)).translated(2, 2);
@@ -175,7 +249,7 @@ TEST_F(QtSurfaceTest, AScaledSurfaceDrawsAtDeviceResolutionWhileTheViewStaysLogi
     canvas.fill(Qt::white);
     QtSurface device(canvas);
     ScaledSurface s(device, scale.numerator, scale.denominator);
-    editor.redraw.redrawState = REDRAW_FULL;
+    drawInFullOnNextPaint(editor);
     paintDiagram(editor, s);
     const QRect node = inkBounds(canvas.copy(4, 4, canvas.width() - 4, canvas.height() - 4)).translated(4, 4);
     EXPECT_EQ(node.left(), c.left);
@@ -187,6 +261,54 @@ TEST_F(QtSurfaceTest, AScaledSurfaceDrawsAtDeviceResolutionWhileTheViewStaysLogi
   EXPECT_EQ(ScaledSurface::fromDevicePixelRatio(1.25).denominator, 4);
   EXPECT_TRUE(ScaledSurface::fromDevicePixelRatio(0.5).isOne());
   EXPECT_TRUE(ScaledSurface::fromDevicePixelRatio(1.0 / 0.0).isOne());
+}
+
+// A node's "public" or "extern" tag and its label, drawn with the real fonts, keep at least
+// one white column between them at every zoom and device ratio the window draws at.
+TEST_F(QtSurfaceTest, VisibilityTagNeverTouchesTheLabel) {
+  test::FakeHost host;
+  Editor editor(host);
+  test::DiagramBuilder build(editor.db);
+  Record totem = build.node(40, 40, 2, test::Layout::GrowDown, "timer_isr");
+  Record single = build.node(40, 140, 1, test::Layout::Concentric, "extern_fn");
+  totem.setFunctionKind(2);
+  const struct Case {
+    double ratio;
+    int zoom;
+  } cases[] = {{1.0, -2}, {1.0, -1}, {1.0, 0}, {1.0, 1}, {1.5, 0}, {2.0, 0}, {2.0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "ratio " << c.ratio << ", zoom " << c.zoom);
+    editor.db.setZoomLevel(int8_t(c.zoom));
+    editor.view.viewLeft = editor.view.viewTop = 0;
+    onViewSize(editor, 800, 800);
+    auto picture = [&](uint8_t totemFlags, uint8_t singleFlags) {
+      totem.setKindFlags(totemFlags);
+      single.setKindFlags(singleFlags);
+      const ScaledSurface::Scale scale = ScaledSurface::fromDevicePixelRatio(c.ratio);
+      QImage canvas(int(800 * c.ratio), int(800 * c.ratio), QImage::Format_RGB32);
+      canvas.fill(Qt::white);
+      QtSurface device(canvas);
+      ScaledSurface s(device, scale.numerator, scale.denominator);
+      editor.redraw.redrawState = REDRAW_FULL;
+      paintDiagram(editor, s);
+      return canvas;
+    };
+    const QImage bare = picture(0, 0), tagged = picture(0x04, 0x06);
+    for (Record node : {totem, single}) {
+      // Device rows and columns of the node's ring 1 and the label beside it.
+      const double unit = c.ratio / double(1 << (c.zoom + 2)) * 4;
+      const int top = int((node.y() - 12) * unit), bottom = int((node.y() + 32) * unit);
+      const int ringRight = int((node.x() + 32) * unit);
+      int tagRight = -1, labelLeft = bare.width();
+      for (int y = std::max(top, 1); y < bottom; ++y)
+        for (int x = 1; x < bare.width(); ++x) {
+          if (bare.pixel(x, y) != tagged.pixel(x, y)) tagRight = std::max(tagRight, x);
+          if (x > ringRight && bare.pixel(x, y) != kWhitePixel) labelLeft = std::min(labelLeft, x);
+        }
+      ASSERT_GE(tagRight, 0) << "the tag is drawn";
+      EXPECT_LT(tagRight + 1, labelLeft) << node.label();
+    }
+  }
 }
 
 TEST_F(QtSurfaceTest, TextCellStartsAtItsTopLeftAndFrameTextGoesToTheStrip) {
@@ -271,7 +393,7 @@ TEST_F(QtSurfaceTest, ExtremeRecordFieldsPaintWithoutFault) {
     editor.db.setZoomLevel(int8_t(zoom));
     QImage canvas(320, 200, QImage::Format_RGB32);
     QtSurface s(canvas);
-    editor.redraw.redrawState = REDRAW_FULL;
+    drawInFullOnNextPaint(editor);
     paintDiagram(editor, s);
   }
   SUCCEED();

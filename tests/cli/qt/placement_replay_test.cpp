@@ -53,9 +53,16 @@ std::string twoRingsDiagram() {
   return writeDiagram(db, "two_rings.zuv");
 }
 
+// The bundled example: "blink" (3) a grow-down totem pole of 3 rings centred at (270, 120).
+std::string blinkerDiagram() {
+  fs::copy_file(fs::path(ZUV_SOURCE_DIR) / "examples/blinker.zuv", kWork / "blinker.zuv",
+                fs::copy_options::overwrite_existing);
+  return "blinker.zuv";
+}
+
 // The scripts that start on a diagram of their own; the others start on the start-up diagram.
-const std::map<std::string, std::string (*)()> kDiagrams = {{"library", libraryDiagram},
-                                                            {"two_way_wire", twoRingsDiagram}};
+const std::map<std::string, std::string (*)()> kDiagrams = {
+    {"library", libraryDiagram}, {"two_way_wire", twoRingsDiagram}, {"past_the_last_ring", blinkerDiagram}};
 
 // The dump's blocks by title line (lines without indentation), each with its indented lines.
 std::map<std::string, std::set<std::string>> blocksOf(const std::string& text) {

@@ -44,7 +44,10 @@ TEST(UndoReplay, EveryOperationUndoneAndRedoneByteForByte) {
   const RunResult replay =
       runZuv("replay --trust --check-repaint start.zuv '" + script.string() + "' -o result.zuv", kWork);
   EXPECT_EQ(replay.exitCode, 0) << replay.out << replay.err;
-  EXPECT_EQ(replay.out, readText(kFixtures / "every_operation.out"));
+  // The double-click's text file is named beside the diagram: @WORK@ is its folder.
+  std::string expected = readText(kFixtures / "every_operation.out");
+  for (size_t at; (at = expected.find("@WORK@")) != std::string::npos;) expected.replace(at, 6, kWork.string());
+  EXPECT_EQ(replay.out, expected);
   // The last Save wrote the diagram as it stands after the last Undo, which -o writes too.
   const std::string saved = readText(kWork / "start.zuv"), result = readText(kWork / "result.zuv");
   EXPECT_GT(saved.size(), example.size());
