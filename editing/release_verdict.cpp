@@ -8,6 +8,7 @@
 #include "editing/wire_syntax.h"
 #include "session/editor.h"
 #include "session/repaint.h"
+#include "view/execution_levels.h"
 #include "view/hit_testing.h"
 #include "view/node_geometry.h"
 #include "view/paint_context.h"
@@ -21,6 +22,8 @@ bool draggedEnd(const EditorState& ed) { return ed.wirePartHit == WP_START || ed
 // The syntax check the release runs, with the end snapped to the ring for the time of the
 // check: the verdict neither shows nor moves anything, so only the wire's own record is put
 // back (no copy of the diagram, which would cost a large one dearly on every pointer move).
+// The release draws the wire before its check, and a wire that draw marks as closing a call
+// cycle is accepted unchecked.
 bool syntaxAccepts(Editor& editor, Record element, int ring, bool start, int32_t x, int32_t y) {
   Record wire = editor.edit.pendingElement;
   std::array<uint8_t, kRecordSize> saved;
@@ -31,7 +34,7 @@ bool syntaxAccepts(Editor& editor, Record element, int ring, bool start, int32_t
     wire.setTargetLink(element.link());
     wire.setWidth(x), wire.setHeight(y), wire.setEndRingNumber(uint8_t(ring));
   }
-  const bool allowed = wireSyntaxVerdict(editor.db, wire).allowed();
+  const bool allowed = wireSyntaxVerdict(editor.db, wire).allowed() || drawMarksCallCycle(editor.db, wire);
   std::memcpy(wire.data(), saved.data(), kRecordSize);
   return allowed;
 }
