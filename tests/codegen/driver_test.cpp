@@ -407,8 +407,10 @@ TEST(OutputFiles, GenerationGoesBesideTheDiagram) {
     Record f = h.build.node("f");
     h.editor.highlights.add(f);
     const int result = generateCodeBesideDiagram(h.editor);
-    if (savedHome) setenv("HOME", home.c_str(), 1);
-    else unsetenv("HOME");
+    if (savedHome)
+      setenv("HOME", home.c_str(), 1);
+    else
+      unsetenv("HOME");
     ASSERT_EQ(result, 0) << h.host.lastText();
     EXPECT_TRUE(h.exists(std::string(c.expected) + "/S0E0.C"));
   }
