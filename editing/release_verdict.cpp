@@ -83,17 +83,20 @@ std::optional<ReleaseVerdict> wireReleaseVerdict(Editor& editor) {
   return verdict;
 }
 
-void settleWireEndRings(Editor& editor, Record wire) {
-  auto unsettled = [&] {
-    DiagramDatabase& db = editor.db;
-    const Record start = db.resolveLink(wire.ownerLink()), end = db.resolveLink(wire.targetLink());
-    return (start && start.elementType() == ET_NODE && wire.ringNumber() == 0) ||
-           (end && end.elementType() == ET_NODE && wire.endRingNumber() == 0);
-  };
-  // A point on a ring snaps to that ring: one more draw settles both ends.
-  if (!wire.isWire() || !unsettled()) return;
-  scheduleDraw(editor, wire);
-  drawPassNow(editor);
+void settleWireEnds(Editor& editor, Record wire) {
+  if (!wire.isWire()) return;
+  // The bytes a draw stores: the start point (offset 36) to the curve cache's last field.
+  constexpr size_t kFrom = 36, kSize = 128 - 36;
+  // Each draw snaps an end again from where the last one left it; a few draws reach the
+  // point that snaps onto itself.
+  constexpr int kMostDraws = 4;
+  std::array<uint8_t, kSize> before;
+  for (int draw = 0; draw < kMostDraws; ++draw) {
+    std::memcpy(before.data(), wire.data() + kFrom, kSize);
+    scheduleDraw(editor, wire);
+    drawPassNow(editor);
+    if (std::memcmp(before.data(), wire.data() + kFrom, kSize) == 0) return;
+  }
 }
 
 void updateSnapFeedback(Editor& editor) {
