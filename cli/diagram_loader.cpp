@@ -35,7 +35,8 @@ FileResult<std::vector<uint8_t>> readStandardInput() {
     }
     if (n < 0) {
       const int error = errno;
-      return FileError{FileErrorKind::ReadFailed, error, std::string("cannot read standard input: ") + std::strerror(error)};
+      return FileError{FileErrorKind::ReadFailed, error,
+                       std::string("cannot read standard input: ") + std::strerror(error)};
     }
     bytes.resize(used + size_t(n));
     if (n == 0) return bytes;
@@ -67,7 +68,9 @@ std::shared_ptr<const MappedFile> mapInPlace(const std::string& path, std::strin
   LoadResult cutShort;
   cutShort.message = kCannotReadMessage;
   cutShort.reason = "cannot read " + path + ": it was cut short while being read";
-  return MappedFile::map(path, {unreadableLine(path, cutShort, command), kUnreadableInput});
+  // The header is copied: its counts, checked once, describe the record area every walk reads.
+  return MappedFile::map(path, {unreadableLine(path, cutShort, command), kUnreadableInput}, systemFileSystem(),
+                         kMaxDiagramFileSize, kHeaderSize);
 }
 
 // Whether the image passes Open's checks; result's message tells why not.

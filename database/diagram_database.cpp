@@ -123,6 +123,7 @@ DiagramDatabase& DiagramDatabase::operator=(DiagramDatabase&& other) noexcept {
   if (this == &other) return *this;
   block_ = std::move(other.block_);  // keeps its buffer, so base_ stays valid
   borrowed_ = std::move(other.borrowed_);
+  copiedFrom_ = std::move(other.copiedFrom_);
   base_ = other.base_;
   size_ = other.size_;
   onRelocated_ = std::move(other.onRelocated_);
@@ -147,6 +148,11 @@ void DiagramDatabase::useOwnBlock() const {
   size_ = uint32_t(block_.size());
 }
 
+void DiagramDatabase::copyBorrowedBlock() const {
+  copiedFrom_ = borrowed_;
+  useOwnBlock();
+}
+
 void DiagramDatabase::resetToStartup() {
   std::vector<uint8_t> b = templateImage();
   b.resize(kStartupSize, 0);
@@ -158,6 +164,7 @@ void DiagramDatabase::resetToTemplate() { replaceBlock(templateImage()); }
 
 void DiagramDatabase::replaceBlock(std::vector<uint8_t> bytes) {
   borrowed_.reset();
+  copiedFrom_.reset();
   block_ = std::move(bytes);
   useOwnBlock();
   lost_ = false;
@@ -167,6 +174,7 @@ void DiagramDatabase::replaceBlock(std::vector<uint8_t> bytes) {
 void DiagramDatabase::borrowBlock(std::span<const uint8_t> bytes, std::shared_ptr<const void> keeper) {
   block_ = {};
   borrowed_ = keeper ? std::move(keeper) : std::make_shared<int>(0);
+  copiedFrom_.reset();
   base_ = const_cast<uint8_t*>(bytes.data());
   size_ = uint32_t(bytes.size());
   lost_ = false;
@@ -184,6 +192,7 @@ bool DiagramDatabase::resize(uint32_t newSize) {
   // A block cut back to a fraction of its memory ("Delete entire diagram") gives it back.
   if (newSize < block_.capacity() / 2 && block_.capacity() - newSize > (size_t(1) << 20)) block_.shrink_to_fit();
   useOwnBlock();
+  copiedFrom_.reset();
   lost_ = false;
   notifyRelocated();
   return true;

@@ -25,7 +25,7 @@ inline constexpr uint32_t kHeaderSize = 11961;
 inline constexpr uint32_t kRecordSize = 1284;
 inline constexpr uint32_t kTemplateRecords = 10;
 inline constexpr uint32_t kTemplateSize = kHeaderSize + kTemplateRecords * kRecordSize;  // 24801
-inline constexpr uint32_t kStartupSize = kTemplateSize + 128;                              // 24929
+inline constexpr uint32_t kStartupSize = kTemplateSize + 128;                            // 24929
 inline constexpr uint32_t kDatabaseVersion = 10;
 inline constexpr uint32_t kMaxRecords = 65535;
 
@@ -96,12 +96,12 @@ inline void setText(uint8_t* p, size_t size, std::string_view s) {
 }
 }  // namespace bytes
 
-#define ZUV_FIELD(Type, getter, setter, offset)                 \
+#define ZUV_FIELD(Type, getter, setter, offset)                \
   Type getter() const { return bytes::get<Type>(at(offset)); } \
-  void setter(Type v) const { bytes::put<Type>(at(offset), v); }
-#define ZUV_TEXT(getter, setter, offset, size)                                     \
-  std::string_view getter() const { return bytes::text(at(offset), size); }       \
-  void setter(std::string_view s) const { bytes::setText(at(offset), size, s); } \
+  void setter(Type v) const { bytes::put<Type>(writableAt(offset), v); }
+#define ZUV_TEXT(getter, setter, offset, size)                                           \
+  std::string_view getter() const { return bytes::text(at(offset), size); }              \
+  void setter(std::string_view s) const { bytes::setText(writableAt(offset), size, s); } \
   static constexpr size_t getter##Size = size;
 
 // A handle to one element record: the database and the record's link (its byte offset
@@ -123,26 +123,26 @@ class Record {
 
   // Record layout (1284 bytes; offset, width, field). Fields of different element types
   // share offsets: the accessor names say which use applies.
-  ZUV_FIELD(uint8_t, status, setStatus, 0)                  // bit 0 in use, see the bit helpers
-  ZUV_FIELD(uint8_t, kindFlags, setKindFlags, 1)            // data kind / node visibility
-  ZUV_FIELD(uint8_t, styleFlags, setStyleFlags, 2)          // bit 0 = wire
-  ZUV_FIELD(uint8_t, markFlags, setMarkFlags, 3)            // bit 7 highlighted
+  ZUV_FIELD(uint8_t, status, setStatus, 0)          // bit 0 in use, see the bit helpers
+  ZUV_FIELD(uint8_t, kindFlags, setKindFlags, 1)    // data kind / node visibility
+  ZUV_FIELD(uint8_t, styleFlags, setStyleFlags, 2)  // bit 0 = wire
+  ZUV_FIELD(uint8_t, markFlags, setMarkFlags, 3)    // bit 7 highlighted
   ZUV_FIELD(uint16_t, elementType, setElementType, 4)
   ZUV_FIELD(uint16_t, elementNumber, setElementNumber, 6)
   ZUV_FIELD(uint16_t, fileNumber, setFileNumber, 8)
   ZUV_FIELD(uint8_t, ringCount, setRingCount, 10)
-  ZUV_FIELD(uint8_t, layoutFlags, setLayoutFlags, 11)       // node layout; generic data composeWhere
-  ZUV_FIELD(uint32_t, handlerRow, setHandlerRow, 12)        // row * 24
+  ZUV_FIELD(uint8_t, layoutFlags, setLayoutFlags, 11)  // node layout; generic data composeWhere
+  ZUV_FIELD(uint32_t, handlerRow, setHandlerRow, 12)   // row * 24
   ZUV_FIELD(uint32_t, spareLink, setSpareLink, 20)
   ZUV_FIELD(uint32_t, rootLink, setRootLink, 24)
-  ZUV_FIELD(uint32_t, ownerLink, setOwnerLink, 28)          // wires: start end
-  ZUV_FIELD(uint32_t, targetLink, setTargetLink, 32)        // wires: destination end
-  ZUV_FIELD(int32_t, x, setX, 36)                           // wires: start x
-  ZUV_FIELD(int32_t, y, setY, 40)                           // wires: start y
-  ZUV_FIELD(int32_t, width, setWidth, 44)                   // wires: end x
-  ZUV_FIELD(int32_t, height, setHeight, 48)                 // wires: end y
-  ZUV_FIELD(int32_t, centerX, setCenterX, 52)               // wires: middle bend x
-  ZUV_FIELD(int32_t, centerY, setCenterY, 56)               // wires: middle bend y
+  ZUV_FIELD(uint32_t, ownerLink, setOwnerLink, 28)    // wires: start end
+  ZUV_FIELD(uint32_t, targetLink, setTargetLink, 32)  // wires: destination end
+  ZUV_FIELD(int32_t, x, setX, 36)                     // wires: start x
+  ZUV_FIELD(int32_t, y, setY, 40)                     // wires: start y
+  ZUV_FIELD(int32_t, width, setWidth, 44)             // wires: end x
+  ZUV_FIELD(int32_t, height, setHeight, 48)           // wires: end y
+  ZUV_FIELD(int32_t, centerX, setCenterX, 52)         // wires: middle bend x
+  ZUV_FIELD(int32_t, centerY, setCenterY, 56)         // wires: middle bend y
   ZUV_FIELD(int32_t, ringStepX, setRingStepX, 60)
   ZUV_FIELD(int32_t, wirePoint1X, setWirePoint1X, 60)
   ZUV_FIELD(int32_t, ringStepY, setRingStepY, 64)
@@ -152,11 +152,11 @@ class Record {
   ZUV_FIELD(int32_t, wirePoint3Y, setWirePoint3Y, 72)
   ZUV_FIELD(int16_t, labelOffsetX, setLabelOffsetX, 76)
   ZUV_FIELD(int16_t, labelOffsetY, setLabelOffsetY, 78)
-  ZUV_FIELD(uint8_t, ringNumber, setRingNumber, 80)         // conditions, actions; wires: start ring
-  ZUV_FIELD(uint8_t, endRingNumber, setEndRingNumber, 81)   // wires: destination ring
-  ZUV_FIELD(uint32_t, color, setColor, 82)                  // red in the low byte
+  ZUV_FIELD(uint8_t, ringNumber, setRingNumber, 80)        // conditions, actions; wires: start ring
+  ZUV_FIELD(uint8_t, endRingNumber, setEndRingNumber, 81)  // wires: destination ring
+  ZUV_FIELD(uint32_t, color, setColor, 82)                 // red in the low byte
   ZUV_FIELD(int32_t, wireCurveStartX, setWireCurveStartX, 86)
-  ZUV_FIELD(uint8_t, functionKind, setFunctionKind, 90)     // node; hardware "ACCESS BY:"
+  ZUV_FIELD(uint8_t, functionKind, setFunctionKind, 90)  // node; hardware "ACCESS BY:"
   ZUV_FIELD(int32_t, wireCurveEndY, setWireCurveEndY, 90)
   ZUV_FIELD(uint8_t, memoryTypeIndex, setMemoryTypeIndex, 91)
   ZUV_FIELD(uint8_t, pointerMemoryTypeIndex, setPointerMemoryTypeIndex, 92)
@@ -203,6 +203,7 @@ class Record {
 
  private:
   uint8_t* at(uint32_t offset) const { return data() + offset; }
+  uint8_t* writableAt(uint32_t offset) const;
 
   DiagramDatabase* db_ = nullptr;
   uint32_t link_ = 0;
@@ -256,12 +257,18 @@ class DiagramDatabase {
   uint32_t databaseSize() const { return lost_ ? 0 : size_; }
   uint8_t* data() { return base_; }
   const uint8_t* data() const { return base_; }
+  // data() to write through: a borrowed block is copied first.
+  uint8_t* writableData() const {
+    if (borrowed_) copyBorrowedBlock();
+    return base_;
+  }
   const std::vector<uint8_t>& block() const;
   // Replaces the whole block (open, merge, reset); notifies the relocation listener.
   void replaceBlock(std::vector<uint8_t> bytes);
   // Makes bytes that live elsewhere (a mapped file) the block, to be read only: `keeper`
-  // keeps them alive while they are. Nothing may be written through data(); resize and
-  // block() first copy them into a block of its own.
+  // keeps them alive while they are. The setters, writableData, resize and block() first copy
+  // them into a block of its own (texts viewed before stay readable until the size changes);
+  // nothing may be written through data() meanwhile.
   void borrowBlock(std::span<const uint8_t> bytes, std::shared_ptr<const void> keeper);
   // Resizes the block to newSize bytes (new bytes are zero); false and unchanged on failure.
   bool resize(uint32_t newSize);
@@ -342,25 +349,33 @@ class DiagramDatabase {
   void setMemoryType(uint32_t i, std::string_view s) { setTableText(kMemoryTypesOffset, kTypeNameSize, i, s); }
   void setPrimitiveType(uint32_t i, std::string_view s) { setTableText(kPrimitiveTypesOffset, kTypeNameSize, i, s); }
   void setStructureType(uint32_t i, std::string_view s) { setTableText(kStructureTypesOffset, kTypeNameSize, i, s); }
-  void setFunctionAffix(uint32_t i, std::string_view s) { setTableText(kFunctionAffixesOffset, kFunctionAffixSize, i, s); }
-  void setOsServiceCall(uint32_t i, std::string_view s) { setTableText(kOsServiceCallsOffset, kOsServiceCallSize, i, s); }
+  void setFunctionAffix(uint32_t i, std::string_view s) {
+    setTableText(kFunctionAffixesOffset, kFunctionAffixSize, i, s);
+  }
+  void setOsServiceCall(uint32_t i, std::string_view s) {
+    setTableText(kOsServiceCallsOffset, kOsServiceCallSize, i, s);
+  }
 
  private:
   uint8_t* at(uint32_t offset) const { return base_ + offset; }
+  uint8_t* writableAt(uint32_t offset) const { return writableData() + offset; }
   std::string_view tableText(uint32_t base, uint32_t size, uint32_t i) const {
     return bytes::text(at(base + size * i), size);
   }
   void setTableText(uint32_t base, uint32_t size, uint32_t i, std::string_view s) {
-    bytes::setText(at(base + size * i), size, s);
+    bytes::setText(writableAt(base + size * i), size, s);
   }
 
   // Points the block at block_ (dropping borrowed bytes), or copies borrowed bytes into it.
   void useOwnBlock() const;
+  // useOwnBlock for a write, keeping the borrowed bytes alive for the views taken of them.
+  void copyBorrowedBlock() const;
 
   // The block is block_, or the borrowed bytes while borrowed_ holds their keeper; base_ and
   // size_ describe whichever it is.
   mutable std::vector<uint8_t> block_;
   mutable std::shared_ptr<const void> borrowed_;
+  mutable std::shared_ptr<const void> copiedFrom_;  // the bytes borrowed before a write, until resized
   mutable uint8_t* base_ = nullptr;
   mutable uint32_t size_ = 0;
   std::function<void()> onRelocated_;
@@ -369,6 +384,7 @@ class DiagramDatabase {
 };
 
 inline uint8_t* Record::data() const { return db_->data() + link_; }
+inline uint8_t* Record::writableAt(uint32_t offset) const { return db_->writableData() + link_ + offset; }
 
 #undef ZUV_FIELD
 #undef ZUV_TEXT

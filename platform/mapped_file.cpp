@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -29,22 +30,32 @@ Watch watches[kWatches];
 struct sigaction previousAction;
 
 void onBusError(int signal, siginfo_t* info, void* context) {
+  // A fault of the process's own reads (not a signal sent by kill or raise, whose si_addr
+  // is not an address); a range is looked at only once its start is set.
+  const bool fault = info->si_code > 0;
   const uintptr_t address = reinterpret_cast<uintptr_t>(info->si_addr);
   for (Watch& w : watches) {
-    if (address >= w.begin.load(std::memory_order_acquire) && address < w.end.load(std::memory_order_acquire)) {
-      const char* line = w.line.load(std::memory_order_relaxed);
-      for (size_t done = 0, length = w.length.load(std::memory_order_relaxed); done < length;) {
-        const ssize_t n = ::write(STDERR_FILENO, line + done, length - done);
-        if (n <= 0) break;
-        done += size_t(n);
-      }
-      ::_exit(w.status.load(std::memory_order_relaxed));
+    const uintptr_t begin = w.begin.load(std::memory_order_acquire);
+    if (!fault || begin == 0 || address < begin || address >= w.end.load(std::memory_order_acquire)) continue;
+    // Threads reading the file at once: the first one says it, the others wait for the end.
+    static std::atomic<bool> ending{false};
+    if (ending.exchange(true)) {
+      for (;;) ::pause();
     }
+    const char* line = w.line.load(std::memory_order_relaxed);
+    for (size_t done = 0, length = w.length.load(std::memory_order_relaxed); done < length;) {
+      const ssize_t n = ::write(STDERR_FILENO, line + done, length - done);
+      if (n <= 0) break;
+      done += size_t(n);
+    }
+    ::_exit(w.status.load(std::memory_order_relaxed));
   }
   // Not a mapped file's: the previous handler's, or by default the end of the process.
   if (previousAction.sa_flags & SA_SIGINFO) {
     if (previousAction.sa_sigaction) return previousAction.sa_sigaction(signal, info, context);
-  } else if (previousAction.sa_handler != SIG_DFL && previousAction.sa_handler != SIG_IGN) {
+  } else if (previousAction.sa_handler == SIG_IGN) {
+    if (!fault) return;  // a fault ignored would only come back
+  } else if (previousAction.sa_handler != SIG_DFL) {
     return previousAction.sa_handler(signal);
   }
   ::signal(SIGBUS, SIG_DFL);
@@ -71,8 +82,10 @@ int watch(const uint8_t* data, size_t size, const std::string& line, int status)
     w.line.store(line.data(), std::memory_order_relaxed);
     w.length.store(line.size(), std::memory_order_relaxed);
     w.status.store(status, std::memory_order_relaxed);
-    w.end.store(reinterpret_cast<uintptr_t>(data) + size, std::memory_order_release);
+    // The start first and the end last, so a handler reading the two meanwhile sees either no
+    // range or an empty one.
     w.begin.store(reinterpret_cast<uintptr_t>(data), std::memory_order_release);
+    w.end.store(reinterpret_cast<uintptr_t>(data) + size, std::memory_order_release);
     return i;
   }
   return -1;
@@ -80,15 +93,15 @@ int watch(const uint8_t* data, size_t size, const std::string& line, int status)
 
 void unwatch(int i) {
   Watch& w = watches[i];
-  w.begin.store(0, std::memory_order_release);
   w.end.store(0, std::memory_order_release);
+  w.begin.store(0, std::memory_order_release);
   w.taken.store(false, std::memory_order_release);
 }
 
 }  // namespace
 
 std::shared_ptr<const MappedFile> MappedFile::map(const std::string& path, WhenCutShort whenCutShort, FileSystem& fs,
-                                                  uint64_t limit) {
+                                                  uint64_t limit, size_t ownHead) {
   struct stat st {};
   const FileResult<int> opened = fileio::openForReading(fs, path, limit, st);
   if (!opened) return nullptr;
@@ -103,6 +116,14 @@ std::shared_ptr<const MappedFile> MappedFile::map(const std::string& path, WhenC
   file->line_ = std::move(whenCutShort.message);
   file->watch_ = watch(file->data_, file->size_, file->line_, whenCutShort.exitStatus);
   if (file->watch_ < 0) return nullptr;  // unmapped by the destructor
+  // A write to each page of the head makes it a private copy (the file cut short meanwhile
+  // takes the watched path); then it is read-only again.
+  if (const size_t head = std::min(ownHead, file->size_)) {
+    if (::mprotect(data, head, PROT_READ | PROT_WRITE) != 0) return nullptr;
+    volatile uint8_t* bytes = static_cast<uint8_t*>(data);
+    for (size_t at = 0; at < head; at += size_t(::sysconf(_SC_PAGESIZE))) bytes[at] = bytes[at];
+    if (::mprotect(data, head, PROT_READ) != 0) return nullptr;
+  }
   return file;
 }
 

@@ -14,10 +14,10 @@ namespace zuv {
 
 // The file's bytes, mapped private and read-only: they are the pages the system holds for the
 // file, so another program writing the file meanwhile may change what is read, as it would
-// change a read in progress. A file cut short while mapped loses the pages past its new end,
-// and reading one would kill the process (SIGBUS): while the mapping lives, such a read
-// instead ends the process with the message given at mapping on standard error and the exit
-// status given.
+// change a read in progress (but for a head taken as the process's own). A file cut short
+// while mapped loses the pages past its new end, and reading one would kill the process
+// (SIGBUS): while the mapping lives, such a read instead ends the process with the message
+// given at mapping on standard error and the exit status given.
 class MappedFile {
  public:
   MappedFile(const MappedFile&) = delete;
@@ -33,9 +33,11 @@ class MappedFile {
   // The file, when it is a regular file of at most `limit` bytes that can be mapped (an
   // empty file gives no bytes); else none, and reading it with readWholeFile tells why (or
   // reads it, when the system refuses to map it or too many mappings are being watched).
+  // The pages holding the first `ownHead` bytes are copied at mapping, so another program's
+  // writes no longer change them: what was checked there (a header's counts) stays so.
   static std::shared_ptr<const MappedFile> map(const std::string& path, WhenCutShort whenCutShort,
                                                FileSystem& fs = systemFileSystem(),
-                                               uint64_t limit = kMaxDiagramFileSize);
+                                               uint64_t limit = kMaxDiagramFileSize, size_t ownHead = 0);
 
  private:
   MappedFile() = default;

@@ -193,6 +193,21 @@ std::string deflated(const std::string& data) {
   return out;
 }
 
+// The six capitals that mark a font holding only some of its glyphs, the same for the same
+// font and glyphs.
+std::string subsetTag(const std::string& name, const std::set<quint32>& glyphs) {
+  uint64_t hash = 1469598103934665603u;
+  const auto mix = [&](uint64_t v) { hash = (hash ^ v) * 1099511628211u; };
+  for (char c : name) mix(uint8_t(c));
+  for (quint32 g : glyphs) mix(g);
+  std::string tag(6, 'A');
+  for (char& c : tag) {
+    c = char('A' + hash % 26);
+    hash /= 26;
+  }
+  return tag;
+}
+
 }  // namespace
 
 // Compresses the page's content as it comes, on a thread of its own beside the drawing when
@@ -640,7 +655,8 @@ bool PdfPainter::end() {
     QRawFont design = f->font;
     const double unitsPerEm = design.unitsPerEm();
     design.setPixelSize(1000);
-    const std::string name = pdfName(f->font.familyName() + '-' + f->font.styleName());
+    std::string name = pdfName(f->font.familyName() + '-' + f->font.styleName());
+    if (!program.compact && !program.bytes.empty()) name = subsetTag(name, usedGlyphs) + '+' + name;
     beginObject(type0);
     writeRaw("<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts [" +
              std::to_string(cid) + " 0 R] /ToUnicode " + std::to_string(unicode) + " 0 R >>\nendobj\n");

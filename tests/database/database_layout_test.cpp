@@ -71,10 +71,15 @@ void expectTextLayout(uint8_t* base, size_t size, const TextField& f) {
   EXPECT_EQ(f.get(), std::string(f.size - 1, 'x'));
 }
 
-#define NUM(obj, getter, setter, offset, width) \
-  NumericField{#getter, offset, width, [&](uint64_t v) { obj.setter(decltype(obj.getter())(v)); }, [&] { return uint64_t(obj.getter()); }}
-#define TEXT(obj, getter, setter, offset, size) \
-  TextField{#getter, offset, size, [&](std::string_view s) { obj.setter(s); }, [&] { return obj.getter(); }}
+#define NUM(obj, getter, setter, offset, width)                                                            \
+  NumericField {                                                                                           \
+#getter, offset, width,                                                                                \
+        [&](uint64_t v) { obj.setter(decltype(obj.getter())(v)); }, [&] { return uint64_t(obj.getter()); } \
+  }
+#define TEXT(obj, getter, setter, offset, size)                                                     \
+  TextField {                                                                                       \
+#getter, offset, size, [&](std::string_view s) { obj.setter(s); }, [&] { return obj.getter(); } \
+  }
 
 TEST(Layout, EveryRecordFieldSitsAtItsOffset) {
   DiagramDatabase db;
@@ -205,7 +210,9 @@ TEST(Layout, ZoomLevelIsSigned) {
 // every byte not listed here must be zero.
 TEST(Template, IsExactlyTheDefaultsAndNothingElse) {
   std::vector<uint8_t> expected(24801, 0);
-  auto put = [&](uint32_t offset, std::initializer_list<uint8_t> v) { std::copy(v.begin(), v.end(), &expected[offset]); };
+  auto put = [&](uint32_t offset, std::initializer_list<uint8_t> v) {
+    std::copy(v.begin(), v.end(), &expected[offset]);
+  };
   auto text = [&](uint32_t offset, std::string_view s) { std::copy(s.begin(), s.end(), &expected[offset]); };
   put(4, {10, 0, 0, 0});
   put(8, {0x04, 0x05});  // 1284
@@ -228,9 +235,9 @@ TEST(Template, IsExactlyTheDefaultsAndNothingElse) {
   text(7913, "static bit fASYNC");
   for (uint32_t i = 0; i < 10; ++i) {
     const uint32_t r = 11961 + 1284 * i;
-    put(r + 6, {1, 0});  // elementNumber
-    put(r + 8, {1, 0});  // fileNumber
-    put(r + 10, {1});    // ringCount
+    put(r + 6, {1, 0});   // elementNumber
+    put(r + 8, {1, 0});   // fileNumber
+    put(r + 10, {1});     // ringCount
     put(r + 80, {1, 1});  // ringNumber, endRingNumber
     put(r + 94, {5, 1});  // dataTypeIndex, referenceKind
   }
@@ -249,6 +256,34 @@ TEST(Template, IsExactlyTheDefaultsAndNothingElse) {
   db.resetToTemplate();
   EXPECT_EQ(db.databaseSize(), 24801u);
   EXPECT_EQ(db.sourcePrelude(), "");
+}
+
+// A borrowed block (a file read in place) is never written: a setter of the header, of a
+// table or of a record first takes a copy of its own, and texts viewed before stay readable.
+TEST(BorrowedBlock, SettersWriteToACopyOfTheirOwn) {
+  DiagramDatabase source;
+  source.resize(kHeaderSize + 2 * kRecordSize);
+  source.setRecordCount(2);
+  source.recordAt(1).setX(17);
+  const std::vector<uint8_t> borrowed = source.block();
+  const std::vector<std::function<void(DiagramDatabase&)>> writes = {
+      [](DiagramDatabase& db) { db.setZoomLevel(3); },
+      [](DiagramDatabase& db) { db.setSourcePrelude("changed"); },
+      [](DiagramDatabase& db) { db.setMemoryType(1, "changed"); },
+      [](DiagramDatabase& db) { db.recordAt(1).setX(-5); },
+  };
+  for (size_t i = 0; i < writes.size(); ++i) {
+    SCOPED_TRACE(i);
+    DiagramDatabase db;
+    db.borrowBlock(borrowed, nullptr);
+    const std::string_view prelude = db.sourcePrelude();
+    writes[i](db);
+    EXPECT_NE(db.data(), borrowed.data());
+    EXPECT_EQ(prelude, source.sourcePrelude());
+    EXPECT_EQ(db.recordAt(1).x(), i == 3 ? -5 : 17);
+    EXPECT_NE(std::vector<uint8_t>(db.data(), db.data() + db.databaseSize()), source.block());
+  }
+  EXPECT_EQ(borrowed, source.block());
 }
 
 }  // namespace

@@ -79,6 +79,22 @@ TEST_F(MappedFileTest, AFileCutShortWhileMappedEndsTheProcessWithItsMessage) {
   EXPECT_EXIT(readAfterCut(4096, 100), ::testing::ExitedWithCode(0), "");
 }
 
+// Another program writing the file changes the mapped bytes, but for the pages of the head
+// asked to be the process's own: they stay as they were when mapped.
+TEST_F(MappedFileTest, AnotherProgramsWritesReachAllButTheOwnHead) {
+  const std::vector<uint8_t> before = pattern(4 * 4096);
+  const std::string name = write("a.zuv", before);
+  auto file = MappedFile::map(name, cutShort(), systemFileSystem(), kMaxDiagramFileSize, 4096 + 1);
+  ASSERT_TRUE(file);
+  std::vector<uint8_t> after(before.size());
+  for (size_t i = 0; i < after.size(); ++i) after[i] = uint8_t(~before[i]);
+  std::fstream(name, std::ios::binary | std::ios::in | std::ios::out)
+      .write(reinterpret_cast<const char*>(after.data()), std::streamsize(after.size()));
+  const std::span<const uint8_t> seen = file->bytes();
+  EXPECT_TRUE(std::equal(before.begin(), before.begin() + 2 * 4096, seen.begin()));
+  EXPECT_TRUE(std::equal(after.begin() + 2 * 4096, after.end(), seen.begin() + 2 * 4096));
+}
+
 // A bus error that is not a read of a mapped file is left to the handler before (by default
 // the end of the process by the signal; a sanitizer's reports it): neither passed over nor
 // taken for a file cut short.

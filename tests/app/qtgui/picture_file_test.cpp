@@ -18,6 +18,7 @@
 #include <functional>
 #include <iterator>
 #include <random>
+#include <regex>
 
 #include "app/qtgui/painter_surface.h"
 #include "app/qtgui/pdf_document.h"
@@ -270,6 +271,9 @@ TEST(PdfPicture, ShowsThePictureQtsWriterShowsWithItsTextsAsText) {
     EXPECT_LE(largestDifference(expected, actual), 64);
     const std::string text = commandOutput("pdftotext -enc UTF-8 " + ourFile.string() + " -");
     for (const std::string& t : c.texts) EXPECT_NE(text.find(t), std::string::npos) << t << " in " << text;
+    // Each font holds only the glyphs drawn, so its name says it is a subset.
+    const std::string fonts = commandOutput("pdffonts " + ourFile.string() + " | tail -n +3 | cut -c1-7");
+    EXPECT_TRUE(std::regex_match(fonts, std::regex("([A-Z]{6}\\+\n)+"))) << fonts;
   }
 }
 
