@@ -184,7 +184,7 @@ void releaseWhileDragging(Editor& editor) {
   goIdle(ed);
   const Record pending = ed.pendingElement;
   if (pending && pending.isWire() && (ed.wirePartHit == WP_START || ed.wirePartHit == WP_END)) {
-    settleWireEndRings(editor, pending);
+    settleWireEnds(editor, pending);
     if (!checkWireSyntax(editor, pending)) editor.view.focusElement = pending;
   }
   ed.pendingElement = {};

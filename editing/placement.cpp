@@ -243,7 +243,7 @@ void releaseWire(Editor& editor, Record p, Record e) {
   // Drawing derives the ring numbers at both ends, which the syntax check reads.
   scheduleDraw(editor, p);
   drawPassNow(editor);
-  settleWireEndRings(editor, p);
+  settleWireEnds(editor, p);
   if (!checkWireSyntax(editor, p)) {
     removeNewElement(editor, p);
     return;

@@ -8,6 +8,7 @@
 #include "editing/wire_syntax.h"
 #include "session/editor.h"
 #include "session/repaint.h"
+#include "view/execution_levels.h"
 #include "view/hit_testing.h"
 #include "view/node_geometry.h"
 #include "view/paint_context.h"
@@ -21,6 +22,8 @@ bool draggedEnd(const EditorState& ed) { return ed.wirePartHit == WP_START || ed
 // The syntax check the release runs, with the end snapped to the ring for the time of the
 // check: the verdict neither shows nor moves anything, so only the wire's own record is put
 // back (no copy of the diagram, which would cost a large one dearly on every pointer move).
+// The release draws the wire before its check, and a wire that draw marks as closing a call
+// cycle is accepted unchecked.
 bool syntaxAccepts(Editor& editor, Record element, int ring, bool start, int32_t x, int32_t y) {
   Record wire = editor.edit.pendingElement;
   std::array<uint8_t, kRecordSize> saved;
@@ -31,7 +34,7 @@ bool syntaxAccepts(Editor& editor, Record element, int ring, bool start, int32_t
     wire.setTargetLink(element.link());
     wire.setWidth(x), wire.setHeight(y), wire.setEndRingNumber(uint8_t(ring));
   }
-  const bool allowed = wireSyntaxVerdict(editor.db, wire).allowed();
+  const bool allowed = wireSyntaxVerdict(editor.db, wire).allowed() || drawMarksCallCycle(editor.db, wire);
   std::memcpy(wire.data(), saved.data(), kRecordSize);
   return allowed;
 }
@@ -80,17 +83,20 @@ std::optional<ReleaseVerdict> wireReleaseVerdict(Editor& editor) {
   return verdict;
 }
 
-void settleWireEndRings(Editor& editor, Record wire) {
-  auto unsettled = [&] {
-    DiagramDatabase& db = editor.db;
-    const Record start = db.resolveLink(wire.ownerLink()), end = db.resolveLink(wire.targetLink());
-    return (start && start.elementType() == ET_NODE && wire.ringNumber() == 0) ||
-           (end && end.elementType() == ET_NODE && wire.endRingNumber() == 0);
-  };
-  // A point on a ring snaps to that ring: one more draw settles both ends.
-  if (!wire.isWire() || !unsettled()) return;
-  scheduleDraw(editor, wire);
-  drawPassNow(editor);
+void settleWireEnds(Editor& editor, Record wire) {
+  if (!wire.isWire()) return;
+  // The bytes a draw stores: the start point (offset 36) to the curve cache's last field.
+  constexpr size_t kFrom = 36, kSize = 128 - 36;
+  // Each draw snaps an end again from where the last one left it; a few draws reach the
+  // point that snaps onto itself.
+  constexpr int kMostDraws = 4;
+  std::array<uint8_t, kSize> before;
+  for (int draw = 0; draw < kMostDraws; ++draw) {
+    std::memcpy(before.data(), wire.data() + kFrom, kSize);
+    scheduleDraw(editor, wire);
+    drawPassNow(editor);
+    if (std::memcmp(before.data(), wire.data() + kFrom, kSize) == 0) return;
+  }
 }
 
 void updateSnapFeedback(Editor& editor) {

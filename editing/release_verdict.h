@@ -21,11 +21,14 @@ struct ReleaseVerdict {
 // nullopt unless a new wire is being placed or one of a wire's ends is being dragged.
 std::optional<ReleaseVerdict> wireReleaseVerdict(Editor& editor);
 
-// An end released beyond the last ring of its node is drawn onto that ring with ring number 0,
-// and the next draw, snapping the point already on the ring, gives the ring itself: the
-// wire is drawn again until neither end says 0, so the release checks (and keeps) the ends
-// every later repaint keeps. Draws through the window's paint, as the release does.
-void settleWireEndRings(Editor& editor, Record wire);
+// A draw snaps each end of a wire again from where the last draw left it. An end released
+// beyond the last ring of its node is drawn onto that ring with ring number 0, and the next
+// draw gives the ring itself; an end released off its ring lands on it with the direction
+// of the pointer, and the next draw, snapping from the ring, aims it (and the curve's end)
+// a little differently. The wire is drawn again until a draw changes nothing, so the
+// release checks (and keeps) the ends and the picture every later repaint keeps. Draws
+// through the window's paint, as the release does.
+void settleWireEnds(Editor& editor, Record wire);
 
 // Keeps the view's snapping feedback (the highlighted ring) and the pointer's shape (the
 // forbidden cursor where the release would be refused) in step with the verdict; called

@@ -126,14 +126,22 @@ Handed handOnDifferingLevel(PaintContext& ctx, Record w, Record start, Record en
   return Handed::Changed;
 }
 
+uint8_t levelHandedOn(Record w, Record start) { return uint8_t(start.flowLevel() + w.ringNumber() - 1); }
+
+// The wire's level reaches its end node only past these tests: the draw then either
+// marks the wire or hands the level on.
+bool handsOnToEnd(DiagramDatabase& db, Record w, Record start, Record end, uint8_t level) {
+  return end && !w.cycleMark() && start != end && w.endRingNumber() == 1 && keepsHandedLevel(db, end) &&
+         end.flowLevel() != level;
+}
+
 Handed handOn(PaintContext& ctx, Record w, Record start, Record end) {
   // Links of a damaged file: a wire that starts on itself would lower its own level on every
   // draw and hand it on.
   if (start == w) return Handed::Nothing;
-  const uint8_t level = uint8_t(start.flowLevel() + w.ringNumber() - 1);
+  const uint8_t level = levelHandedOn(w, start);
   w.setFlowLevel(level);
-  if (!end || w.cycleMark() || start == end) return Handed::Nothing;
-  if (w.endRingNumber() != 1 || !keepsHandedLevel(ctx.db(), end) || end.flowLevel() == level) return Handed::Nothing;
+  if (!handsOnToEnd(ctx.db(), w, start, end, level)) return Handed::Nothing;
   return handOnDifferingLevel(ctx, w, start, end, level);
 }
 
@@ -425,6 +433,16 @@ Record levelCopiedFrom(DiagramDatabase& db, Record element) {
     return isExecutionFlowWire(element) && from != element ? from : Record{};
   if (drawnAsRingElement(element) && (db.displayPrefs() & 0x01)) return from;
   return {};
+}
+
+bool drawMarksCallCycle(DiagramDatabase& db, Record wire) {
+  if (wire.cycleMark()) return true;
+  if (wire.elementType() != ET_SYNC_WIRE) return false;
+  const Record start = db.resolveLink(wire.ownerLink()), end = db.resolveLink(wire.targetLink());
+  if (!start || start == wire || !handsOnToEnd(db, wire, start, end, levelHandedOn(wire, start))) return false;
+  // Built only for the walk, which few wires reach.
+  const CloneWireIndex wires(db);
+  return closesCallCycle(db, wires, wire);
 }
 
 bool keepsHandedLevel(DiagramDatabase& db, Record element) {

@@ -21,6 +21,12 @@ bool isExecutionFlowWire(Record wire);
 // types never close a cycle.
 bool closesCallCycle(DiagramDatabase& db, const CloneWireIndex& wires, Record wire);
 
+// Whether a draw of the wire outside its placement leaves it with the call-cycle mark: it
+// has one, or the draw would set it (the level it hands on differs from its ring-1 end
+// node's and handing it on would close a call cycle). The wire syntax check accepts a
+// marked wire unchecked, so the verdict of a release the draw precedes reads this.
+bool drawMarksCallCycle(DiagramDatabase& db, Record wire);
+
 // The wire that sets a node's level: the first in record order of the execution-flow
 // wires in use that end on ring 1 of the node, start on another element and carry no
 // call-cycle mark. A second input (a wired-OR) leaves the level to the first, so two

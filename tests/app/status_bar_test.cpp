@@ -112,38 +112,57 @@ TEST_F(StatusBarTest, ShowsTheResultOfTheLastCommand) {
   std::filesystem::remove_all(dir);
 }
 
-// While a new wire is drawn: the ring it would snap to is drawn over the picture, and the
-// cursor is the forbidden one where the release would be refused.
+// While a new wire is drawn: the ring it would snap to is drawn over the picture (blue, red
+// where the release would be refused), and the cursor is the forbidden one where the
+// release would be refused. The release then decides as shown: a wire from A to B is kept,
+// a second one from A's ring 1 is refused by the syntax check, one ending on empty space by
+// the placement.
 TEST_F(StatusBarTest, SnappingFeedbackForAnAcceptedAndARefusedRelease) {
   placeNode({100, 100});
   placeNode({300, 100});
-  window->command(IDM_EXEC_FLOW_1WAY);
-  moveTo({100, 100});
-  QTest::mousePress(canvas(), Qt::LeftButton, {}, {100, 100});
-  moveTo({200, 100}, Qt::LeftButton);
-  moveTo({296, 100}, Qt::LeftButton);
+  struct Case {
+    const char* name;
+    QPoint to;
+    bool hasRing, refused;
+    const char* message;  // the start of the refusal's message
+  };
+  const Case cases[] = {
+      {"accepted on B's ring", {296, 100}, true, false, nullptr},
+      {"a second output from A's ring 1", {296, 100}, true, true, "ZUV syntax error! Any ring of a node"},
+      {"on empty space", {300, 300}, false, true, "Both ends of a wire"},
+  };
   const SnapFeedback& f = window->editor().view.snapFeedback;
-  ASSERT_TRUE(f.active);
-  EXPECT_TRUE(f.hasRing);
-  EXPECT_FALSE(f.refused);
-  EXPECT_EQ(canvas()->cursor().shape(), Qt::ArrowCursor);
-  // The highlight is on the screen, not in the picture the diagram is drawn on.
-  const QImage screen = canvas()->grab().toImage();
-  const QPoint onRing(f.ring.left - 1, (f.ring.top + f.ring.bottom) / 2);
-  EXPECT_EQ(screen.pixelColor(onRing), QColor(0, 110, 230));
-  EXPECT_NE(canvas()->picture().pixelColor(onRing), QColor(0, 110, 230));
-
-  moveTo({300, 300}, Qt::LeftButton);
-  EXPECT_TRUE(f.active);
-  EXPECT_TRUE(f.refused);
-  EXPECT_FALSE(f.hasRing);
-  EXPECT_EQ(canvas()->cursor().shape(), Qt::ForbiddenCursor);
-  QTest::mouseRelease(canvas(), Qt::LeftButton, {}, {300, 300});
-  QApplication::processEvents();
-  EXPECT_FALSE(f.active);
-  EXPECT_EQ(canvas()->cursor().shape(), Qt::ArrowCursor);
-  ASSERT_FALSE(messages.empty());
-  EXPECT_NE(messages.back().find("Both ends of a wire"), std::string::npos);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    window->command(IDM_EXEC_FLOW_1WAY);
+    moveTo({100, 100});
+    QTest::mousePress(canvas(), Qt::LeftButton, {}, {100, 100});
+    moveTo({200, 200}, Qt::LeftButton);
+    moveTo(c.to, Qt::LeftButton);
+    ASSERT_TRUE(f.active);
+    EXPECT_EQ(f.hasRing, c.hasRing);
+    EXPECT_EQ(f.refused, c.refused);
+    EXPECT_EQ(canvas()->cursor().shape(), c.refused ? Qt::ForbiddenCursor : Qt::ArrowCursor);
+    if (c.hasRing) {
+      // The highlight is on the screen, not in the picture the diagram is drawn on.
+      const QImage screen = canvas()->grab().toImage();
+      const QPoint onRing(f.ring.left - 1, (f.ring.top + f.ring.bottom) / 2);
+      const QColor ring = c.refused ? QColor(220, 0, 0) : QColor(0, 110, 230);
+      EXPECT_EQ(screen.pixelColor(onRing), ring);
+      EXPECT_NE(canvas()->picture().pixelColor(onRing), ring);
+    }
+    QTest::mouseRelease(canvas(), Qt::LeftButton, {}, c.to);
+    QApplication::processEvents();
+    EXPECT_FALSE(f.active);
+    EXPECT_EQ(canvas()->cursor().shape(), Qt::ArrowCursor);
+    if (!c.message) {
+      EXPECT_TRUE(messages.empty()) << messages.front();
+    } else {
+      ASSERT_FALSE(messages.empty());
+      EXPECT_EQ(messages.back().rfind(c.message, 0), 0u) << messages.back();
+    }
+  }
 }
 
 }  // namespace

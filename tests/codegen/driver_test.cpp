@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "generator_harness.h"
 #include "support/test_file_system.h"
@@ -375,6 +376,44 @@ TEST(EntryPaths, ASingleSelectedNodeIsGeneratedAndTheEditorCleanedUp) {
   EXPECT_EQ(h.editor.redraw.redrawState, REDRAW_FULL);
   ASSERT_EQ(h.editor.redraw.drawList.entries().size(), 1u);
   EXPECT_EQ(h.host.invalidations, std::vector<bool>{true});
+}
+
+// The menu's generation writes beside the diagram: in a named diagram's folder, for the
+// start-up diagram without a name in the folder of the last file dialog, else in the home
+// folder; never in the working directory.
+TEST(OutputFiles, GenerationGoesBesideTheDiagram) {
+  struct Case {
+    const char* name;
+    const char* fileName;  // the diagram's name, relative to the scratch directory; "*.zuv": none
+    const char* dialogFolder;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a named diagram", "diagrams/d.zuv", "dialogs", "diagrams"},
+      {"the start-up diagram after a file dialog", "*.zuv", "dialogs", "dialogs"},
+      {"the start-up diagram before any", "*.zuv", "", "home"},
+      {"a diagram without any name", "", "", "home"},
+  };
+  const char* savedHome = std::getenv("HOME");
+  const std::string home = savedHome ? savedHome : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GeneratorHarness h;
+    for (const char* folder : {"diagrams", "dialogs", "home"}) std::filesystem::create_directory(h.path(folder));
+    setenv("HOME", h.path("home").c_str(), 1);
+    const std::string fileName(c.fileName);
+    h.editor.currentFileName = fileName.empty() || fileName.front() == '*' ? fileName : h.path(fileName).string();
+    if (*c.dialogFolder) h.host.dialogFolder = h.path(c.dialogFolder).string();
+    Record f = h.build.node("f");
+    h.editor.highlights.add(f);
+    const int result = generateCodeBesideDiagram(h.editor);
+    if (savedHome)
+      setenv("HOME", home.c_str(), 1);
+    else
+      unsetenv("HOME");
+    ASSERT_EQ(result, 0) << h.host.lastText();
+    EXPECT_TRUE(h.exists(std::string(c.expected) + "/S0E0.C"));
+  }
 }
 
 TEST(EntryPaths, SelectedElementsThatCannotHeadAFile) {

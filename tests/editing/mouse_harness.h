@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <sstream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,9 +20,10 @@ namespace zuv::test {
 
 class MouseHarness {
  public:
-  MouseHarness() : driver(out), build(driver.editor().db) {
+  // On the start-up diagram ("-") or the diagram file named.
+  explicit MouseHarness(const std::string& diagram = "-") : driver(out), build(driver.editor().db) {
     driver.host().painter = [this](bool) { paint(); };
-    driver.start("-");
+    driver.start(diagram);
   }
 
   Editor& editor() { return driver.editor(); }

@@ -4,6 +4,8 @@
 // then reaches (a kept or a deleted wire).
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "editing/release_verdict.h"
 #include "mouse_harness.h"
 #include "session/editor.h"
@@ -65,6 +67,26 @@ TEST(ReleaseVerdictTest, TheFeedbackShowsWhatTheReleaseThenDoes) {
     EXPECT_FALSE(editor.view.snapFeedback.active);
     EXPECT_EQ(h.host().cursor, CursorShape::Arrow);
   }
+}
+
+// The example's "toggle" (4, ring 1) is called by "blink" (3), which "main" (2) calls: a
+// 1-way wire from toggle's ring 1 back to main's ring 1 closes that call cycle. Its
+// release draws it first, which marks it, and a marked wire is accepted unchecked (though
+// toggle's ring 1 then sends two outputs): the feedback says so before the release.
+TEST(ReleaseVerdictTest, AWireClosingACallCycleIsJudgedAsTheReleaseMarksIt) {
+  test::MouseHarness h(std::string(ZUV_SOURCE_DIR) + "/examples/blinker.zuv");
+  Editor& editor = h.editor();
+  ASSERT_TRUE(h.run("command 103\nmove 440 150\npress 440 150\ndrag 300 150\ndrag 110 150\n")) << h.out.str();
+  const Record wire = editor.edit.pendingElement;
+  ASSERT_TRUE(wire);
+  const SnapFeedback& f = editor.view.snapFeedback;
+  EXPECT_TRUE(f.active && f.hasRing);
+  EXPECT_FALSE(f.refused);
+  EXPECT_EQ(h.host().cursor, CursorShape::Arrow);
+  ASSERT_TRUE(h.run("release 110 150\n"));
+  EXPECT_TRUE(wire.isInUse());
+  EXPECT_TRUE(wire.cycleMark());
+  EXPECT_EQ(h.out.str().find("message"), std::string::npos) << h.out.str();
 }
 
 // While the view scrolls under a wire end held at the window's edge, the highlighted ring

@@ -48,6 +48,7 @@ class FakeHost : public Host {
   void diagramFileUsed(const std::string& path) override { usedFiles.push_back(path); }
   void userEditorChanged(const std::string& command) override { userEditors.push_back(command); }
   bool hasPrinter() const override { return printerInstalled; }
+  std::string fileDialogFolder() const override { return dialogFolder; }
   std::unique_ptr<PrintedPage> startPrinting(std::string_view documentName, const std::string& pdfFile) override;
   std::optional<FileChoice> pdfFileDialog() override { return nextFile(); }
   bool copyCanvasToClipboard() override {
@@ -58,6 +59,7 @@ class FakeHost : public Host {
   // Test controls.
   std::deque<MessageResult> answers;            // next message-box answers (default: escapeAnswer)
   std::deque<std::optional<std::string>> files;  // next file-dialog answers (nullopt: cancel)
+  std::string dialogFolder;                      // the folder of the last file dialog (none: empty)
   // Answers the next modal dialogs; without one a dialog is cancelled.
   std::deque<std::function<bool(DialogModel&)>> dialogs;
   std::vector<std::string> commandsStarted;

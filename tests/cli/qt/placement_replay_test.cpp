@@ -61,8 +61,10 @@ std::string blinkerDiagram() {
 }
 
 // The scripts that start on a diagram of their own; the others start on the start-up diagram.
-const std::map<std::string, std::string (*)()> kDiagrams = {
-    {"library", libraryDiagram}, {"two_way_wire", twoRingsDiagram}, {"past_the_last_ring", blinkerDiagram}};
+const std::map<std::string, std::string (*)()> kDiagrams = {{"library", libraryDiagram},
+                                                            {"two_way_wire", twoRingsDiagram},
+                                                            {"past_the_last_ring", blinkerDiagram},
+                                                            {"cycle_back_to_the_caller", blinkerDiagram}};
 
 // The dump's blocks by title line (lines without indentation), each with its indented lines.
 std::map<std::string, std::set<std::string>> blocksOf(const std::string& text) {
