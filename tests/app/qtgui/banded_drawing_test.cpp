@@ -275,6 +275,22 @@ void beyondThirtyTwoBits(Surface& s) {
   }
 }
 
+// Wires as the diagram draws them: each curve twice, a wide white band and then the wire,
+// the curves tall enough to reach many bands, some with one cubic beside the rows of a
+// band the other reaches.
+void tallCurvesDrawnTwice(Surface& s) {
+  for (int i = 0; i < 400; ++i) {
+    const int x = (i * 53) % kWidth, top = (i * 31) % (kHeight / 2) - 20, bottom = kHeight - (i * 17) % (kHeight / 2) + 20;
+    const int middle = i % 3 ? (top + bottom) / 2 : top + 4;
+    const std::array<Point, 7> p = {{{x, top}, {x + 40, top}, {x - 30, middle}, {x + 10, middle}, {x + 50, middle},
+                                     {x - 40, bottom}, {x + 20, bottom}}};
+    s.selectPen(Pen{5 + i % 4, kWhite});
+    s.bezier(p);
+    s.selectPen(Pen{1 + i % 2, rgb(uint8_t(i * 37), uint8_t(i * 11), 160)});
+    s.bezier(p);
+  }
+}
+
 // The scene drawn three times, shifted sideways: enough shapes for the workers to start.
 // The canvas is cleared first as the window does it, as the first shape of the batch.
 QImage drawnScene(const EdgeScene& scene) {
@@ -298,6 +314,7 @@ TEST(BandedDrawing, ShapesWhereBandsMeetGiveTheWholePicture) {
   const EdgeScene scenes[] = {{"overlaps at every row", {1, 1, 0, 0}, overlapsAtEveryRow},
                               {"overlaps at a factor of 3/7", {3, 7, -20, -10}, overlapsAtEveryRow},
                               {"texts at every other row", {1, 1, 0, 0}, textsAtEveryOtherRow},
+                              {"tall curves drawn twice", {1, 1, 0, 0}, tallCurvesDrawnTwice},
                               {"beyond 32 bits", {4, 1, 0, 0}, beyondThirtyTwoBits}};
   for (const EdgeScene& scene : scenes) {
     QImage expected;
