@@ -203,26 +203,47 @@ TEST_F(FileIoTest, LargeFilesAreReadWholeWhileTheyChange) {
 
 // Saving a shorter image over a longer file keeps the old tail, as an overwrite in place
 // would; a longer image simply replaces it; a missing file is created.
+// Whichever way the save goes (a renamed temporary, in place for a file with another hard
+// link or in a directory that may not be written), the file is the image and then the old
+// bytes past it, those bytes are what the save reports keeping, and the hash of the image and
+// that tail is the file's.
 TEST_F(FileIoTest, SaveKeepsTheOldTail) {
+  const std::string tmp = path("tmp");
+  fsys::create_directory(tmp);
+  struct TemporaryDirectory {
+    explicit TemporaryDirectory(const std::string& d) { ::setenv("TMPDIR", d.c_str(), 1); }
+    ~TemporaryDirectory() { ::unsetenv("TMPDIR"); }
+  } temporaryDirectory(tmp);
   struct Case {
     size_t oldSize;  // 0: no file
     size_t newSize;
   };
-  for (Case c : {Case{100000, 30000}, Case{30000, 100000}, Case{5000, 5000}, Case{0, 7000}}) {
-    SCOPED_TRACE(std::to_string(c.oldSize) + " -> " + std::to_string(c.newSize));
-    const std::string p = path("d.zuv");
-    fsys::remove(p);
-    const auto oldBytes = pattern(c.oldSize, 1);
-    if (c.oldSize) write(p, oldBytes);
-    const auto image = pattern(c.newSize, 99);
-    std::vector<uint8_t> keptTail{1};
-    ASSERT_TRUE(saveDiagramImage(p, image, systemFileSystem(), &keptTail));
-    auto expected = image;
-    if (oldBytes.size() > image.size()) expected.insert(expected.end(), oldBytes.begin() + image.size(), oldBytes.end());
-    EXPECT_EQ(read(p), expected);
-    EXPECT_EQ(keptTail, std::vector<uint8_t>(expected.begin() + std::ptrdiff_t(image.size()), expected.end()));
-    EXPECT_EQ(entries(), 1u);  // no temporary file left
-  }
+  enum class Way { Rename, HardLink, ReadOnlyDirectory };
+  for (const Way way : {Way::Rename, Way::HardLink, Way::ReadOnlyDirectory})
+    for (Case c : {Case{100000, 30000}, Case{30000, 100000}, Case{5000, 5000}, Case{0, 7000}}) {
+      if (way != Way::Rename && c.oldSize == 0) continue;
+      SCOPED_TRACE(std::to_string(int(way)) + ": " + std::to_string(c.oldSize) + " -> " + std::to_string(c.newSize));
+      const std::string p = path("d.zuv"), link = path("link.zuv");
+      fsys::remove(p);
+      fsys::remove(link);
+      const auto oldBytes = pattern(c.oldSize, 1);
+      if (c.oldSize) write(p, oldBytes);
+      if (way == Way::HardLink) ASSERT_EQ(::link(p.c_str(), link.c_str()), 0);
+      TestFileSystem fs;
+      if (way == Way::ReadOnlyDirectory) fs.refuseNewFilesIn = dir_.string();
+      const auto image = pattern(c.newSize, 99);
+      std::vector<uint8_t> keptTail{1};
+      ASSERT_TRUE(saveDiagramImage(p, image, fs, &keptTail));
+      auto expected = image;
+      if (oldBytes.size() > image.size())
+        expected.insert(expected.end(), oldBytes.begin() + image.size(), oldBytes.end());
+      EXPECT_EQ(read(p), expected);
+      if (way == Way::HardLink) EXPECT_EQ(read(link), expected);
+      EXPECT_EQ(keptTail, std::vector<uint8_t>(expected.begin() + std::ptrdiff_t(image.size()), expected.end()));
+      EXPECT_EQ(contentHash(image, keptTail), contentHash(expected));
+      EXPECT_EQ(entries(), way == Way::HardLink ? 3u : 2u);  // no temporary or old copy left, tmp/ aside
+      EXPECT_TRUE(fsys::is_empty(tmp));
+    }
 }
 
 TEST_F(FileIoTest, SaveKeepsPermissionsAndSavesThroughLinks) {

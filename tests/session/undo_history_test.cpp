@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 namespace zuv {
@@ -19,6 +20,7 @@ class UndoHistoryTest : public ::testing::Test {
   UndoHistoryTest() { h.restart(db); }
   Record record(uint32_t i) { return db.recordAt(i); }
   std::vector<uint8_t> block() const { return db.block(); }
+  void runRandomSequence(unsigned seed, uint32_t records, int operations);
 
   DiagramDatabase db;
   UndoHistory h;
@@ -191,17 +193,31 @@ TEST_F(UndoHistoryTest, AStepHoldsOnlyTheSideAwayFromTheCurrentState) {
 // Random edits, derived write-backs, highlight marks, size changes, undo and redo, each
 // state checked against a snapshot of it: the block after every undo and redo is the one
 // the model says, byte for byte.
-TEST_F(UndoHistoryTest, RandomOperationSequencesRestoreEverySnapshot) {
-  for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
+// Random edits, write-backs, size changes, reverts, undo, redo and saves on a block of
+// `records` records (a large one is compared and copied on several threads), every state
+// checked against its snapshot and "changed" against the state last saved.
+void UndoHistoryTest::runRandomSequence(unsigned seed, uint32_t records, int operations) {
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  {
     std::mt19937 random(seed);
     auto below = [&](uint32_t n) { return uint32_t(random() % n); };
     db.resetToStartup();
-    ASSERT_TRUE(db.resize(kHeaderSize + 40 * kRecordSize + 77));
-    db.setRecordCount(40);
+    ASSERT_TRUE(db.resize(kHeaderSize + records * kRecordSize + 77));
+    db.setRecordCount(uint16_t(records));
     h.restart(db);
     std::vector<std::vector<uint8_t>> states{block()};
-    size_t cursor = 0;  // states[cursor] is the current one
+    size_t cursor = 0;                 // states[cursor] is the current one
+    std::optional<size_t> saved = 0;  // states[*saved] is the one on disk
+    auto pushState = [&] {
+      states.resize(cursor + 1);
+      if (saved && *saved > cursor) saved.reset();
+      states.push_back(block());
+      ++cursor;
+      if (states.size() > UndoHistory::kMaxSteps + 1) {
+        states.erase(states.begin()), --cursor;
+        saved = saved && *saved > 0 ? std::optional<size_t>(*saved - 1) : std::nullopt;
+      }
+    };
     auto scribble = [&] {
       // A few runs of bytes anywhere past the header's view fields, trailing bytes included.
       for (uint32_t n = 1 + below(4); n > 0; --n) {
@@ -211,8 +227,8 @@ TEST_F(UndoHistoryTest, RandomOperationSequencesRestoreEverySnapshot) {
         for (uint32_t i = 0; i < len; ++i) db.data()[at + i] = zeros ? 0 : uint8_t(random());
       }
     };
-    for (int op = 0; op < 400; ++op) {
-      switch (below(7)) {
+    for (int op = 0; op < operations; ++op) {
+      switch (below(8)) {
         case 0:
         case 1: {  // an edit: a step
           scribble();
@@ -220,10 +236,7 @@ TEST_F(UndoHistoryTest, RandomOperationSequencesRestoreEverySnapshot) {
             states[cursor] = block();  // the bytes happened to stay as they were
             break;
           }
-          states.resize(cursor + 1);
-          states.push_back(block());
-          ++cursor;
-          if (states.size() > UndoHistory::kMaxSteps + 1) states.erase(states.begin()), --cursor;
+          pushState();
           break;
         }
         case 2: {  // a paint's write-back, or a highlight mark: joins the current state
@@ -239,20 +252,22 @@ TEST_F(UndoHistoryTest, RandomOperationSequencesRestoreEverySnapshot) {
           break;
         }
         case 3: {  // records added or cut back: always a step
-          const uint32_t records = 1 + below(60);
-          ASSERT_TRUE(db.resize(kHeaderSize + records * kRecordSize + below(2000)));
-          db.setRecordCount(uint16_t(records));
+          // Trailing bytes of any length: the last unit of the grid is mostly partial.
+          const uint32_t count = 1 + below(records + 20);
+          ASSERT_TRUE(db.resize(kHeaderSize + count * kRecordSize + below(2 * kRecordSize)));
+          db.setRecordCount(uint16_t(count));
           ASSERT_EQ(h.commit(db, "Size", below(2) == 0), UndoHistory::Outcome::Step);
-          states.resize(cursor + 1);
-          states.push_back(block());
-          ++cursor;
-          if (states.size() > UndoHistory::kMaxSteps + 1) states.erase(states.begin()), --cursor;
+          pushState();
           break;
         }
         case 4:  // an operation given up half-way
           scribble();
           ASSERT_TRUE(h.revert(db));
           ASSERT_EQ(block(), states[cursor]);
+          break;
+        case 7:  // a save
+          h.markSaved();
+          saved = cursor;
           break;
         case 5:
           ASSERT_EQ(h.undo(db), cursor > 0);
@@ -267,6 +282,7 @@ TEST_F(UndoHistoryTest, RandomOperationSequencesRestoreEverySnapshot) {
       }
       ASSERT_EQ(h.undoCount(), cursor);
       ASSERT_EQ(h.redoCount(), states.size() - 1 - cursor);
+      ASSERT_EQ(h.differsFromSaved(), saved != cursor) << "operation " << op;
     }
     // Every state once more, all the way back and forward again.
     for (; cursor > 0; --cursor) {
@@ -278,6 +294,14 @@ TEST_F(UndoHistoryTest, RandomOperationSequencesRestoreEverySnapshot) {
       ASSERT_EQ(block(), states[cursor + 1]);
     }
   }
+}
+
+TEST_F(UndoHistoryTest, RandomOperationSequencesRestoreEverySnapshot) {
+  for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) runRandomSequence(seed, 40, 400);
+}
+
+TEST_F(UndoHistoryTest, RandomSequencesOnALargeBlockComparedOnSeveralThreads) {
+  for (const unsigned seed : {7u, 8u}) runRandomSequence(seed, 20000, 60);
 }
 
 TEST_F(UndoHistoryTest, RunningOutOfMemoryDropsTheHistoryAndLeavesTheDiagram) {
