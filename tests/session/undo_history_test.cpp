@@ -206,7 +206,7 @@ void UndoHistoryTest::runRandomSequence(unsigned seed, uint32_t records, int ope
     db.setRecordCount(uint16_t(records));
     h.restart(db);
     std::vector<std::vector<uint8_t>> states{block()};
-    size_t cursor = 0;                 // states[cursor] is the current one
+    size_t cursor = 0;                // states[cursor] is the current one
     std::optional<size_t> saved = 0;  // states[*saved] is the one on disk
     auto pushState = [&] {
       states.resize(cursor + 1);
