@@ -35,12 +35,14 @@ cmake --build build-pkg -j "$jobs"
 tests/package_test.sh build-pkg
 
 # The threads under ThreadSanitizer: the band workers, and the reads, checksums and listings
-# made in slices side by side, the files zuv lint and check read side by side, and the
-# autosave worker.
+# made in slices side by side, the files zuv lint and check read side by side, the undo
+# history's comparison and copy of a large block, the content hash, and the autosave worker.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUV_SANITIZE_THREAD=ON -DZUV_BUILD_GUI=OFF "${launcher[@]}"
-cmake --build build-tsan -j "$jobs" --target test_app_qtgui test_platform test_files test_cli test_shell
+cmake --build build-tsan -j "$jobs" --target test_app_qtgui test_platform test_files test_cli test_shell test_session
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_app_qtgui --gtest_filter='BandedDrawing.*'
-TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_platform --gtest_filter='FileIoTest.LargeFiles*'
+TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_platform --gtest_filter='FileIoTest.LargeFiles*:ContentHashTest.*'
+TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_session \
+  --gtest_filter='UndoHistoryTest.RandomSequencesOnALargeBlock*:BlockCopy.ManyUnitsWrittenAtOnceReadBack'
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_files --gtest_filter='Checksum.*'
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_cli --gtest_filter='DiagramDump.*:ZuvReports.*'
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_shell --gtest_filter='AutosaveTest.*'
