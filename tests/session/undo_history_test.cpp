@@ -228,7 +228,8 @@ void UndoHistoryTest::runRandomSequence(unsigned seed, uint32_t records, int ope
       }
     };
     for (int op = 0; op < operations; ++op) {
-      switch (below(8)) {
+      const uint32_t kind = below(9);
+      switch (kind) {
         case 0:
         case 1: {  // an edit: a step
           scribble();
@@ -251,11 +252,20 @@ void UndoHistoryTest::runRandomSequence(unsigned seed, uint32_t records, int ope
           states[cursor] = block();
           break;
         }
-        case 3: {  // records added or cut back: always a step
+        case 3:    // records added or cut back, some changed too (a duplicate): always a step
+        case 8: {  // or a load, which starts the history afresh
           // Trailing bytes of any length: the last unit of the grid is mostly partial.
           const uint32_t count = 1 + below(records + 20);
           ASSERT_TRUE(db.resize(kHeaderSize + count * kRecordSize + below(2 * kRecordSize)));
           db.setRecordCount(uint16_t(count));
+          if (below(2)) scribble();
+          if (kind == 8) {
+            ASSERT_TRUE(h.restart(db));
+            states = {block()};
+            cursor = 0;
+            saved = 0;
+            break;
+          }
           ASSERT_EQ(h.commit(db, "Size", below(2) == 0), UndoHistory::Outcome::Step);
           pushState();
           break;
