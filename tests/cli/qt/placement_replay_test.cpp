@@ -64,7 +64,8 @@ std::string blinkerDiagram() {
 const std::map<std::string, std::string (*)()> kDiagrams = {{"library", libraryDiagram},
                                                             {"two_way_wire", twoRingsDiagram},
                                                             {"past_the_last_ring", blinkerDiagram},
-                                                            {"cycle_back_to_the_caller", blinkerDiagram}};
+                                                            {"cycle_back_to_the_caller", blinkerDiagram},
+                                                            {"two_way_signal_and_inter_task", blinkerDiagram}};
 
 // The dump's blocks by title line (lines without indentation), each with its indented lines.
 std::map<std::string, std::set<std::string>> blocksOf(const std::string& text) {
