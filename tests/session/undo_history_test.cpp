@@ -335,5 +335,30 @@ TEST_F(UndoHistoryTest, RunningOutOfMemoryDropsTheHistoryAndLeavesTheDiagram) {
   EXPECT_EQ(block(), changed);
 }
 
+// Undo and redo that run out of memory while swapping a step with the copy leave the block
+// whole, as it was, and drop the history (so nothing claims the diagram is saved).
+TEST_F(UndoHistoryTest, AnUndoOrRedoOutOfMemoryLeavesTheBlockAsItWas) {
+  for (const bool redo : {false, true}) {
+    SCOPED_TRACE(redo ? "redo" : "undo");
+    db.resetToStartup();
+    h.setAllocationLimit(std::nullopt);
+    h.restart(db);
+    // A step that grows the block and changes a record: the swap needs memory for both.
+    ASSERT_TRUE(db.resize(db.databaseSize() + 30 * kRecordSize + 5));
+    db.setRecordCount(40);
+    record(2).setX(7);
+    ASSERT_EQ(h.commit(db, "Paste", false), UndoHistory::Outcome::Step);
+    if (redo) ASSERT_TRUE(h.undo(db));
+    h.markSaved();
+    const std::vector<uint8_t> before = block();
+    h.setAllocationLimit(h.copyBytes() + h.stepBytes());
+    EXPECT_FALSE(redo ? h.redo(db) : h.undo(db));
+    EXPECT_EQ(block(), before);
+    EXPECT_TRUE(h.takeDropped());
+    EXPECT_FALSE(h.canUndo() || h.canRedo());
+    EXPECT_TRUE(h.differsFromSaved());
+  }
+}
+
 }  // namespace
 }  // namespace zuv
