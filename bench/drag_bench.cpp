@@ -210,6 +210,16 @@ void BM_DragStep(benchmark::State& state) {
 }
 BENCHMARK(BM_DragStep)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// Presses on the node at p and drags it 10 units, to the right and back on alternate steps,
+// with the drag's posted steps run: what a release then ends.
+void pressAndMoveTenUnits(Drag& d, zuv::Point& p, int step) {
+  zuv::onLeftButtonDown(d.editor, p.x, p.y, zuv::MK_LBUTTON);
+  zuv::onMouseMove(d.editor, p.x, p.y, zuv::MK_LBUTTON);
+  p.x += (step & 1) ? -10 : 10;
+  zuv::onMouseMove(d.editor, p.x, p.y, zuv::MK_LBUTTON);
+  d.host.idle();
+}
+
 // The end of a drag: the release and the repaint that leaves the window as a full repaint
 // draws it (the drag's steps before it are not timed). Arguments as below.
 void BM_DragReleaseWithItsFinalRepaint(benchmark::State& state) {
@@ -219,11 +229,7 @@ void BM_DragReleaseWithItsFinalRepaint(benchmark::State& state) {
   int step = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    zuv::onLeftButtonDown(d.editor, p.x, p.y, zuv::MK_LBUTTON);
-    zuv::onMouseMove(d.editor, p.x, p.y, zuv::MK_LBUTTON);
-    p.x += (step++ & 1) ? -10 : 10;
-    zuv::onMouseMove(d.editor, p.x, p.y, zuv::MK_LBUTTON);
-    d.host.idle();
+    pressAndMoveTenUnits(d, p, step++);
     state.ResumeTiming();
     zuv::onLeftButtonUp(d.editor, p.x, p.y, 0);
     d.host.idle();
@@ -243,11 +249,7 @@ void BM_FinalRepaintAfterARelease(benchmark::State& state) {
   int step = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    zuv::onLeftButtonDown(d.editor, p.x, p.y, zuv::MK_LBUTTON);
-    zuv::onMouseMove(d.editor, p.x, p.y, zuv::MK_LBUTTON);
-    p.x += (step++ & 1) ? -10 : 10;
-    zuv::onMouseMove(d.editor, p.x, p.y, zuv::MK_LBUTTON);
-    d.host.idle();
+    pressAndMoveTenUnits(d, p, step++);
     zuv::onLeftButtonUp(d.editor, p.x, p.y, 0);
     const bool region = !d.host.erasePending;
     state.ResumeTiming();

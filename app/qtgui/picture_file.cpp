@@ -27,21 +27,13 @@ bool writePng(QSize size, const std::function<void(Surface&)>& draw, QIODevice& 
   return canvas.save(&out, "PNG");
 }
 
-bool writeSvg(QSize size, const std::function<void(Surface&)>& draw, QIODevice& out) {
-  SvgPainter painter(out, size, kTitle);
+// The vector formats: their painter streams the document to `out` as the drawing goes.
+template <typename Painter, typename PainterSurface>
+bool writeVector(QSize size, const std::function<void(Surface&)>& draw, QIODevice& out) {
+  Painter painter(out, size, kTitle);
   painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
   {
-    SvgSurface surface(painter);
-    draw(surface);
-  }
-  return painter.end();
-}
-
-bool writePdf(QSize size, const std::function<void(Surface&)>& draw, QIODevice& out) {
-  PdfPainter painter(out, size, kTitle);
-  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-  {
-    PdfSurface surface(painter);
+    PainterSurface surface(painter);
     draw(surface);
   }
   return painter.end();
@@ -61,8 +53,8 @@ std::optional<PictureFormat> pictureFormatOf(const std::string& path) {
 bool writePicture(PictureFormat format, QSize size, const std::function<void(Surface&)>& draw, QIODevice& out) {
   switch (format) {
     case PictureFormat::Png: return writePng(size, draw, out);
-    case PictureFormat::Svg: return writeSvg(size, draw, out);
-    case PictureFormat::Pdf: return writePdf(size, draw, out);
+    case PictureFormat::Svg: return writeVector<SvgPainter, SvgSurface>(size, draw, out);
+    case PictureFormat::Pdf: return writeVector<PdfPainter, PdfSurface>(size, draw, out);
   }
   return false;
 }

@@ -26,6 +26,15 @@ using test::TestFileSystem;
 
 namespace fsys = std::filesystem;
 
+// TMPDIR set to a fresh folder for as long as it lives (where in-place saves keep backups).
+struct TemporaryDirectory {
+  explicit TemporaryDirectory(const std::string& d) {
+    fsys::create_directory(d);
+    ::setenv("TMPDIR", d.c_str(), 1);
+  }
+  ~TemporaryDirectory() { ::unsetenv("TMPDIR"); }
+};
+
 class FileIoTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -209,11 +218,7 @@ TEST_F(FileIoTest, LargeFilesAreReadWholeWhileTheyChange) {
 // that tail is the file's.
 TEST_F(FileIoTest, SaveKeepsTheOldTail) {
   const std::string tmp = path("tmp");
-  fsys::create_directory(tmp);
-  struct TemporaryDirectory {
-    explicit TemporaryDirectory(const std::string& d) { ::setenv("TMPDIR", d.c_str(), 1); }
-    ~TemporaryDirectory() { ::unsetenv("TMPDIR"); }
-  } temporaryDirectory(tmp);
+  const TemporaryDirectory temporaryDirectory(tmp);
   struct Case {
     size_t oldSize;  // 0: no file
     size_t newSize;
@@ -361,11 +366,7 @@ TEST_F(FileIoTest, SaveKeepsAnotherUsersOwnerAndGroup) {
 // it (or in the temporary directory) until the new ones are on disk.
 TEST_F(FileIoTest, SaveWritesInPlaceWhereARenameCannotKeepTheFile) {
   const std::string tmp = path("tmp");
-  fsys::create_directory(tmp);
-  struct TemporaryDirectory {
-    explicit TemporaryDirectory(const std::string& d) { ::setenv("TMPDIR", d.c_str(), 1); }
-    ~TemporaryDirectory() { ::unsetenv("TMPDIR"); }
-  } temporaryDirectory(tmp);
+  const TemporaryDirectory temporaryDirectory(tmp);
   for (bool readOnlyDirectory : {false, true}) {
     SCOPED_TRACE(readOnlyDirectory ? "read-only directory" : "owner cannot be given");
     const std::string p = path("shared.zuv");
